@@ -1,0 +1,68 @@
+#pragma once
+
+#include "json/Json.h"
+#include "json/JsonReadError.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <source_location>
+#include <string_view>
+
+// Strict readers of one value of a decoded JSON object. "required" readers throw JsonReadError when
+// the key is missing or null; every reader throws it for a value of the wrong JSON type. A double
+// accepts only a number written with a fraction or exponent, an integer only one without. Each
+// reader reports the caller's source position so errors point at the record being read.
+namespace vozurive::json {
+
+using Where = std::source_location;
+
+// Short description of a value for error messages, such as `integer 2` or `text "abc"`.
+QString describe(const Json &value);
+
+QString toQString(const std::string &text);
+
+// A value whose key is missing or null.
+bool isAbsent(const Json &object, std::string_view key);
+
+const Json &requireObject(const Json &value, std::string_view what, Where where = Where::current());
+
+QString requiredText(const Json &object, std::string_view key, Where where = Where::current());
+std::optional<QString> optionalText(const Json &object, std::string_view key,
+                                    Where where = Where::current());
+
+double requiredDouble(const Json &object, std::string_view key, Where where = Where::current());
+std::optional<double> optionalDouble(const Json &object, std::string_view key,
+                                     Where where = Where::current());
+
+// Any JSON number, integer or double.
+std::optional<double> optionalNumber(const Json &object, std::string_view key,
+                                     Where where = Where::current());
+
+qint64 requiredInt(const Json &object, std::string_view key, Where where = Where::current());
+std::optional<qint64> optionalInt(const Json &object, std::string_view key,
+                                  Where where = Where::current());
+
+bool requiredBool(const Json &object, std::string_view key, Where where = Where::current());
+std::optional<bool> optionalBool(const Json &object, std::string_view key,
+                                 Where where = Where::current());
+
+// A list of texts; missing or null gives an empty list.
+QStringList textList(const Json &object, std::string_view key, Where where = Where::current());
+
+// The object under the key, or nullptr when missing or null.
+const Json *optionalObject(const Json &object, std::string_view key, Where where = Where::current());
+const Json &requiredObject(const Json &object, std::string_view key, Where where = Where::current());
+
+// The list under the key, or nullptr when missing or null.
+const Json *optionalList(const Json &object, std::string_view key, Where where = Where::current());
+const Json &requiredList(const Json &object, std::string_view key, Where where = Where::current());
+
+// JSON value written back from an optional field: the value or null.
+Json orNull(const std::optional<QString> &text);
+Json orNull(const std::optional<double> &number);
+Json orNull(const std::optional<qint64> &number);
+Json orNull(const std::optional<bool> &flag);
+Json toJson(const QStringList &texts);
+
+} // namespace vozurive::json

@@ -1,0 +1,151 @@
+#include "log/CustomLogger.h"
+
+#include "log/AnsiColors.h"
+#include "log/VozuriveError.h"
+
+#include <cstdio>
+
+namespace vozurive {
+namespace {
+
+CustomLogger::Sink &sink()
+{
+    static CustomLogger::Sink current;
+    return current;
+}
+
+void write(const QString &entry)
+{
+    if (sink()) {
+        sink()(entry);
+        return;
+    }
+    const QByteArray bytes = entry.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+// "void vozurive::SearchMatchesState::initState(int)" -> "SearchMatchesState::initState".
+QString memberName(const char *functionName)
+{
+    const QString signature = QString::fromUtf8(functionName);
+    int depth = 0;
+    qsizetype nameEnd = signature.size();
+    for (qsizetype i = 0; i < signature.size(); ++i) {
+        const QChar c = signature.at(i);
+        if (c == u'<')
+            ++depth;
+        else if (c == u'>')
+            --depth;
+        else if (c == u'(' && depth == 0) {
+            nameEnd = i;
+            break;
+        }
+    }
+    depth = 0;
+    qsizetype nameStart = 0;
+    for (qsizetype i = nameEnd - 1; i >= 0; --i) {
+        const QChar c = signature.at(i);
+        if (c == u'>')
+            ++depth;
+        else if (c == u'<')
+            --depth;
+        else if (c == u' ' && depth == 0) {
+            nameStart = i + 1;
+            break;
+        }
+    }
+    QString name = signature.mid(nameStart, nameEnd - nameStart);
+    if (name.startsWith(u"vozurive::"_qs))
+        name.remove(0, 10);
+    return name;
+}
+
+// The file, a blank and "line:column"; just the file when the line is unknown.
+QString locationText(const CustomLogger::CallSite &caller)
+{
+    QString location = caller.file;
+    if (location.isEmpty() || caller.line == 0)
+        return location;
+    location += u' ' + QString::number(caller.line);
+    if (caller.column != 0)
+        location += u':' + QString::number(caller.column);
+    return location;
+}
+
+} // namespace
+
+const CustomLogger &clog()
+{
+    static const CustomLogger logger;
+    return logger;
+}
+
+CustomLogger::Sink CustomLogger::setSink(Sink newSink)
+{
+    return std::exchange(sink(), std::move(newSink));
+}
+
+CustomLogger::CallSite CustomLogger::CallSite::from(const Where &where)
+{
+    return {memberName(where.function_name()), QString::fromUtf8(where.file_name()), where.line(),
+            where.column()};
+}
+
+QString CustomLogger::callerSuffix(const CallSite &caller)
+{
+    QString suffix = u" => "_qs + caller.member;
+    QString location = locationText(caller);
+    if (!location.isEmpty()) {
+        const qsizetype lastBlank = location.lastIndexOf(u' ');
+        if (lastBlank >= 0)
+            location[lastBlank] = u':';
+        location.replace(QStringLiteral(VOZURIVE_SOURCE_ROOT), QStringLiteral("./lib/"));
+        suffix += u" ("_qs + location + u')';
+    }
+    return suffix;
+}
+
+void CustomLogger::trace(const QString &message, Where caller) const
+{
+    log(message, Palette::grey, LogLevel::trace, nullptr, caller, std::nullopt);
+}
+
+void CustomLogger::debug(const QString &message, Where caller) const
+{
+    log(message, Palette::blue, LogLevel::debug, nullptr, caller, std::nullopt);
+}
+
+void CustomLogger::info(const QString &message, Where caller) const
+{
+    log(message, Palette::purple, LogLevel::info, nullptr, caller, std::nullopt);
+}
+
+void CustomLogger::error(const QString &message, const std::exception &error, Where caller) const
+{
+    if (const auto *own = dynamic_cast<const VozuriveError *>(&error))
+        log(message, Palette::red, LogLevel::error, &error, own->where(), own->stackTrace());
+    else
+        log(message, Palette::red, LogLevel::error, &error, caller, std::nullopt);
+}
+
+void CustomLogger::log(const QString &message, Argb color, LogLevel level, const std::exception *error,
+                       const Where &caller, const std::optional<StackTrace> &stackTrace) const
+{
+    if (error)
+        level = LogLevel::error;
+    if (level == LogLevel::trace || level == LogLevel::debug)
+        return;
+
+    QString line = colorize(message, color) + colorize(callerSuffix(CallSite::from(caller)), Palette::black54);
+    if (error)
+        line += u"\n  error: "_qs + QString::fromUtf8(error->what());
+    write(line);
+
+    if (level == LogLevel::error) {
+        const StackTrace trace = stackTrace ? *stackTrace : StackTrace::current();
+        write(colorize(trace.text().trimmed(), color));
+    }
+}
+
+} // namespace vozurive

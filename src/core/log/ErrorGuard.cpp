@@ -1,0 +1,16 @@
+#include "log/ErrorGuard.h"
+
+namespace vozurive::detail {
+
+void logEscapedError(const QString &context, const std::exception &error, const std::source_location &where)
+{
+    clog().error(context + QString::fromUtf8(error.what()), error, where);
+}
+
+void logUnknownError(const QString &context, const std::source_location &where)
+{
+    const std::runtime_error unknown("unknown error");
+    clog().error(context + QStringLiteral("unknown error"), unknown, where);
+}
+
+} // namespace vozurive::detail

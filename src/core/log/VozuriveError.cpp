@@ -1,0 +1,12 @@
+#include "log/VozuriveError.h"
+
+namespace vozurive {
+
+VozuriveError::VozuriveError(const QString &message, std::source_location where)
+    : std::runtime_error(message.toStdString())
+    , m_where(where)
+    , m_stackTrace(StackTrace::current())
+{
+}
+
+} // namespace vozurive

@@ -1,0 +1,141 @@
+#include "LogCapture.h"
+#include "json/JsonReadError.h"
+#include "log/AnsiColors.h"
+#include "log/CustomLogger.h"
+
+#include <QtTest>
+
+using namespace vozurive;
+
+Q_DECLARE_METATYPE(vozurive::CustomLogger::CallSite)
+
+namespace vozurive {
+// Stands in for an application class so the suffix can be checked with a known member name.
+struct SearchMatchesState
+{
+    static std::source_location initState()
+    {
+        const auto here = std::source_location::current();
+        clog().info(QStringLiteral("hello"), here);
+        return here;
+    }
+    static void fail() { throw JsonReadError(QStringLiteral("\"distance\": bad")); }
+};
+} // namespace vozurive
+
+class CustomLoggerTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void traceAndDebugWriteNothing()
+    {
+        test::LogCapture capture;
+        clog().trace(QStringLiteral("t"));
+        clog().debug(QStringLiteral("d"));
+        QVERIFY(capture.entries().isEmpty());
+    }
+
+    void infoLineHasExactBytes()
+    {
+        test::LogCapture capture;
+        const std::source_location site = SearchMatchesState::initState();
+        QCOMPARE(capture.entries().size(), 1);
+        // The caller lies in a test file outside src/, so its absolute path is kept.
+        const QString expected = u"\x1b[95mhello\x1b[0m\x1b[90m => SearchMatchesState::initState ("_qs
+                                 + QStringLiteral(__FILE__)
+                                 + u":%1:%2)\x1b[0m"_qs.arg(site.line()).arg(site.column());
+        QCOMPARE(capture.entries().first(), expected);
+    }
+
+    void callerSuffix_data()
+    {
+        using CallSite = CustomLogger::CallSite;
+        QTest::addColumn<CallSite>("caller");
+        QTest::addColumn<QString>("suffix");
+        const QString root = QStringLiteral(VOZURIVE_SOURCE_ROOT);
+        QTest::newRow("application file")
+            << CallSite{u"SearchMatchesState::initState"_qs, root + u"ui/search/SearchMatches.cpp"_qs, 40, 5}
+            << u" => SearchMatchesState::initState (./lib/ui/search/SearchMatches.cpp:40:5)"_qs;
+        QTest::newRow("outside the application")
+            << CallSite{u"f"_qs, u"/usr/include/x.h"_qs, 7, 2} << u" => f (/usr/include/x.h:7:2)"_qs;
+        QTest::newRow("no column") << CallSite{u"f"_qs, u"a b.cpp"_qs, 7, 0} << u" => f (a b.cpp:7)"_qs;
+        QTest::newRow("no line") << CallSite{u"f"_qs, u"x.cpp"_qs, 0, 0} << u" => f (x.cpp)"_qs;
+        QTest::newRow("only the last blank becomes a colon")
+            << CallSite{u"f"_qs, u"my dir/x.cpp"_qs, 3, 1} << u" => f (my dir/x.cpp:3:1)"_qs;
+        QTest::newRow("no location") << CallSite{u"f"_qs, QString(), 0, 0} << u" => f"_qs;
+    }
+
+    void callerSuffix()
+    {
+        QFETCH(CustomLogger::CallSite, caller);
+        QFETCH(QString, suffix);
+        QCOMPARE(CustomLogger::callerSuffix(caller), suffix);
+    }
+
+    void memberNameDropsReturnTypeParametersAndNamespace()
+    {
+        const auto site = CustomLogger::CallSite::from(std::source_location::current());
+        QCOMPARE(site.member, u"CustomLoggerTest::memberNameDropsReturnTypeParametersAndNamespace"_qs);
+        const auto lambdaSite = [] { return CustomLogger::CallSite::from(std::source_location::current()); }();
+        QVERIFY2(lambdaSite.member.startsWith(u"CustomLoggerTest::memberNameDropsReturnTypeParametersAndNamespace"_qs),
+                 qPrintable(lambdaSite.member));
+    }
+
+    void errorWritesLineThenStackTrace()
+    {
+        test::LogCapture capture;
+        try {
+            SearchMatchesState::fail();
+        } catch (const std::exception &error) {
+            clog().error(QStringLiteral("Reading failed ") + QString::fromUtf8(error.what()), error);
+        }
+        QCOMPARE(capture.entries().size(), 2);
+        const QString line = capture.entries().at(0);
+        QVERIFY(line.startsWith(u"\x1b[91mReading failed \"distance\": bad\x1b[0m\x1b[90m => SearchMatchesState::fail ("_qs));
+        QVERIFY(line.contains(u"\n  error: \"distance\": bad"_qs));
+        const QString trace = capture.entries().at(1);
+        QVERIFY(trace.startsWith(u"\x1b[91m#0"_qs));
+        QVERIFY(trace.endsWith(u"\x1b[0m"_qs));
+    }
+
+    void ansiColors_data()
+    {
+        QTest::addColumn<Argb>("color");
+        QTest::addColumn<QString>("sequence");
+        QTest::newRow("red accent") << Palette::redAccent << u"\x1b[31m"_qs;
+        QTest::newRow("red") << Palette::red << u"\x1b[91m"_qs;
+        QTest::newRow("green") << Palette::green << u"\x1b[92m"_qs;
+        QTest::newRow("green accent") << Palette::greenAccent << u"\x1b[92m"_qs;
+        QTest::newRow("yellow") << Palette::yellow << u"\x1b[33m"_qs;
+        QTest::newRow("yellow accent") << Palette::yellowAccent << u"\x1b[93m"_qs;
+        QTest::newRow("blue") << Palette::blue << u"\x1b[94m"_qs;
+        QTest::newRow("purple") << Palette::purple << u"\x1b[95m"_qs;
+        QTest::newRow("white54") << Palette::white54 << u"\x1b[97m"_qs;
+        QTest::newRow("black") << Palette::black << u"\x1b[30m"_qs;
+        QTest::newRow("black54") << Palette::black54 << u"\x1b[90m"_qs;
+        QTest::newRow("grey") << Palette::grey << u"\x1b[90m"_qs;
+        QTest::newRow("not in palette") << Argb(0xFF123456) << QString();
+    }
+
+    void ansiColors()
+    {
+        QFETCH(Argb, color);
+        QFETCH(QString, sequence);
+        QCOMPARE(toAnsiColor(color), sequence);
+    }
+
+    void colorizeWrapsWithReset()
+    {
+        QCOMPARE(colorize(QStringLiteral("x"), Palette::cyan), u"\x1b[96mx\x1b[0m"_qs);
+    }
+
+    void levelText()
+    {
+        QCOMPARE(toString(LogLevel::info), QStringLiteral("LogLevel.info"));
+        QCOMPARE(toString(LogLevel::trace), QStringLiteral("LogLevel.trace"));
+    }
+};
+
+QTEST_GUILESS_MAIN(CustomLoggerTest)
+#include "tst_CustomLogger.moc"
