@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace vozurive {
+
+// The running application's package information, read once at start-up.
+struct PackageInfo
+{
+    QString appName;
+    QString packageName;
+    QString version;
+    QString buildNumber;
+
+    // The information generated into the build at configure time.
+    static PackageInfo current();
+};
+
+} // namespace vozurive
