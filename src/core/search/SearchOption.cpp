@@ -1,0 +1,33 @@
+#include "search/SearchOption.h"
+
+#include "json/JsonReader.h"
+
+namespace vozurive {
+
+SearchOption::SearchOption(Json code, QString shortDescription, QString longDescription, bool defaultOption)
+    : m_code(std::move(code))
+    , m_shortDescription(std::move(shortDescription))
+    , m_longDescription(std::move(longDescription))
+    , m_defaultOption(defaultOption)
+{
+}
+
+SearchOption SearchOption::fromJson(const Json &json)
+{
+    json::requireObject(json, "search option");
+    const auto code = json.find("code");
+    return SearchOption(code == json.end() ? Json() : *code, json::requiredText(json, "short_description"),
+                        json::requiredText(json, "long_description"), json::requiredBool(json, "default"));
+}
+
+Json SearchOption::toJson() const
+{
+    Json json = Json::object();
+    json["code"] = m_code;
+    json["short_description"] = m_shortDescription.toStdString();
+    json["long_description"] = m_longDescription.toStdString();
+    json["default"] = m_defaultOption;
+    return json;
+}
+
+} // namespace vozurive

@@ -1,0 +1,116 @@
+#include "search/SearchOptionsForType.h"
+
+#include "json/JsonReader.h"
+#include "log/CustomLogger.h"
+#include "services/JsonRequest.h"
+
+namespace vozurive {
+namespace {
+
+std::vector<SearchOption> readOptions(const Json &json, std::string_view key)
+{
+    const Json &list = json::requiredList(json, key);
+    std::vector<SearchOption> options;
+    options.reserve(list.size());
+    for (const Json &item : list)
+        options.push_back(SearchOption::fromJson(item));
+    return options;
+}
+
+Json writeOptions(const std::vector<SearchOption> &options)
+{
+    Json list = Json::array();
+    for (const SearchOption &option : options)
+        list.push_back(option.toJson());
+    return list;
+}
+
+std::optional<SearchOption> firstDefault(const std::vector<SearchOption> &options)
+{
+    for (const SearchOption &option : options) {
+        if (option.defaultOption())
+            return option;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+SearchOptionsForType::SearchOptionsForType(std::vector<SearchOption> sortOptions,
+                                           std::vector<SearchOption> outputModeOptions,
+                                           std::vector<SearchOption> distanceOptions,
+                                           SearchFieldMappings filterMapping)
+    : m_sortOptions(std::move(sortOptions))
+    , m_outputModeOptions(std::move(outputModeOptions))
+    , m_distanceOptions(std::move(distanceOptions))
+    , m_filterMapping(std::move(filterMapping))
+{
+}
+
+QCoro::Task<SearchOptionsForType> SearchOptionsForType::getSearchOptions(SearchOptionsType type, QString hostName,
+                                                                         QNetworkAccessManager &http)
+{
+    const QString url = hostName + u"/api/v1/vozurive/"_qs + name(type) + u"/options"_qs;
+    try {
+        const std::optional<Json> body = co_await getJson(http, url);
+        if (!body)
+            throw VozuriveError(QStringLiteral("Failed to load search options"));
+        co_return fromJson(*body);
+    } catch (const std::exception &error) {
+        clog().error(u"Failed to load search options "_qs + QString::fromUtf8(error.what()), error);
+        throw;
+    }
+}
+
+SearchOptionsForType SearchOptionsForType::fromJson(const Json &json)
+{
+    json::requireObject(json, "search options");
+    std::vector<SearchOption> sortOptions = readOptions(json, "sort_by_code");
+    std::vector<SearchOption> outputModeOptions = readOptions(json, "output_mode");
+    std::vector<SearchOption> distanceOptions = readOptions(json, "max_radius_miles");
+    SearchFieldMappings filterMapping;
+    for (const auto &[clientProperty, entry] : json::requiredObject(json, "fieldMappings").items())
+        filterMapping.insert(SearchFieldMap::fromJson(json::toQString(clientProperty), entry));
+    return SearchOptionsForType(std::move(sortOptions), std::move(outputModeOptions), std::move(distanceOptions),
+                                std::move(filterMapping));
+}
+
+Json SearchOptionsForType::toJson() const
+{
+    Json json = Json::object();
+    json["sort_by_code"] = writeOptions(m_sortOptions);
+    json["output_mode"] = writeOptions(m_outputModeOptions);
+    json["max_radius_miles"] = writeOptions(m_distanceOptions);
+    Json mappings = Json::object();
+    for (const SearchFieldMap &map : m_filterMapping)
+        mappings[map.clientProperty().toStdString()] = map.toJson();
+    json["fieldMappings"] = std::move(mappings);
+    return json;
+}
+
+std::optional<SearchOption> SearchOptionsForType::defaultSortOption() const
+{
+    return firstDefault(m_sortOptions);
+}
+
+std::optional<SearchOption> SearchOptionsForType::defaultDistanceOption() const
+{
+    return firstDefault(m_distanceOptions);
+}
+
+std::vector<std::pair<QString, QString>> SearchOptionsForType::fieldDescription() const
+{
+    std::vector<std::pair<QString, QString>> descriptions;
+    descriptions.reserve(std::size_t(m_filterMapping.size()));
+    for (const SearchFieldMap &map : m_filterMapping)
+        descriptions.emplace_back(map.clientProperty(), map.description().value_or(map.clientProperty()));
+    return descriptions;
+}
+
+QString SearchOptionsForType::fieldDescriptionOf(const QString &clientProperty) const
+{
+    const SearchFieldMap *map = m_filterMapping.find(clientProperty);
+    return map && map->description() ? *map->description() : clientProperty;
+}
+
+} // namespace vozurive

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "json/Json.h"
+#include "search/SearchFieldMappings.h"
+#include "search/SearchOption.h"
+#include "search/SearchOptionsType.h"
+
+#include <QString>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <utility>
+#include <vector>
+
+class QNetworkAccessManager;
+
+namespace vozurive {
+
+// The options the service publishes for one kind of search: sort orders, output modes, radii and
+// the field mappings through which parameters are sent.
+class SearchOptionsForType
+{
+public:
+    SearchOptionsForType() = default;
+    SearchOptionsForType(std::vector<SearchOption> sortOptions, std::vector<SearchOption> outputModeOptions,
+                         std::vector<SearchOption> distanceOptions, SearchFieldMappings filterMapping);
+
+    // Loads the options of one kind from hostName + "/api/v1/vozurive/<kind>/options". Every failure
+    // is logged as "Failed to load search options " followed by its text and thrown again; an HTTP
+    // failure is logged first by itself and fails with "Failed to load search options".
+    static QCoro::Task<SearchOptionsForType> getSearchOptions(SearchOptionsType type, QString hostName,
+                                                              QNetworkAccessManager &http);
+
+    // Requires "sort_by_code", "output_mode", "max_radius_miles" and "fieldMappings".
+    static SearchOptionsForType fromJson(const Json &json);
+    Json toJson() const;
+
+    const std::vector<SearchOption> &sortOptions() const { return m_sortOptions; }
+    const std::vector<SearchOption> &outputModeOptions() const { return m_outputModeOptions; }
+    const std::vector<SearchOption> &distanceOptions() const { return m_distanceOptions; }
+    const SearchFieldMappings &filterMapping() const { return m_filterMapping; }
+
+    // The first sort or distance option marked as default, none when no option is.
+    std::optional<SearchOption> defaultSortOption() const;
+    std::optional<SearchOption> defaultDistanceOption() const;
+
+    // Every client property name, in mapping order, with its description or, without one, the
+    // property name itself.
+    std::vector<std::pair<QString, QString>> fieldDescription() const;
+    // The description of one client property; the property name when it has no mapping or no
+    // description.
+    QString fieldDescriptionOf(const QString &clientProperty) const;
+
+private:
+    std::vector<SearchOption> m_sortOptions;
+    std::vector<SearchOption> m_outputModeOptions;
+    std::vector<SearchOption> m_distanceOptions;
+    SearchFieldMappings m_filterMapping;
+};
+
+} // namespace vozurive
