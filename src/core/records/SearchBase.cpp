@@ -1,0 +1,61 @@
+#include "records/SearchBase.h"
+
+#include "json/JsonReader.h"
+
+#include <algorithm>
+
+namespace vozurive {
+
+SearchBase SearchBase::fromJson(const std::optional<QString> &searchKeyword, const Json &json)
+{
+    json::requireObject(json, "record");
+    SearchBase base;
+    base.m_searchKeyword = searchKeyword;
+    base.m_npi = json::optionalText(json, "npi");
+    base.m_distanceMiles = json::requiredDouble(json, "distance");
+    if (const Json *urls = json::optionalObject(json, "urls"))
+        base.m_urls = ProviderURLs::fromJson(*urls);
+    if (const Json *rating = json::optionalObject(json, "rating"))
+        base.m_rating = StarRating::fromJson(*rating);
+    base.m_languages = json::textList(json, "languages");
+    base.m_insurances = json::textList(json, "insurances");
+    base.m_specialties = json::textList(json, "specialties");
+    sortByKeyword(base.m_specialties, searchKeyword);
+    std::sort(base.m_languages.begin(), base.m_languages.end());
+    std::sort(base.m_insurances.begin(), base.m_insurances.end());
+    return base;
+}
+
+Json SearchBase::toJson() const
+{
+    Json json = Json::object();
+    json["npi"] = json::orNull(m_npi);
+    json["distance"] = m_distanceMiles;
+    json["urls"] = m_urls.toJson();
+    json["specialties"] = json::toJson(m_specialties);
+    json["languages"] = json::toJson(m_languages);
+    json["insurances"] = json::toJson(m_insurances);
+    json["rating"] = m_rating.toJson();
+    return json;
+}
+
+const QString &SearchBase::usesHealthSystemEmrSVG()
+{
+    static const QString asset = QStringLiteral("assets/svg/dadudelogo.svg");
+    return asset;
+}
+
+void SearchBase::sortByKeyword(QStringList &items, const std::optional<QString> &keyword)
+{
+    const std::optional<QString> needle = keyword ? std::optional(keyword->toLower()) : std::nullopt;
+    const auto key = [&needle](const QString &item) {
+        qsizetype value = item.size();
+        if (needle && item.toLower().contains(*needle))
+            value -= 100;
+        return value;
+    };
+    std::stable_sort(items.begin(), items.end(),
+                     [&key](const QString &a, const QString &b) { return key(a) < key(b); });
+}
+
+} // namespace vozurive

@@ -1,0 +1,24 @@
+#include "records/StarRating.h"
+
+#include "json/JsonReader.h"
+
+namespace vozurive {
+
+StarRating StarRating::fromJson(const Json &json)
+{
+    json::requireObject(json, "rating");
+    StarRating rating;
+    rating.m_average = json::optionalDouble(json, "average");
+    rating.m_count = json::optionalInt(json, "count");
+    return rating;
+}
+
+Json StarRating::toJson() const
+{
+    Json json = Json::object();
+    json["average"] = json::orNull(m_average);
+    json["count"] = json::orNull(m_count);
+    return json;
+}
+
+} // namespace vozurive
