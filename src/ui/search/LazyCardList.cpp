@@ -1,0 +1,162 @@
+#include "search/LazyCardList.h"
+
+#include <QEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace vozurive {
+
+namespace {
+// Cards this far beyond the viewport are built ahead of time, so a slow scroll never shows a gap.
+constexpr int lookAhead = 200;
+constexpr const char *indexProperty = "lazyCardIndex";
+} // namespace
+
+LazyCardList::LazyCardList(QWidget *parent) : QScrollArea(parent), m_canvas(new QWidget)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_canvas->setAutoFillBackground(false);
+    setWidget(m_canvas);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(24);
+}
+
+void LazyCardList::setItems(int count, CardFactory factory)
+{
+    for (Item &item : m_items)
+        delete item.card;
+    m_items.assign(std::size_t(std::max(count, 0)), Item{nullptr, m_estimatedHeight});
+    m_factory = std::move(factory);
+    m_builtCount = 0;
+    relayout();
+    verticalScrollBar()->setValue(0);
+    buildVisibleCards();
+}
+
+QWidget *LazyCardList::cardAt(int index) const
+{
+    return index >= 0 && index < count() ? m_items[std::size_t(index)].card : nullptr;
+}
+
+void LazyCardList::ensureItemVisible(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    verticalScrollBar()->setValue(itemTop(index));
+    buildVisibleCards();
+}
+
+int LazyCardList::cardWidth() const
+{
+    return std::max(0, viewport()->width() - 2 * spacing);
+}
+
+int LazyCardList::cardHeight(QWidget *card, int width) const
+{
+    const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
+    return std::max(height, card->minimumHeight());
+}
+
+int LazyCardList::itemTop(int index) const
+{
+    return m_tops[std::size_t(index)];
+}
+
+void LazyCardList::relayout()
+{
+    m_tops.resize(m_items.size());
+    int top = spacing;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        m_tops[i] = top;
+        top += m_items[i].height + spacing;
+    }
+    const int width = cardWidth();
+    m_canvas->resize(viewport()->width(), m_items.empty() ? 0 : top);
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (QWidget *card = m_items[i].card)
+            card->setGeometry(spacing, m_tops[i], width, m_items[i].height);
+    }
+}
+
+void LazyCardList::buildVisibleCards()
+{
+    if (m_building || m_items.empty() || !m_factory)
+        return;
+    m_building = true;
+    const int width = cardWidth();
+    const int built = m_builtCount;
+    // Building a card changes its height from the estimate, which moves the items below it; repeat
+    // until every item in the visible band has its card.
+    for (bool changed = true; changed;) {
+        changed = false;
+        const int bandTop = verticalScrollBar()->value() - lookAhead;
+        const int bandBottom = verticalScrollBar()->value() + viewport()->height() + lookAhead;
+        const auto first = std::upper_bound(m_tops.begin(), m_tops.end(), bandTop) - m_tops.begin();
+        int scrollShift = 0;
+        for (auto i = std::size_t(std::max<std::ptrdiff_t>(first - 1, 0));
+             i < m_items.size() && m_tops[i] < bandBottom; ++i) {
+            Item &item = m_items[i];
+            if (item.card)
+                continue;
+            item.card = m_factory(int(i), m_canvas);
+            item.card->setProperty(indexProperty, int(i));
+            item.card->installEventFilter(this);
+            const int height = cardHeight(item.card, width);
+            // A card built above the top edge keeps the visible cards where they were.
+            if (m_tops[i] < verticalScrollBar()->value())
+                scrollShift += height - item.height;
+            item.height = height;
+            item.card->show();
+            ++m_builtCount;
+            changed = true;
+        }
+        if (changed) {
+            relayout();
+            if (scrollShift != 0)
+                verticalScrollBar()->setValue(verticalScrollBar()->value() + scrollShift);
+        }
+    }
+    m_building = false;
+    if (m_builtCount != built)
+        emit cardsBuilt(m_builtCount);
+}
+
+void LazyCardList::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    const int width = cardWidth();
+    for (Item &item : m_items) {
+        if (item.card)
+            item.height = cardHeight(item.card, width);
+    }
+    relayout();
+    buildVisibleCards();
+}
+
+void LazyCardList::scrollContentsBy(int dx, int dy)
+{
+    QScrollArea::scrollContentsBy(dx, dy);
+    buildVisibleCards();
+}
+
+bool LazyCardList::eventFilter(QObject *watched, QEvent *event)
+{
+    // A card whose content changed (an image arrived, a text grew) gets its new height.
+    if (event->type() == QEvent::LayoutRequest && !m_building) {
+        const int index = watched->property(indexProperty).toInt();
+        if (index >= 0 && index < count() && m_items[std::size_t(index)].card == watched) {
+            Item &item = m_items[std::size_t(index)];
+            const int height = cardHeight(item.card, cardWidth());
+            if (height != item.height) {
+                item.height = height;
+                relayout();
+                buildVisibleCards();
+            }
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+} // namespace vozurive

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QScrollArea>
+#include <functional>
+#include <vector>
+
+namespace vozurive {
+
+// A scrolling list of many cards that builds each card only when it comes near the viewport. Every
+// item reserves an estimated height until its card exists; a built card is kept for the life of the
+// list, so scrolling back shows it again without rebuilding it.
+class LazyCardList : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    // Builds the card of one item, as a child of the given parent.
+    using CardFactory = std::function<QWidget *(int index, QWidget *parent)>;
+
+    explicit LazyCardList(QWidget *parent = nullptr);
+
+    // Replaces the items: the old cards are deleted and the list scrolls back to the top.
+    void setItems(int count, CardFactory factory);
+    void clear() { setItems(0, {}); }
+
+    int count() const { return int(m_items.size()); }
+    // How many cards have been built so far.
+    int builtCount() const { return m_builtCount; }
+    // The card of an item, nullptr while it has not been built.
+    QWidget *cardAt(int index) const;
+    // Scrolls until the item is in view, building what comes into view on the way.
+    void ensureItemVisible(int index);
+
+    void setEstimatedHeight(int height) { m_estimatedHeight = height; }
+    static constexpr int spacing = 6;
+
+signals:
+    // Emitted after new cards were built, with the total number built.
+    void cardsBuilt(int builtCount);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Item
+    {
+        QWidget *card = nullptr;
+        int height = 0;
+    };
+
+    void buildVisibleCards();
+    int cardHeight(QWidget *card, int width) const;
+    void relayout();
+    int itemTop(int index) const;
+    int cardWidth() const;
+
+    QWidget *m_canvas;
+    std::vector<Item> m_items;
+    std::vector<int> m_tops;
+    CardFactory m_factory;
+    int m_estimatedHeight = 160;
+    int m_builtCount = 0;
+    bool m_building = false;
+};
+
+} // namespace vozurive

@@ -1,0 +1,11 @@
+#include "search/VozuriveType.h"
+
+namespace vozurive {
+
+QString toString(VozuriveType type)
+{
+    return type == VozuriveType::doctors ? QStringLiteral("VozuriveType.doctors")
+                                         : QStringLiteral("VozuriveType.locations");
+}
+
+} // namespace vozurive
