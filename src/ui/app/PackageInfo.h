@@ -14,6 +14,9 @@ struct PackageInfo
 
     // The information generated into the build at configure time.
     static PackageInfo current();
+
+    // The start-up log line: "Package Info: " appName ":" packageName " " version " - " buildNumber.
+    QString logLine() const;
 };
 
 } // namespace vozurive

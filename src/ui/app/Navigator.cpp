@@ -1,0 +1,47 @@
+#include "app/Navigator.h"
+
+namespace vozurive {
+
+Navigator::Navigator(QWidget *parent) : QStackedWidget(parent) {}
+
+void Navigator::push(QWidget *page)
+{
+    addWidget(page);
+    setCurrentWidget(page);
+    page->setFocus(Qt::OtherFocusReason);
+    emit pagePushed(page);
+}
+
+void Navigator::pop()
+{
+    if (count() <= 1)
+        return;
+    QWidget *page = widget(count() - 1);
+    discard(page);
+    setCurrentIndex(count() - 1);
+    emit pagePopped();
+}
+
+bool Navigator::replace(QWidget *existing, QWidget *page)
+{
+    const int index = existing ? indexOf(existing) : -1;
+    if (index <= 0) {
+        delete page;
+        return false;
+    }
+    const bool wasCurrent = currentIndex() == index;
+    insertWidget(index, page);
+    discard(existing);
+    if (wasCurrent)
+        setCurrentWidget(page);
+    return true;
+}
+
+void Navigator::discard(QWidget *page)
+{
+    removeWidget(page);
+    page->hide();
+    page->deleteLater();
+}
+
+} // namespace vozurive

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QStackedWidget>
+
+namespace vozurive {
+
+// The window's stack of pages. The first page is the home screen; push shows a page above the
+// current one, pop removes the top page and deletes it, and the page below keeps its state.
+class Navigator : public QStackedWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Navigator(QWidget *parent = nullptr);
+
+    // Shows `page` above the current page; the navigator takes ownership.
+    void push(QWidget *page);
+    // Removes the top page and deletes it (once control is back in the event loop, so a page may
+    // pop itself from one of its own slots). The home page is never popped.
+    void pop();
+    // Puts `page` in the place of `existing`, which is deleted like a popped page. Returns false,
+    // and deletes `page`, when `existing` is no longer on the stack.
+    bool replace(QWidget *existing, QWidget *page);
+
+    // Number of pages, the home page included.
+    int depth() const { return count(); }
+    QWidget *top() const { return currentWidget(); }
+
+signals:
+    void pagePushed(QWidget *page);
+    void pagePopped();
+
+private:
+    void discard(QWidget *page);
+};
+
+} // namespace vozurive

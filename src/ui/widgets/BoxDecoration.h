@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/Theme.h"
+
+#include <QColor>
+#include <optional>
+
+class QPainter;
+class QRectF;
+
+namespace vozurive {
+
+// The fill of a box and an optional line along its bottom edge.
+struct BoxDecoration
+{
+    QColor fill;
+    std::optional<QColor> bottomLine;
+    qreal bottomLineWidth = 0;
+
+    // Section and filter headers: the header grey-blue with a grey line 0.5 wide at the bottom.
+    static BoxDecoration header() { return {Theme::color(Theme::headerGreyBlue), QColor(0x9E, 0x9E, 0x9E), 0.5}; }
+
+    void paint(QPainter &painter, const QRectF &box) const;
+};
+
+} // namespace vozurive

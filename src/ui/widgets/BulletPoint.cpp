@@ -1,0 +1,30 @@
+#include "widgets/BulletPoint.h"
+
+#include "app/Theme.h"
+#include "widgets/TextBlock.h"
+
+namespace vozurive {
+
+namespace {
+
+TextBlock *bulletText(const QString &text)
+{
+    auto *block = new TextBlock(text);
+    block->setFont(Theme::font(12));
+    block->setColor(Qt::black);
+    return block;
+}
+
+} // namespace
+
+BulletPoint::BulletPoint(const QString &text, int padding, QWidget *parent)
+    : BulletPointWidget(bulletText(text), padding, text, parent)
+{
+}
+
+QString BulletPoint::text() const
+{
+    return label();
+}
+
+} // namespace vozurive

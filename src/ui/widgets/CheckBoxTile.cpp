@@ -1,0 +1,68 @@
+#include "widgets/CheckBoxTile.h"
+
+#include "log/CustomLogger.h"
+#include "widgets/TextBlock.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace vozurive {
+
+CheckBoxTile::CheckBoxTile(const Options &options, QWidget *parent) : Semantics(parent), m_box(new QCheckBox(this))
+{
+    if (options.image && !options.label)
+        clog().info(QStringLiteral("using label widget"));
+    const bool announceCounts = options.label.has_value() && options.showCount;
+    if (!announceCounts)
+        clog().info(QStringLiteral("displayCounts: false"));
+    setLabel(announceCounts ? *options.label + QStringLiteral(",, ") + QString::number(options.count)
+                                  + QStringLiteral(" matches")
+                            : options.label.value_or(QString()));
+    setExcludeSemantics(true);
+    setCursor(Qt::PointingHandCursor);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 4, 0);
+    row->setSpacing(4);
+    m_box->setChecked(options.value);
+    m_box->setFocusPolicy(Qt::StrongFocus);
+    row->addWidget(m_box);
+    if (options.image)
+        row->addWidget(options.image);
+    if (options.label) {
+        auto *text = new TextBlock(*options.label, this);
+        text->setMaxLines(1);
+        text->setElide(options.ellipsis);
+        row->addWidget(text, 1);
+    } else {
+        row->addStretch(1);
+    }
+    if (options.showCount) {
+        m_count = new QLabel(QStringLiteral(" - (") + QString::number(options.count) + u')', this);
+        row->addWidget(m_count);
+    }
+    connect(m_box, &QCheckBox::clicked, this, &CheckBoxTile::changed);
+    connect(this, &Semantics::tapRequested, m_box, &QCheckBox::click);
+}
+
+bool CheckBoxTile::value() const
+{
+    return m_box->isChecked();
+}
+
+QString CheckBoxTile::countText() const
+{
+    return m_count ? m_count->text() : QString();
+}
+
+void CheckBoxTile::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        m_box->click();
+    else
+        Semantics::mouseReleaseEvent(event);
+}
+
+} // namespace vozurive

@@ -1,0 +1,121 @@
+#include "widgets/IndicatorChip.h"
+
+#include "app/Theme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+namespace vozurive {
+
+namespace {
+
+constexpr qreal horizontalPadding = 2;
+constexpr qreal verticalPadding = 1;
+constexpr qreal cornerRadius = 5;
+constexpr qreal lineGap = 4;
+
+} // namespace
+
+IndicatorChip::IndicatorChip(const QString &label, QWidget *parent) : QWidget(parent), m_label(label)
+{
+    setFont(chipFont());
+    setAccessibleName(label);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QFont IndicatorChip::chipFont()
+{
+    return Theme::font(Theme::labelSmallSize);
+}
+
+QSizeF IndicatorChip::boxSize(const QString &label, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    // The outline (1 wide) lies inside the box, around the padding.
+    return {std::ceil(metrics.horizontalAdvance(label)) + 2 * (horizontalPadding + 1),
+            std::ceil(metrics.height()) + 2 * (verticalPadding + 1)};
+}
+
+void IndicatorChip::paint(QPainter &painter, const QPointF &topLeft, const QString &label, const QFont &font)
+{
+    const QRectF box(topLeft, boxSize(label, font));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Theme::color(Theme::grey500), 1));
+    painter.setBrush(Theme::color(Theme::chipFill));
+    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    painter.setPen(Qt::black);
+    painter.setFont(font);
+    painter.drawText(box, Qt::AlignCenter, label);
+    painter.restore();
+}
+
+QSize IndicatorChip::sizeHint() const
+{
+    const QSizeF box = boxSize(m_label, font());
+    return {int(std::ceil(box.width() + gap)), int(std::ceil(box.height()))};
+}
+
+void IndicatorChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paint(painter, QPointF(0, 0), m_label, font());
+}
+
+IndicatorChipRow::IndicatorChipRow(const QStringList &labels, QWidget *parent)
+    : QWidget(parent), m_labels(labels), m_font(IndicatorChip::chipFont())
+{
+    setAccessibleName(labels.join(QStringLiteral(", ")));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QList<QPointF> IndicatorChipRow::positions(qreal width) const
+{
+    QList<QPointF> result;
+    qreal x = 0;
+    qreal y = 0;
+    for (const QString &label : m_labels) {
+        const QSizeF box = IndicatorChip::boxSize(label, m_font);
+        if (x > 0 && x + box.width() > width) {
+            x = 0;
+            y += box.height() + lineGap;
+        }
+        result.append(QPointF(x, y));
+        x += box.width() + IndicatorChip::gap;
+    }
+    return result;
+}
+
+int IndicatorChipRow::heightForWidth(int width) const
+{
+    if (m_labels.isEmpty())
+        return 0;
+    const QList<QPointF> places = positions(width);
+    return int(std::ceil(places.last().y() + IndicatorChip::boxSize(m_labels.last(), m_font).height()));
+}
+
+QSize IndicatorChipRow::sizeHint() const
+{
+    qreal width = 0;
+    for (const QString &label : m_labels)
+        width += IndicatorChip::boxSize(label, m_font).width() + IndicatorChip::gap;
+    return {int(std::ceil(width)), heightForWidth(int(std::ceil(width)))};
+}
+
+QSize IndicatorChipRow::minimumSizeHint() const
+{
+    return {0, heightForWidth(QWIDGETSIZE_MAX)};
+}
+
+void IndicatorChipRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QList<QPointF> places = positions(width());
+    for (int i = 0; i < m_labels.size(); ++i)
+        IndicatorChip::paint(painter, places.at(i), m_labels.at(i), m_font);
+}
+
+} // namespace vozurive

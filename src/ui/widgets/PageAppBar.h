@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+namespace vozurive {
+
+// The app bar of a page pushed above the home screen: a back arrow that closes the page and the
+// page's title. Escape and Alt+Left close the page as well.
+class PageAppBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PageAppBar(const QString &title, QWidget *parent = nullptr);
+
+    QString title() const;
+    QLabel *titleLabel() const { return m_title; }
+    QToolButton *backButton() const { return m_back; }
+
+    // Colours: white on the brand blue unless set otherwise.
+    void setColors(const QColor &foreground, const QColor &background);
+
+    static constexpr int barHeight = 48;
+
+signals:
+    // The back arrow or a back shortcut was used; the page has already been popped when the bar
+    // sits on a navigator's top page.
+    void backRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void goBack();
+
+    QToolButton *m_back;
+    QLabel *m_title;
+    QColor m_background;
+};
+
+} // namespace vozurive

@@ -1,0 +1,70 @@
+#include "widgets/ProfileImage.h"
+
+#include "widgets/ImageLoader.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace vozurive {
+
+QString ProfileImage::resourcePath(const QString &path)
+{
+    return path.startsWith(u':') ? path : QStringLiteral(":/") + path;
+}
+
+QSvgRenderer *ProfileImage::svgRenderer(const QString &path)
+{
+    static QHash<QString, QSvgRenderer *> renderers;
+    const QString key = resourcePath(path);
+    auto found = renderers.find(key);
+    if (found == renderers.end())
+        found = renderers.insert(key, new QSvgRenderer(key));
+    return found.value();
+}
+
+ProfileImage *ProfileImage::asset(const QString &path, QObject *parent)
+{
+    auto *image = new ProfileImage(parent);
+    image->m_assetPath = resourcePath(path);
+    return image;
+}
+
+ProfileImage *ProfileImage::network(const QUrl &url, ImageLoader *loader, QObject *parent)
+{
+    auto *image = new ProfileImage(parent);
+    image->m_url = url;
+    if (loader) {
+        loader->load(url, image, [image](const QImage &photo) {
+            image->m_photo = photo;
+            emit image->changed();
+        });
+    }
+    return image;
+}
+
+void ProfileImage::paintCover(QPainter &painter, const QRectF &target) const
+{
+    if (isAsset()) {
+        QSvgRenderer *renderer = svgRenderer(m_assetPath);
+        if (!renderer->isValid())
+            return;
+        const QSizeF natural = renderer->defaultSize();
+        const QSizeF covered = natural.scaled(target.size(), Qt::KeepAspectRatioByExpanding);
+        QRectF area(QPointF(), covered);
+        area.moveCenter(target.center());
+        renderer->render(&painter, area);
+        return;
+    }
+    if (m_photo.isNull()) {
+        painter.fillRect(target, QColor(0xEE, 0xEE, 0xEE));
+        return;
+    }
+    const QSizeF covered = QSizeF(m_photo.size()).scaled(target.size(), Qt::KeepAspectRatioByExpanding);
+    QRectF area(QPointF(), covered);
+    area.moveCenter(target.center());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(area, m_photo);
+}
+
+} // namespace vozurive

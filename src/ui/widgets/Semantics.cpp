@@ -1,0 +1,245 @@
+#include "widgets/Semantics.h"
+
+#include <QAccessibleWidget>
+#include <QVBoxLayout>
+
+namespace vozurive {
+
+namespace {
+
+// Serves a Semantics node to assistive technology.
+class SemanticsAccessible : public QAccessibleWidget
+{
+public:
+    explicit SemanticsAccessible(Semantics *node) : QAccessibleWidget(node) {}
+
+    Semantics *node() const { return static_cast<Semantics *>(widget()); }
+
+    QAccessible::Role role() const override
+    {
+        if (node()->isButton())
+            return QAccessible::Button;
+        if (node()->isContainer())
+            return QAccessible::Grouping;
+        if (!node()->label().isEmpty())
+            return QAccessible::StaticText;
+        return QAccessible::Grouping;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (node()->isHiddenFromAccessibility())
+            state.invisible = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text type) const override
+    {
+        switch (type) {
+        case QAccessible::Name:
+            return node()->label();
+        case QAccessible::Description:
+            return node()->hint();
+        default:
+            return QAccessibleWidget::text(type);
+        }
+    }
+
+    int childCount() const override { return int(node()->semanticChildren().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> children = node()->semanticChildren();
+        if (index < 0 || index >= children.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(children.at(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        return int(node()->semanticChildren().indexOf(qobject_cast<QWidget *>(child->object())));
+    }
+
+    QStringList actionNames() const override
+    {
+        if (node()->isButton() || !node()->hint().isEmpty())
+            return {pressAction()};
+        return {};
+    }
+
+    QString localizedActionDescription(const QString &name) const override
+    {
+        if (name == pressAction() && !node()->hint().isEmpty())
+            return node()->hint();
+        return QAccessibleWidget::localizedActionDescription(name);
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction())
+            emit node()->tapRequested();
+    }
+};
+
+QAccessibleInterface *semanticsFactory(const QString &className, QObject *object)
+{
+    // Only the object's own class name: the toolkit's factories answer for its base classes.
+    auto *node = qobject_cast<Semantics *>(object);
+    if (node && className == QLatin1String(object->metaObject()->className()))
+        return new SemanticsAccessible(node);
+    return nullptr;
+}
+
+void installFactoryOnce()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(semanticsFactory);
+        return true;
+    }();
+    Q_UNUSED(installed)
+}
+
+bool isLookedThrough(QWidget *widget)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    if (!iface)
+        return true;
+    if (!iface->text(QAccessible::Name).isEmpty())
+        return false;
+    switch (iface->role()) {
+    case QAccessible::Client:
+    case QAccessible::Grouping:
+    case QAccessible::Border:
+    case QAccessible::Pane:
+    case QAccessible::NoRole:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void collectSemanticChildren(const QWidget *widget, QList<QWidget *> &into)
+{
+    for (QObject *object : widget->children()) {
+        auto *child = qobject_cast<QWidget *>(object);
+        if (!child || child->isWindow() || child->isHidden())
+            continue;
+        if (auto *node = qobject_cast<Semantics *>(child)) {
+            if (!node->isHiddenFromAccessibility())
+                into.append(node);
+        } else if (isLookedThrough(child)) {
+            collectSemanticChildren(child, into);
+        } else {
+            into.append(child);
+        }
+    }
+}
+
+} // namespace
+
+Semantics::Semantics(QWidget *parent) : QWidget(parent)
+{
+    installFactoryOnce();
+}
+
+Semantics::Semantics(const QString &label, QWidget *content, QWidget *parent) : Semantics(parent)
+{
+    m_label = label;
+    m_excludeSemantics = true;
+    setContent(content);
+}
+
+void Semantics::setContent(QWidget *content)
+{
+    if (content == m_content)
+        return;
+    auto *column = qobject_cast<QVBoxLayout *>(layout());
+    if (!column) {
+        column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+    }
+    delete m_content;
+    m_content = content;
+    if (content)
+        column->addWidget(content);
+}
+
+void Semantics::setLabel(const QString &label)
+{
+    if (label == m_label)
+        return;
+    m_label = label;
+    changed(QAccessible::NameChanged);
+}
+
+void Semantics::setHint(const QString &hint)
+{
+    if (hint == m_hint)
+        return;
+    m_hint = hint;
+    changed(QAccessible::DescriptionChanged);
+}
+
+void Semantics::setButton(bool button)
+{
+    m_button = button;
+}
+
+void Semantics::setContainer(bool container)
+{
+    m_container = container;
+}
+
+void Semantics::setLiveRegion(bool liveRegion)
+{
+    m_liveRegion = liveRegion;
+}
+
+void Semantics::setExcludeSemantics(bool exclude)
+{
+    if (exclude == m_excludeSemantics)
+        return;
+    m_excludeSemantics = exclude;
+    changed(QAccessible::ObjectReorder);
+}
+
+void Semantics::setHiddenFromAccessibility(bool hidden)
+{
+    m_hiddenFromAccessibility = hidden;
+}
+
+Semantics *Semantics::hidden(QWidget *content, QWidget *parent)
+{
+    auto *node = new Semantics(parent);
+    node->setContent(content);
+    node->setHiddenFromAccessibility(true);
+    return node;
+}
+
+QList<QWidget *> Semantics::semanticChildren() const
+{
+    if (m_excludeSemantics || m_hiddenFromAccessibility)
+        return {};
+    return semanticChildrenOf(this);
+}
+
+QList<QWidget *> Semantics::semanticChildrenOf(const QWidget *widget)
+{
+    QList<QWidget *> children;
+    collectSemanticChildren(widget, children);
+    return children;
+}
+
+void Semantics::changed(QAccessible::Event event)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent update(this, event);
+    QAccessible::updateAccessibility(&update);
+}
+
+} // namespace vozurive

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QAccessible>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+namespace vozurive {
+
+// An accessibility node around a piece of screen: a spoken label, a hint (what a tap does), the
+// button, container and live-region flags, and whether the semantics of its content are hidden
+// (then the node is read as its label alone). A node can also be hidden from accessibility
+// altogether. Assistive technology reads it through the interface that Semantics registers with
+// QAccessible; the node's children are the accessible widgets found below it, where plain
+// unlabelled container widgets are looked through.
+class Semantics : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Semantics(QWidget *parent = nullptr);
+    // A node labelled `label` that hides the semantics of `content` (which it takes into a
+    // layout without margins).
+    Semantics(const QString &label, QWidget *content, QWidget *parent = nullptr);
+
+    // Puts the widget into this node (replacing and deleting the previous content).
+    void setContent(QWidget *content);
+    QWidget *content() const { return m_content; }
+
+    const QString &label() const { return m_label; }
+    void setLabel(const QString &label);
+    const QString &hint() const { return m_hint; }
+    void setHint(const QString &hint);
+    bool isButton() const { return m_button; }
+    void setButton(bool button);
+    bool isContainer() const { return m_container; }
+    void setContainer(bool container);
+    bool isLiveRegion() const { return m_liveRegion; }
+    void setLiveRegion(bool liveRegion);
+    bool excludesSemantics() const { return m_excludeSemantics; }
+    void setExcludeSemantics(bool exclude);
+    bool isHiddenFromAccessibility() const { return m_hiddenFromAccessibility; }
+    void setHiddenFromAccessibility(bool hidden);
+
+    // Wraps `content` in a node that hides it from accessibility.
+    static Semantics *hidden(QWidget *content, QWidget *parent = nullptr);
+
+    // The widgets read as this node's children: none when the content's semantics are hidden.
+    QList<QWidget *> semanticChildren() const;
+    // The accessible widgets below `widget`, looking through unlabelled containers and leaving
+    // out hidden nodes.
+    static QList<QWidget *> semanticChildrenOf(const QWidget *widget);
+
+signals:
+    // Assistive technology asked for the node's tap action.
+    void tapRequested();
+
+private:
+    void changed(QAccessible::Event event);
+
+    QWidget *m_content = nullptr;
+    QString m_label;
+    QString m_hint;
+    bool m_button = false;
+    bool m_container = false;
+    bool m_liveRegion = false;
+    bool m_excludeSemantics = false;
+    bool m_hiddenFromAccessibility = false;
+};
+
+} // namespace vozurive

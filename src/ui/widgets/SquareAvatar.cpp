@@ -1,0 +1,59 @@
+#include "widgets/SquareAvatar.h"
+
+#include "widgets/ProfileImage.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace vozurive {
+
+namespace {
+
+constexpr qreal cornerRadius = 5;
+
+} // namespace
+
+SquareAvatar::SquareAvatar(ProfileImage *image, int side, QWidget *parent)
+    : QWidget(parent), m_image(image), m_side(side)
+{
+    image->setParent(this);
+    connect(image, &ProfileImage::changed, this, qOverload<>(&QWidget::update));
+    // Room for the shadow: one unit around, two below.
+    setContentsMargins(1, 1, 1, 2);
+    setFixedSize(sizeHint());
+}
+
+QSize SquareAvatar::sizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    return {m_side + margins.left() + margins.right(), m_side + margins.top() + margins.bottom()};
+}
+
+void SquareAvatar::paint(QPainter &painter, const QRectF &square, const ProfileImage *image)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Shadow: grey at 70 % opacity, spread 1, one unit down.
+    QColor shadow(0x9E, 0x9E, 0x9E);
+    shadow.setAlphaF(0.7);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shadow);
+    painter.drawRoundedRect(square.adjusted(-1, 0, 1, 2), cornerRadius + 1, cornerRadius + 1);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(square, cornerRadius, cornerRadius);
+    if (image) {
+        QPainterPath clip;
+        clip.addRoundedRect(square, cornerRadius, cornerRadius);
+        painter.setClipPath(clip, Qt::IntersectClip);
+        image->paintCover(painter, square);
+    }
+    painter.restore();
+}
+
+void SquareAvatar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paint(painter, QRectF(contentsRect().topLeft(), QSizeF(m_side, m_side)), m_image);
+}
+
+} // namespace vozurive
