@@ -1,0 +1,34 @@
+#include "search/ChoiceDialog.h"
+
+#include "widgets/RadioButtonTile.h"
+#include "widgets/SectionHeading.h"
+
+#include <QVBoxLayout>
+
+namespace vozurive {
+
+ChoiceDialog::ChoiceDialog(const QString &title, const std::vector<Choice> &choices, const QVariant &selected,
+                           QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(title);
+    setModal(true);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(6);
+    column->addWidget(new SectionHeading(title));
+    column->addSpacing(6);
+    for (const Choice &choice : choices) {
+        auto *row = new RadioButtonTile(choice.label, choice.value, selected);
+        connect(row, &RadioButtonTile::changed, this, [this](const QVariant &value) {
+            emit choiceChanged(value);
+            close();
+        });
+        column->addWidget(row);
+        m_rows.push_back(row);
+    }
+    column->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+} // namespace vozurive

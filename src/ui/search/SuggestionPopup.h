@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+
+class QLabel;
+class QListWidget;
+class QStackedLayout;
+
+namespace vozurive {
+
+// The list that hangs under a typeahead box: a raised card with rounded corners over the window,
+// showing a progress indicator, the suggestions (a title and a subtitle each), "No matches found" or
+// an error text. It never takes keyboard focus; the box drives it with moveCurrent and chooseCurrent.
+class SuggestionPopup : public QFrame
+{
+    Q_OBJECT
+
+public:
+    struct Row
+    {
+        QString title;
+        QString subtitle;
+        QString accessibleLabel;
+    };
+
+    // The popup follows `anchor` and stays under it; `anchor`'s window is its parent.
+    explicit SuggestionPopup(QWidget *anchor);
+
+    void showLoading();
+    void showRows(const QList<Row> &rows);
+    void showNoMatches(const QString &accessibleLabel);
+    void showError(const QString &text);
+    void dismiss();
+
+    bool isOpen() const { return isVisible(); }
+    int rowCount() const;
+    int currentRow() const;
+    // Moves the highlighted row by `step`, wrapping at both ends.
+    void moveCurrent(int step);
+    // Chooses the highlighted row; false when no row is highlighted.
+    bool chooseCurrent();
+
+    QListWidget *list() const { return m_list; }
+    QLabel *messageLabel() const { return m_message; }
+    bool isLoading() const;
+
+    static constexpr int cornerRadius = 10;
+
+signals:
+    void rowChosen(int row);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void present(QWidget *page);
+    void place();
+
+    QPointer<QWidget> m_anchor;
+    QStackedLayout *m_pages;
+    QListWidget *m_list;
+    QLabel *m_message;
+    QWidget *m_loading;
+};
+
+} // namespace vozurive
