@@ -1,0 +1,21 @@
+#include "search/SearchLocationsParameters.h"
+
+namespace vozurive {
+
+SearchLocationsParameters::SearchLocationsParameters()
+    : SearchParameters(QStringLiteral("D"))
+{
+    set(QStringLiteral("includeLocations"), true);
+    set(QStringLiteral("includePharmacies"), false);
+    for (const char *property : {"acceptWalkIns", "onsiteImaging", "onsiteLabDraws", "openNow", "openBefore8",
+                                 "openAfter5", "openTodayBefore8", "openTodayAfter5", "openWeekends", "holdMyPlace"})
+        set(QString::fromLatin1(property), nullptr);
+}
+
+QString SearchLocationsParameters::searchLocationsURL(const QString &hostName,
+                                                      const SearchFieldMappings &fieldMappings) const
+{
+    return queryURL(hostName, QString::fromLatin1(kPath), fieldMappings);
+}
+
+} // namespace vozurive

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "search/SearchParameters.h"
+
+namespace vozurive {
+
+// The parameters of a location search: the common properties, then the location filters.
+class SearchLocationsParameters : public SearchParameters
+{
+public:
+    SearchLocationsParameters();
+
+    QString searchLocationsURL(const QString &hostName, const SearchFieldMappings &fieldMappings) const;
+
+    static constexpr const char *kPath = "/api/v1/vozurive/locations";
+};
+
+} // namespace vozurive

@@ -1,0 +1,203 @@
+#include "search/SearchParameters.h"
+
+#include "json/JsonReader.h"
+#include "log/CustomLogger.h"
+#include "log/VozuriveError.h"
+#include "search/JsonValueText.h"
+#include "search/SearchFieldMappings.h"
+#include "search/SearchOptionsForType.h"
+#include "search/SearchOrigin.h"
+#include "search/TypeaheadSuggestion.h"
+#include "util/TextHelpers.h"
+
+#include <array>
+
+namespace vozurive {
+namespace {
+
+const Json kAbsent;
+
+const char *const kOutputMode = "for_app_list";
+
+// The properties that, holding a text or list, give every kind of search something to search for; also
+// the common properties that follow the fixed settings, in this order.
+constexpr std::array<const char *, 9> kSearchTerms{"keyword",  "nameMatch", "locationName",
+                                                   "locationType", "specialties", "services",
+                                                   "ailments", "insurances", "languages"};
+
+// Appends "&" when the query already holds a pair.
+void appendPair(QString &query, const QString &name, const QString &valueText)
+{
+    if (!query.isEmpty())
+        query += u'&';
+    query += name;
+    query += u'=';
+    query += valueText;
+}
+
+QString numberValueText(const SearchFieldMap &map, const Json &value)
+{
+    if (!value.is_number())
+        throw VozuriveError(u"Property "_qs + map.clientProperty() + u" is sent as "_qs + *map.dataType()
+                            + u" but holds "_qs + json::describe(value));
+    return jsonValueText(value);
+}
+
+void appendEncoded(QString &query, const SearchFieldMap &map, const Json &value)
+{
+    const QString type = map.dataType().value_or(QStringLiteral("null"));
+    const QString &name = map.queryName();
+    if (type == u"float" || type == u"int") {
+        appendPair(query, name, numberValueText(map, value));
+    } else if (type == u"boolean") {
+        if (!value.is_boolean())
+            throw VozuriveError(u"Property "_qs + map.clientProperty() + u" is sent as boolean but holds "_qs
+                                + json::describe(value));
+        appendPair(query, name, value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false"));
+    } else if (type == u"string") {
+        appendPair(query, name, percentEncode(map.fromMappedValue(value)));
+    } else if (type == u"string[]") {
+        // A single value stands for a list of one.
+        if (!value.is_array()) {
+            appendPair(query, name, percentEncode(map.fromMappedValue(value)));
+            return;
+        }
+        for (const Json &item : value)
+            appendPair(query, name, percentEncode(map.fromMappedValue(item)));
+    } else {
+        throw VozuriveError(u"Unknown dataType: "_qs + type);
+    }
+}
+
+} // namespace
+
+SearchParameters::SearchParameters(const QString &sortByCode)
+{
+    m_properties["longitude"] = kSearchOriginLongitude;
+    m_properties["latitude"] = kSearchOriginLatitude;
+    m_properties["maxRows"] = nullptr;
+    m_properties["maxRadiusMiles"] = 100;
+    m_properties["sortByCode"] = sortByCode.toStdString();
+    m_properties["outputMode"] = kOutputMode;
+    m_properties["includeMetadata"] = false;
+    for (const char *property : kSearchTerms)
+        m_properties[property] = nullptr;
+}
+
+const Json &SearchParameters::operator[](const QString &property) const
+{
+    return valueOf(property.toStdString());
+}
+
+const Json &SearchParameters::valueOf(std::string_view property) const
+{
+    const auto found = m_properties.find(property);
+    return found == m_properties.end() ? kAbsent : *found;
+}
+
+void SearchParameters::set(const QString &property, Json value)
+{
+    m_properties[property.toStdString()] = std::move(value);
+}
+
+bool SearchParameters::hasValue(const QString &property) const
+{
+    return hasValueAt(property.toStdString());
+}
+
+bool SearchParameters::hasValueAt(std::string_view property) const
+{
+    const Json &value = valueOf(property);
+    return (value.is_string() && !value.get_ref<const std::string &>().empty())
+           || (value.is_array() && !value.empty());
+}
+
+bool SearchParameters::isPresentAndNotEmpty(std::string_view property) const
+{
+    const Json &value = valueOf(property);
+    if (value.is_string())
+        return !value.get_ref<const std::string &>().empty();
+    if (value.is_array() || value.is_object())
+        return !value.empty();
+    return !value.is_null();
+}
+
+bool SearchParameters::hasData() const
+{
+    for (const char *property : kSearchTerms) {
+        if (hasValueAt(property))
+            return true;
+    }
+    return false;
+}
+
+void SearchParameters::clear()
+{
+    for (auto &[key, value] : m_properties.items())
+        value = nullptr;
+    m_properties["longitude"] = kSearchOriginLongitude;
+    m_properties["latitude"] = kSearchOriginLatitude;
+    m_properties["outputMode"] = kOutputMode;
+    m_properties["includeMetadata"] = false;
+}
+
+void SearchParameters::initDefaults(const SearchOptionsForType &options)
+{
+    const auto sortOption = options.defaultSortOption();
+    if (!sortOption)
+        throw VozuriveError(QStringLiteral("The search options have no default sort option"));
+    const auto distanceOption = options.defaultDistanceOption();
+    if (!distanceOption)
+        throw VozuriveError(QStringLiteral("The search options have no default distance option"));
+    m_properties["sortByCode"] = sortOption->code();
+    m_properties["maxRadiusMiles"] = distanceOption->code();
+}
+
+void SearchParameters::loadFromSuggestion(const TypeaheadSuggestion &suggestion)
+{
+    const QString &type = suggestion.matchType();
+    const std::string text = suggestion.matchString().toStdString();
+    const auto setList = [&](const char *property) { m_properties[property] = Json::array({text}); };
+    if (type == u"doctor")
+        m_properties["nameMatch"] = text;
+    else if (type == u"location" || type == u"pharmacy")
+        m_properties["locationName"] = text;
+    else if (type == u"specialty")
+        setList("specialties");
+    else if (type == u"service")
+        setList("services");
+    else if (type == u"ailment")
+        setList("ailments");
+    else if (type == u"location_type")
+        setList("locationType");
+    else
+        m_properties["keyword"] = text;
+}
+
+QString SearchParameters::queryURL(const QString &hostName, const QString &path,
+                                   const SearchFieldMappings &fieldMappings) const
+{
+    QString query;
+    for (const auto &[key, value] : m_properties.items()) {
+        if (value.is_null())
+            continue;
+        const SearchFieldMap *map = fieldMappings.find(json::toQString(key));
+        if (map)
+            appendEncoded(query, *map, value);
+    }
+    const QString url = hostName + path + u'?' + query;
+    clog().info(u"SearchURL: "_qs + url);
+    return url;
+}
+
+QString SearchParameters::toString() const
+{
+    QStringList parts;
+    for (const auto &[key, value] : m_properties.items()) {
+        if (!value.is_null())
+            parts.append(json::toQString(key) + u": "_qs + jsonValueText(value));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace vozurive
