@@ -1,0 +1,24 @@
+#include "records/LocationCoordinates.h"
+
+#include "json/JsonReader.h"
+
+namespace vozurive {
+
+LocationCoordinates LocationCoordinates::fromJson(const Json &json)
+{
+    json::requireObject(json, "coordinates");
+    LocationCoordinates record;
+    record.m_longitude = json::optionalDouble(json, "longitude");
+    record.m_latitude = json::optionalDouble(json, "latitude");
+    return record;
+}
+
+Json LocationCoordinates::toJson() const
+{
+    Json json = Json::object();
+    json["longitude"] = json::orNull(m_longitude);
+    json["latitude"] = json::orNull(m_latitude);
+    return json;
+}
+
+} // namespace vozurive

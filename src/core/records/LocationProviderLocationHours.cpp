@@ -1,0 +1,49 @@
+#include "records/LocationProviderLocationHours.h"
+
+#include "records/RecordHelpers.h"
+#include "json/JsonReader.h"
+
+namespace vozurive {
+
+LocationProviderLocationHours LocationProviderLocationHours::fromJson(const Json &json)
+{
+    json::requireObject(json, "provider_location_hours");
+    LocationProviderLocationHours record;
+    record.m_serviceTypeName = json::optionalText(json, "service_type_name");
+    record.m_isOpenHours = json::optionalBool(json, "is_open_hours");
+    record.m_description = json::optionalText(json, "description");
+    record.m_openNow = json::optionalBool(json, "open_now");
+    return record;
+}
+
+Json LocationProviderLocationHours::toJson() const
+{
+    Json json = Json::object();
+    json["service_type_name"] = json::orNull(m_serviceTypeName);
+    json["is_open_hours"] = json::orNull(m_isOpenHours);
+    json["description"] = json::orNull(m_description);
+    json["open_now"] = json::orNull(m_openNow);
+    return json;
+}
+
+bool LocationProviderLocationHours::valid() const
+{
+    return records::hasText(m_description);
+}
+
+QString LocationProviderLocationHours::serviceType() const
+{
+    return m_serviceTypeName.value_or(QStringLiteral("Hours"));
+}
+
+Argb LocationProviderLocationHours::openStateColor() const
+{
+    return records::isTrue(m_openNow) ? openColor() : closedColor();
+}
+
+QString LocationProviderLocationHours::openIcon() const
+{
+    return records::isTrue(m_openNow) ? QStringLiteral("check_circle") : QStringLiteral("cancel");
+}
+
+} // namespace vozurive

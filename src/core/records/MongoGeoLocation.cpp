@@ -1,0 +1,33 @@
+#include "records/MongoGeoLocation.h"
+
+#include "json/JsonReader.h"
+
+namespace vozurive {
+
+MongoGeoLocation MongoGeoLocation::fromJson(const Json &json)
+{
+    json::requireObject(json, "geo_location");
+    MongoGeoLocation geoLocation;
+    geoLocation.m_type = json::optionalText(json, "type");
+    for (const Json &item : json::requiredList(json, "coordinates")) {
+        // Like every double field, a coordinate must be written with a fraction or an exponent.
+        if (!item.is_number_float())
+            throw JsonReadError(u"\"coordinates\": expected a list of doubles, got "_qs
+                                + json::describe(item));
+        geoLocation.m_coordinates.append(item.get<double>());
+    }
+    return geoLocation;
+}
+
+Json MongoGeoLocation::toJson() const
+{
+    Json coordinates = Json::array();
+    for (double coordinate : m_coordinates)
+        coordinates.push_back(coordinate);
+    Json json = Json::object();
+    json["type"] = json::orNull(m_type);
+    json["coordinates"] = std::move(coordinates);
+    return json;
+}
+
+} // namespace vozurive

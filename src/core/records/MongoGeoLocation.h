@@ -1,0 +1,30 @@
+#pragma once
+
+#include "json/Json.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace vozurive {
+
+// A point in GeoJSON form: its type (such as Point) and its coordinates, longitude first, then
+// latitude.
+class MongoGeoLocation
+{
+public:
+    MongoGeoLocation() = default;
+
+    // "coordinates" is required and must be a list of doubles.
+    static MongoGeoLocation fromJson(const Json &json);
+    Json toJson() const;
+
+    const std::optional<QString> &type() const { return m_type; }
+    const QList<double> &coordinates() const { return m_coordinates; }
+
+private:
+    std::optional<QString> m_type;
+    QList<double> m_coordinates;
+};
+
+} // namespace vozurive

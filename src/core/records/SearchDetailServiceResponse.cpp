@@ -1,0 +1,27 @@
+#include "records/SearchDetailServiceResponse.h"
+
+#include "json/JsonReader.h"
+
+namespace vozurive {
+
+SearchDetailServiceResponse::SearchDetailServiceResponse(const QString &id, Json responseData)
+    : m_responseData(std::move(responseData))
+    , m_id(id)
+{ }
+
+SearchDetailServiceResponse SearchDetailServiceResponse::fromJson(const Json &body)
+{
+    json::requireObject(body, "detail answer");
+    SearchDetailServiceResponse response;
+    response.m_responseData = body;
+    response.m_idType = json::optionalText(body, "id_type");
+    if (response.m_idType == u"doctor"_qs || response.m_idType == u"provider"_qs)
+        response.m_doctor = Doctor::fromDetailJson(json::requiredObject(body, "detail"));
+    else if (response.m_idType == u"location"_qs)
+        response.m_location = Location::fromDetailJson(json::requiredObject(body, "detail"));
+    response.m_id = json::optionalText(body, "ID");
+    response.m_duration = json::optionalText(body, "duration");
+    return response;
+}
+
+} // namespace vozurive

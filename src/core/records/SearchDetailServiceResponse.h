@@ -1,0 +1,43 @@
+#pragma once
+
+#include "records/Doctor.h"
+#include "records/Location.h"
+#include "json/Json.h"
+
+#include <QString>
+#include <optional>
+
+namespace vozurive {
+
+// The detail answer for one doctor or location: the record it carries under "detail", by the kind
+// named in "id_type", and the whole answer as received.
+class SearchDetailServiceResponse
+{
+public:
+    // The empty response, made when the request failed or the answer had no "detail": it holds the
+    // identifier and the given answer, and no record.
+    SearchDetailServiceResponse(const QString &id, Json responseData);
+
+    // Reads a doctor for the kinds "doctor" and "provider", a location for "location", and no record
+    // for any other kind or none. Throws JsonReadError when the record breaks the reading rules.
+    static SearchDetailServiceResponse fromJson(const Json &body);
+
+    const std::optional<Doctor> &doctor() const { return m_doctor; }
+    const std::optional<Location> &location() const { return m_location; }
+    const Json &responseData() const { return m_responseData; }
+    const std::optional<QString> &id() const { return m_id; }
+    const std::optional<QString> &idType() const { return m_idType; }
+    const std::optional<QString> &duration() const { return m_duration; }
+
+private:
+    SearchDetailServiceResponse() = default;
+
+    std::optional<Doctor> m_doctor;
+    std::optional<Location> m_location;
+    Json m_responseData;
+    std::optional<QString> m_id;
+    std::optional<QString> m_idType;
+    std::optional<QString> m_duration;
+};
+
+} // namespace vozurive
