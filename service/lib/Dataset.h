@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Records.h"
+#include "TermTable.h"
+#include "TokenIndex.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vozurive::service {
+
+// The whole directory held in memory: doctors, locations, the names they refer to and the word
+// indexes that searches and typeahead use. Filled by the generator or the database loader, then
+// completed once by finish(); afterwards it is only read, by any number of request threads at once.
+class Dataset
+{
+public:
+    std::vector<DoctorRecord> doctors;
+    std::vector<LocationRecord> locations;
+
+    TermTable &terms(TermKind kind) { return m_terms[size_t(kind)]; }
+    const TermTable &terms(TermKind kind) const { return m_terms[size_t(kind)]; }
+    const std::string &termName(TermKind kind, TermId id) const { return terms(kind).name(id); }
+    std::vector<std::string> termNames(TermKind kind, const std::vector<TermId> &ids) const;
+
+    // Derives the values computed from the records (whole names, a location's doctors, specialties
+    // and languages, appointment types) and builds the indexes.
+    void finish();
+
+    std::optional<uint32_t> findDoctor(const std::string &id) const;
+    std::optional<uint32_t> findLocation(const std::string &id) const;
+
+    // Keyword words of doctors: names, specialties, ailments, services and their locations' types.
+    const TokenIndex &doctorKeywords() const { return m_doctorKeywords; }
+    const TokenIndex &doctorNames() const { return m_doctorNames; }
+    // Keyword words of locations: names, types, services, ailments and specialties.
+    const TokenIndex &locationKeywords() const { return m_locationKeywords; }
+    const TokenIndex &locationNames() const { return m_locationNames; }
+    const std::vector<std::string> &locationNameWords(uint32_t location) const
+    {
+        return m_locationNameWords[location];
+    }
+
+private:
+    std::array<TermTable, termKindCount> m_terms;
+    std::unordered_map<std::string, uint32_t> m_doctorById;
+    std::unordered_map<std::string, uint32_t> m_locationById;
+    TokenIndex m_doctorKeywords;
+    TokenIndex m_doctorNames;
+    TokenIndex m_locationKeywords;
+    TokenIndex m_locationNames;
+    std::vector<std::vector<std::string>> m_locationNameWords;
+};
+
+} // namespace vozurive::service

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Dataset.h"
+#include "QueryParameters.h"
+#include "RecordJson.h"
+#include "ServiceJson.h"
+
+#include <stdexcept>
+
+namespace vozurive::service {
+
+// A request for a record that does not exist; answered with 404 and a JSON error object.
+class NotFound : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The detail of one doctor (by provider id) or location (by location id).
+class DetailLookup
+{
+public:
+    explicit DetailLookup(const Dataset &dataset) : m_dataset(dataset) {}
+
+    Json run(const QueryValues &query, const AnswerContext &context) const;
+
+private:
+    const Dataset &m_dataset;
+};
+
+} // namespace vozurive::service

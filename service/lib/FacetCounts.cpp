@@ -1,0 +1,174 @@
+#include "FacetCounts.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace vozurive::service {
+
+FacetCounts::FacetCounts(const Dataset &dataset, std::vector<ListFacet> lists, std::optional<ChoiceFacet> choice,
+                         std::vector<FlagGroup> groups, const QueryValues &query)
+    : m_dataset(dataset)
+    , m_choice(std::move(choice))
+    , m_groups(std::move(groups))
+{
+    if (lists.size() > RecordView::maxLists)
+        throw std::logic_error("too many list filters");
+    for (ListFacet &facet : lists) {
+        ListState state{facet, false, {}, std::vector<int>(dataset.terms(facet.kind).size(), 0)};
+        const auto values = query.list(facet.wireName);
+        state.active = !values.empty();
+        for (const std::string &value : values) {
+            if (const auto id = dataset.terms(facet.kind).findFolded(value))
+                state.selected.push_back(*id);
+        }
+        m_lists.push_back(std::move(state));
+    }
+    if (m_choice) {
+        m_choiceCounts.assign(m_choice->choices.size(), 0);
+        if (const auto wanted = query.text(m_choice->wireName)) {
+            for (size_t i = 0; i < m_choice->choices.size(); ++i) {
+                if (m_choice->choices[i].first == *wanted)
+                    m_choiceWanted = int(i);
+            }
+        }
+    }
+    for (const FlagGroup &group : m_groups) {
+        for (const FlagFacet &flag : group.flags)
+            m_flags.push_back(FlagState{flag, query.flag(flag.wireName), {0, 0}});
+    }
+    m_facetCount = m_lists.size() + (m_choice ? 1 : 0) + m_flags.size();
+}
+
+// Facets are numbered: list facets, then the choice facet (when there is one), then the flags.
+bool FacetCounts::passes(size_t facet, const RecordView &record) const
+{
+    if (facet < m_lists.size()) {
+        const ListState &list = m_lists[facet];
+        if (!list.active)
+            return true;
+        const auto &values = *record.lists[facet];
+        return std::any_of(values.begin(), values.end(), [&](TermId id) {
+            return std::find(list.selected.begin(), list.selected.end(), id) != list.selected.end();
+        });
+    }
+    facet -= m_lists.size();
+    if (m_choice) {
+        if (facet == 0)
+            return m_choiceWanted < 0 || record.choice == m_choiceWanted;
+        --facet;
+    }
+    const FlagState &flag = m_flags[facet];
+    return !flag.wanted || ((record.flags >> flag.facet.bit) & 1) == unsigned(*flag.wanted);
+}
+
+void FacetCounts::count(size_t facet, const RecordView &record)
+{
+    if (facet < m_lists.size()) {
+        for (TermId id : *record.lists[facet])
+            ++m_lists[facet].counts[id];
+        return;
+    }
+    facet -= m_lists.size();
+    if (m_choice) {
+        if (facet == 0) {
+            if (record.choice >= 0)
+                ++m_choiceCounts[size_t(record.choice)];
+            return;
+        }
+        --facet;
+    }
+    ++m_flags[facet].counts[(record.flags >> m_flags[facet].facet.bit) & 1];
+}
+
+bool FacetCounts::add(const RecordView &record)
+{
+    size_t failed = m_facetCount;
+    int failures = 0;
+    for (size_t facet = 0; facet < m_facetCount && failures < 2; ++facet) {
+        if (!passes(facet, record)) {
+            ++failures;
+            failed = facet;
+        }
+    }
+    if (failures == 1) {
+        count(failed, record);
+    } else if (failures == 0) {
+        for (size_t facet = 0; facet < m_facetCount; ++facet)
+            count(facet, record);
+    }
+    return failures == 0;
+}
+
+Json FacetCounts::toJson() const
+{
+    Json filters = Json::array();
+    for (const ListState &list : m_lists) {
+        std::vector<std::pair<int, TermId>> options;
+        for (TermId id = 0; id < list.counts.size(); ++id) {
+            const bool selected = std::find(list.selected.begin(), list.selected.end(), id) != list.selected.end();
+            if (list.counts[id] > 0 || selected)
+                options.emplace_back(list.counts[id], id);
+        }
+        std::sort(options.begin(), options.end(), [&](const auto &a, const auto &b) {
+            if (a.first != b.first)
+                return a.first > b.first;
+            return m_dataset.termName(list.facet.kind, a.second) < m_dataset.termName(list.facet.kind, b.second);
+        });
+        Json counts = Json::object();
+        for (const auto &[count, id] : options)
+            counts[m_dataset.termName(list.facet.kind, id)] = count;
+        filters.push_back(Json{{"clientProperty", list.facet.clientProperty},
+                               {"description", list.facet.description},
+                               {"filterType", "pickMultiple"},
+                               {"filterProperty", list.facet.wireName},
+                               {"criteriaProperty", list.facet.clientProperty},
+                               {"options", counts},
+                               {"groupChildren", nullptr},
+                               {"valueMap", nullptr}});
+    }
+    if (m_choice) {
+        int total = 0;
+        for (int count : m_choiceCounts)
+            total += count;
+        Json counts{{"All", total}};
+        Json valueMap = Json::object();
+        for (size_t i = 0; i < m_choice->choices.size(); ++i) {
+            counts[m_choice->choices[i].second] = m_choiceCounts[i];
+            valueMap[m_choice->choices[i].first] = m_choice->choices[i].second;
+        }
+        filters.push_back(Json{{"clientProperty", m_choice->clientProperty},
+                               {"description", m_choice->description},
+                               {"filterType", "pickOne"},
+                               {"filterProperty", m_choice->wireName},
+                               {"criteriaProperty", m_choice->clientProperty},
+                               {"options", counts},
+                               {"groupChildren", nullptr},
+                               {"valueMap", valueMap}});
+    }
+    size_t flagIndex = 0;
+    for (const FlagGroup &group : m_groups) {
+        Json children = Json::array();
+        for (size_t i = 0; i < group.flags.size(); ++i, ++flagIndex) {
+            const FlagState &flag = m_flags[flagIndex];
+            children.push_back(Json{{"clientProperty", flag.facet.clientProperty},
+                                    {"description", flag.facet.description},
+                                    {"filterType", "boolean"},
+                                    {"filterProperty", flag.facet.wireName},
+                                    {"criteriaProperty", flag.facet.clientProperty},
+                                    {"options", Json{{"true", flag.counts[1]}, {"false", flag.counts[0]}}},
+                                    {"groupChildren", nullptr},
+                                    {"valueMap", nullptr}});
+        }
+        filters.push_back(Json{{"clientProperty", group.clientProperty},
+                               {"description", group.description},
+                               {"filterType", "group"},
+                               {"filterProperty", nullptr},
+                               {"criteriaProperty", nullptr},
+                               {"options", Json::object()},
+                               {"groupChildren", children},
+                               {"valueMap", nullptr}});
+    }
+    return filters;
+}
+
+} // namespace vozurive::service

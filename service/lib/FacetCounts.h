@@ -1,0 +1,98 @@
+#pragma once
+
+#include "Dataset.h"
+#include "QueryParameters.h"
+#include "ServiceJson.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vozurive::service {
+
+// The filters of one search that the answer counts, and their counts. Each filter's counts are
+// taken over the matches that pass every *other* filter, so a list filter shows how many matches
+// each further value would add and a yes/no filter how many matches have that property.
+class FacetCounts
+{
+public:
+    // A list filter: a record passes when it has any of the selected values.
+    struct ListFacet
+    {
+        std::string clientProperty;
+        std::string wireName;
+        std::string description;
+        TermKind kind;
+    };
+    // A one-of filter (gender): wire value and client value of each choice.
+    struct ChoiceFacet
+    {
+        std::string clientProperty;
+        std::string wireName;
+        std::string description;
+        std::vector<std::pair<std::string, std::string>> choices;
+    };
+    struct FlagFacet
+    {
+        std::string clientProperty;
+        std::string wireName;
+        std::string description;
+        unsigned bit;
+    };
+    // Yes/no filters shown together under one heading.
+    struct FlagGroup
+    {
+        std::string clientProperty;
+        std::string description;
+        std::vector<FlagFacet> flags;
+    };
+
+    // A record as the facets see it: its values of each list facet (in the order of the list
+    // facets), its choice (index into the choices) and its flag bits.
+    struct RecordView
+    {
+        static constexpr size_t maxLists = 4;
+        std::array<const std::vector<TermId> *, maxLists> lists{};
+        int choice = -1;
+        uint32_t flags = 0;
+    };
+
+    FacetCounts(const Dataset &dataset, std::vector<ListFacet> lists, std::optional<ChoiceFacet> choice,
+                std::vector<FlagGroup> groups, const QueryValues &query);
+
+    // Counts the record where it belongs; true when it passes every filter.
+    bool add(const RecordView &record);
+
+    // The "filter_counts" list of the answer.
+    Json toJson() const;
+
+private:
+    struct ListState
+    {
+        ListFacet facet;
+        bool active = false;
+        std::vector<TermId> selected;
+        std::vector<int> counts; // by term id
+    };
+    struct FlagState
+    {
+        FlagFacet facet;
+        std::optional<bool> wanted;
+        int counts[2] = {0, 0}; // false, true
+    };
+
+    bool passes(size_t facet, const RecordView &record) const;
+    void count(size_t facet, const RecordView &record);
+
+    const Dataset &m_dataset;
+    std::vector<ListState> m_lists;
+    std::optional<ChoiceFacet> m_choice;
+    int m_choiceWanted = -1;
+    std::vector<int> m_choiceCounts;
+    std::vector<FlagGroup> m_groups;
+    std::vector<FlagState> m_flags; // all groups' flags in order
+    size_t m_facetCount = 0;
+};
+
+} // namespace vozurive::service

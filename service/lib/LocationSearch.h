@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Dataset.h"
+#include "QueryParameters.h"
+#include "RecordJson.h"
+#include "ServiceJson.h"
+
+namespace vozurive::service {
+
+// Location search: locations within the radius matching the keyword (names, types, services,
+// conditions, specialties), the location name, the name of a doctor who practises there and every
+// filter; open-hours filters are evaluated at the time of the request in Pacific time.
+class LocationSearch
+{
+public:
+    explicit LocationSearch(const Dataset &dataset) : m_dataset(dataset) {}
+
+    Json run(const QueryValues &query, const AnswerContext &context) const;
+
+private:
+    const Dataset &m_dataset;
+};
+
+} // namespace vozurive::service

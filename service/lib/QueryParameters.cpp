@@ -1,0 +1,162 @@
+#include "QueryParameters.h"
+
+#include "TextFolding.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace vozurive::service {
+namespace {
+
+// A parameter name quoted in an error message: only when it is short, clean text.
+std::string quotedName(const std::string &name)
+{
+    if (name.size() > 40 || !isCleanUtf8(name))
+        return "(unreadable name)";
+    return "\"" + name + "\"";
+}
+
+void checkText(const ParameterSpec &spec, const std::string &value)
+{
+    if (value.size() > QueryValues::maxValueLength)
+        throw BadRequest("query parameter \"" + spec.wireName + "\" is longer than "
+                         + std::to_string(QueryValues::maxValueLength) + " bytes");
+    if (!isCleanUtf8(value))
+        throw BadRequest("query parameter \"" + spec.wireName + "\" is not valid text");
+    if (!spec.allowed.empty() && std::find(spec.allowed.begin(), spec.allowed.end(), value) == spec.allowed.end())
+        throw BadRequest("query parameter \"" + spec.wireName + "\" has an unknown value");
+}
+
+QueryValues::Value parseScalar(const ParameterSpec &spec, const std::string &raw)
+{
+    const auto malformed = [&](const char *expected) {
+        return BadRequest("query parameter \"" + spec.wireName + "\" must be " + expected);
+    };
+    const auto outOfRange = [&]() {
+        return BadRequest("query parameter \"" + spec.wireName + "\" is out of range");
+    };
+    const char *begin = raw.data();
+    const char *end = raw.data() + raw.size();
+    switch (spec.type) {
+    case ValueType::floating: {
+        double value = 0;
+        const auto result = std::from_chars(begin, end, value);
+        if (raw.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+            throw malformed("a number");
+        if (value < spec.minimum || value > spec.maximum)
+            throw outOfRange();
+        return value;
+    }
+    case ValueType::integer: {
+        int64_t value = 0;
+        const auto result = std::from_chars(begin, end, value);
+        if (raw.empty() || result.ec != std::errc() || result.ptr != end)
+            throw malformed("a whole number");
+        if (spec.capAtMaximum && double(value) > spec.maximum)
+            value = int64_t(spec.maximum);
+        if (double(value) < spec.minimum || double(value) > spec.maximum)
+            throw outOfRange();
+        return value;
+    }
+    case ValueType::boolean:
+        if (raw == "true")
+            return true;
+        if (raw == "false")
+            return false;
+        throw malformed("true or false");
+    case ValueType::text:
+    case ValueType::textList:
+        break;
+    }
+    checkText(spec, raw);
+    return std::string(trimmed(raw));
+}
+
+} // namespace
+
+QueryValues QueryValues::parse(const std::multimap<std::string, std::string> &params,
+                               const std::vector<ParameterSpec> &specs)
+{
+    if (params.size() > maxParameters)
+        throw BadRequest("too many query parameters");
+    QueryValues values;
+    for (auto it = params.begin(); it != params.end();) {
+        const std::string &name = it->first;
+        const auto range = params.equal_range(name);
+        const auto spec = std::find_if(specs.begin(), specs.end(), [&](const ParameterSpec &s) {
+            return s.queryable && s.wireName == name;
+        });
+        if (spec == specs.end())
+            throw BadRequest("unknown query parameter " + quotedName(name));
+        if (spec->type == ValueType::textList) {
+            std::vector<std::string> items;
+            for (auto item = range.first; item != range.second; ++item) {
+                checkText(*spec, item->second);
+                const std::string_view value = trimmed(item->second);
+                if (!value.empty())
+                    items.emplace_back(value);
+            }
+            if (items.size() > maxListItems)
+                throw BadRequest("query parameter \"" + spec->wireName + "\" has more than "
+                                 + std::to_string(maxListItems) + " values");
+            if (!items.empty())
+                values.m_values.emplace(name, std::move(items));
+        } else {
+            if (std::next(range.first) != range.second)
+                throw BadRequest("query parameter \"" + spec->wireName + "\" is given more than once");
+            Value value = parseScalar(*spec, range.first->second);
+            const auto *text = std::get_if<std::string>(&value);
+            if (!text || !text->empty())
+                values.m_values.emplace(name, std::move(value));
+        }
+        it = range.second;
+    }
+    for (const ParameterSpec &spec : specs) {
+        if (spec.required && !values.has(spec.wireName))
+            throw BadRequest("query parameter \"" + spec.wireName + "\" is required");
+    }
+    return values;
+}
+
+std::optional<double> QueryValues::number(const std::string &wireName) const
+{
+    const auto found = m_values.find(wireName);
+    if (found == m_values.end())
+        return std::nullopt;
+    return std::get<double>(found->second);
+}
+
+std::optional<int64_t> QueryValues::integer(const std::string &wireName) const
+{
+    const auto found = m_values.find(wireName);
+    if (found == m_values.end())
+        return std::nullopt;
+    return std::get<int64_t>(found->second);
+}
+
+std::optional<bool> QueryValues::flag(const std::string &wireName) const
+{
+    const auto found = m_values.find(wireName);
+    if (found == m_values.end())
+        return std::nullopt;
+    return std::get<bool>(found->second);
+}
+
+std::optional<std::string> QueryValues::text(const std::string &wireName) const
+{
+    const auto found = m_values.find(wireName);
+    if (found == m_values.end())
+        return std::nullopt;
+    return std::get<std::string>(found->second);
+}
+
+std::vector<std::string> QueryValues::list(const std::string &wireName) const
+{
+    const auto found = m_values.find(wireName);
+    if (found == m_values.end())
+        return {};
+    return std::get<std::vector<std::string>>(found->second);
+}
+
+} // namespace vozurive::service

@@ -1,0 +1,238 @@
+#include "SearchServer.h"
+
+#include "ProfilePhoto.h"
+#include "SearchOptionsCatalog.h"
+#include "SearchRequest.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <iostream>
+#include <regex>
+
+namespace vozurive::service {
+namespace {
+
+thread_local std::chrono::steady_clock::time_point requestStarted;
+thread_local bool requestTimed = false;
+
+Json errorJson(int status, const std::string &error, const std::string &message)
+{
+    return Json{{"error", error}, {"message", message}, {"status", status}};
+}
+
+void sendJson(httplib::Response &response, int status, const Json &body)
+{
+    response.status = status;
+    response.set_header("Cache-Control", "no-store");
+    response.set_header("X-Content-Type-Options", "nosniff");
+    response.set_content(body.dump(), "application/json");
+}
+
+// Runs one JSON endpoint: its answer, or the 400 or 404 error object.
+template<typename Produce>
+void answer(httplib::Response &response, Produce &&produce)
+{
+    try {
+        sendJson(response, 200, produce());
+    } catch (const BadRequest &error) {
+        sendJson(response, 400, errorJson(400, "bad_request", error.what()));
+    } catch (const NotFound &error) {
+        sendJson(response, 404, errorJson(404, "not_found", error.what()));
+    }
+}
+
+// A path as it may appear in the log: printable ASCII only, at most 200 characters.
+std::string loggablePath(const std::string &path)
+{
+    std::string text;
+    for (char c : path.substr(0, 200))
+        text += (c >= 0x20 && c < 0x7F) ? c : '?';
+    return text;
+}
+
+// A Host header that can be put into a URL as it is: a name or address with an optional port.
+bool isSafeHost(const std::string &host)
+{
+    static const std::regex pattern(R"(^([A-Za-z0-9.-]{1,253}|\[[0-9A-Fa-f:.]{2,45}\])(:[0-9]{1,5})?$)");
+    return host.size() <= 260 && std::regex_match(host, pattern);
+}
+
+} // namespace
+
+SearchServer::SearchServer(Dataset dataset, LogSink log)
+    : m_dataset(std::move(dataset))
+    , m_doctors(m_dataset)
+    , m_locations(m_dataset)
+    , m_typeahead(m_dataset)
+    , m_detail(m_dataset)
+    , m_log(std::move(log))
+    , m_server(std::make_unique<httplib::Server>())
+    , m_started(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()))
+{
+    addRoutes();
+}
+
+SearchServer::~SearchServer() { stop(); }
+
+void SearchServer::log(const std::string &line) const
+{
+    if (m_log) {
+        m_log(line);
+    } else {
+        const std::string text = line + "\n";
+        std::fwrite(text.data(), 1, text.size(), stderr);
+    }
+}
+
+int SearchServer::bind(const std::string &host, int port, int threads)
+{
+    m_server->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+    m_server->set_keep_alive_max_count(1000);
+    m_server->set_read_timeout(10, 0);
+    m_server->set_write_timeout(10, 0);
+    m_server->set_payload_max_length(64 * 1024);
+    const int bound = port == 0 ? m_server->bind_to_any_port(host) : (m_server->bind_to_port(host, port) ? port : -1);
+    if (bound <= 0)
+        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+    m_host = host;
+    m_port = bound;
+    return bound;
+}
+
+bool SearchServer::run() { return m_server->listen_after_bind(); }
+
+void SearchServer::stop() { m_server->stop(); }
+
+std::string SearchServer::photoOrigin(const httplib::Request &request) const
+{
+    const std::string host = request.get_header_value("Host");
+    if (isSafeHost(host))
+        return "http://" + host;
+    return "http://" + m_host + ":" + std::to_string(m_port);
+}
+
+AnswerContext SearchServer::context(const httplib::Request &request, const GeoPoint &origin) const
+{
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    return {photoOrigin(request), m_started, toPacific(now), origin, requestTimed ? requestStarted
+                                                                                  : std::chrono::steady_clock::now()};
+}
+
+void SearchServer::photo(const httplib::Request &request, httplib::Response &response) const
+{
+    const std::string kind = request.matches[1];
+    const std::string id = request.matches[2];
+    std::optional<std::string> name;
+    if (kind == "doctors") {
+        if (const auto doctor = m_dataset.findDoctor(id); doctor && m_dataset.doctors[*doctor].has(DoctorFlag::hasPhoto))
+            name = m_dataset.doctors[*doctor].wholeName;
+    } else if (const auto location = m_dataset.findLocation(id);
+               location && m_dataset.locations[*location].has(LocationFlag::hasPhoto)) {
+        const std::string &full = m_dataset.locations[*location].name;
+        const auto dash = full.find(" - ");
+        name = dash == std::string::npos ? full : full.substr(dash + 3);
+    }
+    if (!name) {
+        sendJson(response, 404, errorJson(404, "not_found", "no such photo"));
+        return;
+    }
+    response.set_header("Cache-Control", "max-age=86400");
+    response.set_header("X-Content-Type-Options", "nosniff");
+    response.set_content(ProfilePhoto::svg(*name, id), "image/svg+xml");
+}
+
+void SearchServer::addRoutes()
+{
+    httplib::Server &server = *m_server;
+    server.set_pre_routing_handler([](const httplib::Request &, httplib::Response &) {
+        requestStarted = std::chrono::steady_clock::now();
+        requestTimed = true;
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server.set_logger([this](const httplib::Request &request, const httplib::Response &response) {
+        double millis = 0;
+        if (requestTimed) {
+            millis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStarted).count();
+            requestTimed = false;
+        }
+        char duration[32];
+        std::snprintf(duration, sizeof duration, "%.3f ms", millis);
+        log(loggablePath(request.method) + " " + loggablePath(request.path) + " " + std::to_string(response.status)
+            + " " + duration);
+    });
+    server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &response) {
+        if (response.body.empty()) {
+            const bool notFound = response.status == 404;
+            sendJson(response, response.status,
+                     errorJson(response.status, notFound ? "not_found" : "bad_request",
+                               notFound ? "no such endpoint" : "the request could not be read"));
+        }
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+    server.set_exception_handler([this](const httplib::Request &, httplib::Response &response, std::exception_ptr error) {
+        std::string message = "unknown error";
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception &e) {
+            message = e.what();
+        } catch (...) {
+        }
+        log("error: " + message);
+        sendJson(response, 500, errorJson(500, "internal_error", "the request could not be answered"));
+    });
+
+    server.Get("/healthz", [this](const httplib::Request &, httplib::Response &response) {
+        sendJson(response, 200,
+                 Json{{"status", "ok"}, {"doctors", m_dataset.doctors.size()}, {"locations", m_dataset.locations.size()}});
+    });
+    for (const auto &[path, kind] : {std::pair{"doctors", SearchKind::doctors}, std::pair{"locations", SearchKind::locations}}) {
+        const SearchKind searchKind = kind;
+        server.Get(std::string("/api/v1/vozurive/") + path + "/options",
+                   [searchKind](const httplib::Request &request, httplib::Response &response) {
+                       answer(response, [&] {
+                           QueryValues::parse(request.params, {});
+                           return SearchOptionsCatalog::optionsJson(searchKind);
+                       });
+                   });
+        server.Get(std::string("/api/v1/vozurive/") + path,
+                   [this, searchKind](const httplib::Request &request, httplib::Response &response) {
+                       answer(response, [&] {
+                           const auto query = QueryValues::parse(request.params, SearchOptionsCatalog::parameters(searchKind));
+                           const auto ctx = context(request, SearchRequest::from(searchKind, query).origin);
+                           return searchKind == SearchKind::doctors ? m_doctors.run(query, ctx)
+                                                                    : m_locations.run(query, ctx);
+                       });
+                   });
+    }
+    server.Get("/api/v1/vozurive/typeahead", [this](const httplib::Request &request, httplib::Response &response) {
+        answer(response, [&] {
+            const auto query = QueryValues::parse(request.params, SearchOptionsCatalog::typeaheadParameters());
+            const GeoPoint origin{query.number("longitude").value_or(searchOrigin.longitude),
+                                  query.number("latitude").value_or(searchOrigin.latitude)};
+            return m_typeahead.run(query, context(request, origin));
+        });
+    });
+    server.Get("/api/v1/vozurive/detail", [this](const httplib::Request &request, httplib::Response &response) {
+        answer(response, [&] {
+            const auto query = QueryValues::parse(request.params, SearchOptionsCatalog::detailParameters());
+            const GeoPoint origin{query.number("longitude").value_or(searchOrigin.longitude),
+                                  query.number("latitude").value_or(searchOrigin.latitude)};
+            return m_detail.run(query, context(request, origin));
+        });
+    });
+    server.Get(R"(/photos/(doctors|locations)/([A-Za-z0-9]{1,16})\.svg)",
+               [this](const httplib::Request &request, httplib::Response &response) { photo(request, response); });
+
+    const auto notAllowed = [](const httplib::Request &, httplib::Response &response) {
+        response.set_header("Allow", "GET, HEAD");
+        sendJson(response, 405, errorJson(405, "method_not_allowed", "only GET requests are answered"));
+    };
+    server.Post(".*", notAllowed);
+    server.Put(".*", notAllowed);
+    server.Patch(".*", notAllowed);
+    server.Delete(".*", notAllowed);
+    server.Options(".*", notAllowed);
+}
+
+} // namespace vozurive::service

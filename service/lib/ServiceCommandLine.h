@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vozurive::service {
+
+class UsageError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// vozurive-service [--host ADDR] [--port N] [--db FILE] [--doctors N] [--locations N]
+//                  [--facilities CSV] [--threads N]
+struct ServiceCommandLine
+{
+    std::string host = "127.0.0.1";
+    int port = 8787;
+    std::string databasePath = "vozurive-service.db";
+    size_t doctors = 2000;
+    size_t locations = 300;
+    bool sizesGiven = false;
+    std::optional<std::string> facilities;
+    int threads = 16;
+    bool help = false;
+
+    static ServiceCommandLine parse(const std::vector<std::string> &arguments);
+    static const char *usage();
+};
+
+} // namespace vozurive::service

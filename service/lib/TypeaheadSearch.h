@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Dataset.h"
+#include "QueryParameters.h"
+#include "RecordJson.h"
+#include "ServiceJson.h"
+
+namespace vozurive::service {
+
+// Typeahead: every word typed must start a word of the suggestion (case and accents ignored).
+// Suggestions come in groups (doctors, locations, specialties, services, conditions, location
+// types, and the typed keyword itself); the rows are shared out among the groups in turn.
+class TypeaheadSearch
+{
+public:
+    explicit TypeaheadSearch(const Dataset &dataset);
+
+    Json run(const QueryValues &query, const AnswerContext &context) const;
+
+private:
+    struct TermEntry
+    {
+        TermKind kind;
+        TermId id;
+        std::vector<std::string> words;
+    };
+
+    const Dataset &m_dataset;
+    std::vector<TermEntry> m_terms;
+};
+
+} // namespace vozurive::service
