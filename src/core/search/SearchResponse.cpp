@@ -1,0 +1,80 @@
+#include "search/SearchResponse.h"
+
+#include "json/JsonReader.h"
+#include "search/JsonValueText.h"
+
+#include <cmath>
+
+namespace vozurive {
+
+SearchResponse::SearchResponse(SearchResponseType type)
+    : m_type(type)
+{
+}
+
+SearchResponse SearchResponse::fromJson(const std::optional<QString> &keyword, SearchResponseType type, Json body)
+{
+    json::requireObject(body, "search response");
+    SearchResponse response(type);
+    const Json &matches = json::requiredList(body, "matches");
+    if (type == SearchResponseType::doctors) {
+        response.m_doctors.reserve(matches.size());
+        for (const Json &match : matches)
+            response.m_doctors.push_back(Doctor::fromJson(keyword, json::requireObject(match, "matches")));
+    } else {
+        response.m_locations.reserve(matches.size());
+        for (const Json &match : matches)
+            response.m_locations.push_back(Location::fromJson(keyword, json::requireObject(match, "matches")));
+    }
+    json::requiredText(body, "duration");
+    json::requiredText(body, "search_type");
+    response.m_criteria = json::requiredObject(body, "criteria");
+    if (body.contains("filter_counts")) {
+        const Json &filterCounts = body["filter_counts"];
+        if (!filterCounts.is_array())
+            throw JsonReadError(u"\"filter_counts\": expected a list, got "_qs + json::describe(filterCounts));
+        response.m_filters.reserve(filterCounts.size());
+        for (const Json &filter : filterCounts)
+            response.m_filters.push_back(SearchResponseFilters::fromJson(filter));
+    }
+    response.m_responseJson = std::move(body);
+    return response;
+}
+
+qsizetype SearchResponse::matchCount() const
+{
+    return qsizetype(m_type == SearchResponseType::doctors ? m_doctors.size() : m_locations.size());
+}
+
+std::optional<QString> SearchResponse::criteriaText(const char *key) const
+{
+    const auto found = m_criteria.find(key);
+    if (found == m_criteria.end() || found->is_null())
+        return std::nullopt;
+    return jsonValueText(*found);
+}
+
+std::optional<QString> SearchResponse::sortOrder() const
+{
+    return criteriaText("sort_description");
+}
+
+std::optional<QString> SearchResponse::sortOrderCode() const
+{
+    return criteriaText("sort_by_code");
+}
+
+std::optional<qint64> SearchResponse::maxRadiusMiles() const
+{
+    const auto found = m_criteria.find("max_radius_miles");
+    if (found == m_criteria.end() || !found->is_number())
+        return std::nullopt;
+    if (found->is_number_integer())
+        return found->get<qint64>();
+    const double miles = found->get<double>();
+    if (std::trunc(miles) != miles)
+        return std::nullopt;
+    return qint64(miles);
+}
+
+} // namespace vozurive

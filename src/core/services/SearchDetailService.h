@@ -1,0 +1,29 @@
+#pragma once
+
+#include "records/SearchDetailServiceResponse.h"
+#include "search/SearchDetailServiceParameters.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+class QNetworkAccessManager;
+
+namespace vozurive {
+
+// Fetches the detail of one doctor or location. Keeps no state; the object may go away while a
+// request runs.
+class SearchDetailService
+{
+public:
+    SearchDetailService(QString hostName, QNetworkAccessManager &http);
+
+    // The detail answer. An HTTP failure (logged) or an answer without "detail" gives the empty
+    // response of the requested identifier; a malformed record throws.
+    QCoro::Task<SearchDetailServiceResponse> getSearchDetail(const SearchDetailServiceParameters &parameters);
+
+private:
+    QString m_hostName;
+    QNetworkAccessManager &m_http;
+};
+
+} // namespace vozurive

@@ -1,0 +1,24 @@
+#include "services/SearchResponseRequest.h"
+
+#include "json/JsonReader.h"
+#include "services/JsonRequest.h"
+
+namespace vozurive {
+
+QCoro::Task<SearchResponse> getSearchResponse(QNetworkAccessManager &http, QString url,
+                                              std::optional<QString> keyword, SearchResponseType type)
+{
+    std::optional<Json> body = co_await getJson(http, std::move(url));
+    if (!hasKey(body, "matches"))
+        co_return SearchResponse(type);
+    co_return SearchResponse::fromJson(keyword, type, std::move(*body));
+}
+
+std::optional<QString> keywordOf(const Json &keyword)
+{
+    if (!keyword.is_string())
+        return std::nullopt;
+    return json::toQString(keyword.get_ref<const std::string &>());
+}
+
+} // namespace vozurive
