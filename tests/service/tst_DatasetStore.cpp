@@ -1,0 +1,148 @@
+// The demo dataset: generated the same way every time, kept whole by the SQLite store, and made
+// from a facility list by the importer.
+#include "DatasetGenerator.h"
+#include "DatasetStore.h"
+#include "FacilityImporter.h"
+#include "SqliteDatabase.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fstream>
+#include <sstream>
+
+using namespace vozurive::service;
+
+namespace {
+
+// Everything a record holds, as one text: two datasets are equal when their fingerprints are.
+std::string fingerprint(const Dataset &dataset)
+{
+    std::ostringstream out;
+    const auto names = [&](TermKind kind, const std::vector<TermId> &ids) {
+        for (const std::string &name : dataset.termNames(kind, ids))
+            out << name << ';';
+        out << '|';
+    };
+    for (const LocationRecord &l : dataset.locations) {
+        out << l.id << l.npi << l.name << l.addressLine1 << l.addressLine2 << l.city << l.zipCode << l.phone << l.fax
+            << l.email << l.websiteUrl << l.bioHtml << l.clockwiseId << l.flags << l.rating.average.value_or(-1)
+            << l.rating.count << '@' << l.point.longitude << ',' << l.point.latitude << '|';
+        names(TermKind::locationType, l.typeNames);
+        names(TermKind::service, l.services);
+        names(TermKind::ailment, l.ailments);
+        names(TermKind::insurance, l.insurances);
+        for (const ServiceHours &hours : l.hours)
+            out << hours.serviceTypeName << hours.hours.description() << '|';
+        out << '\n';
+    }
+    for (const DoctorRecord &d : dataset.doctors) {
+        out << d.id << d.npi << d.wholeName << d.gender << d.flags << d.soonestDays.value_or(-1) << d.soonestMinute
+            << d.bioHtml << d.areasOfInterest << d.providerPhone << d.phoneAlt << d.phoneAltType << d.fax << d.email
+            << d.medicareNumber << d.medicaidNumber << d.rating.average.value_or(-1) << d.rating.count << '|';
+        names(TermKind::specialty, d.specialties);
+        names(TermKind::language, d.languages);
+        names(TermKind::insurance, d.insurances);
+        names(TermKind::affiliation, d.affiliations);
+        names(TermKind::ailment, d.ailments);
+        names(TermKind::service, d.services);
+        for (uint32_t location : d.locations)
+            out << dataset.locations[location].id << ';';
+        for (const EducationEntry &entry : d.education)
+            out << entry.educationType << entry.schoolName << entry.yearGraduated << ';';
+        out << '\n';
+    }
+    return out.str();
+}
+
+} // namespace
+
+class DatasetStoreTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void generationIsRepeatable()
+    {
+        const Dataset first = DatasetGenerator().generate(120, 20);
+        const Dataset second = DatasetGenerator().generate(120, 20);
+        QCOMPARE(first.doctors.size(), size_t(120));
+        QCOMPARE(first.locations.size(), size_t(20));
+        QVERIFY(fingerprint(first) == fingerprint(second));
+        QVERIFY(fingerprint(first) != fingerprint(DatasetGenerator(7).generate(120, 20)));
+
+        // The doctor the client marks as "my provider" exists, next to the search origin.
+        const auto doctor = first.findDoctor("5990");
+        QVERIFY(doctor.has_value());
+        const DoctorRecord &record = first.doctors[*doctor];
+        QCOMPARE(first.termName(TermKind::specialty, record.specialties.front()), std::string("Family Medicine"));
+        QVERIFY(distanceMiles(searchOrigin, first.locations[record.locations.front()].point) < 1.0);
+        for (const LocationRecord &location : first.locations)
+            QVERIFY(distanceMiles(searchOrigin, location.point) <= 40.0);
+        for (const DoctorRecord &d : first.doctors)
+            QVERIFY(d.locations.size() >= 1 && d.locations.size() <= 3);
+    }
+
+    void storeKeepsEveryRecord()
+    {
+        QTemporaryDir folder;
+        const std::string path = (folder.path() + QStringLiteral("/demo.db")).toStdString();
+        const Dataset generated = DatasetGenerator().generate(150, 25);
+        DatasetStore::save(generated, path);
+        QVERIFY(!QFile::exists(QString::fromStdString(path + ".partial")));
+        const Dataset loaded = DatasetStore::load(path);
+        QVERIFY(fingerprint(generated) == fingerprint(loaded));
+        QCOMPARE(loaded.findDoctor("5990"), generated.findDoctor("5990"));
+    }
+
+    void foreignFilesAreRefused()
+    {
+        QTemporaryDir folder;
+        const std::string text = (folder.path() + QStringLiteral("/notes.txt")).toStdString();
+        std::ofstream(text) << "not a database\n";
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, DatasetStore::load(text));
+        const std::string other = (folder.path() + QStringLiteral("/other.db")).toStdString();
+        {
+            SqliteDatabase db(other, SqliteDatabase::Mode::create);
+            db.execute("CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                       "INSERT INTO meta VALUES('schema_version', '99');");
+        }
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, DatasetStore::load(other));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, DatasetStore::load((folder.path() + "/missing.db").toStdString()));
+    }
+
+    void importerMakesLocationsFromFacilities()
+    {
+        std::istringstream csv("category,npi,name,address,city,state,zip,latitude,longitude,phone\n"
+                               "Urgent Care,1972694487,\"ADMIRALTY URGENT CARE, LLC\",4640 ADMIRALTY WAY,MARINA DEL REY,"
+                               "CA,90292,33.981136,-118.440959,3108234444\n"
+                               "Hospital,1295769131,HARBOR GENERAL,450 N ROXBURY DR,LONG BEACH,CA,90802,north,-118.2,5625550100\n"
+                               "Dialysis Center,123,Shore Kidney Care,12 Ocean Blvd,Long Beach,CA,90802,33.77,-118.19,\n");
+        const FacilityList list = FacilityImporter::parse(csv);
+        QCOMPARE(list.facilities.size(), size_t(2));
+        QCOMPARE(list.skipped.size(), size_t(1));
+        QVERIFY(list.skipped.front().rfind("line 3:", 0) == 0);
+        QCOMPARE(list.facilities[0].name, std::string("Admiralty Urgent Care, LLC"));
+        QCOMPARE(list.facilities[0].city, std::string("Marina Del Rey"));
+        QCOMPARE(list.facilities[1].name, std::string("Shore Kidney Care"));
+        QVERIFY(list.facilities[1].npi.empty()); // not ten digits: one is generated
+
+        const Dataset dataset = DatasetGenerator().generate(10, list.facilities);
+        QCOMPARE(dataset.locations.size(), size_t(2));
+        // Nearest the search origin first.
+        QCOMPARE(dataset.locations[0].name, std::string("Shore Kidney Care"));
+        QCOMPARE(dataset.termNames(TermKind::locationType, dataset.locations[0].typeNames),
+                 std::vector<std::string>{"Dialysis Center"});
+        QCOMPARE(dataset.locations[0].npi.size(), size_t(10));
+        QCOMPARE(dataset.locations[1].phone, std::string("3108234444"));
+        QVERIFY(!dataset.locations[1].hours.empty());
+        for (const DoctorRecord &doctor : dataset.doctors)
+            QVERIFY(!doctor.locations.empty());
+
+        std::istringstream noColumns("name,city\nA,B\n");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, FacilityImporter::parse(noColumns));
+    }
+};
+
+QTEST_GUILESS_MAIN(DatasetStoreTest)
+#include "tst_DatasetStore.moc"

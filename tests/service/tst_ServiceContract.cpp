@@ -1,0 +1,355 @@
+// The service end to end over HTTP, its answers read back with the client's own readers and its
+// URLs built by the client's parameter classes from the options the service publishes.
+#include "ServiceFixture.h"
+
+#include "records/SearchDetailServiceResponse.h"
+#include "search/SearchDetailServiceParameters.h"
+#include "search/SearchDoctorsParameters.h"
+#include "search/SearchLocationsParameters.h"
+#include "search/SearchOptionsForType.h"
+#include "search/SearchResponse.h"
+#include "search/SearchResponseFilters.h"
+#include "search/TypeaheadParameters.h"
+#include "search/TypeaheadSuggestion.h"
+
+#include <QtTest>
+
+using namespace vozurive;
+
+namespace {
+
+Json parsed(const test::ServiceFixture::Reply &reply)
+{
+    return Json::parse(reply.body);
+}
+
+// The count that a search's filter groups give for one client property and value: a list or
+// pick-one option's count, or a yes/no child's "true" count.
+std::optional<qint64> filterCount(const SearchResponse &response, const QString &property, const QString &value)
+{
+    for (const SearchResponseFilters &filter : response.filters()) {
+        if (filter.filterType() == SearchResultFilterType::group) {
+            for (const SearchResponseFilters &child : filter.groupChildren().value_or(std::vector<SearchResponseFilters>{})) {
+                if (child.clientProperty() == property)
+                    return child.trueCount();
+            }
+        } else if (filter.clientProperty() == property) {
+            for (const SearchFilterOption &option : filter.options()) {
+                if (option.value == value)
+                    return option.count;
+            }
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class ServiceContractTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::ServiceFixture> m_service;
+    SearchOptionsForType m_doctorOptions;
+    SearchOptionsForType m_locationOptions;
+
+    SearchResponse search(SearchParameters &parameters, SearchResponseType type)
+    {
+        const QString url = type == SearchResponseType::doctors
+                                ? static_cast<SearchDoctorsParameters &>(parameters)
+                                      .searchDoctorsURL(m_service->baseUrl(), m_doctorOptions.filterMapping())
+                                : static_cast<SearchLocationsParameters &>(parameters)
+                                      .searchLocationsURL(m_service->baseUrl(), m_locationOptions.filterMapping());
+        const auto reply = m_service->get(url);
+        if (reply.status != 200)
+            qWarning() << "search answered" << reply.status << QString::fromStdString(reply.body);
+        const Json keyword = parameters[QStringLiteral("keyword")];
+        return SearchResponse::fromJson(keyword.is_string() ? std::optional(QString::fromStdString(keyword.get<std::string>()))
+                                                            : std::nullopt,
+                                        type, parsed(reply));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_service = std::make_unique<test::ServiceFixture>();
+        m_doctorOptions = SearchOptionsForType::fromJson(parsed(m_service->get("/api/v1/vozurive/doctors/options")));
+        m_locationOptions = SearchOptionsForType::fromJson(parsed(m_service->get("/api/v1/vozurive/locations/options")));
+    }
+
+    void optionsCoverTheClientParameters()
+    {
+        QCOMPARE(m_doctorOptions.defaultSortOption()->code(), Json("APP"));
+        QCOMPARE(m_locationOptions.defaultSortOption()->code(), Json("D"));
+        QCOMPARE(m_doctorOptions.defaultDistanceOption()->code(), Json(25));
+        // Every parameter property of the client has a mapping, so every filter reaches the service.
+        const SearchDoctorsParameters doctors;
+        for (const auto &[property, value] : doctors.properties().items())
+            QVERIFY2(m_doctorOptions.filterMapping().find(QString::fromStdString(property)), property.c_str());
+        const SearchLocationsParameters locations;
+        for (const auto &[property, value] : locations.properties().items())
+            QVERIFY2(m_locationOptions.filterMapping().find(QString::fromStdString(property)), property.c_str());
+        // The detail screen's headers and the age group labels are published.
+        for (const char *key : {"scheduling", "insurances", "seesPatients", "education", "seesNewborns",
+                                "seesInfantsToddlers", "seesChildren", "seesAdolescents", "seesAdults", "seesGeriatrics"})
+            QVERIFY2(m_doctorOptions.fieldDescriptionOf(QString::fromLatin1(key)) != QLatin1String(key), key);
+        QCOMPARE(m_doctorOptions.filterMapping().find(QStringLiteral("gender"))->valueMap(),
+                 Json({{"F", "Female"}, {"M", "Male"}}));
+    }
+
+    void doctorSearchFromTheClientsUrl()
+    {
+        SearchDoctorsParameters parameters;
+        parameters.initDefaults(m_doctorOptions);
+        parameters.set(QStringLiteral("keyword"), "family medicine");
+        parameters.set(QStringLiteral("myProviders"), Json::array({"5990"}));
+        const SearchResponse response = search(parameters, SearchResponseType::doctors);
+        QVERIFY(!response.doctors().empty());
+        QCOMPARE(response.sortOrderCode(), std::optional<QString>(QStringLiteral("APP")));
+        QCOMPARE(response.maxRadiusMiles(), std::optional<qint64>(25));
+        QVERIFY(response.doctors().size() <= 50);
+        bool sawMine = false;
+        std::optional<QDateTime> previous;
+        for (const Doctor &doctor : response.doctors()) {
+            QVERIFY(doctor.specialties().contains(QStringLiteral("Family Medicine")));
+            QVERIFY(doctor.distanceMiles() <= 25.0);
+            QCOMPARE(doctor.onMyCareteam(), doctor.providerId() == QLatin1String("5990"));
+            sawMine = sawMine || doctor.onMyCareteam();
+            // Soonest appointment first; doctors without one last. All lie in the future.
+            if (doctor.soonestNewPatient()) {
+                QVERIFY(*doctor.soonestNewPatient() > QDateTime::currentDateTimeUtc());
+                QVERIFY(!previous || *previous <= *doctor.soonestNewPatient());
+                previous = doctor.soonestNewPatient();
+            }
+        }
+        QVERIFY(sawMine);
+    }
+
+    void searchWithoutAnswerableWordsFindsNothingAndFailsNothing()
+    {
+        const auto reply = m_service->get("/api/v1/vozurive/doctors?keyword=%27%3B%20DROP%20TABLE%20doctors%3B%20--"
+                                          "&max_rows=100000");
+        QCOMPARE(reply.status, 200);
+        const Json body = parsed(reply);
+        QCOMPARE(body["matches"].size(), size_t(0));
+        QCOMPARE(body["criteria"]["max_rows"], Json(500));
+    }
+
+    void filterNarrowsToItsCount_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("matchPointer"); // where each match shows the value; empty: not shown
+        QTest::newRow("specialty") << "doctors" << "specialties" << "Family Medicine" << "/specialties";
+        QTest::newRow("language") << "doctors" << "languages" << "Spanish" << "/languages";
+        QTest::newRow("affiliation") << "doctors" << "affiliations" << "Reduvazo Medical Group" << "";
+        QTest::newRow("gender, pick one") << "doctors" << "gender" << "Female" << "/gender";
+        QTest::newRow("accepting new patients") << "doctors" << "acceptNewPatients" << "true"
+                                                << "/accept_new_patients";
+        QTest::newRow("sees children") << "doctors" << "seesChildren" << "true" << "";
+        QTest::newRow("location type") << "locations" << "locationType" << "Primary Care" << "/location_type_names";
+        QTest::newRow("walk-ins") << "locations" << "acceptWalkIns" << "true" << "/flags/accept_walk_ins";
+        QTest::newRow("opens on weekends") << "locations" << "openWeekends" << "true" << "/open_when/weekends";
+    }
+
+    void filterNarrowsToItsCount()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, property);
+        QFETCH(QString, value);
+        QFETCH(QString, matchPointer);
+        const bool doctors = kind == QLatin1String("doctors");
+        const auto type = doctors ? SearchResponseType::doctors : SearchResponseType::locations;
+        std::unique_ptr<SearchParameters> parameters;
+        if (doctors)
+            parameters = std::make_unique<SearchDoctorsParameters>();
+        else
+            parameters = std::make_unique<SearchLocationsParameters>();
+        parameters->initDefaults(doctors ? m_doctorOptions : m_locationOptions);
+        parameters->set(QStringLiteral("maxRows"), 500);
+
+        const SearchResponse all = search(*parameters, type);
+        const auto count = filterCount(all, property, value);
+        QVERIFY2(count.has_value(), "the answer has a filter group for the property");
+        QVERIFY(*count > 0);
+        QVERIFY(*count < all.matchCount());
+
+        // Set the filter the way the filter panel does, then search again.
+        if (value == QLatin1String("true"))
+            parameters->set(property, true);
+        else if (property == QLatin1String("gender"))
+            parameters->set(property, value.toStdString());
+        else
+            parameters->set(property, Json::array({value.toStdString()}));
+        const SearchResponse filtered = search(*parameters, type);
+        QCOMPARE(filtered.matchCount(), *count);
+        if (matchPointer.isEmpty())
+            return;
+        const Json expected = value == QLatin1String("true") ? Json(true)
+                              : property == QLatin1String("gender") ? Json("F")
+                                                                    : Json(value.toStdString());
+        for (const Json &match : filtered.responseJson()["matches"]) {
+            const Json &shown = match.at(Json::json_pointer(matchPointer.toStdString()));
+            QVERIFY(shown.is_array() ? std::find(shown.begin(), shown.end(), expected) != shown.end() : shown == expected);
+        }
+    }
+
+    void typeaheadSuggestionLeadsToTheDoctor_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("as written") << "elena ruiz";
+        QTest::newRow("capitals and accent") << "ELENA RUÍZ";
+        QTest::newRow("word prefixes") << "ru el";
+    }
+
+    void typeaheadSuggestionLeadsToTheDoctor()
+    {
+        QFETCH(QString, typed);
+        const auto reply = m_service->get(TypeaheadParameters(typed, true, false).typeaheadURL(m_service->baseUrl()));
+        QCOMPARE(reply.status, 200);
+        std::vector<TypeaheadSuggestion> suggestions;
+        const Json body = parsed(reply);
+        for (const Json &item : body["typeahead_results"])
+            suggestions.push_back(TypeaheadSuggestion::fromJson(item));
+        QVERIFY(!suggestions.empty() && suggestions.size() <= 10);
+        QCOMPARE(suggestions.back().matchType(), QStringLiteral("keyword"));
+        QCOMPARE(suggestions.back().matchString(), typed);
+        const auto doctor = std::find_if(suggestions.begin(), suggestions.end(), [](const TypeaheadSuggestion &s) {
+            return s.id() == QLatin1String("5990");
+        });
+        QVERIFY(doctor != suggestions.end());
+        QCOMPARE(doctor->groupDisplayName(), QStringLiteral("Doctor"));
+        QVERIFY(doctor->distance().has_value());
+
+        SearchDoctorsParameters parameters;
+        parameters.initDefaults(m_doctorOptions);
+        parameters.loadFromSuggestion(*doctor);
+        const SearchResponse response = search(parameters, SearchResponseType::doctors);
+        QVERIFY(std::any_of(response.doctors().begin(), response.doctors().end(),
+                            [](const Doctor &d) { return d.providerId() == QLatin1String("5990"); }));
+    }
+
+    void typeaheadHonoursItsIncludeFlags()
+    {
+        const auto groupsOf = [&](bool doctors, bool locations) {
+            QSet<QString> groups;
+            const auto reply = m_service->get(
+                TypeaheadParameters(QStringLiteral("ca"), doctors, locations).typeaheadURL(m_service->baseUrl()));
+            const Json body = parsed(reply);
+            for (const Json &item : body["typeahead_results"])
+                groups.insert(TypeaheadSuggestion::fromJson(item).groupDisplayName());
+            return groups;
+        };
+        const auto doctorGroups = groupsOf(true, false);
+        QVERIFY(doctorGroups.contains(QStringLiteral("Specialty")));
+        QVERIFY(!doctorGroups.contains(QStringLiteral("Location")));
+        QVERIFY(!doctorGroups.contains(QStringLiteral("Location Type")));
+        const auto locationGroups = groupsOf(false, true);
+        QVERIFY(locationGroups.contains(QStringLiteral("Location Type")));
+        QVERIFY(!locationGroups.contains(QStringLiteral("Doctor")));
+        QVERIFY(!locationGroups.contains(QStringLiteral("Specialty")));
+    }
+
+    void detailsAreReadByTheClient()
+    {
+        const auto doctorReply = m_service->get(SearchDetailServiceParameters(QStringLiteral("5990")).searchDetailURL(m_service->baseUrl()));
+        QCOMPARE(doctorReply.status, 200);
+        const auto doctorDetail = SearchDetailServiceResponse::fromJson(parsed(doctorReply));
+        QVERIFY(doctorDetail.doctor().has_value());
+        const Doctor &doctor = *doctorDetail.doctor();
+        QCOMPARE(doctor.wholeName(), QStringLiteral("Elena M. Ruiz, MD"));
+        QVERIFY(doctor.hasLocations() && doctor.address().has_value());
+        QVERIFY(doctor.hasEducation() && doctor.offerScheduling() && doctor.hasAgesTreated());
+        QVERIFY(doctor.attributes().bioHtml().value_or(QString()).startsWith(QLatin1String("<p>")));
+        QCOMPARE(doctor.agesTreated(m_doctorOptions).size(), 6);
+
+        const QString locationId = doctor.locations().front().locationId().value();
+        const auto locationReply = m_service->get(SearchDetailServiceParameters(locationId).searchDetailURL(m_service->baseUrl()));
+        const auto locationDetail = SearchDetailServiceResponse::fromJson(parsed(locationReply));
+        QVERIFY(locationDetail.location().has_value());
+        const Location &location = *locationDetail.location();
+        QCOMPARE(location.locationId(), locationId);
+        QVERIFY(location.hasProviders() && location.hasHours());
+        QVERIFY(std::any_of(location.providers().begin(), location.providers().end(),
+                            [](const LocationProvider &p) { return p.providerId() == QLatin1String("5990"); }));
+    }
+
+    void unknownDetailIsNotFound()
+    {
+        const auto reply = m_service->get(SearchDetailServiceParameters(QStringLiteral("no&such#id")).searchDetailURL(m_service->baseUrl()));
+        QCOMPARE(reply.status, 404);
+        const Json body = parsed(reply);
+        QVERIFY(body.contains("error") && !body.contains("detail"));
+    }
+
+    void badRequestsAnswerJsonErrors_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("status");
+        const QString doctors = QStringLiteral("/api/v1/vozurive/doctors?");
+        QTest::newRow("unknown parameter") << doctors + "bogus=1" << 400;
+        QTest::newRow("not a number") << doctors + "longitude=abc" << 400;
+        QTest::newRow("longitude out of range") << doctors + "longitude=-200" << 400;
+        QTest::newRow("radius not whole") << doctors + "max_radius_miles=2.5" << 400;
+        QTest::newRow("not a boolean") << doctors + "accept_new_patients=yes" << 400;
+        QTest::newRow("unknown sort code") << doctors + "sort_by_code=XYZ" << 400;
+        QTest::newRow("doctor sort for locations") << "/api/v1/vozurive/locations?sort_by_code=APP" << 400;
+        QTest::newRow("unknown gender code") << doctors + "gender=Female" << 400;
+        QTest::newRow("doctor filter for locations") << "/api/v1/vozurive/locations?gender=F" << 400;
+        QTest::newRow("keyword twice") << doctors + "keyword=a&keyword=b" << 400;
+        QTest::newRow("keyword too long") << doctors + "keyword=" + QString(201, u'a') << 400;
+        QString many;
+        for (int i = 0; i <= 50; ++i)
+            many += QStringLiteral("&specialties=s%1").arg(i);
+        QTest::newRow("too many list values") << doctors + many.mid(1) << 400;
+        QTest::newRow("invalid UTF-8") << doctors + "keyword=%FF%FE" << 400;
+        QTest::newRow("control character") << doctors + "keyword=a%0Ab" << 400;
+        QTest::newRow("typeahead without keyword") << "/api/v1/vozurive/typeahead?max_rows=5" << 400;
+        QTest::newRow("detail without ID") << "/api/v1/vozurive/detail?longitude=1.0" << 400;
+        QTest::newRow("options with a query") << "/api/v1/vozurive/doctors/options?x=1" << 400;
+        QTest::newRow("unknown path") << "/api/v1/vozurive/nothing" << 404;
+    }
+
+    void badRequestsAnswerJsonErrors()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, status);
+        const auto reply = m_service->get(target);
+        QCOMPARE(reply.status, status);
+        QCOMPARE(reply.contentType, std::string("application/json"));
+        const Json body = parsed(reply);
+        QVERIFY(body.is_object() && body["error"].is_string() && !body.contains("matches"));
+    }
+
+    void photosAreServedAtTheirUrls()
+    {
+        SearchDoctorsParameters parameters;
+        parameters.initDefaults(m_doctorOptions);
+        parameters.set(QStringLiteral("maxRows"), 500);
+        const SearchResponse response = search(parameters, SearchResponseType::doctors);
+        const auto withPhoto = std::find_if(response.doctors().begin(), response.doctors().end(),
+                                            [](const Doctor &d) { return d.urls().photoProfileUrl().has_value(); });
+        QVERIFY(withPhoto != response.doctors().end());
+        const auto reply = m_service->get(*withPhoto->urls().photoProfileUrl());
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.contentType, std::string("image/svg+xml"));
+        QVERIFY(reply.body.find("<svg") != std::string::npos);
+        QCOMPARE(m_service->get(QStringLiteral("/photos/doctors/999999.svg")).status, 404);
+    }
+
+    void everyRequestIsLoggedWithoutItsQuery()
+    {
+        m_service->get(QStringLiteral("/api/v1/vozurive/doctors?keyword=diabetes"));
+        const auto lines = m_service->log();
+        QVERIFY(std::any_of(lines.begin(), lines.end(), [](const std::string &line) {
+            return line.rfind("GET /api/v1/vozurive/doctors 200 ", 0) == 0 && line.find(" ms") != std::string::npos;
+        }));
+        QVERIFY(std::none_of(lines.begin(), lines.end(),
+                             [](const std::string &line) { return line.find("diabetes") != std::string::npos; }));
+    }
+};
+
+QTEST_GUILESS_MAIN(ServiceContractTest)
+#include "tst_ServiceContract.moc"
