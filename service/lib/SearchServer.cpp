@@ -89,6 +89,7 @@ int SearchServer::bind(const std::string &host, int port, int threads)
 {
     m_server->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
     m_server->set_keep_alive_max_count(1000);
+    m_server->set_tcp_nodelay(true);
     m_server->set_read_timeout(10, 0);
     m_server->set_write_timeout(10, 0);
     m_server->set_payload_max_length(64 * 1024);
