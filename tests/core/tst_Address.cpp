@@ -58,16 +58,17 @@ private Q_SLOTS:
 
     void writesLocationIdOnlyWhenPresent()
     {
-        const QStringList eight{
-            u"location_name"_qs, u"address"_qs,    u"address_line1"_qs, u"address_line2"_qs,
-            u"city"_qs,          u"state_code"_qs, u"zip_code"_qs,      u"location_directions"_qs};
+        const QStringList eight { u"location_name"_qs, u"address"_qs,
+                                  u"address_line1"_qs, u"address_line2"_qs,
+                                  u"city"_qs,          u"state_code"_qs,
+                                  u"zip_code"_qs,      u"location_directions"_qs };
         const Json without = Address::fromJson(Json::parse(R"({"city": "Long Beach"})")).toJson();
         QCOMPARE(keysOf(without), eight);
         QVERIFY(without["address"].is_null());
 
         const Json with =
             Address::fromJson(Json::parse(R"({"location_id": "L-7", "total_location_count": 3})")).toJson();
-        QCOMPARE(keysOf(with), eight + QStringList({u"location_id"_qs, u"total_location_count"_qs}));
+        QCOMPARE(keysOf(with), eight + QStringList({ u"location_id"_qs, u"total_location_count"_qs }));
         QCOMPARE(with["total_location_count"], 3);
     }
 

@@ -42,47 +42,48 @@ private Q_SLOTS:
             << doctorInfo(
                    R"({"phone_number": "N1", "phone_number_alt": "N2", "phone_number_alt_type": "Mobile"})")
             << locationInfo(R"({"phone_number": "N1", "office_phone_number": "N3"})")
-            << QStringList{u"Primary N1"_qs, u"Mobile N2"_qs, u"Office N3"_qs}
-            << QStringList{u"Primary N1"_qs, u"Mobile N2"_qs, u"Office N3"_qs};
+            << QStringList { u"Primary N1"_qs, u"Mobile N2"_qs, u"Office N3"_qs }
+            << QStringList { u"Primary N1"_qs, u"Mobile N2"_qs, u"Office N3"_qs };
         QTest::newRow("alternative number without type")
             << doctorInfo(
                    R"({"phone_number_alt": "N2", "provider_phone_number": "N4", "email_address": "d@x"})")
-            << std::optional<LocationContactInfo>() << QStringList{u"Doctor Office N4"_qs}
-            << QStringList{u"Doctor Office N4"_qs};
+            << std::optional<LocationContactInfo>() << QStringList { u"Doctor Office N4"_qs }
+            << QStringList { u"Doctor Office N4"_qs };
         QTest::newRow("same number written differently")
             << doctorInfo(R"({"phone_number": "562-555-0100"})")
             << locationInfo(R"({"location_phone_number": "(562) 555-0100"})")
-            << QStringList{u"Primary 562-555-0100"_qs, u"Location (562) 555-0100"_qs}
-            << QStringList{u"Primary 562-555-0100"_qs, u"Location (562) 555-0100"_qs};
+            << QStringList { u"Primary 562-555-0100"_qs, u"Location (562) 555-0100"_qs }
+            << QStringList { u"Primary 562-555-0100"_qs, u"Location (562) 555-0100"_qs };
         QTest::newRow("five contacts show three")
             << std::optional<DoctorContactInfo>()
             << locationInfo(R"({"phone_number": "P", "location_phone_number": "L", "office_phone_number": "O",
                                 "fax_number": "F", "email_address": "e@x"})")
-            << QStringList{u"Primary P"_qs, u"Location L"_qs, u"Office O"_qs, u"Fax F"_qs, u"E-Mail e@x"_qs}
-            << QStringList{u"Primary P"_qs, u"Location L"_qs, u"Office O"_qs};
+            << QStringList { u"Primary P"_qs, u"Location L"_qs, u"Office O"_qs, u"Fax F"_qs,
+                             u"E-Mail e@x"_qs }
+            << QStringList { u"Primary P"_qs, u"Location L"_qs, u"Office O"_qs };
         QTest::newRow("faxes skipped, e-mail counts")
             << doctorInfo(R"({"phone_number": "P", "fax_number": "F1"})")
             << locationInfo(R"({"fax_number": "F2", "email_address": "e@x", "office_phone_number": "O"})")
-            << QStringList{u"Primary P"_qs, u"Fax F1"_qs, u"Office O"_qs, u"Fax F2"_qs, u"E-Mail e@x"_qs}
-            << QStringList{u"Primary P"_qs, u"Office O"_qs, u"E-Mail e@x"_qs};
+            << QStringList { u"Primary P"_qs, u"Fax F1"_qs, u"Office O"_qs, u"Fax F2"_qs, u"E-Mail e@x"_qs }
+            << QStringList { u"Primary P"_qs, u"Office O"_qs, u"E-Mail e@x"_qs };
         QTest::newRow("three contacts with a fax all shown")
             << std::optional<DoctorContactInfo>()
             << locationInfo(R"({"phone_number": "P", "fax_number": "F", "email_address": "e@x"})")
-            << QStringList{u"Primary P"_qs, u"Fax F"_qs, u"E-Mail e@x"_qs}
-            << QStringList{u"Primary P"_qs, u"Fax F"_qs, u"E-Mail e@x"_qs};
+            << QStringList { u"Primary P"_qs, u"Fax F"_qs, u"E-Mail e@x"_qs }
+            << QStringList { u"Primary P"_qs, u"Fax F"_qs, u"E-Mail e@x"_qs };
         QTest::newRow("fax equal to a phone number dropped")
             << doctorInfo(R"({"phone_number": "P", "fax_number": "P"})")
-            << locationInfo(R"({"fax_number": "P"})") << QStringList{u"Primary P"_qs}
-            << QStringList{u"Primary P"_qs};
+            << locationInfo(R"({"fax_number": "P"})") << QStringList { u"Primary P"_qs }
+            << QStringList { u"Primary P"_qs };
         QTest::newRow("only an appointments number")
             << std::optional<DoctorContactInfo>() << locationInfo(R"({"appt_phone_number": "A"})")
-            << QStringList{} << QStringList{};
+            << QStringList {} << QStringList {};
         QTest::newRow("empty number is a contact")
             << doctorInfo(R"({"phone_number": ""})") << std::optional<LocationContactInfo>()
-            << QStringList{u"Primary "_qs} << QStringList{u"Primary "_qs};
+            << QStringList { u"Primary "_qs } << QStringList { u"Primary "_qs };
         QTest::newRow("nothing given")
-            << std::optional<DoctorContactInfo>() << std::optional<LocationContactInfo>() << QStringList{}
-            << QStringList{};
+            << std::optional<DoctorContactInfo>() << std::optional<LocationContactInfo>() << QStringList {}
+            << QStringList {};
     }
 
     void buildsTheList()
@@ -111,7 +112,7 @@ private Q_SLOTS:
         QVERIFY(contacts.addEmailContact(u"P"_qs));
         QVERIFY(!contacts.addEmailContact(std::nullopt));
         QCOMPARE(summary(contacts.contactList()),
-                 QStringList({u"Primary P"_qs, u"E-Mail a@x"_qs, u"E-Mail A@x"_qs, u"E-Mail P"_qs}));
+                 QStringList({ u"Primary P"_qs, u"E-Mail a@x"_qs, u"E-Mail A@x"_qs, u"E-Mail P"_qs }));
         QVERIFY(contacts.contactExists(Contact(u"P"_qs, u"Fax"_qs)));
         QVERIFY(!contacts.contactExists(Contact(u"a@x"_qs, u"Primary"_qs)));
     }

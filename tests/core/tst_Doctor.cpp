@@ -126,7 +126,7 @@ private Q_SLOTS:
     void optionalPartsDefault()
     {
         Json json = searchDoctor();
-        for (const char *key : {"uses_health_systems_emr", "calculated_soonest", "contact_info", "address"})
+        for (const char *key : { "uses_health_systems_emr", "calculated_soonest", "contact_info", "address" })
             json.erase(key);
         const Doctor doctor = Doctor::fromJson(std::nullopt, json);
         QVERIFY(!doctor.usesHealthSystemsEmr());
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QVERIFY(!doctor.searchKeyword());
         // Without a keyword, specialties are ordered by length alone.
         QCOMPARE(doctor.specialties(),
-                 QStringList({u"Cardiology"_qs, u"Family Medicine"_qs, u"Pediatric Cardiology"_qs}));
+                 QStringList({ u"Cardiology"_qs, u"Family Medicine"_qs, u"Pediatric Cardiology"_qs }));
         QVERIFY(!doctor.onMyCareteam());
         QCOMPARE(doctor.soonestPST(), u"Monday 1/15 11:05 PM"_qs);
 
@@ -327,7 +327,7 @@ private Q_SLOTS:
         // Newborns, adults and geriatrics are true; children and the rest false or none.
         const Doctor doctor = Doctor::fromDetailJson(detailDoctor());
         QCOMPARE(doctor.agesTreated(options),
-                 QStringList({u"Newborns"_qs, u"Adults"_qs, u"seesGeriatrics"_qs}));
+                 QStringList({ u"Newborns"_qs, u"Adults"_qs, u"seesGeriatrics"_qs }));
 
         Json json = detailDoctor();
         json["flags"] = Json::parse(R"({"sees_children": false, "sees_adults": null})");
@@ -347,31 +347,31 @@ private Q_SLOTS:
         };
         const Doctor doctor = Doctor::fromDetailJson(detailDoctor());
         QCOMPARE(summary(doctor.contacts()),
-                 QStringList({u"Primary 562-555-0100"_qs, u"Mobile 562-555-0101"_qs,
-                              u"Location 562-555-0200"_qs, u"Office 562-555-0201"_qs, u"Fax 562-555-0203"_qs,
-                              u"E-Mail harbor@example.org"_qs}));
+                 QStringList({ u"Primary 562-555-0100"_qs, u"Mobile 562-555-0101"_qs,
+                               u"Location 562-555-0200"_qs, u"Office 562-555-0201"_qs, u"Fax 562-555-0203"_qs,
+                               u"E-Mail harbor@example.org"_qs }));
 
         const Doctor withoutLocations =
             Doctor::fromDetailJson(withValue(detailDoctor(), u"/locations"_qs, u"[]"_qs));
         QCOMPARE(summary(withoutLocations.contacts()),
-                 QStringList({u"Primary 562-555-0100"_qs, u"Mobile 562-555-0101"_qs}));
+                 QStringList({ u"Primary 562-555-0100"_qs, u"Mobile 562-555-0101"_qs }));
 
         // A search result has no primary location; its e-mail address is not a contact.
         const Doctor search = Doctor::fromJson(std::nullopt, searchDoctor());
         QCOMPARE(summary(search.contacts()),
-                 QStringList({u"Primary 562-555-0100"_qs, u"Mobile 562-555-0101"_qs,
-                              u"Doctor Office 562-555-0102"_qs, u"Fax 562-555-0103"_qs}));
+                 QStringList({ u"Primary 562-555-0100"_qs, u"Mobile 562-555-0101"_qs,
+                               u"Doctor Office 562-555-0102"_qs, u"Fax 562-555-0103"_qs }));
     }
 
     void writesDetailDoctor()
     {
         const Json json = Doctor::fromDetailJson(detailDoctor()).toJson();
         QCOMPARE(keysOf(json),
-                 QStringList({u"npi"_qs, u"distance"_qs, u"urls"_qs, u"specialties"_qs, u"languages"_qs,
-                              u"insurances"_qs, u"rating"_qs, u"provider_id"_qs, u"whole_name"_qs,
-                              u"on_my_careteam"_qs, u"soonest_new_patient"_qs, u"location"_qs,
-                              u"contact_info"_qs, u"accept_new_patients"_qs, u"open_scheduling"_qs,
-                              u"video_visits"_qs, u"is_pcp"_qs, u"is_specialist"_qs, u"attributes"_qs}));
+                 QStringList({ u"npi"_qs, u"distance"_qs, u"urls"_qs, u"specialties"_qs, u"languages"_qs,
+                               u"insurances"_qs, u"rating"_qs, u"provider_id"_qs, u"whole_name"_qs,
+                               u"on_my_careteam"_qs, u"soonest_new_patient"_qs, u"location"_qs,
+                               u"contact_info"_qs, u"accept_new_patients"_qs, u"open_scheduling"_qs,
+                               u"video_visits"_qs, u"is_pcp"_qs, u"is_specialist"_qs, u"attributes"_qs }));
         QCOMPARE(json["whole_name"], "Dana Q. Whitfield, MD");
         QCOMPARE(json["on_my_careteam"], false);
         QCOMPARE(json["soonest_new_patient"], "2024-01-16T07:05:00.000Z");

@@ -34,13 +34,13 @@ private Q_SLOTS:
         QVERIFY(!location.flags().openScheduling());
         QCOMPARE(location.reserveMySpot().holdMyPlace(), true);
         QCOMPARE(location.reserveMySpot().clockwiseId(), u"CW-5"_qs);
-        QCOMPARE(location.serviceNames(), QStringList({u"Lab"_qs, u"Imaging"_qs}));
+        QCOMPARE(location.serviceNames(), QStringList({ u"Lab"_qs, u"Imaging"_qs }));
         // A doctor's location keeps its type names as received.
         QCOMPARE(location.locationTypeNames(),
-                 QStringList({u"Reduvazo Medical Group"_qs, u"Cardiology Clinic"_qs}));
+                 QStringList({ u"Reduvazo Medical Group"_qs, u"Cardiology Clinic"_qs }));
         QVERIFY(location.geoLocation());
         QCOMPARE(location.geoLocation()->type(), u"Point"_qs);
-        QCOMPARE(location.geoLocation()->coordinates(), QList<double>({-118.19, 33.77}));
+        QCOMPARE(location.geoLocation()->coordinates(), QList<double>({ -118.19, 33.77 }));
         QCOMPARE(location.serviceHours().size(), 1);
         QCOMPARE(location.serviceHours().first().serviceTypeName(), u"Clinic"_qs);
         QCOMPARE(location.serviceHours().first().isOpenHours(), true);
@@ -151,15 +151,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("flags");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("geriatrics only, others none")
-            << uR"({"sees_geriatrics": true})"_qs << QStringList{u"seesGeriatrics"_qs};
+            << uR"({"sees_geriatrics": true})"_qs << QStringList { u"seesGeriatrics"_qs };
         QTest::newRow("all false or none")
             << uR"({"sees_newborns": false, "sees_children": null, "accept_new_patients": true})"_qs
-            << QStringList{};
+            << QStringList {};
         QTest::newRow("in fixed order")
             << uR"({"sees_geriatrics": true, "sees_adolescents": true, "sees_infants_toddlers": true,
                    "sees_newborns": true, "sees_adults": true, "sees_children": true})"_qs
-            << QStringList{u"seesNewborns"_qs,    u"seesInfantsToddlers"_qs, u"seesChildren"_qs,
-                           u"seesAdolescents"_qs, u"seesAdults"_qs,          u"seesGeriatrics"_qs};
+            << QStringList { u"seesNewborns"_qs,    u"seesInfantsToddlers"_qs, u"seesChildren"_qs,
+                             u"seesAdolescents"_qs, u"seesAdults"_qs,          u"seesGeriatrics"_qs };
     }
 
     void ageFlags()
@@ -177,10 +177,11 @@ private Q_SLOTS:
         QStringList keys;
         for (const auto &item : written.items())
             keys.append(QString::fromStdString(item.key()));
-        QCOMPARE(keys, QStringList({u"location_id"_qs, u"epic_department_id"_qs, u"address"_qs,
-                                    u"contact_info"_qs, u"coordinates"_qs, u"flags"_qs, u"reserve_my_spot"_qs,
-                                    u"service_names"_qs, u"location_type_names"_qs, u"geo_location"_qs,
-                                    u"service_hours"_qs, u"urls"_qs, u"distance"_qs}));
+        QCOMPARE(keys,
+                 QStringList({ u"location_id"_qs, u"epic_department_id"_qs, u"address"_qs, u"contact_info"_qs,
+                               u"coordinates"_qs, u"flags"_qs, u"reserve_my_spot"_qs, u"service_names"_qs,
+                               u"location_type_names"_qs, u"geo_location"_qs, u"service_hours"_qs, u"urls"_qs,
+                               u"distance"_qs }));
         QCOMPARE(written["flags"].size(), 18u);
         QCOMPARE(written["flags"]["accept_new_patients"], true);
         QVERIFY(written["flags"]["sees_geriatrics"].is_null());

@@ -31,7 +31,7 @@ private Q_SLOTS:
         QCOMPARE(location.locationId(), u"L-77"_qs);
         QCOMPARE(location.name(), u"Harbor Heart Clinic - Long Beach"_qs);
         QCOMPARE(location.distanceMiles(), 1.25);
-        QCOMPARE(location.specialties(), QStringList({u"Urgent Care"_qs, u"Cardiology"_qs}));
+        QCOMPARE(location.specialties(), QStringList({ u"Urgent Care"_qs, u"Cardiology"_qs }));
         QCOMPARE(location.address().zipCode(), u"90802"_qs);
         QVERIFY(location.coordinates());
         QCOMPARE(location.coordinates()->latitude(), 33.77);
@@ -53,17 +53,17 @@ private Q_SLOTS:
         // Search results keep every hours entry, also one without description.
         QCOMPARE(location.providerLocationHours().size(), 2);
         QVERIFY(location.hasHours());
-        QCOMPARE(location.ailmentsTreated(), QStringList({u"Flu"_qs, u"Sprains"_qs}));
+        QCOMPARE(location.ailmentsTreated(), QStringList({ u"Flu"_qs, u"Sprains"_qs }));
         QCOMPARE(location.services().first().serviceTypeCode(), u"LAB"_qs);
-        QCOMPARE(location.serviceNames(), QStringList({u"Laboratory"_qs, u"X-Ray"_qs}));
+        QCOMPARE(location.serviceNames(), QStringList({ u"Laboratory"_qs, u"X-Ray"_qs }));
         QCOMPARE(location.locationTypes().first().cacheName(), u"urgent-care"_qs);
         QCOMPARE(location.locationTypeNames(),
-                 QStringList({u"Urgent Care"_qs, u"Imaging"_qs, u"Laboratory"_qs}));
+                 QStringList({ u"Urgent Care"_qs, u"Imaging"_qs, u"Laboratory"_qs }));
         QCOMPARE(location.associatedLocations().first().locationName(), u"Harbor Imaging"_qs);
         QCOMPARE(location.associatedLocations().first().geoLocation()->coordinates().last(), 33.771);
         QCOMPARE(location.links().first().linkTypes(), u"booking,web"_qs);
         QCOMPARE(location.links().first().sequence(), 1);
-        QCOMPARE(location.geoLocation()->coordinates(), QList<double>({-118.19, 33.77}));
+        QCOMPARE(location.geoLocation()->coordinates(), QList<double>({ -118.19, 33.77 }));
         QCOMPARE(location.providerCount(), 12);
         QVERIFY(!location.hasProviders());
         QVERIFY(location.hasServices());
@@ -75,8 +75,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pointer");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("key");
-        for (const char *key : {"location_id", "name", "address", "contact_info", "reserve_my_spot", "flags",
-                                "open_when", "provider_count"}) {
+        for (const char *key : { "location_id", "name", "address", "contact_info", "reserve_my_spot", "flags",
+                                 "open_when", "provider_count" }) {
             QTest::addRow("%s missing", key)
                 << u'/' + QString::fromLatin1(key) << u"absent"_qs << QString::fromLatin1(key);
         }
@@ -116,8 +116,8 @@ private Q_SLOTS:
     void optionalPartsAreNone()
     {
         Json json = searchLocation();
-        for (const char *key : {"coordinates", "attributes", "geo_location", "provider_location_hours",
-                                "links", "services", "location_type_names", "provider_location_hours_id"})
+        for (const char *key : { "coordinates", "attributes", "geo_location", "provider_location_hours",
+                                 "links", "services", "location_type_names", "provider_location_hours_id" })
             json.erase(key);
         const Location location = Location::fromJson(std::nullopt, json);
         QVERIFY(!location.coordinates());
@@ -139,20 +139,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         const QString group = u"Reduvazo Medical Group"_qs;
         QTest::newRow("group dropped, by length")
-            << QStringList{u"Urgent Care"_qs, group, u"Imaging"_qs, u"Laboratory"_qs}
-            << std::optional<QString>() << QStringList{u"Imaging"_qs, u"Laboratory"_qs, u"Urgent Care"_qs};
-        QTest::newRow("two entries") << QStringList{u"Urgent Care"_qs, group} << std::optional<QString>()
-                                     << QStringList{u"Urgent Care"_qs};
+            << QStringList { u"Urgent Care"_qs, group, u"Imaging"_qs, u"Laboratory"_qs }
+            << std::optional<QString>() << QStringList { u"Imaging"_qs, u"Laboratory"_qs, u"Urgent Care"_qs };
+        QTest::newRow("two entries") << QStringList { u"Urgent Care"_qs, group } << std::optional<QString>()
+                                     << QStringList { u"Urgent Care"_qs };
         QTest::newRow("sole group stays")
-            << QStringList{group} << std::optional<QString>() << QStringList{group};
+            << QStringList { group } << std::optional<QString>() << QStringList { group };
         QTest::newRow("only the first group dropped")
-            << QStringList{group, u"Imaging"_qs, group} << std::optional<QString>()
-            << QStringList{u"Imaging"_qs, group};
+            << QStringList { group, u"Imaging"_qs, group } << std::optional<QString>()
+            << QStringList { u"Imaging"_qs, group };
         QTest::newRow("keyword first")
-            << QStringList{u"Imaging"_qs, u"Urgent Care"_qs} << std::optional(u"care"_qs)
-            << QStringList{u"Urgent Care"_qs, u"Imaging"_qs};
+            << QStringList { u"Imaging"_qs, u"Urgent Care"_qs } << std::optional(u"care"_qs)
+            << QStringList { u"Urgent Care"_qs, u"Imaging"_qs };
         QTest::newRow("group matching keyword, sole")
-            << QStringList{group} << std::optional(u"group"_qs) << QStringList{group};
+            << QStringList { group } << std::optional(u"group"_qs) << QStringList { group };
     }
 
     void typeNames()
@@ -210,48 +210,50 @@ private Q_SLOTS:
         QStringList types;
         for (const Contact &contact : contacts.contactList())
             types.append(contact.numberType().value_or(contact.emailType().value_or(QString())));
-        QCOMPARE(types, QStringList({u"Primary"_qs, u"Location"_qs, u"Office"_qs, u"Fax"_qs, u"E-Mail"_qs}));
+        QCOMPARE(types,
+                 QStringList({ u"Primary"_qs, u"Location"_qs, u"Office"_qs, u"Fax"_qs, u"E-Mail"_qs }));
     }
 
     void writesKeysInOrder()
     {
         const Location location = Location::fromJson(std::nullopt, searchLocation());
         const Json json = location.toJson();
-        QCOMPARE(keysOf(json), QStringList({u"npi"_qs,
-                                            u"distance"_qs,
-                                            u"urls"_qs,
-                                            u"specialties"_qs,
-                                            u"languages"_qs,
-                                            u"insurances"_qs,
-                                            u"rating"_qs,
-                                            u"location_id"_qs,
-                                            u"name"_qs,
-                                            u"address"_qs,
-                                            u"coordinates"_qs,
-                                            u"contact_info"_qs,
-                                            u"reserve_my_spot"_qs,
-                                            u"flags"_qs,
-                                            u"location_ids"_qs,
-                                            u"open_when"_qs,
-                                            u"provider_location_hours_id"_qs,
-                                            u"provider_location_hours"_qs,
-                                            u"ailments_treated"_qs,
-                                            u"services"_qs,
-                                            u"service_names"_qs,
-                                            u"location_types"_qs,
-                                            u"location_type_names"_qs,
-                                            u"associated_locations"_qs,
-                                            u"links"_qs,
-                                            u"providers"_qs,
-                                            u"geo_location"_qs,
-                                            u"provider_count"_qs}));
+        QCOMPARE(keysOf(json),
+                 QStringList({ u"npi"_qs,
+                               u"distance"_qs,
+                               u"urls"_qs,
+                               u"specialties"_qs,
+                               u"languages"_qs,
+                               u"insurances"_qs,
+                               u"rating"_qs,
+                               u"location_id"_qs,
+                               u"name"_qs,
+                               u"address"_qs,
+                               u"coordinates"_qs,
+                               u"contact_info"_qs,
+                               u"reserve_my_spot"_qs,
+                               u"flags"_qs,
+                               u"location_ids"_qs,
+                               u"open_when"_qs,
+                               u"provider_location_hours_id"_qs,
+                               u"provider_location_hours"_qs,
+                               u"ailments_treated"_qs,
+                               u"services"_qs,
+                               u"service_names"_qs,
+                               u"location_types"_qs,
+                               u"location_type_names"_qs,
+                               u"associated_locations"_qs,
+                               u"links"_qs,
+                               u"providers"_qs,
+                               u"geo_location"_qs,
+                               u"provider_count"_qs }));
         QCOMPARE(json["providers"], Json::array());
         QCOMPARE(json["provider_count"], 12);
         // Every sub-record is written with the keys and values it was read from.
         const Json source = searchLocation();
-        for (const char *key : {"contact_info", "reserve_my_spot", "flags", "location_ids", "open_when",
-                                "provider_location_hours", "services", "location_types",
-                                "associated_locations", "links", "geo_location", "coordinates"})
+        for (const char *key : { "contact_info", "reserve_my_spot", "flags", "location_ids", "open_when",
+                                 "provider_location_hours", "services", "location_types",
+                                 "associated_locations", "links", "geo_location", "coordinates" })
             QVERIFY2(json[key] == source[key], key);
         QCOMPARE(Location::fromJson(std::nullopt, json).toJson(), json);
     }

@@ -24,9 +24,9 @@ private Q_SLOTS:
         QCOMPARE(provider.name().wholeName(), u"Dana Q. Whitfield, MD"_qs);
         QCOMPARE(provider.name().lastName(), u"Whitfield"_qs);
         // Nothing is sorted here.
-        QCOMPARE(provider.specialties(), QStringList({u"Family Medicine"_qs, u"Cardiology"_qs}));
-        QCOMPARE(provider.insurances(), QStringList({u"Medicare"_qs, u"Aetna"_qs}));
-        QCOMPARE(provider.languages(), QStringList({u"English"_qs, u"ASL"_qs}));
+        QCOMPARE(provider.specialties(), QStringList({ u"Family Medicine"_qs, u"Cardiology"_qs }));
+        QCOMPARE(provider.insurances(), QStringList({ u"Medicare"_qs, u"Aetna"_qs }));
+        QCOMPARE(provider.languages(), QStringList({ u"English"_qs, u"ASL"_qs }));
         QCOMPARE(provider.soonestNewPatient(), QDateTime(QDate(2024, 1, 15), QTime(17, 30), Qt::UTC));
         QCOMPARE(provider.urls().photoProfileUrl(), u"https://images.example.org/p-1001.jpg"_qs);
         QVERIFY(provider.hasSpecialties());
@@ -78,8 +78,9 @@ private Q_SLOTS:
         QStringList keys;
         for (const auto &item : json.items())
             keys.append(QString::fromStdString(item.key()));
-        QCOMPARE(keys, QStringList({u"provider_id"_qs, u"npi"_qs, u"name"_qs, u"specialties"_qs,
-                                    u"insurances"_qs, u"languages"_qs, u"soonest_new_patient"_qs}));
+        QCOMPARE(keys,
+                 QStringList({ u"provider_id"_qs, u"npi"_qs, u"name"_qs, u"specialties"_qs, u"insurances"_qs,
+                               u"languages"_qs, u"soonest_new_patient"_qs }));
         QCOMPARE(json["soonest_new_patient"], "2024-01-15T17:30:00.000Z");
         QCOMPARE(json["name"].size(), 6u);
         QCOMPARE(json["name"]["first_name"], "Dana");

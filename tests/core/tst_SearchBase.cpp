@@ -34,9 +34,9 @@ private Q_SLOTS:
         QCOMPARE(base.rating().count(), 87);
         QCOMPARE(base.searchKeyword(), u"card"_qs);
         QCOMPARE(base.specialties(),
-                 QStringList({u"Cardiology"_qs, u"Pediatric Cardiology"_qs, u"Family Medicine"_qs}));
-        QCOMPARE(base.languages(), QStringList({u"ASL"_qs, u"English"_qs, u"spanish"_qs}));
-        QCOMPARE(base.insurances(), QStringList({u"Aetna"_qs, u"Medicare"_qs, u"blue Shield"_qs}));
+                 QStringList({ u"Cardiology"_qs, u"Pediatric Cardiology"_qs, u"Family Medicine"_qs }));
+        QCOMPARE(base.languages(), QStringList({ u"ASL"_qs, u"English"_qs, u"spanish"_qs }));
+        QCOMPARE(base.insurances(), QStringList({ u"Aetna"_qs, u"Medicare"_qs, u"blue Shield"_qs }));
         QVERIFY(base.hasSpecialties());
         QVERIFY(base.hasInsurances());
     }
@@ -94,20 +94,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<std::optional<QString>>("keyword");
         QTest::addColumn<QStringList>("expected");
-        const QStringList specialties{u"Pediatric Cardiology"_qs, u"Family Medicine"_qs, u"Cardiology"_qs};
+        const QStringList specialties { u"Pediatric Cardiology"_qs, u"Family Medicine"_qs, u"Cardiology"_qs };
         QTest::newRow("keyword in capitals")
             << specialties << std::optional(u"CARD"_qs)
-            << QStringList{u"Cardiology"_qs, u"Pediatric Cardiology"_qs, u"Family Medicine"_qs};
+            << QStringList { u"Cardiology"_qs, u"Pediatric Cardiology"_qs, u"Family Medicine"_qs };
         QTest::newRow("no keyword: by length")
             << specialties << std::optional<QString>()
-            << QStringList{u"Cardiology"_qs, u"Family Medicine"_qs, u"Pediatric Cardiology"_qs};
+            << QStringList { u"Cardiology"_qs, u"Family Medicine"_qs, u"Pediatric Cardiology"_qs };
         QTest::newRow("keyword matching nothing")
             << specialties << std::optional(u"derm"_qs)
-            << QStringList{u"Cardiology"_qs, u"Family Medicine"_qs, u"Pediatric Cardiology"_qs};
+            << QStringList { u"Cardiology"_qs, u"Family Medicine"_qs, u"Pediatric Cardiology"_qs };
         QTest::newRow("long match still before short non-match")
-            << QStringList{u"ENT"_qs, u"Interventional and Structural Heart Care"_qs}
+            << QStringList { u"ENT"_qs, u"Interventional and Structural Heart Care"_qs }
             << std::optional(u"heart"_qs)
-            << QStringList{u"Interventional and Structural Heart Care"_qs, u"ENT"_qs};
+            << QStringList { u"Interventional and Structural Heart Care"_qs, u"ENT"_qs };
     }
 
     void keywordOrder()
@@ -131,8 +131,9 @@ private Q_SLOTS:
         QStringList keys;
         for (const auto &item : json.items())
             keys.append(QString::fromStdString(item.key()));
-        QCOMPARE(keys, QStringList({u"npi"_qs, u"distance"_qs, u"urls"_qs, u"specialties"_qs, u"languages"_qs,
-                                    u"insurances"_qs, u"rating"_qs}));
+        QCOMPARE(keys,
+                 QStringList({ u"npi"_qs, u"distance"_qs, u"urls"_qs, u"specialties"_qs, u"languages"_qs,
+                               u"insurances"_qs, u"rating"_qs }));
         QVERIFY(json["distance"].is_number_float());
         QCOMPARE(json["rating"], Json::parse(R"({"average": 4.5, "count": 87})"));
         QCOMPARE(json["urls"].size(), 4u);

@@ -109,7 +109,7 @@ private Q_SLOTS:
         QVERIFY(location.hasProviders());
         QVERIFY(!location.searchKeyword());
         QCOMPARE(location.locationTypeNames(),
-                 QStringList({u"Imaging"_qs, u"Laboratory"_qs, u"Urgent Care"_qs}));
+                 QStringList({ u"Imaging"_qs, u"Laboratory"_qs, u"Urgent Care"_qs }));
         QCOMPARE(location.toJson()["providers"].size(), 2u);
 
         const Json withoutProviders =

@@ -46,7 +46,7 @@ bool Address::hasData() const
 {
     using records::hasText;
     return hasText(m_address) || hasText(m_addressLine1) || hasText(m_city) || hasText(m_stateCode)
-           || hasText(m_zipCode) || hasText(m_locationDirections);
+        || hasText(m_zipCode) || hasText(m_locationDirections);
 }
 
 } // namespace vozurive

@@ -57,9 +57,9 @@ Json DoctorLocationFlags::toJson() const
 QStringList DoctorLocationFlags::agesTreatedNames() const
 {
     const std::pair<const std::optional<bool> &, const char16_t *> ages[] = {
-        {m_seesNewborns, u"seesNewborns"}, {m_seesInfantsToddlers, u"seesInfantsToddlers"},
-        {m_seesChildren, u"seesChildren"}, {m_seesAdolescents, u"seesAdolescents"},
-        {m_seesAdults, u"seesAdults"},     {m_seesGeriatrics, u"seesGeriatrics"},
+        { m_seesNewborns, u"seesNewborns" }, { m_seesInfantsToddlers, u"seesInfantsToddlers" },
+        { m_seesChildren, u"seesChildren" }, { m_seesAdolescents, u"seesAdolescents" },
+        { m_seesAdults, u"seesAdults" },     { m_seesGeriatrics, u"seesGeriatrics" },
     };
     QStringList names;
     for (const auto &[flag, name] : ages) {

@@ -116,7 +116,7 @@ bool Location::hasChips() const
 {
     using records::isTrue;
     return isTrue(m_openWhen.now()) || isTrue(m_flags.acceptWalkIns()) || isTrue(m_flags.onsiteImaging())
-           || isTrue(m_flags.onsiteLabDraws()) || hasReservations();
+        || isTrue(m_flags.onsiteLabDraws()) || hasReservations();
 }
 
 } // namespace vozurive

@@ -39,7 +39,7 @@ QString LocationProvider::toString() const
 {
     const QString null = QStringLiteral("null");
     return u"id: "_qs + records::paddedId(m_providerId) + u", name: "_qs + m_name.wholeName().value_or(null)
-           + u", npi: "_qs + m_npi.value_or(null);
+        + u", npi: "_qs + m_npi.value_or(null);
 }
 
 } // namespace vozurive

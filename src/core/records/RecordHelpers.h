@@ -50,8 +50,7 @@ auto objectList(const Json &object, std::string_view key, Read read,
 }
 
 // The records written with their own toJson, as a JSON list.
-template<typename Record>
-Json toJsonList(const QList<Record> &records)
+template<typename Record> Json toJsonList(const QList<Record> &records)
 {
     Json list = Json::array();
     for (const Record &record : records)
