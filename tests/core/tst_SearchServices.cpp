@@ -1,0 +1,319 @@
+#include "LogCapture.h"
+#include "ScriptedHttpServer.h"
+#include "SearchFixtures.h"
+#include "json/JsonReadError.h"
+#include "log/VozuriveError.h"
+#include "services/SearchDetailService.h"
+#include "services/SearchDoctorsService.h"
+#include "services/SearchLocationsService.h"
+#include "services/TypeaheadService.h"
+
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+#include <QtTest>
+
+using namespace vozurive;
+using Response = test::ScriptedHttpServer::Response;
+
+namespace {
+
+const std::string kDoctorsPath = "/api/v1/vozurive/doctors";
+const std::string kLocationsPath = "/api/v1/vozurive/locations";
+const std::string kTypeaheadPath = "/api/v1/vozurive/typeahead";
+const std::string kDetailPath = "/api/v1/vozurive/detail";
+
+SearchOptionsForType optionsWith(const char *fieldMappings)
+{
+    Json body = test::searchFixture(u"doctor_options.json"_qs);
+    body["fieldMappings"] = Json::parse(fieldMappings);
+    return SearchOptionsForType::fromJson(body);
+}
+
+// A loopback URL on which nothing listens.
+QString closedPortUrl()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return u"http://127.0.0.1:"_qs + QString::number(port);
+}
+
+// Error lines of the log, without their stack traces.
+QStringList errorLines(const test::LogCapture &log)
+{
+    QStringList lines;
+    for (const QString &entry : log.plainEntries()) {
+        if (entry.contains(u"\n  error: "_qs))
+            lines.append(entry.section(u'\n', 0, 0));
+    }
+    return lines;
+}
+
+QString firstWord(const QString &line)
+{
+    return line.section(u' ', 0, 0);
+}
+
+} // namespace
+
+class SearchServicesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QNetworkAccessManager m_http;
+    std::unique_ptr<test::ScriptedHttpServer> m_server;
+
+private Q_SLOTS:
+    void init() { m_server = std::make_unique<test::ScriptedHttpServer>(); }
+
+    void cleanup()
+    {
+        // Closing the kept-alive connections first lets the server stop at once.
+        m_http.clearConnectionCache();
+        m_server.reset();
+    }
+
+    void doctorSearch()
+    {
+        test::ScriptedHttpServer &server = *m_server;
+        server.on(kDoctorsPath, Response{200, test::searchFixtureBytes(u"doctor-search-answer.json"_qs).toStdString()});
+        SearchDoctorsParameters parameters;
+        parameters.set(u"keyword"_qs, "card & heart");
+        const SearchOptionsForType options = optionsWith(
+            R"({"sortByCode": {"criteriaProperty": "sort_by_code", "dataType": "string"},
+                "keyword": {"dataType": "string"}})");
+        test::LogCapture log;
+        auto task = SearchDoctorsService(server.baseUrl(), m_http).getMatches(parameters, options);
+        // The parameters may change once the request is under way.
+        parameters.set(u"keyword"_qs, "other");
+        const SearchResponse response = test::awaitResult(std::move(task));
+
+        QCOMPARE(response.matchCount(), 2);
+        QCOMPARE(response.doctors()[0].specialties().first(), u"Cardiology"_qs);
+        const auto requests = server.requestsTo(kDoctorsPath);
+        QCOMPARE(requests.size(), 1u);
+        QCOMPARE(requests[0].target, kDoctorsPath + "?sort_by_code=APP&keyword=card%20%26%20heart");
+        QCOMPARE(requests[0].header("accept"), std::string("application/json"));
+        // The fixture's malformed filter is logged too; the request itself only logs its URL.
+        const QStringList urlLines = log.matching(u"SearchURL: "_qs);
+        QCOMPARE(urlLines.size(), 1);
+        QVERIFY(urlLines[0].startsWith(u"SearchURL: "_qs + server.baseUrl() + QString::fromStdString(requests[0].target)
+                                       + u' '));
+        const QStringList errors = errorLines(log);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors[0].startsWith(u"SearchResponseFilters.fromJson Unknown filter type: select "_qs));
+    }
+
+    void locationSearchWithoutKeyword()
+    {
+        test::ScriptedHttpServer &server = *m_server;
+        server.on(kLocationsPath, Response{200, test::searchFixtureBytes(u"location-search-answer.json"_qs).toStdString()});
+        SearchLocationsParameters parameters;
+        parameters.set(u"locationType"_qs, Json::array({"Imaging", "Urgent Care"}));
+        const SearchResponse response = test::awaitResult(SearchLocationsService(server.baseUrl(), m_http)
+                                                           .getMatches(parameters, optionsWith(R"({"locationType": {"dataType": "string[]"}})")));
+        QCOMPARE(response.matchCount(), 1);
+        // No keyword: type names ordered by length alone.
+        QCOMPARE(response.locations()[0].locationTypeNames(), (QStringList{"Imaging", "Laboratory", "Urgent Care"}));
+        QCOMPARE(server.requestsTo(kLocationsPath)[0].target,
+                 kLocationsPath + "?locationType=Imaging&locationType=Urgent%20Care");
+        QCOMPARE(server.requestsTo(kLocationsPath)[0].header("accept"), std::string("application/json"));
+    }
+
+    void searchGivesEmptyResponse_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("errorType");
+        for (const QString &kind : {u"doctors"_qs, u"locations"_qs}) {
+            const QByteArray k = kind.toLatin1();
+            QTest::addRow("%s: status 500", k.constData())
+                << kind << 500 << QByteArray(R"({"matches": []})") << u"InternalServerError"_qs;
+            QTest::addRow("%s: status 404", k.constData()) << kind << 404 << QByteArray("{}") << u"ContentNotFoundError"_qs;
+            QTest::addRow("%s: no connection", k.constData()) << kind << 0 << QByteArray() << u"ConnectionRefusedError"_qs;
+            QTest::addRow("%s: error object", k.constData())
+                << kind << 200 << QByteArray(R"({"error": "bad keyword"})") << QString();
+            QTest::addRow("%s: list body", k.constData()) << kind << 200 << QByteArray(R"([{"matches": []}])") << QString();
+            QTest::addRow("%s: not JSON", k.constData()) << kind << 200 << QByteArray("<html>matches</html>") << QString();
+            QTest::addRow("%s: empty body", k.constData()) << kind << 200 << QByteArray() << QString();
+        }
+    }
+
+    void searchGivesEmptyResponse()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, errorType);
+        test::ScriptedHttpServer &server = *m_server;
+        const std::string path = kind == u"doctors" ? kDoctorsPath : kLocationsPath;
+        server.on(path, Response{status, body.toStdString()});
+        const QString host = status == 0 ? closedPortUrl() : server.baseUrl();
+        const SearchOptionsForType options = optionsWith("{}");
+        test::LogCapture log;
+        const SearchResponse response =
+            kind == u"doctors"
+                ? test::awaitResult(SearchDoctorsService(host, m_http).getMatches(SearchDoctorsParameters(), options))
+                : test::awaitResult(SearchLocationsService(host, m_http).getMatches(SearchLocationsParameters(), options));
+
+        QVERIFY(response.type() == (kind == u"doctors" ? SearchResponseType::doctors : SearchResponseType::locations));
+        QCOMPARE(response.matchCount(), 0);
+        QVERIFY(response.filters().empty());
+        QCOMPARE(response.criteria(), Json::object());
+        QCOMPARE(response.responseJson(), Json::object());
+        const QStringList errors = errorLines(log);
+        if (errorType.isEmpty()) {
+            QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+            QCOMPARE(log.plainEntries().size(), 1); // the SearchURL line
+        } else {
+            QCOMPARE(errors.size(), 1);
+            QCOMPARE(firstWord(errors[0]), errorType);
+            QVERIFY(errors[0].size() > errorType.size() + 1);
+        }
+        if (status != 0)
+            QCOMPARE(server.requestsTo(path).size(), 1u);
+    }
+
+    void searchFailuresReachTheCaller()
+    {
+        test::ScriptedHttpServer &server = *m_server;
+        Json body = test::searchFixture(u"doctor-search-answer.json"_qs);
+        body["matches"][1].erase("provider_id");
+        server.on(kDoctorsPath, Response{200, body.dump()});
+        const SearchOptionsForType options = optionsWith("{}");
+        test::LogCapture log;
+        try {
+            test::awaitResult(SearchDoctorsService(server.baseUrl(), m_http).getMatches(SearchDoctorsParameters(), options));
+            QFAIL("a malformed match was read");
+        } catch (const JsonReadError &error) {
+            QCOMPARE(error.message(), u"\"provider_id\": missing required text"_qs);
+        }
+        QVERIFY(errorLines(log).isEmpty());
+
+        // A URL that cannot be built fails the task, and nothing is sent.
+        auto task = SearchLocationsService(server.baseUrl(), m_http)
+                        .getMatches(SearchLocationsParameters(), optionsWith(R"({"longitude": {"dataType": "double"}})"));
+        try {
+            test::awaitResult(std::move(task));
+            QFAIL("the URL was built");
+        } catch (const VozuriveError &error) {
+            QCOMPARE(error.message(), u"Unknown dataType: double"_qs);
+        }
+        QVERIFY(server.requestsTo(kLocationsPath).empty());
+    }
+
+    void typeahead_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("matches");
+        QTest::addColumn<int>("errorLines");
+        const QByteArray suggestion = R"({"group_name": "specialties", "group_display_name": "Specialties",
+            "match_string": "%1", "id": "s", "search_field": "specialties", "search_value": "v",
+            "match_type_sequence": 2, "match_type": "specialty"})";
+        QTest::newRow("suggestions in order")
+            << 200
+            << QByteArray(R"({"typeahead_results": [)") + QByteArray(suggestion).replace("%1", "Cardiology") + ","
+                   + QByteArray(suggestion).replace("%1", "Cardiac Surgery") + R"(], "duration": "3ms"})"
+            << QStringList{"Cardiology", "Cardiac Surgery"} << 0;
+        QTest::newRow("empty list") << 200 << QByteArray(R"({"typeahead_results": []})") << QStringList() << 0;
+        QTest::newRow("no results key") << 200 << QByteArray(R"({"results": []})") << QStringList() << 0;
+        QTest::newRow("not an object") << 200 << QByteArray("[]") << QStringList() << 0;
+        QTest::newRow("status 503") << 503 << QByteArray(R"({"typeahead_results": []})") << QStringList() << 1;
+    }
+
+    void typeahead()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, matches);
+        QFETCH(int, errorLines);
+        test::ScriptedHttpServer &server = *m_server;
+        server.on(kTypeaheadPath, Response{status, body.toStdString()});
+        test::LogCapture log;
+        const auto suggestions = test::awaitResult(
+            TypeaheadService(server.baseUrl(), m_http).getTypeaheadSuggestions(TypeaheadParameters(u"car"_qs, false, true)));
+        QStringList actual;
+        for (const TypeaheadSuggestion &suggestion : suggestions)
+            actual.append(suggestion.matchString());
+        QCOMPARE(actual, matches);
+        QCOMPARE(::errorLines(log).size(), errorLines);
+        QCOMPARE(log.plainEntries().size(), errorLines * 2);
+        const auto requests = server.requestsTo(kTypeaheadPath);
+        QCOMPARE(requests.size(), 1u);
+        QCOMPARE(requests[0].header("accept"), std::string("application/json"));
+        QVERIFY(requests[0].target.starts_with(kTypeaheadPath
+                                               + "?keyword=car&max_rows=10&include_doctors=false&include_locations=true&"));
+    }
+
+    void typeaheadMalformedSuggestion()
+    {
+        test::ScriptedHttpServer &server = *m_server;
+        server.on(kTypeaheadPath, Response{200, R"({"typeahead_results": [{"group_name": "g"}]})"});
+        QVERIFY_THROWS_EXCEPTION(JsonReadError,
+                                 test::awaitResult(TypeaheadService(server.baseUrl(), m_http)
+                                                    .getTypeaheadSuggestions(TypeaheadParameters(u"car"_qs))));
+    }
+
+    void detail()
+    {
+        test::ScriptedHttpServer &server = *m_server;
+        const Json answer = {{"id_type", "location"},
+                             {"detail", test::searchFixture(u"location-search-answer.json"_qs)["matches"][0]},
+                             {"ID", "L-77"},
+                             {"duration", "5ms"}};
+        server.on(kDetailPath, Response{200, answer.dump()});
+        SearchDetailServiceParameters parameters(u"L-77&ID=P-1"_qs);
+        const SearchDetailServiceResponse response =
+            test::awaitResult(SearchDetailService(server.baseUrl(), m_http).getSearchDetail(parameters));
+        QVERIFY(response.location());
+        QCOMPARE(response.location()->locationId(), u"L-77"_qs);
+        QCOMPARE(response.responseData(), answer);
+        const auto requests = server.requestsTo(kDetailPath);
+        QCOMPARE(requests[0].target, kDetailPath + "?ID=L-77%26ID%3DP-1&longitude=-118.18131&latitude=33.78091"
+                                                   "&include_metadata=true");
+        QCOMPARE(requests[0].header("accept"), std::string("application/json"));
+    }
+
+    void detailGivesEmptyResponse_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("errorLines");
+        QTest::newRow("unknown identifier") << 200 << QByteArray(R"({"id_type": null, "ID": "12345"})") << 0;
+        QTest::newRow("status 500") << 500 << QByteArray(R"({"detail": {}})") << 1;
+        QTest::newRow("not JSON") << 200 << QByteArray("detail") << 0;
+    }
+
+    void detailGivesEmptyResponse()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, errorLines);
+        test::ScriptedHttpServer &server = *m_server;
+        server.on(kDetailPath, Response{status, body.toStdString()});
+        test::LogCapture log;
+        const SearchDetailServiceResponse response = test::awaitResult(
+            SearchDetailService(server.baseUrl(), m_http).getSearchDetail(SearchDetailServiceParameters(u"12345"_qs)));
+        QCOMPARE(response.id(), std::optional(u"12345"_qs));
+        QVERIFY(!response.doctor());
+        QVERIFY(!response.location());
+        QCOMPARE(response.responseData(), Json::object());
+        QCOMPARE(::errorLines(log).size(), errorLines);
+    }
+
+    void detailMalformedRecord()
+    {
+        test::ScriptedHttpServer &server = *m_server;
+        server.on(kDetailPath, Response{200, R"({"id_type": "doctor", "detail": {"provider_id": "P-1"}})"});
+        QVERIFY_THROWS_EXCEPTION(JsonReadError,
+                                 test::awaitResult(SearchDetailService(server.baseUrl(), m_http)
+                                                    .getSearchDetail(SearchDetailServiceParameters(u"P-1"_qs))));
+    }
+};
+
+QTEST_GUILESS_MAIN(SearchServicesTest)
+#include "tst_SearchServices.moc"
