@@ -1,7 +1,7 @@
 #include "search/JsonValueText.h"
 
-#include "json/JsonReader.h"
 #include "util/TextHelpers.h"
+#include "json/JsonReader.h"
 
 #include <QStringList>
 

@@ -11,7 +11,8 @@ class SearchDetailServiceParameters
 {
 public:
     explicit SearchDetailServiceParameters(QString id = {}, double longitude = kSearchOriginLongitude,
-                                           double latitude = kSearchOriginLatitude, bool includeMetadata = true);
+                                           double latitude = kSearchOriginLatitude,
+                                           bool includeMetadata = true);
 
     // hostName + "/api/v1/vozurive/detail?ID=" and the fields; the identifier is percent-encoded so
     // that no identifier can add or change query parameters.

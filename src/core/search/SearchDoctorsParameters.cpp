@@ -9,9 +9,10 @@ namespace {
 
 // Doctor filters that count as search data whenever they are set, true or false.
 constexpr std::array<const char *, 14> kYesNoFilters{
-    "isPCP",         "isSpecialist",    "hasVideoProfile",    "usesHealthSystemsEmr", "seesNewborns",
-    "seesInfantsToddlers", "seesChildren", "seesAdolescents", "seesAdults",           "seesGeriatrics",
-    "openScheduling", "acceptNewPatients", "videoVisits",       "tytocareVisits"};
+        "isPCP",        "isSpecialist",        "hasVideoProfile", "usesHealthSystemsEmr",
+        "seesNewborns", "seesInfantsToddlers", "seesChildren",    "seesAdolescents",
+        "seesAdults",   "seesGeriatrics",      "openScheduling",  "acceptNewPatients",
+        "videoVisits",  "tytocareVisits"};
 
 } // namespace
 

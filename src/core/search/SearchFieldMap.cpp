@@ -1,7 +1,7 @@
 #include "search/SearchFieldMap.h"
 
-#include "json/JsonReader.h"
 #include "search/JsonValueText.h"
+#include "json/JsonReader.h"
 
 namespace vozurive {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json/Json.h"
 #include "search/SearchResultFilterType.h"
+#include "json/Json.h"
 
 #include <QString>
 #include <optional>

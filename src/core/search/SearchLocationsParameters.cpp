@@ -7,8 +7,9 @@ SearchLocationsParameters::SearchLocationsParameters()
 {
     set(QStringLiteral("includeLocations"), true);
     set(QStringLiteral("includePharmacies"), false);
-    for (const char *property : {"acceptWalkIns", "onsiteImaging", "onsiteLabDraws", "openNow", "openBefore8",
-                                 "openAfter5", "openTodayBefore8", "openTodayAfter5", "openWeekends", "holdMyPlace"})
+    for (const char *property :
+         {"acceptWalkIns", "onsiteImaging", "onsiteLabDraws", "openNow", "openBefore8", "openAfter5",
+          "openTodayBefore8", "openTodayAfter5", "openWeekends", "holdMyPlace"})
         set(QString::fromLatin1(property), nullptr);
 }
 

@@ -1,8 +1,8 @@
 #include "search/SearchOptionsForType.h"
 
-#include "json/JsonReader.h"
 #include "log/CustomLogger.h"
 #include "services/JsonRequest.h"
+#include "json/JsonReader.h"
 
 namespace vozurive {
 namespace {
@@ -44,11 +44,10 @@ SearchOptionsForType::SearchOptionsForType(std::vector<SearchOption> sortOptions
     , m_outputModeOptions(std::move(outputModeOptions))
     , m_distanceOptions(std::move(distanceOptions))
     , m_filterMapping(std::move(filterMapping))
-{
-}
+{}
 
-QCoro::Task<SearchOptionsForType> SearchOptionsForType::getSearchOptions(SearchOptionsType type, QString hostName,
-                                                                         QNetworkAccessManager &http)
+QCoro::Task<SearchOptionsForType>
+SearchOptionsForType::getSearchOptions(SearchOptionsType type, QString hostName, QNetworkAccessManager &http)
 {
     const QString url = hostName + u"/api/v1/vozurive/"_qs + name(type) + u"/options"_qs;
     try {
@@ -71,8 +70,8 @@ SearchOptionsForType SearchOptionsForType::fromJson(const Json &json)
     SearchFieldMappings filterMapping;
     for (const auto &[clientProperty, entry] : json::requiredObject(json, "fieldMappings").items())
         filterMapping.insert(SearchFieldMap::fromJson(json::toQString(clientProperty), entry));
-    return SearchOptionsForType(std::move(sortOptions), std::move(outputModeOptions), std::move(distanceOptions),
-                                std::move(filterMapping));
+    return SearchOptionsForType(std::move(sortOptions), std::move(outputModeOptions),
+                                std::move(distanceOptions), std::move(filterMapping));
 }
 
 Json SearchOptionsForType::toJson() const

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "json/Json.h"
 #include "search/SearchFieldMappings.h"
 #include "search/SearchOption.h"
 #include "search/SearchOptionsType.h"
+#include "json/Json.h"
 
 #include <QString>
 #include <optional>

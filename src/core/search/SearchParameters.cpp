@@ -1,6 +1,5 @@
 #include "search/SearchParameters.h"
 
-#include "json/JsonReader.h"
 #include "log/CustomLogger.h"
 #include "log/VozuriveError.h"
 #include "search/JsonValueText.h"
@@ -9,6 +8,7 @@
 #include "search/SearchOrigin.h"
 #include "search/TypeaheadSuggestion.h"
 #include "util/TextHelpers.h"
+#include "json/JsonReader.h"
 
 #include <array>
 
@@ -21,9 +21,9 @@ const char *const kOutputMode = "for_app_list";
 
 // The properties that, holding a text or list, give every kind of search something to search for; also
 // the common properties that follow the fixed settings, in this order.
-constexpr std::array<const char *, 9> kSearchTerms{"keyword",  "nameMatch", "locationName",
+constexpr std::array<const char *, 9> kSearchTerms{"keyword",      "nameMatch",   "locationName",
                                                    "locationType", "specialties", "services",
-                                                   "ailments", "insurances", "languages"};
+                                                   "ailments",     "insurances",  "languages"};
 
 // Appends "&" when the query already holds a pair.
 void appendPair(QString &query, const QString &name, const QString &valueText)
@@ -109,7 +109,7 @@ bool SearchParameters::hasValueAt(std::string_view property) const
 {
     const Json &value = valueOf(property);
     return (value.is_string() && !value.get_ref<const std::string &>().empty())
-           || (value.is_array() && !value.empty());
+            || (value.is_array() && !value.empty());
 }
 
 bool SearchParameters::isPresentAndNotEmpty(std::string_view property) const

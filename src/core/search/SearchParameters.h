@@ -37,7 +37,8 @@ public:
 
     // hostName + path + "?" + the mapped properties in map order; logs "SearchURL: " + URL.
     // Throws VozuriveError for a mapping of unknown data type or a value its type cannot encode.
-    QString queryURL(const QString &hostName, const QString &path, const SearchFieldMappings &fieldMappings) const;
+    QString queryURL(const QString &hostName, const QString &path,
+                     const SearchFieldMappings &fieldMappings) const;
 
     // "name: value" of every property that is not absent, joined with ", ".
     QString toString() const;

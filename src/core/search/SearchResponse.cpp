@@ -1,7 +1,7 @@
 #include "search/SearchResponse.h"
 
-#include "json/JsonReader.h"
 #include "search/JsonValueText.h"
+#include "json/JsonReader.h"
 
 #include <cmath>
 
@@ -9,10 +9,10 @@ namespace vozurive {
 
 SearchResponse::SearchResponse(SearchResponseType type)
     : m_type(type)
-{
-}
+{}
 
-SearchResponse SearchResponse::fromJson(const std::optional<QString> &keyword, SearchResponseType type, Json body)
+SearchResponse SearchResponse::fromJson(const std::optional<QString> &keyword, SearchResponseType type,
+                                        Json body)
 {
     json::requireObject(body, "search response");
     SearchResponse response(type);
@@ -24,7 +24,8 @@ SearchResponse SearchResponse::fromJson(const std::optional<QString> &keyword, S
     } else {
         response.m_locations.reserve(matches.size());
         for (const Json &match : matches)
-            response.m_locations.push_back(Location::fromJson(keyword, json::requireObject(match, "matches")));
+            response.m_locations.push_back(
+                    Location::fromJson(keyword, json::requireObject(match, "matches")));
     }
     json::requiredText(body, "duration");
     json::requiredText(body, "search_type");
@@ -32,7 +33,8 @@ SearchResponse SearchResponse::fromJson(const std::optional<QString> &keyword, S
     if (body.contains("filter_counts")) {
         const Json &filterCounts = body["filter_counts"];
         if (!filterCounts.is_array())
-            throw JsonReadError(u"\"filter_counts\": expected a list, got "_qs + json::describe(filterCounts));
+            throw JsonReadError(u"\"filter_counts\": expected a list, got "_qs
+                                + json::describe(filterCounts));
         response.m_filters.reserve(filterCounts.size());
         for (const Json &filter : filterCounts)
             response.m_filters.push_back(SearchResponseFilters::fromJson(filter));

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "json/Json.h"
 #include "records/Doctor.h"
 #include "records/Location.h"
 #include "search/SearchResponseFilters.h"
 #include "search/SearchResponseType.h"
+#include "json/Json.h"
 
 #include <QString>
 #include <optional>

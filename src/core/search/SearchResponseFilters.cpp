@@ -1,8 +1,8 @@
 #include "search/SearchResponseFilters.h"
 
-#include "json/JsonReader.h"
 #include "log/CustomLogger.h"
 #include "search/JsonValueText.h"
+#include "json/JsonReader.h"
 
 #include <algorithm>
 
@@ -17,8 +17,8 @@ std::vector<SearchFilterOption> readOptions(const Json &json)
     for (auto entry = options.begin(); entry != options.end(); ++entry) {
         const Json &count = entry.value();
         if (!count.is_number_integer())
-            throw JsonReadError(u"\"options\": expected an integer count for \""_qs + json::toQString(entry.key())
-                                + u"\", got "_qs + json::describe(count));
+            throw JsonReadError(u"\"options\": expected an integer count for \""_qs
+                                + json::toQString(entry.key()) + u"\", got "_qs + json::describe(count));
         result.push_back({json::toQString(entry.key()), count.get<qint64>()});
     }
     return result;
@@ -50,7 +50,8 @@ QString errorText(const std::exception &error)
 
 } // namespace
 
-SearchResponseFilters SearchResponseFilters::readOrdinary(const Json &json, std::vector<SearchFilterOption> options)
+SearchResponseFilters SearchResponseFilters::readOrdinary(const Json &json,
+                                                          std::vector<SearchFilterOption> options)
 {
     SearchResponseFilters filter;
     filter.m_clientProperty = json::requiredText(json, "clientProperty");
@@ -63,7 +64,8 @@ SearchResponseFilters SearchResponseFilters::readOrdinary(const Json &json, std:
     return filter;
 }
 
-SearchResponseFilters SearchResponseFilters::readGroup(const Json &json, std::vector<SearchFilterOption> options,
+SearchResponseFilters SearchResponseFilters::readGroup(const Json &json,
+                                                       std::vector<SearchFilterOption> options,
                                                        std::vector<SearchResponseFilters> &children)
 {
     for (const Json &child : json::requiredList(json, "groupChildren")) {
@@ -145,8 +147,8 @@ bool SearchResponseFilters::shouldDisplay() const
         return !m_options.empty();
     case SearchResultFilterType::group:
         return m_groupChildren
-               && std::any_of(m_groupChildren->begin(), m_groupChildren->end(),
-                              [](const SearchResponseFilters &child) { return child.shouldDisplay(); });
+                && std::any_of(m_groupChildren->begin(), m_groupChildren->end(),
+                               [](const SearchResponseFilters &child) { return child.shouldDisplay(); });
     case SearchResultFilterType::hidden:
     case SearchResultFilterType::alias:
         return false;
@@ -174,15 +176,16 @@ void SearchResponseFilters::sortOptions(const std::optional<QStringList> &select
     if (m_filterType != SearchResultFilterType::pickMultiple)
         return;
     const QStringList chosen = selected.value_or(QStringList());
-    std::sort(m_options.begin(), m_options.end(), [&chosen](const SearchFilterOption &a, const SearchFilterOption &b) {
-        const bool aChosen = chosen.contains(a.value);
-        const bool bChosen = chosen.contains(b.value);
-        if (aChosen != bChosen)
-            return aChosen;
-        if (a.count != b.count)
-            return a.count > b.count;
-        return a.value < b.value;
-    });
+    std::sort(m_options.begin(), m_options.end(),
+              [&chosen](const SearchFilterOption &a, const SearchFilterOption &b) {
+                  const bool aChosen = chosen.contains(a.value);
+                  const bool bChosen = chosen.contains(b.value);
+                  if (aChosen != bChosen)
+                      return aChosen;
+                  if (a.count != b.count)
+                      return a.count > b.count;
+                  return a.value < b.value;
+              });
 }
 
 } // namespace vozurive

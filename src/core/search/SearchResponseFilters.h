@@ -1,8 +1,8 @@
 #pragma once
 
-#include "json/Json.h"
 #include "search/SearchFilterOption.h"
 #include "search/SearchResultFilterType.h"
+#include "json/Json.h"
 
 #include <QString>
 #include <QStringList>

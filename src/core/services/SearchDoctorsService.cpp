@@ -7,17 +7,17 @@ namespace vozurive {
 SearchDoctorsService::SearchDoctorsService(QString hostName, QNetworkAccessManager &http)
     : m_hostName(std::move(hostName))
     , m_http(http)
-{
-}
+{}
 
 QCoro::Task<SearchResponse> SearchDoctorsService::getMatches(const SearchDoctorsParameters &parameters,
-                                                          const SearchOptionsForType &options)
+                                                             const SearchOptionsForType &options)
 {
     // Everything the request needs is taken before the first suspension; a URL that cannot be built
     // fails the task like any other error.
     QString url = parameters.searchDoctorsURL(m_hostName, options.filterMapping());
     std::optional<QString> keyword = keywordOf(parameters[QStringLiteral("keyword")]);
-    co_return co_await getSearchResponse(m_http, std::move(url), std::move(keyword), SearchResponseType::doctors);
+    co_return co_await getSearchResponse(m_http, std::move(url), std::move(keyword),
+                                         SearchResponseType::doctors);
 }
 
 } // namespace vozurive

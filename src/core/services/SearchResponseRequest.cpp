@@ -1,7 +1,7 @@
 #include "services/SearchResponseRequest.h"
 
-#include "json/JsonReader.h"
 #include "services/JsonRequest.h"
+#include "json/JsonReader.h"
 
 namespace vozurive {
 

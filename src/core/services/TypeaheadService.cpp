@@ -1,14 +1,13 @@
 #include "services/TypeaheadService.h"
 
-#include "json/JsonReader.h"
 #include "services/JsonRequest.h"
+#include "json/JsonReader.h"
 
 namespace vozurive {
 TypeaheadService::TypeaheadService(QString hostName, QNetworkAccessManager &http)
     : m_hostName(std::move(hostName))
     , m_http(http)
-{
-}
+{}
 
 QCoro::Task<std::vector<TypeaheadSuggestion>>
 TypeaheadService::getTypeaheadSuggestions(const TypeaheadParameters &parameters)

@@ -19,7 +19,8 @@ public:
 
     // The suggestions of "typeahead_results", in order. An HTTP failure (logged) or an answer without
     // that key gives no suggestions; a malformed suggestion throws.
-    QCoro::Task<std::vector<TypeaheadSuggestion>> getTypeaheadSuggestions(const TypeaheadParameters &parameters);
+    QCoro::Task<std::vector<TypeaheadSuggestion>>
+    getTypeaheadSuggestions(const TypeaheadParameters &parameters);
 
 private:
     QString m_hostName;
