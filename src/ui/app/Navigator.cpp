@@ -37,6 +37,20 @@ bool Navigator::replace(QWidget *existing, QWidget *page)
     return true;
 }
 
+bool Navigator::remove(QWidget *page)
+{
+    const int index = page ? indexOf(page) : -1;
+    if (index <= 0)
+        return false;
+    const bool wasCurrent = currentIndex() == index;
+    discard(page);
+    if (wasCurrent) {
+        setCurrentIndex(count() - 1);
+        emit pagePopped();
+    }
+    return true;
+}
+
 void Navigator::discard(QWidget *page)
 {
     removeWidget(page);

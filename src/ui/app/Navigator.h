@@ -22,6 +22,10 @@ public:
     // and deletes `page`, when `existing` is no longer on the stack.
     bool replace(QWidget *existing, QWidget *page);
 
+    // Removes `page` wherever it is on the stack (not the home page) and deletes it like a popped
+    // page. Returns false when it is not on the stack.
+    bool remove(QWidget *page);
+
     // Number of pages, the home page included.
     int depth() const { return count(); }
     QWidget *top() const { return currentWidget(); }

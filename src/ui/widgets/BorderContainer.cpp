@@ -17,8 +17,7 @@ BorderContainer::BorderContainer(const QString &debugLabel, QWidget *child, cons
 
 BorderContainer::BorderContainer(const QString &debugLabel, QWidget *child, QWidget *parent)
     : BorderContainer(debugLabel, child, Options{}, parent)
-{
-}
+{}
 
 BorderContainer::BorderContainer(const QString &debugLabel, const Builder &build, const Options &options,
                                  QWidget *parent)
@@ -29,7 +28,7 @@ BorderContainer::BorderContainer(const QString &debugLabel, const Builder &build
         child = build();
     } catch (const std::exception &error) {
         clog().error(QStringLiteral("Error in BorderContainer.build (") + debugLabel + QStringLiteral("): ")
-                         + QString::fromUtf8(error.what()),
+                             + QString::fromUtf8(error.what()),
                      error);
         m_failed = true;
         auto *text = new QLabel(renderErrorText(debugLabel, QString::fromUtf8(error.what())));
@@ -54,6 +53,9 @@ void BorderContainer::setUp(QWidget *child)
     column->setContentsMargins(outer);
     if (child)
         column->addWidget(child);
+    // A fixed or maximum height wins over the child's own size: the child is cut, not the bound.
+    if (m_options.height || m_options.maxHeight)
+        column->setSizeConstraint(QLayout::SetNoConstraint);
     if (m_options.height)
         setFixedHeight(*m_options.height);
     if (m_options.width)

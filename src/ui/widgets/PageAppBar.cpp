@@ -3,9 +3,9 @@
 #include "app/Navigator.h"
 #include "app/Theme.h"
 #include "widgets/MaterialIcons.h"
+#include "widgets/TextBlock.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QShortcut>
 #include <QToolButton>
@@ -13,7 +13,7 @@
 namespace vozurive {
 
 PageAppBar::PageAppBar(const QString &title, QWidget *parent)
-    : QWidget(parent), m_back(new QToolButton(this)), m_title(new QLabel(title, this))
+    : QWidget(parent), m_back(new QToolButton(this)), m_title(new TextBlock(title, this))
 {
     setFixedHeight(barHeight);
     auto *row = new QHBoxLayout(this);
@@ -25,10 +25,12 @@ PageAppBar::PageAppBar(const QString &title, QWidget *parent)
     m_back->setAccessibleName(QStringLiteral("Back"));
     m_back->setToolTip(QStringLiteral("Back"));
     m_back->setCursor(Qt::PointingHandCursor);
-    m_title->setTextFormat(Qt::PlainText);
+    m_title->setMaxLines(1);
+    m_title->setElide(true);
+    m_title->setFont(Theme::font(Theme::titleMediumSize + 2, QFont::Medium));
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_back);
-    row->addWidget(m_title, 1);
+    row->addWidget(m_title, 1, Qt::AlignVCenter);
     setColors(Qt::white, Theme::color(Theme::brandBlue));
     connect(m_back, &QToolButton::clicked, this, &PageAppBar::goBack);
     for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
@@ -50,9 +52,7 @@ void PageAppBar::setColors(const QColor &foreground, const QColor &background)
 {
     m_background = background;
     m_back->setIcon(MaterialIcons::icon(QStringLiteral("arrow_back"), foreground));
-    QPalette palette = m_title->palette();
-    palette.setColor(QPalette::WindowText, foreground);
-    m_title->setPalette(palette);
+    m_title->setColor(foreground);
     update();
 }
 

@@ -2,13 +2,14 @@
 
 #include <QWidget>
 
-class QLabel;
 class QToolButton;
 
 namespace vozurive {
 
+class TextBlock;
+
 // The app bar of a page pushed above the home screen: a back arrow that closes the page and the
-// page's title. Escape and Alt+Left close the page as well.
+// page's title on one line, cut with an ellipsis. Escape and Alt+Left close the page as well.
 class PageAppBar : public QWidget
 {
     Q_OBJECT
@@ -17,7 +18,7 @@ public:
     explicit PageAppBar(const QString &title, QWidget *parent = nullptr);
 
     QString title() const;
-    QLabel *titleLabel() const { return m_title; }
+    TextBlock *titleText() const { return m_title; }
     QToolButton *backButton() const { return m_back; }
 
     // Colours: white on the brand blue unless set otherwise.
@@ -37,7 +38,7 @@ private:
     void goBack();
 
     QToolButton *m_back;
-    QLabel *m_title;
+    TextBlock *m_title;
     QColor m_background;
 };
 

@@ -4,17 +4,24 @@
 
 namespace vozurive {
 
+namespace {
+
+SectionHeading::Options headerOptions(int padding, const std::optional<BoxDecoration> &decoration,
+                                      const QString &semanticLabel)
+{
+    SectionHeading::Options options;
+    options.decoration = decoration;
+    options.padding = padding;
+    options.semanticLabel = semanticLabel;
+    return options;
+}
+
+} // namespace
+
 SliverSubHeader::SliverSubHeader(const QString &text, int height, const QColor &background, int padding,
                                  const std::optional<BoxDecoration> &decoration, const QString &semanticLabel,
                                  QWidget *parent)
-    : SectionHeading(text,
-                     Options{.decoration = decoration,
-                             .fontSize = 14,
-                             .maxLines = 1,
-                             .ellipsis = false,
-                             .padding = padding,
-                             .semanticLabel = semanticLabel},
-                     parent),
+    : SectionHeading(text, headerOptions(padding, decoration, semanticLabel), parent),
       m_background(background)
 {
     setFixedHeight(height);

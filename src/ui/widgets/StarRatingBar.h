@@ -8,12 +8,12 @@ namespace vozurive {
 // Five stars showing a rating with half stars: a star is full from x.75 of its share, half from
 // x.25, empty below. A click on the stars sets a new rating (to the half star under the pointer)
 // and reports it; the owner decides what the new rating means.
-class StarRating : public QWidget
+class StarRatingBar : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit StarRating(double rating = 0, qreal starSize = 15, QWidget *parent = nullptr);
+    explicit StarRatingBar(double rating = 0, qreal starSize = 15, QWidget *parent = nullptr);
 
     double rating() const { return m_rating; }
     void setRating(double rating);

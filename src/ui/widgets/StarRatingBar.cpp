@@ -1,4 +1,4 @@
-#include "widgets/StarRating.h"
+#include "widgets/StarRatingBar.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,19 +33,19 @@ QPainterPath starPath(const QRectF &box)
 
 } // namespace
 
-StarRating::StarRating(double rating, qreal starSize, QWidget *parent)
+StarRatingBar::StarRatingBar(double rating, qreal starSize, QWidget *parent)
     : QWidget(parent), m_rating(rating), m_starSize(starSize)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
 }
 
-QColor StarRating::starColor()
+QColor StarRatingBar::starColor()
 {
     return QColor(0xFF, 0xC1, 0x07); // amber
 }
 
-void StarRating::setRating(double rating)
+void StarRatingBar::setRating(double rating)
 {
     if (rating == m_rating)
         return;
@@ -53,20 +53,20 @@ void StarRating::setRating(double rating)
     update();
 }
 
-double StarRating::shownRating(double rating)
+double StarRatingBar::shownRating(double rating)
 {
     if (!std::isfinite(rating))
         return 0;
     return std::clamp(std::round(rating * 2) / 2, 0.0, double(starCount));
 }
 
-double StarRating::ratingAt(qreal x, qreal starSize)
+double StarRatingBar::ratingAt(qreal x, qreal starSize)
 {
     const double halves = std::ceil(x / (starSize / 2));
     return std::clamp(halves / 2, 0.5, double(starCount));
 }
 
-void StarRating::paint(QPainter &painter, const QPointF &topLeft, qreal starSize, double rating)
+void StarRatingBar::paint(QPainter &painter, const QPointF &topLeft, qreal starSize, double rating)
 {
     const double shown = shownRating(rating);
     painter.save();
@@ -89,18 +89,18 @@ void StarRating::paint(QPainter &painter, const QPointF &topLeft, qreal starSize
     painter.restore();
 }
 
-QSize StarRating::sizeHint() const
+QSize StarRatingBar::sizeHint() const
 {
     return {int(std::ceil(m_starSize * starCount)), int(std::ceil(m_starSize))};
 }
 
-void StarRating::paintEvent(QPaintEvent *)
+void StarRatingBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paint(painter, QPointF(0, 0), m_starSize, m_rating);
 }
 
-void StarRating::mouseReleaseEvent(QMouseEvent *event)
+void StarRatingBar::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) {
         QWidget::mouseReleaseEvent(event);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+namespace vozurive {
+
+// The service base URL given on the command line, checked before anything is sent to it: https
+// is required; plain http is accepted only for a loopback host (127.0.0.0/8, ::1, localhost),
+// where nothing travels over a network. No user name, password, query or fragment.
+class ServiceUrl
+{
+public:
+    // Where the run command starts the reference service by default.
+    static constexpr const char *defaultUrl = "http://127.0.0.1:8787";
+
+    struct Result
+    {
+        std::optional<QString> url; // the base URL without a trailing slash, when valid
+        QString error;              // why it was refused, otherwise
+    };
+
+    static Result parse(const QString &text);
+    static bool isLoopbackHost(const QString &host);
+};
+
+} // namespace vozurive

@@ -1,0 +1,35 @@
+#include "cards/CardParts.h"
+
+#include "records/SearchBase.h"
+#include "util/TextHelpers.h"
+#include "widgets/ProfileImage.h"
+#include "widgets/Semantics.h"
+#include "widgets/TextBlock.h"
+
+namespace vozurive::CardParts {
+
+ProfileImage *profileImage(const SearchBase &record, const QString &defaultSquareSvg, ImageLoader *images)
+{
+    if (!record.urls().photoProfileUrl())
+        return ProfileImage::asset(defaultSquareSvg);
+    return ProfileImage::network(QUrl(record.urls().proxyPhotoProfileURL()), images);
+}
+
+TextBlock *text(const QString &text, const QFont &font)
+{
+    auto *block = new TextBlock(text);
+    block->setFont(font);
+    return block;
+}
+
+Semantics *labelled(const QString &label, QWidget *content)
+{
+    return new Semantics(label, content);
+}
+
+QString ratingText(double rating)
+{
+    return numberText(rating);
+}
+
+} // namespace vozurive::CardParts

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "cards/ResultCard.h"
+#include "records/Doctor.h"
+#include "records/ProfileImageType.h"
+
+#include <optional>
+
+namespace vozurive {
+
+// One doctor of a search result: photo, rating, distance, care-team line, name, health-system
+// records logo, specialties, primary address, offers chips and the soonest appointment, each with
+// its spoken label. A tap fetches the doctor's detail behind a loading page.
+class DoctorCard : public ResultCard
+{
+    Q_OBJECT
+
+public:
+    DoctorCard(Doctor doctor, ProfileImageType type, const AppContext &context, QWidget *parent = nullptr);
+
+    const Doctor &doctor() const { return m_doctor; }
+    ProfileImageType profileImageType() const { return m_profileImageType; }
+    const std::optional<Doctor> &doctorDetail() const { return m_doctorDetail; }
+    const std::optional<SearchDetailServiceResponse> &detailResponse() const { return m_detailResponse; }
+
+    const QString &doctorWholeName() const { return m_doctor.wholeName(); }
+    // "Doctor <name>, <miles> miles away"
+    QString semanticsLabelString() const;
+    // "Doctor <name> offers new patient scheduling, online scheduling, video visits", or empty.
+    QString semanticsLabelOffers() const;
+    static QString offersLabel(const Doctor &doctor);
+
+    // Fetches the detail and stores it (detail response, then the doctor it carries).
+    QCoro::Task<SearchDetailServiceResponse> getDoctorDetail();
+    void setDoctorDetail(std::optional<Doctor> doctor);
+    void setDetailResponse(std::optional<SearchDetailServiceResponse> response);
+
+protected:
+    void logSelection() const override;
+    QString loadingMessage() const override;
+    QString detailErrorContext() const override;
+    QCoro::Task<SearchDetailServiceResponse> fetchDetail() override { return getDoctorDetail(); }
+    bool hasRecord(const SearchDetailServiceResponse &response) const override
+    {
+        return response.doctor().has_value();
+    }
+
+private:
+    void build();
+
+    Doctor m_doctor;
+    ProfileImageType m_profileImageType;
+    std::optional<Doctor> m_doctorDetail;
+    std::optional<SearchDetailServiceResponse> m_detailResponse;
+};
+
+} // namespace vozurive

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "cards/ResultCard.h"
+#include "records/Location.h"
+#include "records/ProfileImageType.h"
+
+#include <optional>
+
+namespace vozurive {
+
+// One care location of a search result: photo, rating, distance, wrapped name, opening hours,
+// address and what the location offers, each with its spoken label. A tap fetches the location's
+// detail behind a loading page.
+class LocationCard : public ResultCard
+{
+    Q_OBJECT
+
+public:
+    LocationCard(Location location, ProfileImageType type, const AppContext &context,
+                 QWidget *parent = nullptr);
+
+    const Location &location() const { return m_location; }
+    ProfileImageType profileImageType() const { return m_profileImageType; }
+    const std::optional<Location> &locationDetail() const { return m_locationDetail; }
+    const std::optional<SearchDetailServiceResponse> &detailResponse() const { return m_detailResponse; }
+
+    // The location name of the address, or "Location" when it has none.
+    QString locationName() const;
+    // "Location <name>, <miles> miles away"
+    QString semanticsLabelString() const;
+    // "Location <name> is open now, and offers walk-ins, onsite lab draws", or empty.
+    QString semanticsLabelOffers() const;
+    static QString offersLabel(const Location &location, const QString &locationName);
+    // The chips' labels in their order.
+    static QStringList chipLabels(const Location &location);
+
+    QCoro::Task<SearchDetailServiceResponse> getLocationDetail();
+    void setLocationDetil(std::optional<Location> location);
+    void setDetailResponse(std::optional<SearchDetailServiceResponse> response);
+
+protected:
+    void logSelection() const override;
+    QString loadingMessage() const override;
+    QString detailErrorContext() const override;
+    QCoro::Task<SearchDetailServiceResponse> fetchDetail() override { return getLocationDetail(); }
+    bool hasRecord(const SearchDetailServiceResponse &response) const override
+    {
+        return response.location().has_value();
+    }
+
+private:
+    void build();
+
+    Location m_location;
+    ProfileImageType m_profileImageType;
+    std::optional<Location> m_locationDetail;
+    std::optional<SearchDetailServiceResponse> m_detailResponse;
+};
+
+} // namespace vozurive

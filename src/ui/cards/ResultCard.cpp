@@ -1,0 +1,184 @@
+#include "cards/ResultCard.h"
+
+#include "app/AppContext.h"
+#include "app/Navigator.h"
+#include "app/Theme.h"
+#include "cards/ProviderBadge.h"
+#include "detail/JsonViewer.h"
+#include "log/ErrorGuard.h"
+#include "log/VozuriveError.h"
+#include "widgets/LoadingScreen.h"
+#include "widgets/MaterialIcons.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+namespace vozurive {
+
+namespace {
+
+constexpr int arrowColumnWidth = 40;
+
+// The forward arrow on the right of the top row; painted only, nothing to read.
+class ForwardArrow : public QWidget
+{
+public:
+    ForwardArrow() { setFixedWidth(arrowColumnWidth); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        MaterialIcons::paint(painter, QRectF((width() - 24) / 2.0, (height() - 24) / 2.0, 24, 24),
+                             QStringLiteral("arrow_forward_ios"), QColor(0x5F, 0x63, 0x68));
+    }
+};
+
+} // namespace
+
+ResultCard::ResultCard(const AppContext &context, QWidget *parent) : Semantics(parent), m_context(context)
+{
+    setLiveRegion(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &Semantics::tapRequested, this, &ResultCard::open);
+}
+
+ResultCard::~ResultCard() = default;
+
+void ResultCard::setUpFrame(ProviderBadge *badge, QWidget *body, QVBoxLayout *bodyColumn)
+{
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    top->addWidget(badge, 0, Qt::AlignTop);
+    m_middle = new QVBoxLayout;
+    m_middle->setContentsMargins(4, 0, 0, 0);
+    m_middle->setSpacing(2);
+    m_middle->setAlignment(Qt::AlignTop);
+    top->addLayout(m_middle, 1);
+    top->addWidget(new ForwardArrow);
+    bodyColumn->insertLayout(0, top);
+
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(outerMargin + 8, outerMargin + 10, outerMargin + 8, outerMargin + 10);
+    frame->setSpacing(0);
+    frame->addWidget(body);
+}
+
+bool ResultCard::hasHeightForWidth() const
+{
+    return layout() && layout()->hasHeightForWidth();
+}
+
+int ResultCard::heightForWidth(int width) const
+{
+    return layout() ? layout()->totalHeightForWidth(width) : -1;
+}
+
+void ResultCard::open()
+{
+    guarded(detailErrorContext(), [this] {
+        logSelection();
+        QPointer<Navigator> navigator = m_context.navigator;
+        if (!navigator)
+            throw VozuriveError(QStringLiteral("There is no page navigator to open the detail on"));
+        auto *loading = new LoadingScreen(loadingMessage());
+        navigator->push(loading);
+        runGuarded(detailErrorContext(), showDetail(navigator, QPointer<QWidget>(loading)));
+    });
+}
+
+QCoro::Task<> ResultCard::showDetail(QPointer<Navigator> navigator, QPointer<QWidget> loading)
+{
+    // Whatever ends the fetch without an answer to show closes the loading page.
+    auto closeLoading = qScopeGuard([&] {
+        if (navigator && loading)
+            navigator->remove(loading);
+    });
+    QPointer<ResultCard> self(this);
+    const SearchDetailServiceResponse response = co_await fetchDetail();
+    // A card that went away meanwhile (a new search) still lets its page show the answer.
+    const bool found = self ? hasRecord(response) : (response.doctor() || response.location());
+    if (self)
+        emit detailFetched(found);
+    if (!found) {
+        throw VozuriveError(QStringLiteral("The detail answer for ")
+                            + response.id().value_or(QStringLiteral("(no identifier)"))
+                            + QStringLiteral(" holds no record"));
+    }
+    if (navigator && loading) {
+        closeLoading.dismiss();
+        navigator->replace(loading,
+                           new JsonViewer(response.responseData(), QStringLiteral("Search Detail Response")));
+    }
+}
+
+void ResultCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(outerMargin, outerMargin, -outerMargin, -outerMargin);
+    // A soft shadow below the card: a few widening translucent outlines.
+    painter.setPen(Qt::NoPen);
+    for (int step = 3; step >= 1; --step) {
+        painter.setBrush(QColor(0, 0, 0, 10 + 6 * (3 - step)));
+        painter.drawRoundedRect(card.adjusted(-step * 0.5, 0, step * 0.5, step), cornerRadius + step * 0.5,
+                                cornerRadius + step * 0.5);
+    }
+    QColor surface(0xFC, 0xFD, 0xFF);
+    if (m_pressed)
+        surface = QColor(0xE6, 0xF1, 0xF7);
+    painter.setBrush(surface);
+    painter.drawRoundedRect(card, cornerRadius, cornerRadius);
+    if (hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Theme::color(Theme::brandBlue), 2));
+        painter.drawRoundedRect(card.adjusted(1, 1, -1, -1), cornerRadius - 1, cornerRadius - 1);
+    }
+}
+
+void ResultCard::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return Semantics::mousePressEvent(event);
+    m_pressed = true;
+    update();
+}
+
+void ResultCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return Semantics::mouseReleaseEvent(event);
+    const bool tapped = m_pressed && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    update();
+    if (tapped)
+        open();
+}
+
+void ResultCard::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+        open();
+    else
+        Semantics::keyPressEvent(event);
+}
+
+void ResultCard::focusInEvent(QFocusEvent *event)
+{
+    update();
+    Semantics::focusInEvent(event);
+}
+
+void ResultCard::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    Semantics::focusOutEvent(event);
+}
+
+} // namespace vozurive

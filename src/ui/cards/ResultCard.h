@@ -1,0 +1,79 @@
+#pragma once
+
+#include "records/SearchDetailServiceResponse.h"
+#include "widgets/Semantics.h"
+
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace vozurive {
+
+struct AppContext;
+class Navigator;
+class ProviderBadge;
+
+// What the doctor and location cards of a result list share: a raised card with rounded corners
+// and a soft shadow that reacts to a click (or Enter / Space) as a whole; a top row of the badge,
+// a middle column and a forward arrow; and the way a tap opens the detail: a loading page is
+// pushed, the detail is fetched and, once it has arrived, the raw answer replaces the loading page
+// in the JSON viewer. A fetch that gives no record closes the loading page again and is logged;
+// the result list stays as it was.
+class ResultCard : public Semantics
+{
+    Q_OBJECT
+
+public:
+    ~ResultCard() override;
+
+    const AppContext &context() const { return m_context; }
+    // The card's top row, middle column and the column below the top row.
+    QVBoxLayout *middleColumn() const { return m_middle; }
+
+    // Starts what a tap does. Safe to call again while a fetch runs: every tap fetches.
+    void open();
+
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+signals:
+    // The detail answer arrived (before it is shown); carries whether it held a record.
+    void detailFetched(bool hasRecord);
+
+protected:
+    ResultCard(const AppContext &context, QWidget *parent);
+
+    // Builds the frame: the badge on the left, the arrow on the right; `body` (the card's whole
+    // content, usually a border container) holds the rows below.
+    void setUpFrame(ProviderBadge *badge, QWidget *body, QVBoxLayout *bodyColumn);
+
+    // Logs the selection, as the card's kind asks for.
+    virtual void logSelection() const = 0;
+    virtual QString loadingMessage() const = 0;
+    // Context text of a failed detail fetch in the log.
+    virtual QString detailErrorContext() const = 0;
+    // Fetches the detail and stores it in the card's state.
+    virtual QCoro::Task<SearchDetailServiceResponse> fetchDetail() = 0;
+    virtual bool hasRecord(const SearchDetailServiceResponse &response) const = 0;
+
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+    static constexpr int cornerRadius = 12;
+    static constexpr int outerMargin = 4;
+
+private:
+    QCoro::Task<> showDetail(QPointer<Navigator> navigator, QPointer<QWidget> loading);
+
+    const AppContext &m_context;
+    QVBoxLayout *m_middle = nullptr;
+    bool m_pressed = false;
+};
+
+} // namespace vozurive

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "json/Json.h"
+
+#include <QColor>
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace vozurive {
+
+class PageAppBar;
+
+// A diagnostic page that shows a JSON answer as the service sent it: laid out nested with an
+// indent of 4, in a monospaced font on a dark background, with keys, strings, numbers, booleans,
+// null, brackets and punctuation each in a colour of their own. The text can be selected and
+// copied; the back arrow closes the page.
+class JsonViewer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    JsonViewer(Json responseData, const QString &windowTitle, QWidget *parent = nullptr);
+
+    const Json &responseData() const { return m_responseData; }
+    QString windowTitleText() const;
+    PageAppBar *appBar() const { return m_appBar; }
+    QPlainTextEdit *view() const { return m_view; }
+
+    // The colours of the parts of the text.
+    struct Colors
+    {
+        static constexpr QRgb background = 0xFF1E1E1E;
+        static constexpr QRgb key = 0xFF9CDCFE;
+        static constexpr QRgb punctuation = 0xFFD4D4D4; // commas and colons
+        static constexpr QRgb string = 0xFFCE9178;
+        static constexpr QRgb number = 0xFFB5CEA8;
+        static constexpr QRgb boolean = 0xFF569CD6;
+        static constexpr QRgb null = 0xFFC586C0;
+        static constexpr QRgb bracket = 0xFFFFD700;
+    };
+
+    static constexpr int indent = 4;
+
+private:
+    Json m_responseData;
+    PageAppBar *m_appBar;
+    QPlainTextEdit *m_view;
+};
+
+} // namespace vozurive

@@ -1,0 +1,167 @@
+#include "widgets/ClickableAddress.h"
+
+#include "app/Theme.h"
+#include "log/ErrorGuard.h"
+#include "log/VozuriveError.h"
+#include "widgets/BorderContainer.h"
+#include "widgets/MaterialIcons.h"
+#include "widgets/TextBlock.h"
+#include "widgets/TextStyles.h"
+#include "widgets/UrlLauncher.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace vozurive {
+
+namespace {
+
+constexpr int pinSize = 20;
+
+// The tappable row: the pin and the address text, with a light highlight while hovered or
+// pressed and a focus frame for keyboard users (Enter or Space open the directions).
+class AddressLink : public QWidget
+{
+public:
+    AddressLink(const QString &text, std::function<void()> onTap)
+        : m_onTap(std::move(onTap)), m_text(new TextBlock(text, this))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_Hover);
+        TextStyles::addressStyle().applyTo(m_text);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(pinSize + 5, 0, 0, 0);
+        row->setSpacing(0);
+        row->addWidget(m_text, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        if (m_pressed || underMouse()) {
+            QColor highlight = Theme::color(Theme::linkBlue);
+            highlight.setAlphaF(m_pressed ? 0.16 : 0.06);
+            painter.fillRect(rect(), highlight);
+        }
+        if (hasFocus()) {
+            painter.setPen(QPen(Theme::color(Theme::brandBlue), 1, Qt::DotLine));
+            painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        }
+        MaterialIcons::paint(painter, QRectF(0, 2, pinSize, pinSize), QStringLiteral("location_on"),
+                             Theme::color(Theme::brandBlue));
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
+            update();
+        return QWidget::event(event);
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return QWidget::mousePressEvent(event);
+        m_pressed = true;
+        update();
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return QWidget::mouseReleaseEvent(event);
+        const bool inside = m_pressed && rect().contains(event->position().toPoint());
+        m_pressed = false;
+        update();
+        if (inside)
+            m_onTap();
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+            m_onTap();
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> m_onTap;
+    TextBlock *m_text;
+    bool m_pressed = false;
+};
+
+QWidget *errorPlaceholder(const QString &message)
+{
+    auto *text = new QLabel(QStringLiteral("Error: ") + message);
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::PlainText);
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x20));
+    text->setPalette(palette);
+    return text;
+}
+
+} // namespace
+
+ClickableAddress::ClickableAddress(const Address &address, const QString &semanticsLabel,
+                                   UrlLauncher *launcher, int padding, QWidget *parent)
+    : Semantics(parent), m_address(address), m_launcher(launcher)
+{
+    setLabel(semanticsLabel);
+    setContainer(true);
+    setExcludeSemantics(true);
+    setHint(QStringLiteral("Open directions"));
+    connect(this, &Semantics::tapRequested, this, &ClickableAddress::activate);
+    try {
+        if (!address.address())
+            throw VozuriveError(QStringLiteral("The address has no one-line address text"));
+        auto *link = new AddressLink(*address.address(), [this] { activate(); });
+        BorderContainer::Options box;
+        box.padding = QMargins(0, padding, 0, 0);
+        setContent(new BorderContainer(QStringLiteral("ClickableAddress"), link, box));
+    } catch (const std::exception &error) {
+        clog().error(QStringLiteral("ClickableAddress error: ") + QString::fromUtf8(error.what()), error);
+        m_failed = true;
+        setContent(errorPlaceholder(QString::fromUtf8(error.what())));
+    }
+}
+
+bool ClickableAddress::isAllowedScheme(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"https"_qs || scheme == u"http"_qs || scheme == u"geo"_qs;
+}
+
+QCoro::Task<> ClickableAddress::openDirections(Address address, UrlLauncher *launcher)
+{
+    if (!address.locationDirections())
+        throw VozuriveError(QStringLiteral("The address has no directions link"));
+    const QString link = *address.locationDirections();
+    // The link is used as received (strict parsing: nothing is repaired or re-encoded).
+    const QUrl url(link, QUrl::StrictMode);
+    // Only links for a browser or a maps application are opened; any other scheme could start
+    // an arbitrary handler, so it fails like a link that cannot be launched.
+    bool launched = false;
+    if (url.isValid() && isAllowedScheme(url) && launcher) {
+        if (co_await launcher->canLaunch(url))
+            launched = co_await launcher->launch(url);
+    }
+    if (launched)
+        co_return;
+    throw VozuriveError(QStringLiteral("Could not launch ") + link);
+}
+
+void ClickableAddress::activate()
+{
+    runGuarded(QStringLiteral("Error opening directions: "), openDirections(m_address, m_launcher));
+}
+
+} // namespace vozurive

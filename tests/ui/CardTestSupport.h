@@ -1,0 +1,75 @@
+#pragma once
+
+#include "RecordingUrlLauncher.h"
+#include "ScriptedHttpServer.h"
+#include "app/AppContext.h"
+#include "app/Navigator.h"
+#include "json/Json.h"
+
+#include <QAccessible>
+#include <QFile>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QWidget>
+
+namespace vozurive::test {
+
+inline Json fixture(const QString &name)
+{
+    QFile file(QStringLiteral(VOZURIVE_FIXTURES_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return Json::parse(file.readAll().toStdString());
+}
+
+// What a result card needs around it: a window with a page navigator whose home page is a plain
+// widget, a network manager, a recording launcher, and a scripted service.
+struct CardFixture
+{
+    ScriptedHttpServer server;
+    QNetworkAccessManager http;
+    RecordingUrlLauncher launcher;
+    Navigator navigator;
+    QWidget *home = new QWidget;
+    AppContext context;
+
+    CardFixture()
+    {
+        waitUntilServing();
+        navigator.push(home);
+        context.hostName = server.baseUrl();
+        context.http = &http;
+        context.navigator = &navigator;
+        context.launcher = &launcher;
+    }
+
+    // The scripted server cannot be stopped before its accept loop runs (it would never end), so
+    // one request is answered before a test goes on.
+    void waitUntilServing()
+    {
+        QNetworkReply *reply = http.get(QNetworkRequest(QUrl(server.baseUrl() + QStringLiteral("/ready"))));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        reply->deleteLater();
+        server.clearRequests();
+    }
+};
+
+inline QAccessibleInterface *accessible(QWidget *widget)
+{
+    return QAccessible::queryAccessibleInterface(widget);
+}
+
+// The names of a node's accessible children, in order.
+inline QStringList childNames(QWidget *widget)
+{
+    QStringList names;
+    QAccessibleInterface *iface = accessible(widget);
+    for (int i = 0; i < iface->childCount(); ++i)
+        names.append(iface->child(i)->text(QAccessible::Name));
+    return names;
+}
+
+} // namespace vozurive::test

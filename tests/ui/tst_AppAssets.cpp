@@ -1,0 +1,68 @@
+#include "widgets/ProfileImage.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTest>
+
+using namespace vozurive;
+
+namespace {
+
+const QString assetsDir = QStringLiteral(VOZURIVE_FIXTURES_DIR "/../../assets");
+
+} // namespace
+
+class tst_AppAssets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void svgAssetsAreCompiledInAndDrawable_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char *name :
+             {"tab-doctor", "tab-location", "profile-square-doctor", "profile-square-location", "dadudelogo"})
+            QTest::newRow(name) << QStringLiteral("assets/svg/%1.svg").arg(QLatin1String(name));
+        QTest::newRow("application icon") << QStringLiteral("assets/icons/vozurive.svg");
+    }
+
+    void svgAssetsAreCompiledInAndDrawable()
+    {
+        QFETCH(QString, path);
+        QSvgRenderer *renderer = ProfileImage::svgRenderer(path);
+        QVERIFY(renderer->isValid());
+        QVERIFY(!renderer->defaultSize().isEmpty());
+    }
+
+    void desktopEntryAndMetainfoValidate_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("desktop entry")
+                << "desktop-file-validate" << QStringList{assetsDir + "/vozurive.desktop"};
+        QTest::newRow("metainfo") << "appstreamcli"
+                                  << QStringList{"validate", "--no-net",
+                                                 assetsDir + "/org.vozurive.Vozurive.metainfo.xml"};
+    }
+
+    void desktopEntryAndMetainfoValidate()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QStringList, arguments);
+        const QString program = QStandardPaths::findExecutable(tool);
+        if (program.isEmpty())
+            QSKIP("the validator is not installed");
+        QProcess validator;
+        validator.start(program, arguments);
+        QVERIFY(validator.waitForFinished(60000));
+        const QString output =
+                QString::fromUtf8(validator.readAllStandardOutput() + validator.readAllStandardError());
+        QVERIFY2(validator.exitStatus() == QProcess::NormalExit && validator.exitCode() == 0,
+                 qPrintable(output));
+    }
+};
+
+QTEST_MAIN(tst_AppAssets)
+#include "tst_AppAssets.moc"

@@ -1,0 +1,117 @@
+#include "LogCapture.h"
+#include "RecordingUrlLauncher.h"
+#include "widgets/BorderContainer.h"
+#include "widgets/ClickableAddress.h"
+
+#include <QAccessible>
+#include <QTest>
+
+using namespace vozurive;
+
+namespace {
+
+Address addressWith(const Json &directions, bool withText = true)
+{
+    Json json = {{"location_name", "Harbor Clinic"}, {"city", "Long Beach"}};
+    if (withText)
+        json["address"] = "100 Ocean Blvd, Long Beach, CA 90802";
+    if (!directions.is_null())
+        json["location_directions"] = directions;
+    return Address::fromJson(json);
+}
+
+} // namespace
+
+class tst_ClickableAddress : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsTheAddressUnderItsLabel()
+    {
+        test::RecordingUrlLauncher launcher;
+        ClickableAddress view(addressWith("https://maps.example.com/?q=1"),
+                              QStringLiteral("Address for Harbor Clinic"), &launcher);
+        QVERIFY(!view.failed());
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&view);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Address for Harbor Clinic"));
+        QCOMPARE(iface->childCount(), 0);
+        auto *box = view.findChild<BorderContainer *>(QStringLiteral("ClickableAddress"));
+        QVERIFY(box);
+        QCOMPARE(box->options().padding.top(), 2);
+    }
+
+    // Only links for a browser or a maps application reach the launcher; everything else ends
+    // in the logged "Could not launch" error.
+    void opensOnlySafeSchemes_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("canLaunch");
+        QTest::addColumn<bool>("launched");
+
+        QTest::newRow("https") << "https://maps.example.com/dir/?api=1&destination=33.7,-118.1" << true
+                               << true;
+        QTest::newRow("http") << "http://maps.example.com/?q=clinic" << true << true;
+        QTest::newRow("geo") << "geo:33.78091,-118.18131" << true << true;
+        QTest::newRow("upper-case scheme") << "HTTPS://maps.example.com/" << true << true;
+        QTest::newRow("file") << "file:///etc/passwd" << true << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << true << false;
+        QTest::newRow("custom handler") << "steam://run/1" << true << false;
+        QTest::newRow("no handler") << "https://maps.example.com/" << false << false;
+    }
+
+    void opensOnlySafeSchemes()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, canLaunch);
+        QFETCH(bool, launched);
+
+        test::LogCapture log;
+        test::RecordingUrlLauncher launcher;
+        launcher.canLaunchAnswer = canLaunch;
+        ClickableAddress view(addressWith(link.toStdString()), QStringLiteral("Address"), &launcher);
+        view.resize(300, 40);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QWidget *link_ = view.findChild<BorderContainer *>()->child();
+        QTest::mouseClick(link_, Qt::LeftButton, {}, QPoint(40, 10));
+
+        if (launched) {
+            QCOMPARE(launcher.launched, QList<QUrl>{QUrl(link)});
+            QCOMPARE(launcher.launched.first().toString(), QUrl(link).toString());
+            QVERIFY(log.matching(QStringLiteral("Could not launch")).isEmpty());
+        } else {
+            QVERIFY(launcher.launched.isEmpty());
+            if (!canLaunch)
+                QCOMPARE(launcher.asked.size(), 1);
+            else
+                QVERIFY(launcher.asked.isEmpty());
+            QCOMPARE(
+                    log.matching(QStringLiteral("Error opening directions: Could not launch ") + link).size(),
+                    1);
+        }
+    }
+
+    void addressWithoutDirectionsFailsBeforeAskingTheLauncher()
+    {
+        test::LogCapture log;
+        test::RecordingUrlLauncher launcher;
+        ClickableAddress view(addressWith(nullptr), QStringLiteral("Address"), &launcher);
+        view.activate();
+        QVERIFY(launcher.asked.isEmpty());
+        QCOMPARE(log.matching(QStringLiteral("Error opening directions: ")).size(), 1);
+    }
+
+    void addressWithoutTextShowsThePlaceholder()
+    {
+        test::LogCapture log;
+        test::RecordingUrlLauncher launcher;
+        ClickableAddress view(addressWith("https://maps.example.com/", false), QStringLiteral("Address"),
+                              &launcher);
+        QVERIFY(view.failed());
+        QCOMPARE(log.matching(QStringLiteral("ClickableAddress error: ")).size(), 1);
+    }
+};
+
+QTEST_MAIN(tst_ClickableAddress)
+#include "tst_ClickableAddress.moc"

@@ -1,0 +1,108 @@
+#include "app/Navigator.h"
+#include "detail/JsonViewer.h"
+#include "widgets/PageAppBar.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolButton>
+
+using namespace vozurive;
+
+namespace {
+
+// Every run of text in the document with its colour, "text@#rrggbb", leading indentation left out.
+QStringList coloredTokens(const QTextDocument *document)
+{
+    QStringList tokens;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString text = fragment.text().trimmed();
+            if (!text.isEmpty())
+                tokens.append(text + u'@' + fragment.charFormat().foreground().color().name());
+        }
+    }
+    return tokens;
+}
+
+} // namespace
+
+class tst_JsonViewer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void laysOutNestedWithAnIndentOfFour()
+    {
+        const Json data = Json::parse(
+                R"({"id":"p1","rating":{"average":4.5,"count":12},"tags":["a",true,null],"empty":{}})");
+        JsonViewer viewer(data, QStringLiteral("Search Detail Response"));
+        const QString expected = QStringLiteral("{\n"
+                                                "    \"id\": \"p1\",\n"
+                                                "    \"rating\": {\n"
+                                                "        \"average\": 4.5,\n"
+                                                "        \"count\": 12\n"
+                                                "    },\n"
+                                                "    \"tags\": [\n"
+                                                "        \"a\",\n"
+                                                "        true,\n"
+                                                "        null\n"
+                                                "    ],\n"
+                                                "    \"empty\": {}\n"
+                                                "}");
+        QCOMPARE(viewer.view()->toPlainText(), expected);
+        QCOMPARE(viewer.windowTitleText(), QStringLiteral("Search Detail Response"));
+        QVERIFY(viewer.view()->isReadOnly());
+    }
+
+    void colorsEachKindOfToken()
+    {
+        JsonViewer viewer(Json::parse(R"({"name":"Ann","n":2.0,"ok":false,"x":null,"l":[1]})"),
+                          QStringLiteral("T"));
+        auto color = [](QRgb rgb) { return QColor::fromRgba(rgb).name(); };
+        const QStringList tokens = coloredTokens(viewer.view()->document());
+        const QStringList expected{
+                "{@" + color(JsonViewer::Colors::bracket),     "\"name\"@" + color(JsonViewer::Colors::key),
+                ":@" + color(JsonViewer::Colors::punctuation), "\"Ann\"@" + color(JsonViewer::Colors::string),
+                ",@" + color(JsonViewer::Colors::punctuation), "\"n\"@" + color(JsonViewer::Colors::key),
+                ":@" + color(JsonViewer::Colors::punctuation), "2.0@" + color(JsonViewer::Colors::number),
+                ",@" + color(JsonViewer::Colors::punctuation), "\"ok\"@" + color(JsonViewer::Colors::key),
+                ":@" + color(JsonViewer::Colors::punctuation), "false@" + color(JsonViewer::Colors::boolean),
+                ",@" + color(JsonViewer::Colors::punctuation), "\"x\"@" + color(JsonViewer::Colors::key),
+                ":@" + color(JsonViewer::Colors::punctuation), "null@" + color(JsonViewer::Colors::null),
+                ",@" + color(JsonViewer::Colors::punctuation), "\"l\"@" + color(JsonViewer::Colors::key),
+                ":@" + color(JsonViewer::Colors::punctuation), "[@" + color(JsonViewer::Colors::bracket),
+                "1@" + color(JsonViewer::Colors::number),      "]@" + color(JsonViewer::Colors::bracket),
+                "}@" + color(JsonViewer::Colors::bracket),
+        };
+        QCOMPARE(tokens, expected);
+        QCOMPARE(viewer.view()->palette().color(QPalette::Base), QColor(0x1E, 0x1E, 0x1E));
+    }
+
+    void textThatIsNotUtf8IsShownNotFatal()
+    {
+        Json data = Json::object();
+        data["bad"] = std::string("caf\xE9");
+        JsonViewer viewer(data, QStringLiteral("T"));
+        QVERIFY(viewer.view()->toPlainText().contains(QStringLiteral("\"caf\uFFFD\"")));
+    }
+
+    void backReturnsToTheScreenBelowUnchanged()
+    {
+        Navigator navigator;
+        auto *home = new QWidget;
+        home->setObjectName(QStringLiteral("home"));
+        navigator.push(home);
+        QPointer<JsonViewer> viewer =
+                new JsonViewer(Json::object(), QStringLiteral("Search doctors response"));
+        navigator.push(viewer);
+        viewer->appBar()->backButton()->click();
+        QCOMPARE(navigator.top(), home);
+        QTRY_VERIFY(viewer.isNull());
+    }
+};
+
+QTEST_MAIN(tst_JsonViewer)
+#include "tst_JsonViewer.moc"

@@ -1,0 +1,66 @@
+#include "app/Navigator.h"
+#include "widgets/PageAppBar.h"
+
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace vozurive;
+
+class tst_Navigator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void popDeletesTheTopPageAndKeepsTheOneBelow()
+    {
+        Navigator navigator;
+        auto *home = new QWidget;
+        navigator.push(home);
+        QPointer<QWidget> page = new QWidget;
+        navigator.push(page);
+        QCOMPARE(navigator.depth(), 2);
+        QCOMPARE(navigator.top(), page.data());
+
+        navigator.pop();
+        QCOMPARE(navigator.top(), home);
+        QTRY_VERIFY(page.isNull());
+        navigator.pop(); // the home page stays
+        QCOMPARE(navigator.depth(), 1);
+    }
+
+    void replaceSwapsAPageOnlyWhileItIsThere()
+    {
+        Navigator navigator;
+        navigator.push(new QWidget);
+        QPointer<QWidget> loading = new QWidget;
+        navigator.push(loading);
+        auto *result = new QWidget;
+        QVERIFY(navigator.replace(loading, result));
+        QCOMPARE(navigator.top(), result);
+        QCOMPARE(navigator.depth(), 2);
+        QTRY_VERIFY(loading.isNull());
+
+        QPointer<QWidget> late = new QWidget;
+        QVERIFY(!navigator.replace(loading, late));
+        QVERIFY(late.isNull());
+        QCOMPARE(navigator.depth(), 2);
+    }
+
+    void backArrowOfAPageClosesIt()
+    {
+        Navigator navigator;
+        navigator.push(new QWidget);
+        auto *page = new QWidget;
+        auto *column = new QVBoxLayout(page);
+        auto *bar = new PageAppBar(QStringLiteral("Details"), page);
+        column->addWidget(bar);
+        navigator.push(page);
+        bar->backButton()->click();
+        QCOMPARE(navigator.depth(), 1);
+    }
+};
+
+QTEST_MAIN(tst_Navigator)
+#include "tst_Navigator.moc"
