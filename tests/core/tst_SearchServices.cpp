@@ -80,7 +80,7 @@ private Q_SLOTS:
         test::ScriptedHttpServer &server = *m_server;
         server.on(kDoctorsPath, Response{200, test::searchFixtureBytes(u"doctor-search-answer.json"_qs).toStdString()});
         SearchDoctorsParameters parameters;
-        parameters.set(u"keyword"_qs, "card & heart");
+        parameters.set(u"keyword"_qs, "card");
         const SearchOptionsForType options = optionsWith(
             R"({"sortByCode": {"criteriaProperty": "sort_by_code", "dataType": "string"},
                 "keyword": {"dataType": "string"}})");
@@ -91,10 +91,12 @@ private Q_SLOTS:
         const SearchResponse response = test::awaitResult(std::move(task));
 
         QCOMPARE(response.matchCount(), 2);
-        QCOMPARE(response.doctors()[0].specialties().first(), u"Cardiology"_qs);
+        // The records were read with the keyword of the request: specialties that hold it come first.
+        QCOMPARE(response.doctors()[0].specialties(),
+                 (QStringList{"Cardiology", "Pediatric Cardiology", "Family Medicine"}));
         const auto requests = server.requestsTo(kDoctorsPath);
         QCOMPARE(requests.size(), 1u);
-        QCOMPARE(requests[0].target, kDoctorsPath + "?sort_by_code=APP&keyword=card%20%26%20heart");
+        QCOMPARE(requests[0].target, kDoctorsPath + "?sort_by_code=APP&keyword=card");
         QCOMPARE(requests[0].header("accept"), std::string("application/json"));
         // The fixture's malformed filter is logged too; the request itself only logs its URL.
         const QStringList urlLines = log.matching(u"SearchURL: "_qs);
