@@ -9,7 +9,6 @@ namespace vozurive {
 namespace {
 // Cards this far beyond the viewport are built ahead of time, so a slow scroll never shows a gap.
 constexpr int lookAhead = 200;
-constexpr const char *indexProperty = "lazyCardIndex";
 } // namespace
 
 LazyCardList::LazyCardList(QWidget *parent) : QScrollArea(parent), m_canvas(new QWidget)
@@ -19,6 +18,7 @@ LazyCardList::LazyCardList(QWidget *parent) : QScrollArea(parent), m_canvas(new 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_canvas->setAutoFillBackground(false);
     setWidget(m_canvas);
+    m_canvas->installEventFilter(this);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
 }
@@ -101,8 +101,6 @@ void LazyCardList::buildVisibleCards()
             if (item.card)
                 continue;
             item.card = m_factory(int(i), m_canvas);
-            item.card->setProperty(indexProperty, int(i));
-            item.card->installEventFilter(this);
             const int height = cardHeight(item.card, width);
             // A card built above the top edge keeps the visible cards where they were.
             if (m_tops[i] < verticalScrollBar()->value())
@@ -143,17 +141,21 @@ void LazyCardList::scrollContentsBy(int dx, int dy)
 
 bool LazyCardList::eventFilter(QObject *watched, QEvent *event)
 {
-    // A card whose content changed (an image arrived, a text grew) gets its new height.
-    if (event->type() == QEvent::LayoutRequest && !m_building) {
-        const int index = watched->property(indexProperty).toInt();
-        if (index >= 0 && index < count() && m_items[std::size_t(index)].card == watched) {
-            Item &item = m_items[std::size_t(index)];
-            const int height = cardHeight(item.card, cardWidth());
-            if (height != item.height) {
-                item.height = height;
-                relayout();
-                buildVisibleCards();
-            }
+    // A card whose size hint changed (a text grew, content was added) asks its parent, the canvas,
+    // for a new layout; the cards get their new heights.
+    if (watched == m_canvas && event->type() == QEvent::LayoutRequest && !m_building) {
+        const int width = cardWidth();
+        bool changed = false;
+        for (Item &item : m_items) {
+            if (!item.card)
+                continue;
+            const int height = cardHeight(item.card, width);
+            changed = changed || height != item.height;
+            item.height = height;
+        }
+        if (changed) {
+            relayout();
+            buildVisibleCards();
         }
     }
     return QScrollArea::eventFilter(watched, event);

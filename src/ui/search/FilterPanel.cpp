@@ -1,0 +1,201 @@
+#include "search/FilterPanel.h"
+
+#include "app/Theme.h"
+#include "records/SearchBase.h"
+#include "search/JsonValueText.h"
+#include "search/PinnedHeaderList.h"
+#include "search/SearchResponseFilters.h"
+#include "search/VozuriveWidget.h"
+#include "widgets/CheckBoxTile.h"
+#include "widgets/PageAppBar.h"
+#include "widgets/ProfileImage.h"
+#include "widgets/RadioButtonTile.h"
+#include "widgets/SliverSubHeader.h"
+#include "widgets/TextBlock.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+namespace vozurive {
+
+namespace {
+
+const QString allOption = QStringLiteral("All");
+constexpr int groupGap = 10;
+
+QWidget *rowsColumn(QWidget *&holder)
+{
+    holder = new QWidget;
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(8, 4, 8, groupGap);
+    column->setSpacing(2);
+    return holder;
+}
+
+// The health system's electronic-records logo, 20 high.
+QWidget *emrLogo()
+{
+    auto *logo = new QLabel;
+    QSvgRenderer *renderer = ProfileImage::svgRenderer(SearchBase::usesHealthSystemEmrSVG());
+    const QSize size = renderer->defaultSize().isEmpty()
+                           ? QSize(20, 20)
+                           : renderer->defaultSize().scaled(QSize(1000, 20), Qt::KeepAspectRatio);
+    QPixmap pixmap(size * logo->devicePixelRatioF());
+    pixmap.setDevicePixelRatio(logo->devicePixelRatioF());
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    logo->setPixmap(pixmap);
+    return logo;
+}
+
+} // namespace
+
+FilterPanel::FilterPanel(VozuriveWidget &panel, QWidget *parent)
+    : QWidget(parent), m_panel(panel), m_list(new PinnedHeaderList([](const QString &text, QWidget *parent) {
+          return new SliverSubHeader(text, headingHeight, Theme::color(Theme::headerGreyBlue), 2,
+                                     BoxDecoration::header(), text, parent);
+      }))
+{
+    setObjectName(QStringLiteral("filterPanel"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#filterPanel { background: white; }"));
+    setAccessibleName(QStringLiteral("Refine your search results"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *bar = new PageAppBar(QStringLiteral("Refine your search results"));
+    bar->titleText()->setFont(Theme::font(Theme::bodyMediumSize, QFont::Bold));
+    connect(bar, &PageAppBar::backRequested, this, &FilterPanel::closeRequested);
+    column->addWidget(bar);
+    column->addSpacing(10);
+    column->addWidget(m_list, 1);
+
+    // The response's groups are copied: ordering the options of a group must not change the response.
+    std::vector<SearchResponseFilters> groups = m_panel.filters();
+    for (SearchResponseFilters &group : groups) {
+        if (!group.shouldDisplay())
+            continue;
+        const Json current = m_panel.searchParameters()[group.clientProperty()];
+        m_list->addSection(group.description(), filterUI(group, current));
+    }
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QWidget *FilterPanel::filterUI(SearchResponseFilters &group, const Json &current)
+{
+    QStringList chosen;
+    if (current.is_array()) {
+        for (const Json &item : current)
+            chosen.append(jsonValueText(item));
+    }
+    group.sortOptions(chosen);
+    switch (group.filterType()) {
+    case SearchResultFilterType::pickOne:
+        return pickOneRows(group);
+    case SearchResultFilterType::pickMultiple:
+        return pickMultipleRows(group, current);
+    case SearchResultFilterType::group:
+        return groupRows(group);
+    default:
+        return nullptr;
+    }
+}
+
+QWidget *FilterPanel::pickOneRows(const SearchResponseFilters &group)
+{
+    // A pick-one group is read and written under its criteria property (its client property when
+    // the service sent none).
+    const QString property = group.criteriaProperty().value_or(group.clientProperty());
+    const Json &current = m_panel.searchParameters()[property];
+    const QString selected = current.is_null() ? allOption : jsonValueText(current);
+    QWidget *holder = nullptr;
+    auto *column = static_cast<QVBoxLayout *>(rowsColumn(holder)->layout());
+    for (const SearchFilterOption &option : group.options()) {
+        const QString label = option.value == allOption && selected != allOption
+                                  ? allOption
+                                  : option.value + QStringLiteral(" - (") + QString::number(option.count) +
+                                        QStringLiteral(")");
+        auto *row = new RadioButtonTile(label, option.value, selected);
+        connect(row, &RadioButtonTile::changed, this, [this, property](const QVariant &value) {
+            if (!value.isValid()) {
+                emit closeRequested();
+                return;
+            }
+            const QString text = value.toString();
+            m_panel.applyParameter(property, text == allOption ? Json() : Json(text.toStdString()));
+        });
+        column->addWidget(row);
+    }
+    return holder;
+}
+
+QWidget *FilterPanel::pickMultipleRows(const SearchResponseFilters &group, const Json &current)
+{
+    const QString property = group.clientProperty();
+    QWidget *holder = nullptr;
+    auto *column = static_cast<QVBoxLayout *>(rowsColumn(holder)->layout());
+    for (const SearchFilterOption &option : group.options()) {
+        const bool ticked = m_panel.multiOptionSelected(group, option.value);
+        CheckBoxTile::Options tile;
+        tile.label = option.value;
+        tile.value = ticked;
+        tile.count = option.count;
+        tile.showCount = !ticked;
+        auto *row = new CheckBoxTile(tile);
+        // The chosen suggestion's own value is the search itself and cannot be unticked.
+        if (m_panel.isTypeaheadSelection(property, option.value)) {
+            row->setEnabled(false);
+        } else {
+            connect(row, &CheckBoxTile::changed, this, [this, property, current, value = option.value](bool on) {
+                Json list = Json::array();
+                if (current.is_array()) {
+                    list = current;
+                    const std::string text = value.toStdString();
+                    if (on) {
+                        list.push_back(text);
+                    } else {
+                        for (auto item = list.begin(); item != list.end();) {
+                            item = item->is_string() && item->get<std::string>() == text ? list.erase(item) : item + 1;
+                        }
+                    }
+                } else {
+                    list.push_back(value.toStdString());
+                }
+                m_panel.applyParameter(property, list.empty() ? Json() : list);
+            });
+        }
+        column->addWidget(row);
+    }
+    return holder;
+}
+
+QWidget *FilterPanel::groupRows(const SearchResponseFilters &group)
+{
+    QWidget *holder = nullptr;
+    auto *column = static_cast<QVBoxLayout *>(rowsColumn(holder)->layout());
+    for (const SearchResponseFilters &child : group.groupChildren().value_or(std::vector<SearchResponseFilters>{})) {
+        if (!child.shouldDisplay())
+            continue;
+        const bool ticked = m_panel.boolOptionSelected(child);
+        CheckBoxTile::Options tile;
+        if (child.isEmrProperty())
+            tile.image = emrLogo();
+        else
+            tile.label = child.description();
+        tile.value = ticked;
+        tile.count = child.trueCount();
+        tile.showCount = !ticked;
+        auto *row = new CheckBoxTile(tile);
+        connect(row, &CheckBoxTile::changed, this, [this, property = child.clientProperty()](bool on) {
+            m_panel.applyParameter(property, on ? Json(true) : Json());
+        });
+        column->addWidget(row);
+    }
+    return holder;
+}
+
+} // namespace vozurive

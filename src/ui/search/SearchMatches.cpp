@@ -1,0 +1,273 @@
+#include "search/SearchMatches.h"
+
+#include "app/AppContext.h"
+#include "app/Theme.h"
+#include "log/CustomLogger.h"
+#include "log/ErrorGuard.h"
+#include "search/SearchOptions.h"
+#include "search/SlideOverlay.h"
+#include "search/VozuriveWidget.h"
+#include "widgets/BorderContainer.h"
+#include "widgets/CircularProgressIndicator.h"
+#include "widgets/MaterialIcons.h"
+#include "widgets/Semantics.h"
+#include "widgets/TabSvg.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vozurive {
+
+namespace {
+
+const QColor white(Qt::white);
+const QColor dimmedWhite(255, 255, 255, 178); // white at 70 % opacity
+constexpr int drawerWidth = 304;
+
+QLabel *whiteLabel(const QString &text, qreal size, QWidget *parent = nullptr)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(Theme::font(size, QFont::Bold));
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    return label;
+}
+
+} // namespace
+
+SearchMatches::SearchMatches(const PackageInfo &info, AppContext &context, QWidget *parent)
+    : QWidget(parent), m_packageInfo(info), m_context(context), m_screens(new QStackedWidget(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_screens);
+    auto *loading = new QWidget;
+    auto *centre = new QGridLayout(loading);
+    centre->addWidget(new CircularProgressIndicator, 0, 0, Qt::AlignCenter);
+    m_screens->addWidget(loading);
+
+    // Ctrl+F puts the cursor into the search box of the visible tab.
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        if (VozuriveWidget *panel = currentPanel())
+            panel->focusSearch();
+    });
+    clog().info(QStringLiteral("initState - SearchMatches"));
+}
+
+SearchMatches::~SearchMatches() = default;
+
+void SearchMatches::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_loadScheduled)
+        return;
+    m_loadScheduled = true;
+    // Queued behind the first layout and paint of the window.
+    QTimer::singleShot(0, this,
+                       [this] { runGuarded(QStringLiteral("Error getting search options: "), initSearchOptions()); });
+}
+
+QCoro::Task<> SearchMatches::initSearchOptions()
+{
+    if (m_searchOptions)
+        co_return;
+    QPointer<SearchMatches> self(this);
+    auto options = std::make_shared<const SearchOptions>(
+        co_await SearchOptions::getSearchOptions(m_context.hostName, *m_context.http));
+    if (!self)
+        co_return;
+    m_searchOptions = options;
+    m_context.searchOptions = options;
+    m_screens->addWidget(buildReadyScreen());
+    m_screens->setCurrentIndex(1);
+    onTabChange(m_tabBar->currentIndex());
+    emit ready();
+}
+
+VozuriveWidget *SearchMatches::panel(int index) const
+{
+    return index >= 0 && index < int(m_panels.size()) ? m_panels[std::size_t(index)] : nullptr;
+}
+
+QWidget *SearchMatches::buildReadyScreen()
+{
+    auto *screen = new QWidget;
+    screen->setObjectName(QStringLiteral("searchMatchesScreen"));
+    screen->setStyleSheet(QStringLiteral("#searchMatchesScreen { background: #E0E0E0; }"));
+    auto *column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildAppBar());
+
+    m_tabView = new QStackedWidget;
+    m_panels = {new VozuriveWidget(VozuriveType::doctors, m_context, ProfileImageType::square),
+                new VozuriveWidget(VozuriveType::locations, m_context, ProfileImageType::square)};
+    for (VozuriveWidget *panel : m_panels)
+        m_tabView->addWidget(panel);
+    column->addWidget(m_tabView, 1);
+
+    m_drawer = new SlideOverlay(SlideOverlay::Edge::left, buildDrawer(), this, drawerWidth);
+    connect(m_tabBar, &QTabBar::currentChanged, this, &SearchMatches::onTabChange);
+    return screen;
+}
+
+QWidget *SearchMatches::buildAppBar()
+{
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("appBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#appBar { background: #0080BA; }"));
+    auto *column = new QVBoxLayout(bar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // The toolbar: menu button, the centred title, and room to balance the button.
+    auto *toolbar = new QWidget;
+    toolbar->setFixedHeight(30);
+    auto *row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(4, 0, 4, 0);
+    auto *menu = new QToolButton;
+    menu->setIcon(MaterialIcons::icon(QStringLiteral("menu"), white));
+    menu->setIconSize(QSize(22, 22));
+    menu->setAutoRaise(true);
+    menu->setFixedSize(30, 30);
+    menu->setCursor(Qt::PointingHandCursor);
+    menu->setAccessibleName(QStringLiteral("Open Vozurive Menu"));
+    menu->setToolTip(QStringLiteral("Open Vozurive Menu"));
+    connect(menu, &QToolButton::clicked, this, &SearchMatches::openDrawer);
+    row->addWidget(menu);
+    auto *title = whiteLabel(QStringLiteral("Vozurive"), 20);
+    title->setAccessibleName(QStringLiteral("Vozurive by Ridezedi"));
+    title->setAlignment(Qt::AlignCenter);
+    row->addWidget(new BorderContainer(QStringLiteral("AppBarTitle"), title), 1, Qt::AlignCenter);
+    row->addSpacing(menu->width());
+    column->addWidget(toolbar);
+
+    // The tabs, each an icon and, 3 to its right, a label.
+    m_tabBar = new QTabBar;
+    m_tabBar->setExpanding(false);
+    m_tabBar->setDrawBase(false);
+    m_tabBar->setUsesScrollButtons(true);
+    m_tabBar->setCursor(Qt::PointingHandCursor);
+    m_tabBar->setStyleSheet(QStringLiteral("QTabBar { background: transparent; }"
+                                           "QTabBar::tab { background: transparent; border: none; height: 24px;"
+                                           " padding: 0px 12px; margin: 0px; border-bottom: 2px solid transparent; }"
+                                           "QTabBar::tab:selected { border-bottom: 2px solid white; }"));
+    const struct
+    {
+        const char *asset;
+        const char *label;
+        const char *accessibleName;
+    } tabs[] = {{":/assets/svg/tab-doctor.svg", "Doctors", "Doctors Tab"},
+                {":/assets/svg/tab-location.svg", "Locations", "Locations Tab"}};
+    for (int i = 0; i < 2; ++i) {
+        m_tabBar->addTab(QString());
+        auto *content = new QWidget;
+        content->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *tabRow = new QHBoxLayout(content);
+        tabRow->setContentsMargins(0, 0, 0, 0);
+        tabRow->setSpacing(3);
+        auto *icon = new TabSvg(QString::fromLatin1(tabs[i].asset), white, dimmedWhite, i == 0);
+        auto *label = new QLabel(QString::fromLatin1(tabs[i].label));
+        label->setFont(Theme::font(Theme::titleSmallSize, QFont::Medium));
+        tabRow->addWidget(icon);
+        tabRow->addWidget(label);
+        m_tabBar->setTabButton(i, QTabBar::LeftSide, content);
+        m_tabBar->setAccessibleTabName(i, QString::fromLatin1(tabs[i].accessibleName));
+        m_tabIcons[std::size_t(i)] = icon;
+        m_tabLabels[std::size_t(i)] = label;
+    }
+    auto *tabStrip = new QWidget;
+    tabStrip->setFixedHeight(35);
+    auto *tabRow = new QHBoxLayout(tabStrip);
+    tabRow->setContentsMargins(0, 0, 0, 0);
+    tabRow->addWidget(m_tabBar, 0, Qt::AlignLeft | Qt::AlignBottom);
+    tabRow->addStretch(1);
+    column->addWidget(new BorderContainer(QStringLiteral("AppBarTabs"), tabStrip));
+    return bar;
+}
+
+QWidget *SearchMatches::buildDrawer()
+{
+    auto *drawer = new QWidget;
+    drawer->setObjectName(QStringLiteral("drawer"));
+    drawer->setStyleSheet(QStringLiteral("#drawer { background: white; }"));
+    auto *column = new QVBoxLayout(drawer);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    const QString versionText = m_packageInfo.version + QStringLiteral(" - Build ") + m_packageInfo.buildNumber;
+    auto *header = new QWidget;
+    header->setObjectName(QStringLiteral("drawerHeader"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("#drawerHeader { background: red; }"));
+    header->setFixedHeight(80);
+    auto *lines = new QVBoxLayout(header);
+    lines->setContentsMargins(16, 12, 16, 12);
+    auto *heading = whiteLabel(QStringLiteral("Vozurive Test"), Theme::bodyMediumSize);
+    heading->setAccessibleName(QStringLiteral("Heading text"));
+    auto *version = whiteLabel(QStringLiteral("Version ") + versionText, 12);
+    version->setAccessibleName(QStringLiteral("Application Version"));
+    lines->addWidget(heading);
+    lines->addWidget(version);
+    lines->addStretch(1);
+    column->addWidget(new Semantics(QStringLiteral("Vozurive Test, version ") + versionText, header));
+
+    for (const auto &[icon, text] : {std::pair{"home", "Home"}, std::pair{"settings", "Settings"}}) {
+        auto *entry = new QPushButton(MaterialIcons::icon(QString::fromLatin1(icon), Theme::color(Theme::brandBlue)),
+                                      QString::fromLatin1(text));
+        entry->setFlat(true);
+        entry->setFont(Theme::font(Theme::bodyMediumSize, QFont::Bold));
+        entry->setIconSize(QSize(22, 22));
+        entry->setCursor(Qt::PointingHandCursor);
+        entry->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px 16px; border: none; }"
+                                            "QPushButton:hover, QPushButton:focus { background: #EAF3F8; }"));
+        connect(entry, &QPushButton::clicked, this, &SearchMatches::closeDrawer);
+        column->addWidget(entry);
+    }
+    column->addStretch(1);
+
+    auto *node = new Semantics;
+    node->setLabel(QStringLiteral("Vozurive Menu"));
+    node->setContainer(true);
+    node->setContent(drawer);
+    return node;
+}
+
+void SearchMatches::openDrawer()
+{
+    if (m_drawer)
+        m_drawer->open();
+}
+
+void SearchMatches::closeDrawer()
+{
+    if (m_drawer)
+        m_drawer->close();
+}
+
+void SearchMatches::onTabChange(int index)
+{
+    m_selectedTab = index;
+    clog().trace(QStringLiteral("Tab changed to: ") + QString::number(index));
+    for (int i = 0; i < 2; ++i) {
+        const bool selected = i == index;
+        m_tabIcons[std::size_t(i)]->setSelected(selected);
+        m_tabLabels[std::size_t(i)]->setStyleSheet(selected ? QStringLiteral("color: white;")
+                                                            : QStringLiteral("color: rgba(255, 255, 255, 178);"));
+    }
+    m_tabView->setCurrentIndex(index);
+    if (VozuriveWidget *panel = currentPanel())
+        panel->focusSearch();
+}
+
+} // namespace vozurive

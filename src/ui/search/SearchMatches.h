@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/PackageInfo.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QStackedWidget;
+class QTabBar;
+
+namespace vozurive {
+
+struct AppContext;
+class SearchOptions;
+class SlideOverlay;
+class TabSvg;
+class VozuriveWidget;
+
+// The home screen. After its first frame it loads the search options of doctors and then of
+// locations, showing only a progress indicator until both are there (for good, when the load
+// fails). Then it shows the app bar with the side menu button, the title and the "Doctors" and
+// "Locations" tabs, and under it the search panel of the selected tab.
+class SearchMatches : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SearchMatches(const PackageInfo &info, AppContext &context, QWidget *parent = nullptr);
+    ~SearchMatches() override;
+
+    const PackageInfo &packageInfo() const { return m_packageInfo; }
+    // Absent until the options have loaded.
+    const std::shared_ptr<const SearchOptions> &searchOptions() const { return m_searchOptions; }
+    bool isReady() const { return m_searchOptions != nullptr; }
+    // 0 Doctors, 1 Locations.
+    int selectedTab() const { return m_selectedTab; }
+
+    // Valid once the options have loaded (nullptr before).
+    QTabBar *tabBar() const { return m_tabBar; }
+    VozuriveWidget *panel(int index) const;
+    VozuriveWidget *currentPanel() const { return panel(m_selectedTab); }
+    SlideOverlay *drawer() const { return m_drawer; }
+
+    void openDrawer();
+
+signals:
+    // The options have loaded and the tabs are shown.
+    void ready();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QCoro::Task<> initSearchOptions();
+    void onTabChange(int index);
+    void closeDrawer();
+    QWidget *buildReadyScreen();
+    QWidget *buildAppBar();
+    QWidget *buildDrawer();
+
+    PackageInfo m_packageInfo;
+    AppContext &m_context;
+    std::shared_ptr<const SearchOptions> m_searchOptions;
+    int m_selectedTab = 0;
+    bool m_loadScheduled = false;
+    QStackedWidget *m_screens;
+    QTabBar *m_tabBar = nullptr;
+    QStackedWidget *m_tabView = nullptr;
+    std::array<VozuriveWidget *, 2> m_panels{};
+    std::array<TabSvg *, 2> m_tabIcons{};
+    std::array<QLabel *, 2> m_tabLabels{};
+    SlideOverlay *m_drawer = nullptr;
+};
+
+} // namespace vozurive

@@ -1,0 +1,277 @@
+#include "search/SearchTypeaheadWidget.h"
+
+#include "app/AppContext.h"
+#include "app/Theme.h"
+#include "log/CustomLogger.h"
+#include "log/ErrorGuard.h"
+#include "search/SuggestionPopup.h"
+#include "search/TypeaheadParameters.h"
+#include "services/TypeaheadService.h"
+#include "widgets/MaterialIcons.h"
+#include "widgets/Semantics.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vozurive {
+
+namespace {
+const QString errorContext = QStringLiteral("SearchTypeaheadWidget error: ");
+} // namespace
+
+SearchTypeaheadWidget::SearchTypeaheadWidget(bool includeDoctors, bool includeLocations, OnSelected onSelected,
+                                             QString hint, const AppContext &context, QWidget *parent)
+    : QWidget(parent), m_includeDoctors(includeDoctors), m_includeLocations(includeLocations),
+      m_onSelected(std::move(onSelected)), m_hint(std::move(hint)), m_context(context), m_edit(new QLineEdit),
+      m_clear(new QToolButton)
+{
+    // The box: an outlined frame holding the floating label over the text, and the clear button.
+    auto *box = m_box = new QFrame;
+    box->setObjectName(QStringLiteral("typeaheadBox"));
+    box->setStyleSheet(QStringLiteral("#typeaheadBox { background: white; border: 1px solid #79747E; border-radius: 6px; }"
+                                      "#typeaheadBox[focused=\"true\"] { border: 2px solid #0080BA; }"));
+    auto *boxLayout = new QHBoxLayout(box);
+    boxLayout->setContentsMargins(12, 4, 4, 4);
+    auto *textColumn = new QVBoxLayout;
+    textColumn->setSpacing(0);
+    auto *label = new QLabel(QStringLiteral("What are you searching for?"));
+    label->setFont(Theme::font(11));
+    label->setStyleSheet(QStringLiteral("color: #0080BA; background: transparent; border: none;"));
+    m_edit->setFont(Theme::font(Theme::titleSmallSize, QFont::Medium));
+    m_edit->setFrame(false);
+    m_edit->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    m_edit->setPlaceholderText(m_hint);
+    textColumn->addWidget(label);
+    textColumn->addWidget(m_edit);
+    boxLayout->addLayout(textColumn, 1);
+
+    m_clear->setIcon(MaterialIcons::icon(QStringLiteral("close"), QColor(0x49, 0x45, 0x4F)));
+    m_clear->setIconSize(QSize(20, 20));
+    m_clear->setAutoRaise(true);
+    m_clear->setCursor(Qt::PointingHandCursor);
+    m_clear->setAccessibleName(QStringLiteral("Clear search"));
+    m_clear->setToolTip(QStringLiteral("Clear search"));
+    m_clear->setStyleSheet(QStringLiteral("border: none;"));
+    boxLayout->addWidget(m_clear, 0, Qt::AlignVCenter);
+
+    // The box is read as the hint alone; the whole field is a container labelled "horse" + hint.
+    auto *boxNode = new Semantics(m_hint, box);
+    auto *field = new Semantics;
+    field->setLabel(QStringLiteral("horse") + m_hint);
+    field->setContainer(true);
+    field->setContent(boxNode);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(field);
+
+    m_popup = new SuggestionPopup(box);
+    setFocusProxy(m_edit);
+
+    m_rest.setSingleShot(true);
+    m_rest.setInterval(restMilliseconds);
+    connect(&m_rest, &QTimer::timeout, this,
+            [this] { runGuarded(errorContext, showSuggestions(m_edit->text())); });
+    connect(m_edit, &QLineEdit::textEdited, this, &SearchTypeaheadWidget::textEdited);
+    connect(m_popup, &SuggestionPopup::rowChosen, this,
+            [this](int row) { runGuarded(errorContext, chooseSuggestion(row)); });
+    connect(m_clear, &QToolButton::clicked, this, [this] { runGuarded(errorContext, clearSearch()); });
+    m_edit->installEventFilter(this);
+
+    clog().info(QStringLiteral("SearchTypeaheadWidget: ") + m_hint);
+}
+
+TypeaheadShowing SearchTypeaheadWidget::showing() const
+{
+    if (m_includeDoctors && !m_includeLocations)
+        return TypeaheadShowing::doctors;
+    if (m_includeLocations && !m_includeDoctors)
+        return TypeaheadShowing::locations;
+    return TypeaheadShowing::doctorsAndLocations;
+}
+
+QString SearchTypeaheadWidget::text() const
+{
+    return m_edit->text();
+}
+
+void SearchTypeaheadWidget::focusSearch()
+{
+    m_edit->setFocus(Qt::OtherFocusReason);
+}
+
+QCoro::Task<std::vector<TypeaheadSuggestion>> SearchTypeaheadWidget::getSuggestions(QString text)
+{
+    TypeaheadService service(m_context.hostName, *m_context.http);
+    if (text.size() < minimumCharacters)
+        co_return {};
+    const TypeaheadParameters parameters(text, m_includeDoctors, m_includeLocations);
+    co_return co_await service.getTypeaheadSuggestions(parameters);
+}
+
+QString SearchTypeaheadWidget::getSemanticsLabelForSuggestion(const TypeaheadSuggestion &suggestion) const
+{
+    const TypeaheadShowing showing = this->showing();
+    const QString &group = suggestion.groupDisplayName();
+    const QString &match = suggestion.matchString();
+    QString label = QStringLiteral("Show ");
+    switch (showing) {
+    case TypeaheadShowing::doctors:
+        label += QStringLiteral("doctors ");
+        break;
+    case TypeaheadShowing::locations:
+        label += QStringLiteral("locations ");
+        break;
+    case TypeaheadShowing::doctorsAndLocations:
+        label += QStringLiteral("doctors and locations ");
+        break;
+    }
+    if (group == QLatin1String("Keyword")) {
+        label += QStringLiteral(" matching keyword ") + match;
+    } else if (group == QLatin1String("Location")) {
+        if (showing == TypeaheadShowing::doctorsAndLocations)
+            label += QStringLiteral(" with location named ") + match;
+        else if (showing == TypeaheadShowing::locations)
+            label += QStringLiteral(" named ") + match;
+        else
+            label += QStringLiteral(" at location ") + match;
+    } else if (group == QLatin1String("Specialty")) {
+        label += showing == TypeaheadShowing::doctors ? QStringLiteral(" with a specialty of ") + match
+                                                       : QStringLiteral(" with doctors that have specialty of ") + match;
+    } else if (group == QLatin1String("Doctor")) {
+        label += showing == TypeaheadShowing::doctors ? QStringLiteral(" named ") + match
+                                                       : QStringLiteral(" with doctor named ") + match;
+    } else {
+        label += QStringLiteral(" with ") + group + QStringLiteral(" matching ") + match;
+    }
+    clog().info(QStringLiteral("getSemanticsLabelForSuggestion: group: ") + group + QStringLiteral(" match string: ") +
+                match + QStringLiteral(" semantics: ") + label);
+    return label;
+}
+
+void SearchTypeaheadWidget::textEdited(const QString &text)
+{
+    ++m_generation; // an answer for an older text is no longer wanted
+    if (text.size() < minimumCharacters) {
+        m_rest.stop();
+        m_suggestions.clear();
+        m_popup->dismiss();
+        return;
+    }
+    m_rest.start();
+}
+
+QCoro::Task<> SearchTypeaheadWidget::showSuggestions(QString text)
+{
+    QPointer<SearchTypeaheadWidget> self(this);
+    const quint64 generation = ++m_generation;
+    m_popup->showLoading();
+    std::vector<TypeaheadSuggestion> suggestions;
+    QString error;
+    try {
+        suggestions = co_await getSuggestions(text);
+    } catch (const std::exception &failure) {
+        error = QString::fromUtf8(failure.what());
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    m_suggestions.clear();
+    if (!error.isNull()) {
+        m_popup->showError(QStringLiteral("Error: ") + error);
+    } else if (suggestions.empty()) {
+        if (text.size() < minimumCharacters)
+            m_popup->dismiss();
+        else
+            m_popup->showNoMatches(QStringLiteral("No matches found for search term ") + text);
+    } else {
+        QList<SuggestionPopup::Row> rows;
+        for (TypeaheadSuggestion &suggestion : suggestions) {
+            rows.append({suggestion.matchString(), suggestion.groupDisplayName(),
+                         getSemanticsLabelForSuggestion(suggestion)});
+            m_suggestions.push_back(std::make_shared<const TypeaheadSuggestion>(std::move(suggestion)));
+        }
+        m_popup->showRows(rows);
+    }
+    emit suggestionsUpdated();
+}
+
+QCoro::Task<> SearchTypeaheadWidget::chooseSuggestion(int row)
+{
+    if (row < 0 || row >= int(m_suggestions.size()))
+        co_return;
+    const SharedSuggestion suggestion = m_suggestions[std::size_t(row)];
+    ++m_generation;
+    m_rest.stop();
+    m_popup->dismiss();
+    m_edit->setText(suggestion->matchString());
+    co_await m_onSelected(suggestion);
+}
+
+QCoro::Task<> SearchTypeaheadWidget::submit()
+{
+    const QString text = m_edit->text();
+    if (text.isEmpty())
+        co_return;
+    QPointer<SearchTypeaheadWidget> self(this);
+    ++m_generation;
+    m_rest.stop();
+    m_popup->dismiss();
+    co_await m_onSelected(text);
+    if (self)
+        m_edit->setText(text);
+}
+
+QCoro::Task<> SearchTypeaheadWidget::clearSearch()
+{
+    ++m_generation;
+    m_rest.stop();
+    m_suggestions.clear();
+    m_popup->dismiss();
+    m_edit->clear();
+    co_await m_onSelected(std::monostate{});
+}
+
+bool SearchTypeaheadWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            switch (key->key()) {
+            case Qt::Key_Down:
+                m_popup->moveCurrent(1);
+                return true;
+            case Qt::Key_Up:
+                m_popup->moveCurrent(-1);
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (!m_popup->chooseCurrent())
+                    runGuarded(errorContext, submit());
+                return true;
+            case Qt::Key_Escape:
+                if (m_popup->isOpen()) {
+                    m_popup->dismiss();
+                    return true;
+                }
+                break;
+            default:
+                break;
+            }
+        } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            const bool focused = event->type() == QEvent::FocusIn;
+            m_box->setProperty("focused", focused);
+            m_box->style()->unpolish(m_box);
+            m_box->style()->polish(m_box);
+            if (!focused)
+                m_popup->dismiss();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace vozurive

@@ -1,0 +1,215 @@
+#include "search/SearchMatches.h"
+#include "search/SearchStatusHeader.h"
+#include "search/SearchTypeaheadWidget.h"
+#include "search/SlideOverlay.h"
+#include "search/VozuriveWidget.h"
+#include "search_Fixture.h"
+#include "widgets/TabSvg.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace vozurive;
+using namespace vozurive::test;
+
+namespace {
+
+const PackageInfo demoPackage{u"demo"_qs, u"demo"_qs, u"1.2.3"_qs, u"45"_qs};
+
+// The home screen over a scripted service whose options have not been loaded yet.
+struct Home
+{
+    ScriptedHttpServer server;
+    QNetworkAccessManager http;
+    AppContext context;
+    std::unique_ptr<SearchMatches> screen;
+
+    Home()
+    {
+        server.on("/api/v1/vozurive/doctors/options", jsonAnswer(optionsJson(true)));
+        server.on("/api/v1/vozurive/locations/options", jsonAnswer(optionsJson(false)));
+        waitUntilListening(server, http);
+        context.hostName = server.baseUrl();
+        context.http = &http;
+    }
+
+    void start()
+    {
+        screen = std::make_unique<SearchMatches>(demoPackage, context);
+        screen->resize(700, 800);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    }
+
+    void startReady()
+    {
+        start();
+        QTRY_VERIFY(screen->isReady());
+    }
+
+    template<typename T>
+    T *labelled(const QString &name) const
+    {
+        for (T *widget : screen->findChildren<T *>()) {
+            if (widget->accessibleName() == name)
+                return widget;
+        }
+        return nullptr;
+    }
+};
+
+QString accessibleName(QWidget *widget)
+{
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
+} // namespace
+
+class SearchMatchesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsProgressUntilBothOptionsHaveLoaded()
+    {
+        Home home;
+        LogCapture log;
+        home.screen = std::make_unique<SearchMatches>(demoPackage, home.context);
+        QCOMPARE(log.matching(u"initState - SearchMatches"_qs).size(), 1);
+        // Nothing is asked before the screen has been shown.
+        QCoreApplication::processEvents();
+        QVERIFY(home.server.requests().empty());
+        QVERIFY(!home.screen->tabBar());
+        QVERIFY(!home.screen->drawer());
+
+        home.screen->show();
+        QSignalSpy ready(home.screen.get(), &SearchMatches::ready);
+        QTRY_COMPARE(ready.count(), 1);
+        const auto requests = home.server.requests();
+        QCOMPARE(requests.size(), std::size_t(2));
+        QCOMPARE(requests[0].path, std::string("/api/v1/vozurive/doctors/options"));
+        QCOMPARE(requests[1].path, std::string("/api/v1/vozurive/locations/options"));
+        QCOMPARE(home.context.searchOptions, home.screen->searchOptions());
+        QVERIFY(home.context.searchOptions);
+
+        QTabBar *tabs = home.screen->tabBar();
+        QVERIFY(tabs && tabs->isVisible());
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->accessibleTabName(0), u"Doctors Tab"_qs);
+        QCOMPARE(tabs->accessibleTabName(1), u"Locations Tab"_qs);
+        QVERIFY(home.screen->panel(0)->searchingDoctors());
+        QVERIFY(home.screen->panel(1)->searchingLocations());
+        QVERIFY(home.labelled<QToolButton>(u"Open Vozurive Menu"_qs));
+        QVERIFY(home.labelled<QLabel>(u"Vozurive by Ridezedi"_qs));
+        // The doctors' search box is ready for typing.
+        QTRY_VERIFY(home.screen->panel(0)->typeahead()->lineEdit()->hasFocus());
+    }
+
+    void failedOptionsLeaveTheProgressIndicator()
+    {
+        Home home;
+        home.server.on("/api/v1/vozurive/doctors/options", jsonAnswer({{"error", "down"}}, 500));
+        LogCapture log;
+        home.start();
+        QTRY_COMPARE(log.matching(u"Error getting search options: "_qs).size(), 1);
+        QVERIFY(!home.screen->isReady());
+        QVERIFY(!home.screen->tabBar());
+        QVERIFY(!home.context.searchOptions);
+        QCOMPARE(home.server.requestsTo("/api/v1/vozurive/locations/options").size(), std::size_t(0));
+        QVERIFY(home.screen->isVisible());
+    }
+
+    void tabsSwitchPanelsAndKeepThem()
+    {
+        Home home;
+        home.server.on(doctorsPath, jsonAnswer(searchAnswer(true, 2)));
+        home.startReady();
+        QList<TabSvg *> icons = home.screen->findChildren<TabSvg *>();
+        QCOMPARE(icons.size(), 2);
+        std::sort(icons.begin(), icons.end(), [](TabSvg *a, TabSvg *b) { return a->assetPath() < b->assetPath(); });
+        QCOMPARE(icons[0]->assetPath(), u":/assets/svg/tab-doctor.svg"_qs);
+        QCOMPARE(icons[1]->assetPath(), u":/assets/svg/tab-location.svg"_qs);
+        QVERIFY(icons[0]->isSelected() && !icons[1]->isSelected());
+        QCOMPARE(icons[0]->currentColor(), QColor(Qt::white));
+        QCOMPARE(icons[1]->currentColor(), QColor(255, 255, 255, 178));
+
+        // A search in the doctors tab...
+        VozuriveWidget *doctors = home.screen->panel(0);
+        QSignalSpy finished(doctors, &VozuriveWidget::searchFinished);
+        QTest::keyClicks(doctors->typeahead()->lineEdit(), u"heart"_qs);
+        QTest::keyClick(doctors->typeahead()->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(finished.count(), 1);
+
+        // ...stays while the locations tab is shown, whose box gets the focus.
+        QTest::mouseClick(home.screen->tabBar(), Qt::LeftButton, {},
+                          home.screen->tabBar()->tabRect(1).center());
+        QCOMPARE(home.screen->selectedTab(), 1);
+        QVERIFY(!icons[0]->isSelected() && icons[1]->isSelected());
+        QCOMPARE(icons[1]->currentColor(), QColor(Qt::white));
+        QVERIFY(home.screen->panel(1)->isVisible());
+        QVERIFY(!doctors->isVisible());
+        QTRY_VERIFY(home.screen->panel(1)->typeahead()->lineEdit()->hasFocus());
+
+        home.screen->tabBar()->setCurrentIndex(0);
+        QCOMPARE(home.screen->selectedTab(), 0);
+        QCOMPARE(doctors->typeahead()->text(), u"heart"_qs);
+        QCOMPARE(doctors->statusHeader()->text(), u"2 doctors within 25 mi ordered by Distance"_qs);
+        QTRY_VERIFY(doctors->typeahead()->lineEdit()->hasFocus());
+
+        // Ctrl+F brings the focus back to the visible search box.
+        home.labelled<QToolButton>(u"Open Vozurive Menu"_qs)->setFocus();
+        QTest::keyClick(home.screen.get(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(doctors->typeahead()->lineEdit()->hasFocus());
+    }
+
+    void drawerShowsTheVersionAndCloses()
+    {
+        Home home;
+        home.startReady();
+        SlideOverlay *drawer = home.screen->drawer();
+        QVERIFY(!drawer->isVisible());
+        QTest::mouseClick(home.labelled<QToolButton>(u"Open Vozurive Menu"_qs), Qt::LeftButton);
+        QVERIFY(drawer->isOpen());
+        QTRY_COMPARE(drawer->sheet()->x(), 0);
+
+        QCOMPARE(accessibleName(drawer->sheet()), u"Vozurive Menu"_qs);
+        QVERIFY(home.labelled<QLabel>(u"Application Version"_qs));
+        QCOMPARE(home.labelled<QLabel>(u"Application Version"_qs)->text(), u"Version 1.2.3 - Build 45"_qs);
+        QStringList nodeLabels;
+        for (QWidget *widget : drawer->findChildren<QWidget *>())
+            nodeLabels.append(accessibleName(widget));
+        QVERIFY(nodeLabels.contains(u"Vozurive Test, version 1.2.3 - Build 45"_qs));
+
+        QTest::keyClick(drawer, Qt::Key_Escape);
+        QTRY_VERIFY(!drawer->isVisible());
+
+        for (const QString &entry : {u"Home"_qs, u"Settings"_qs}) {
+            home.screen->openDrawer();
+            QVERIFY(drawer->isOpen());
+            QPushButton *button = nullptr;
+            for (QPushButton *candidate : drawer->findChildren<QPushButton *>()) {
+                if (candidate->text() == entry)
+                    button = candidate;
+            }
+            QVERIFY(button);
+            button->click();
+            QTRY_VERIFY(!drawer->isVisible());
+            QCOMPARE(home.screen->selectedTab(), 0);
+        }
+
+        // A click on the scrim closes it too.
+        home.screen->openDrawer();
+        QTRY_COMPARE(drawer->sheet()->x(), 0);
+        QTest::mouseClick(drawer, Qt::LeftButton, {}, QPoint(drawer->width() - 10, drawer->height() / 2));
+        QTRY_VERIFY(!drawer->isVisible());
+    }
+};
+
+QTEST_MAIN(SearchMatchesTest)
+#include "tst_SearchMatches.moc"

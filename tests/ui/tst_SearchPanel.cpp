@@ -1,0 +1,283 @@
+#include "search/LazyCardList.h"
+#include "search/SearchStatusHeader.h"
+#include "search/SearchTypeaheadWidget.h"
+#include "search/SuggestionPopup.h"
+#include "search/VozuriveWidget.h"
+#include "search_Fixture.h"
+#include "widgets/Semantics.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+#include <qcoro/qcorotask.h>
+
+using namespace vozurive;
+using namespace vozurive::test;
+
+namespace {
+
+QString accessibleName(QWidget *widget)
+{
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(widget);
+    return node ? node->text(QAccessible::Name) : QString();
+}
+
+// A panel on screen over the scripted service.
+struct Panel
+{
+    SearchFixture fixture;
+    VozuriveWidget widget;
+    QSignalSpy finished;
+
+    explicit Panel(VozuriveType type = VozuriveType::doctors)
+        : widget(type, fixture.context, ProfileImageType::square),
+          finished(&widget, &VozuriveWidget::searchFinished)
+    {
+        widget.resize(520, 700);
+        widget.show();
+    }
+
+    const char *path() const { return widget.searchingDoctors() ? doctorsPath : locationsPath; }
+
+    // Types a keyword and presses Enter; waits for the search to be shown.
+    void submit(const QString &keyword)
+    {
+        const int before = int(finished.count());
+        QLineEdit *edit = widget.typeahead()->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, keyword);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(finished.count(), before + 1);
+    }
+
+    void answer(const Json &body, int status = 200) { fixture.server.on(path(), jsonAnswer(body, status)); }
+
+    ScriptedHttpServer::RecordedRequest lastRequest() const
+    {
+        return fixture.server.requestsTo(path()).back();
+    }
+    int requestCount() const { return int(fixture.server.requestsTo(path()).size()); }
+};
+
+} // namespace
+
+class SearchPanelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keywordSearchFillsListAndHeader()
+    {
+        Panel panel;
+        panel.answer(searchAnswer(true, 3, doctorFilterCounts()));
+        LogCapture log;
+        panel.submit(QStringLiteral("heart care"));
+
+        QCOMPARE(panel.requestCount(), 1);
+        const auto request = panel.lastRequest();
+        QCOMPARE(queryValues(request, u"keyword"_qs), QStringList{u"heart care"_qs});
+        QCOMPARE(queryValues(request, u"my_providers"_qs), QStringList{u"5990"_qs});
+        QCOMPARE(queryValues(request, u"sort_by_code"_qs), QStringList{u"D"_qs});
+        QCOMPARE(queryValues(request, u"max_radius_miles"_qs), QStringList{u"25"_qs});
+
+        SearchStatusHeader *header = panel.widget.statusHeader();
+        QVERIFY(header->isVisible());
+        QCOMPARE(header->text(), u"3 doctors within 25 mi ordered by Distance"_qs);
+        QCOMPARE(accessibleName(header->node()), u"3 doctors within  25 miles ordered by Distance"_qs);
+        QCOMPARE(accessibleName(header->radiusLink()), u"Search for doctors within a specific range"_qs);
+        QCOMPARE(accessibleName(header->sortLink()), u"Order doctors by a specific criteria"_qs);
+        QVERIFY(header->filterButton()->isVisible());
+        QCOMPARE(header->filterButton()->text(), u"Apply Filters"_qs);
+        QVERIFY(!header->clearFiltersButton()->isVisible());
+
+        QCOMPARE(panel.widget.resultList()->count(), 3);
+        QVERIFY(panel.widget.resultList()->cardAt(0));
+        QVERIFY(!panel.widget.loadingData());
+        QCOMPARE(panel.widget.typeahead()->text(), u"heart care"_qs);
+
+        QCOMPARE(log.matching(u"Typeahead selected doctor keyword: heart care"_qs).size(), 1);
+        const QStringList parameters = log.matching(u"Doctor search parameters: "_qs);
+        QCOMPARE(parameters.size(), 1);
+        QVERIFY(parameters[0].contains(u"keyword: heart care"_qs));
+        QVERIFY(parameters[0].contains(u"myProviders: [5990]"_qs));
+        QCOMPARE(log.matching(u"Found 3 doctor matches"_qs).size(), 1);
+        QCOMPARE(log.matching(u"SearchURL: "_qs).size(), 1);
+    }
+
+    void headerWording_data()
+    {
+        QTest::addColumn<bool>("doctors");
+        QTest::addColumn<int>("matches");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("filterButton");
+
+        QTest::newRow("one doctor") << true << 1 << 200 << u"1 doctor within 25 mi ordered by Distance"_qs
+                                    << u"1 doctor within  25 miles ordered by Distance"_qs << true;
+        QTest::newRow("no doctors") << true << 0 << 200 << u"0 doctors within 25 mi"_qs
+                                    << u"0 doctors within  25 miles ordered by Distance"_qs << false;
+        QTest::newRow("one location")
+                << false << 1 << 200 << u"1 location within 25 mi ordered by Distance"_qs
+                << u"1 location within  25 miles ordered by Distance"_qs << true;
+        QTest::newRow("locations") << false << 4 << 200 << u"4 locations within 25 mi ordered by Distance"_qs
+                                   << u"4 locations within  25 miles ordered by Distance"_qs << true;
+        QTest::newRow("failed search")
+                << true << 2 << 500 << u"0 doctors within "_qs << u"0 doctors within "_qs << false;
+    }
+
+    void headerWording()
+    {
+        QFETCH(bool, doctors);
+        QFETCH(int, matches);
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        QFETCH(QString, label);
+        QFETCH(bool, filterButton);
+
+        Panel panel(doctors ? VozuriveType::doctors : VozuriveType::locations);
+        panel.answer(searchAnswer(doctors, matches, doctorFilterCounts()), status);
+        panel.submit(QStringLiteral("clinic"));
+        SearchStatusHeader *header = panel.widget.statusHeader();
+        QVERIFY(header->isVisible());
+        QCOMPARE(header->text(), text);
+        QCOMPARE(accessibleName(header->node()), label);
+        QCOMPARE(header->filterButton()->isVisible(), filterButton);
+        QCOMPARE(panel.widget.resultList()->count(), status == 200 ? matches : 0);
+    }
+
+    void clearingReturnsToNoSearch()
+    {
+        Panel panel;
+        panel.answer(searchAnswer(true, 3, doctorFilterCounts()));
+        panel.submit(QStringLiteral("heart"));
+        panel.widget.applyParameter(u"gender"_qs, "Female");
+        QTRY_COMPARE(panel.finished.count(), 2);
+
+        LogCapture log;
+        QTest::mouseClick(panel.widget.typeahead()->clearButton(), Qt::LeftButton);
+        QTRY_VERIFY(!panel.widget.statusHeader()->isVisible());
+        QCOMPARE(panel.widget.typeahead()->text(), QString());
+        QCOMPARE(panel.widget.resultList()->count(), 0);
+        QVERIFY(!panel.widget.doctorMatches().has_value());
+        QVERIFY(!panel.widget.searchResponse().has_value());
+        QCOMPARE(log.matching(u"Typeahead selected doctor: null, clearing search results"_qs).size(), 1);
+        QCOMPARE(log.matching(u"Clearing doctor matches"_qs).size(), 1);
+        // The parameters are back at the defaults and nothing was searched.
+        QVERIFY(panel.widget.searchParameters()[u"keyword"_qs].is_null());
+        QVERIFY(panel.widget.searchParameters()[u"gender"_qs].is_null());
+        QVERIFY(panel.widget.searchParameters()[u"myProviders"_qs].is_null());
+        QCOMPARE(panel.requestCount(), 2);
+
+        // A search without anything to search for sends nothing.
+        QCoro::waitFor(panel.widget.refreshMatches());
+        QCOMPARE(log.matching(u"Doctor search parameters: No data"_qs).size(), 1);
+        QCOMPARE(panel.requestCount(), 2);
+        QVERIFY(!panel.widget.statusHeader()->isVisible());
+    }
+
+    void sameKeywordTwiceKeepsFilters()
+    {
+        Panel panel;
+        panel.answer(searchAnswer(true, 3, doctorFilterCounts()));
+        panel.submit(QStringLiteral("heart"));
+        panel.widget.applyParameter(u"gender"_qs, "Female");
+        QTRY_COMPARE(panel.finished.count(), 2);
+        panel.widget.applyParameter(u"sortByCode"_qs, "N");
+        QTRY_COMPARE(panel.finished.count(), 3);
+
+        panel.submit(QStringLiteral("heart"));
+        const auto again = panel.lastRequest();
+        QCOMPARE(queryValues(again, u"gender"_qs), QStringList{u"F"_qs});
+        QCOMPARE(queryValues(again, u"sort_by_code"_qs), QStringList{u"N"_qs});
+
+        // Another keyword starts afresh.
+        panel.submit(QStringLiteral("lung"));
+        const auto other = panel.lastRequest();
+        QCOMPARE(queryValues(other, u"keyword"_qs), QStringList{u"lung"_qs});
+        QCOMPARE(queryValues(other, u"gender"_qs), QStringList());
+        QCOMPARE(queryValues(other, u"sort_by_code"_qs), QStringList{u"D"_qs});
+        QCOMPARE(queryValues(other, u"my_providers"_qs), QStringList{u"5990"_qs});
+    }
+
+    void secondSuggestionResetsTheParameters()
+    {
+        Panel panel;
+        panel.answer(searchAnswer(true, 3, doctorFilterCounts()));
+        panel.fixture.server.on(
+                typeaheadPath,
+                jsonAnswer({{"typeahead_results",
+                             {suggestionJson("Specialty", "Cardiology", "specialties", "specialty")}}}));
+        SearchTypeaheadWidget *field = panel.widget.typeahead();
+        const auto chooseFirstSuggestion = [&] {
+            QSignalSpy updated(field, &SearchTypeaheadWidget::suggestionsUpdated);
+            field->lineEdit()->selectAll();
+            QTest::keyClicks(field->lineEdit(), u"card"_qs);
+            QTRY_COMPARE(updated.count(), 1);
+            const int before = int(panel.finished.count());
+            QTest::keyClick(field->lineEdit(), Qt::Key_Down);
+            QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+            QTRY_COMPARE(panel.finished.count(), before + 1);
+        };
+
+        chooseFirstSuggestion();
+        QCOMPARE(field->text(), u"Cardiology"_qs);
+        QCOMPARE(queryValues(panel.lastRequest(), u"specialty"_qs), QStringList{u"Cardiology"_qs});
+        panel.widget.applyParameter(u"gender"_qs, "Male");
+        QTRY_COMPARE(panel.finished.count(), 2);
+
+        // The same suggestion object again keeps the filter.
+        QCoro::waitFor(panel.widget.typeaheadOptionSelected(panel.widget.typeaheadSelection()));
+        QCOMPARE(queryValues(panel.lastRequest(), u"gender"_qs), QStringList{u"M"_qs});
+
+        // A suggestion fetched again is another one, even with the same text: the filters go.
+        chooseFirstSuggestion();
+        QCOMPARE(queryValues(panel.lastRequest(), u"specialty"_qs), QStringList{u"Cardiology"_qs});
+        QCOMPARE(queryValues(panel.lastRequest(), u"gender"_qs), QStringList());
+    }
+
+    void malformedAnswerKeepsTheScreen()
+    {
+        Panel panel;
+        panel.answer(searchAnswer(true, 3, doctorFilterCounts()));
+        panel.submit(QStringLiteral("heart"));
+
+        Json broken = searchAnswer(true, 1);
+        broken["matches"][0]["distance"] = "far";
+        panel.answer(broken);
+        LogCapture log;
+        QLineEdit *edit = panel.widget.typeahead()->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, u"lung"_qs);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(log.matching(u"doctorTypeaheadOptionSelected error: "_qs).size(), 1);
+        QTRY_VERIFY(!panel.widget.loadingData());
+        QCOMPARE(panel.widget.resultList()->count(), 3);
+        QCOMPARE(panel.widget.statusHeader()->text(), u"3 doctors within 25 mi ordered by Distance"_qs);
+        QVERIFY(panel.widget.isVisible());
+    }
+
+    void slowSearchShowsProgressThenResults()
+    {
+        Panel panel(VozuriveType::locations);
+        auto answer = jsonAnswer(searchAnswer(false, 2));
+        answer.delay = std::chrono::milliseconds(300);
+        panel.fixture.server.on(locationsPath, answer);
+        QLineEdit *edit = panel.widget.typeahead()->lineEdit();
+        QTest::keyClicks(edit, u"urgent"_qs);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(panel.widget.loadingData());
+        QVERIFY(!panel.widget.resultList()->isVisible());
+        QTRY_COMPARE(panel.finished.count(), 1);
+        QVERIFY(panel.widget.resultList()->isVisible());
+        QCOMPARE(panel.widget.resultList()->count(), 2);
+        // Location searches carry no care-team list.
+        QCOMPARE(queryValues(panel.lastRequest(), u"my_providers"_qs), QStringList());
+    }
+};
+
+QTEST_MAIN(SearchPanelTest)
+#include "tst_SearchPanel.moc"
