@@ -49,6 +49,9 @@ ScriptedHttpServer::ScriptedHttpServer()
         reply.status = response.status;
         reply.set_content(response.body, response.contentType.c_str());
     });
+    // One request per connection: a client that keeps its connection open would otherwise hold a
+    // worker for the keep-alive timeout and delay stop() by seconds.
+    m_server->set_keep_alive_max_count(1);
     m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0)
         throw std::runtime_error("ScriptedHttpServer: cannot bind to 127.0.0.1");
