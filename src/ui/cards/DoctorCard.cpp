@@ -71,7 +71,6 @@ void DoctorCard::build()
         clog().info(QStringLiteral("Rating updated to ") + CardParts::ratingText(rating));
     });
     setUpFrame(badge, new BorderContainer(QStringLiteral("DoctorCard"), body), column);
-    QVBoxLayout *middle = middleColumn();
 
     const qreal titleSize = 0.9 * Theme::titleMediumSize;
     if (m_doctor.onMyCareteam()) {
@@ -87,30 +86,30 @@ void DoctorCard::build()
                                                devicePixelRatioF()));
         row->addWidget(heart);
         row->addStretch(1);
-        middle->addWidget(CardParts::labelled(
+        addToMiddle(CardParts::labelled(
                 QStringLiteral("Doctor ") + name + QStringLiteral(" is a provider on my care team."), line));
     }
 
     QFont nameFont = Theme::font(titleSize, QFont::Medium, QStringLiteral("Roboto"));
     TextBlock *nameText = CardParts::text(name, nameFont);
     nameText->setLineHeight(1.2);
-    middle->addWidget(Semantics::hidden(nameText));
+    addToMiddle(Semantics::hidden(nameText));
 
     if (m_doctor.usesHealthSystemsEmr())
-        middle->addWidget(new SvgPicture(SearchBase::usesHealthSystemEmrSVG(), 20), 0, Qt::AlignLeft);
+        addToMiddle(new SvgPicture(SearchBase::usesHealthSystemEmrSVG(), 20));
 
     if (m_doctor.hasSpecialties()) {
         const QString specialties = m_doctor.specialties().join(QStringLiteral(", "));
         TextBlock *text = CardParts::text(specialties, font());
         TextStyles::specialtyServiceStyle().applyTo(text);
-        middle->addWidget(CardParts::labelled(
+        addToMiddle(CardParts::labelled(
                 QStringLiteral("Doctor ") + name + QStringLiteral(" specializes in ") + specialties, text));
     }
 
     // A doctor without an address shows no address row.
     if (m_doctor.address()) {
-        middle->addWidget(new ClickableAddress(
-                *m_doctor.address(), QStringLiteral("Primary address for ") + name, context().launcher, 2));
+        addToMiddle(new ClickableAddress(*m_doctor.address(), QStringLiteral("Primary address for ") + name,
+                                         context().launcher, 2));
     }
 
     if (m_doctor.hasChips()) {

@@ -107,12 +107,11 @@ void LocationCard::build()
         clog().info(QStringLiteral("Rating updated to ") + CardParts::ratingText(rating));
     });
     setUpFrame(badge, body, column);
-    QVBoxLayout *middle = middleColumn();
 
     SectionHeading::Options nameOptions;
     nameOptions.maxLines = 2;
     nameOptions.ellipsis = true;
-    middle->addWidget(Semantics::hidden(new SectionHeading(m_location.locationNameWrapped(), nameOptions)));
+    addToMiddle(Semantics::hidden(new SectionHeading(m_location.locationNameWrapped(), nameOptions)));
 
     if (const std::optional<QString> &hours = m_location.openWhen().hours()) {
         auto *block = new QWidget;
@@ -122,12 +121,12 @@ void LocationCard::build()
         lines->addWidget(CardParts::text(QStringLiteral("Open Hours"),
                                          Theme::font(0.9 * Theme::bodyMediumSize, QFont::Bold)));
         lines->addWidget(CardParts::text(*hours, font()));
-        middle->addWidget(CardParts::labelled(
+        addToMiddle(CardParts::labelled(
                 QStringLiteral("Open hours for ") + name + QStringLiteral(" are ") + *hours, block));
     }
 
-    middle->addWidget(new ClickableAddress(m_location.address(), QStringLiteral("Address for ") + name,
-                                           context().launcher, 2));
+    addToMiddle(new ClickableAddress(m_location.address(), QStringLiteral("Address for ") + name,
+                                     context().launcher, 2));
 
     if (m_location.hasChips())
         column->addWidget(

@@ -59,7 +59,8 @@ void ResultCard::setUpFrame(ProviderBadge *badge, QWidget *body, QVBoxLayout *bo
     m_middle = new QVBoxLayout;
     m_middle->setContentsMargins(4, 0, 0, 0);
     m_middle->setSpacing(2);
-    m_middle->setAlignment(Qt::AlignTop);
+    // The rows keep their own heights; what the badge makes the row taller goes below them.
+    m_middle->addStretch(1);
     top->addLayout(m_middle, 1);
     top->addWidget(new ForwardArrow);
     bodyColumn->insertLayout(0, top);
@@ -68,6 +69,11 @@ void ResultCard::setUpFrame(ProviderBadge *badge, QWidget *body, QVBoxLayout *bo
     frame->setContentsMargins(outerMargin + 8, outerMargin + 10, outerMargin + 8, outerMargin + 10);
     frame->setSpacing(0);
     frame->addWidget(body);
+}
+
+void ResultCard::addToMiddle(QWidget *row)
+{
+    m_middle->insertWidget(m_middle->count() - 1, row);
 }
 
 bool ResultCard::hasHeightForWidth() const

@@ -29,8 +29,8 @@ public:
     ~ResultCard() override;
 
     const AppContext &context() const { return m_context; }
-    // The card's top row, middle column and the column below the top row.
-    QVBoxLayout *middleColumn() const { return m_middle; }
+    // Adds a row to the middle of the top row (rows stay at the top of the column).
+    void addToMiddle(QWidget *row);
 
     // Starts what a tap does. Safe to call again while a fetch runs: every tap fetches.
     void open();
