@@ -22,13 +22,14 @@ struct Match
 
 FacetCounts::FlagFacet flag(const char *clientProperty, const char *wireName, DoctorFlag bit)
 {
-    return {clientProperty, wireName, SearchOptionsCatalog::description(SearchKind::doctors, clientProperty),
-            unsigned(bit)};
+    return { clientProperty, wireName, SearchOptionsCatalog::description(SearchKind::doctors, clientProperty),
+             unsigned(bit) };
 }
 
 FacetCounts::ListFacet list(const char *clientProperty, const char *wireName, TermKind kind)
 {
-    return {clientProperty, wireName, SearchOptionsCatalog::description(SearchKind::doctors, clientProperty), kind};
+    return { clientProperty, wireName, SearchOptionsCatalog::description(SearchKind::doctors, clientProperty),
+             kind };
 }
 
 FacetCounts makeFacets(const Dataset &dataset, const QueryValues &query)
@@ -39,28 +40,31 @@ FacetCounts makeFacets(const Dataset &dataset, const QueryValues &query)
         list("insurances", "insurances", TermKind::insurance),
         list("affiliations", "affiliations", TermKind::affiliation),
     };
-    FacetCounts::ChoiceFacet gender{"gender", "gender", SearchOptionsCatalog::description(SearchKind::doctors, "gender"),
-                                    {{"F", "Female"}, {"M", "Male"}}};
+    FacetCounts::ChoiceFacet gender { "gender",
+                                      "gender",
+                                      SearchOptionsCatalog::description(SearchKind::doctors, "gender"),
+                                      { { "F", "Female" }, { "M", "Male" } } };
     std::vector<FacetCounts::FlagGroup> groups = {
-        {"availability",
-         "Availability",
-         {flag("acceptNewPatients", "accept_new_patients", DoctorFlag::acceptNewPatients),
-          flag("openScheduling", "open_scheduling", DoctorFlag::openScheduling),
-          flag("videoVisits", "video_visits", DoctorFlag::videoVisits),
-          flag("tytocareVisits", "tytocare_visits", DoctorFlag::tytocareVisits),
-          flag("hasVideoProfile", "has_video_profile", DoctorFlag::hasVideoProfile),
-          flag("usesHealthSystemsEmr", "uses_health_systems_emr", DoctorFlag::usesHealthSystemsEmr)}},
-        {"providerType",
-         "Type of care",
-         {flag("isPCP", "is_pcp", DoctorFlag::isPcp), flag("isSpecialist", "is_specialist", DoctorFlag::isSpecialist)}},
-        {"seesPatients",
-         SearchOptionsCatalog::description(SearchKind::doctors, "seesPatients"),
-         {flag("seesNewborns", "sees_newborns", DoctorFlag::seesNewborns),
-          flag("seesInfantsToddlers", "sees_infants_toddlers", DoctorFlag::seesInfantsToddlers),
-          flag("seesChildren", "sees_children", DoctorFlag::seesChildren),
-          flag("seesAdolescents", "sees_adolescents", DoctorFlag::seesAdolescents),
-          flag("seesAdults", "sees_adults", DoctorFlag::seesAdults),
-          flag("seesGeriatrics", "sees_geriatrics", DoctorFlag::seesGeriatrics)}},
+        { "availability",
+          "Availability",
+          { flag("acceptNewPatients", "accept_new_patients", DoctorFlag::acceptNewPatients),
+            flag("openScheduling", "open_scheduling", DoctorFlag::openScheduling),
+            flag("videoVisits", "video_visits", DoctorFlag::videoVisits),
+            flag("tytocareVisits", "tytocare_visits", DoctorFlag::tytocareVisits),
+            flag("hasVideoProfile", "has_video_profile", DoctorFlag::hasVideoProfile),
+            flag("usesHealthSystemsEmr", "uses_health_systems_emr", DoctorFlag::usesHealthSystemsEmr) } },
+        { "providerType",
+          "Type of care",
+          { flag("isPCP", "is_pcp", DoctorFlag::isPcp),
+            flag("isSpecialist", "is_specialist", DoctorFlag::isSpecialist) } },
+        { "seesPatients",
+          SearchOptionsCatalog::description(SearchKind::doctors, "seesPatients"),
+          { flag("seesNewborns", "sees_newborns", DoctorFlag::seesNewborns),
+            flag("seesInfantsToddlers", "sees_infants_toddlers", DoctorFlag::seesInfantsToddlers),
+            flag("seesChildren", "sees_children", DoctorFlag::seesChildren),
+            flag("seesAdolescents", "sees_adolescents", DoctorFlag::seesAdolescents),
+            flag("seesAdults", "sees_adults", DoctorFlag::seesAdults),
+            flag("seesGeriatrics", "sees_geriatrics", DoctorFlag::seesGeriatrics) } },
     };
     return FacetCounts(dataset, std::move(lists), std::move(gender), std::move(groups), query);
 }
@@ -75,7 +79,9 @@ void sortMatches(const Dataset &dataset, const std::string &code, std::vector<Ma
         const Rating &r = dataset.doctors[m.doctor].rating;
         return std::make_pair(r.average.value_or(-1.0), r.count);
     };
-    const auto name = [&](const Match &m) -> const std::string & { return dataset.doctors[m.doctor].sortName; };
+    const auto name = [&](const Match &m) -> const std::string & {
+        return dataset.doctors[m.doctor].sortName;
+    };
     std::function<bool(const Match &, const Match &)> before;
     if (code == "D") {
         before = [&](const Match &a, const Match &b) {
@@ -113,21 +119,22 @@ Json DoctorSearch::run(const QueryValues &query, const AnswerContext &context) c
     const auto locationTypes = selectedTerms(m_dataset, TermKind::locationType, query, "location_type");
     const auto services = selectedTerms(m_dataset, TermKind::service, query, "services");
     const auto ailments = selectedTerms(m_dataset, TermKind::ailment, query, "ailments");
-    const auto appointmentTypes = selectedTerms(m_dataset, TermKind::appointmentType, query, "appointment_types");
+    const auto appointmentTypes =
+        selectedTerms(m_dataset, TermKind::appointmentType, query, "appointment_types");
     const bool closestOnly = query.flag("show_only_closest_results").value_or(false);
     const auto myProviderList = query.list("my_providers");
     const std::set<std::string> myProviders(myProviderList.begin(), myProviderList.end());
 
-    // Each location once: its distance and whether it passes the location filters.
+    // Each location once: whether it passes the location filters.
     const auto &locations = m_dataset.locations;
-    std::vector<double> distance(locations.size());
+    const auto distanceTable = m_distances.from(request.origin);
+    const LocationDistances::Table &distance = *distanceTable;
     std::vector<bool> eligible(locations.size());
     for (uint32_t i = 0; i < locations.size(); ++i) {
-        distance[i] = distanceMiles(request.origin, locations[i].point);
         eligible[i] = distance[i] <= request.radiusMiles
-                      && (request.locationNameWords.empty()
-                          || wordsMatch(request.locationNameWords, m_dataset.locationNameWords(i)))
-                      && matchesAny(locations[i].typeNames, locationTypes);
+            && (request.locationNameWords.empty()
+                || wordsMatch(request.locationNameWords, m_dataset.locationNameWords(i)))
+            && matchesAny(locations[i].typeNames, locationTypes);
     }
 
     std::vector<uint32_t> candidates;
@@ -159,8 +166,9 @@ Json DoctorSearch::run(const QueryValues &query, const AnswerContext &context) c
             continue;
         std::optional<uint32_t> best;
         if (closestOnly) {
-            const uint32_t closest = *std::min_element(d.locations.begin(), d.locations.end(),
-                                                       [&](uint32_t a, uint32_t b) { return distance[a] < distance[b]; });
+            const uint32_t closest =
+                *std::min_element(d.locations.begin(), d.locations.end(),
+                                  [&](uint32_t a, uint32_t b) { return distance[a] < distance[b]; });
             if (eligible[closest])
                 best = closest;
         } else {
@@ -173,11 +181,11 @@ Json DoctorSearch::run(const QueryValues &query, const AnswerContext &context) c
             || !matchesAny(d.appointmentTypes, appointmentTypes))
             continue;
         FacetCounts::RecordView view;
-        view.lists = {&d.specialties, &d.languages, &d.insurances, &d.affiliations};
+        view.lists = { &d.specialties, &d.languages, &d.insurances, &d.affiliations };
         view.choice = d.gender == 'F' ? 0 : 1;
         view.flags = d.flags;
         if (facets.add(view))
-            matches.push_back({index, *best, distance[*best]});
+            matches.push_back({ index, *best, distance[*best] });
     }
 
     const size_t total = matches.size();
@@ -185,13 +193,14 @@ Json DoctorSearch::run(const QueryValues &query, const AnswerContext &context) c
     Json list = Json::array();
     for (const Match &match : matches) {
         const bool mine = myProviders.count(m_dataset.doctors[match.doctor].id) > 0;
-        list.push_back(RecordJson::doctorMatch(m_dataset, match.doctor, match.location, match.distance, mine, context));
+        list.push_back(
+            RecordJson::doctorMatch(m_dataset, match.doctor, match.location, match.distance, mine, context));
     }
-    return Json{{"matches", list},
-                {"duration", durationText(context.started)},
-                {"search_type", "doctors"},
-                {"criteria", request.criteria(total)},
-                {"filter_counts", facets.toJson()}};
+    return jsonObject({ { "matches", std::move(list) },
+                        { "duration", durationText(context.started) },
+                        { "search_type", "doctors" },
+                        { "criteria", request.criteria(total) },
+                        { "filter_counts", facets.toJson() } });
 }
 
 } // namespace vozurive::service

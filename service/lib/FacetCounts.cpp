@@ -5,8 +5,9 @@
 
 namespace vozurive::service {
 
-FacetCounts::FacetCounts(const Dataset &dataset, std::vector<ListFacet> lists, std::optional<ChoiceFacet> choice,
-                         std::vector<FlagGroup> groups, const QueryValues &query)
+FacetCounts::FacetCounts(const Dataset &dataset, std::vector<ListFacet> lists,
+                         std::optional<ChoiceFacet> choice, std::vector<FlagGroup> groups,
+                         const QueryValues &query)
     : m_dataset(dataset)
     , m_choice(std::move(choice))
     , m_groups(std::move(groups))
@@ -14,13 +15,16 @@ FacetCounts::FacetCounts(const Dataset &dataset, std::vector<ListFacet> lists, s
     if (lists.size() > RecordView::maxLists)
         throw std::logic_error("too many list filters");
     for (ListFacet &facet : lists) {
-        ListState state{facet, false, {}, std::vector<int>(dataset.terms(facet.kind).size(), 0)};
+        const size_t termCount = dataset.terms(facet.kind).size();
+        ListState state { facet, false, std::vector<char>(termCount, 0), std::vector<int>(termCount, 0) };
         const auto values = query.list(facet.wireName);
         state.active = !values.empty();
         for (const std::string &value : values) {
             if (const auto id = dataset.terms(facet.kind).findFolded(value))
-                state.selected.push_back(*id);
+                state.selected[*id] = 1;
         }
+        if (state.active)
+            m_activeFacets.push_back(m_lists.size());
         m_lists.push_back(std::move(state));
     }
     if (m_choice) {
@@ -31,12 +35,18 @@ FacetCounts::FacetCounts(const Dataset &dataset, std::vector<ListFacet> lists, s
                     m_choiceWanted = int(i);
             }
         }
+        if (m_choiceWanted >= 0)
+            m_activeFacets.push_back(m_lists.size());
     }
+    const size_t firstFlag = m_lists.size() + (m_choice ? 1 : 0);
     for (const FlagGroup &group : m_groups) {
-        for (const FlagFacet &flag : group.flags)
-            m_flags.push_back(FlagState{flag, query.flag(flag.wireName), {0, 0}});
+        for (const FlagFacet &flag : group.flags) {
+            const auto wanted = query.flag(flag.wireName);
+            if (wanted)
+                m_activeFacets.push_back(firstFlag + m_flags.size());
+            m_flags.push_back(FlagState { flag, wanted, { 0, 0 } });
+        }
     }
-    m_facetCount = m_lists.size() + (m_choice ? 1 : 0) + m_flags.size();
 }
 
 // Facets are numbered: list facets, then the choice facet (when there is one), then the flags.
@@ -47,9 +57,7 @@ bool FacetCounts::passes(size_t facet, const RecordView &record) const
         if (!list.active)
             return true;
         const auto &values = *record.lists[facet];
-        return std::any_of(values.begin(), values.end(), [&](TermId id) {
-            return std::find(list.selected.begin(), list.selected.end(), id) != list.selected.end();
-        });
+        return std::any_of(values.begin(), values.end(), [&](TermId id) { return list.selected[id] != 0; });
     }
     facet -= m_lists.size();
     if (m_choice) {
@@ -80,23 +88,40 @@ void FacetCounts::count(size_t facet, const RecordView &record)
     ++m_flags[facet].counts[(record.flags >> m_flags[facet].facet.bit) & 1];
 }
 
+// The same as count() for every facet in turn, without the dispatch per facet: most searches filter
+// by few facets, so most of their matches pass them all and land here.
+void FacetCounts::countEverywhere(const RecordView &record)
+{
+    for (size_t i = 0; i < m_lists.size(); ++i) {
+        std::vector<int> &counts = m_lists[i].counts;
+        for (TermId id : *record.lists[i])
+            ++counts[id];
+    }
+    if (m_choice && record.choice >= 0)
+        ++m_choiceCounts[size_t(record.choice)];
+    for (FlagState &flag : m_flags)
+        ++flag.counts[(record.flags >> flag.facet.bit) & 1];
+}
+
 bool FacetCounts::add(const RecordView &record)
 {
-    size_t failed = m_facetCount;
+    // Only the facets the request filters by can fail. A record failing exactly one of them counts
+    // for that one alone; failing two, for none.
+    size_t failed = 0;
     int failures = 0;
-    for (size_t facet = 0; facet < m_facetCount && failures < 2; ++facet) {
+    for (size_t facet : m_activeFacets) {
         if (!passes(facet, record)) {
-            ++failures;
+            if (++failures == 2)
+                return false;
             failed = facet;
         }
     }
     if (failures == 1) {
         count(failed, record);
-    } else if (failures == 0) {
-        for (size_t facet = 0; facet < m_facetCount; ++facet)
-            count(facet, record);
+        return false;
     }
-    return failures == 0;
+    countEverywhere(record);
+    return true;
 }
 
 Json FacetCounts::toJson() const
@@ -105,68 +130,70 @@ Json FacetCounts::toJson() const
     for (const ListState &list : m_lists) {
         std::vector<std::pair<int, TermId>> options;
         for (TermId id = 0; id < list.counts.size(); ++id) {
-            const bool selected = std::find(list.selected.begin(), list.selected.end(), id) != list.selected.end();
-            if (list.counts[id] > 0 || selected)
+            if (list.counts[id] > 0 || list.selected[id])
                 options.emplace_back(list.counts[id], id);
         }
         std::sort(options.begin(), options.end(), [&](const auto &a, const auto &b) {
             if (a.first != b.first)
                 return a.first > b.first;
-            return m_dataset.termName(list.facet.kind, a.second) < m_dataset.termName(list.facet.kind, b.second);
+            return m_dataset.termName(list.facet.kind, a.second)
+                < m_dataset.termName(list.facet.kind, b.second);
         });
         Json counts = Json::object();
+        reserveMembers(counts, options.size());
         for (const auto &[count, id] : options)
             counts[m_dataset.termName(list.facet.kind, id)] = count;
-        filters.push_back(Json{{"clientProperty", list.facet.clientProperty},
-                               {"description", list.facet.description},
-                               {"filterType", "pickMultiple"},
-                               {"filterProperty", list.facet.wireName},
-                               {"criteriaProperty", list.facet.clientProperty},
-                               {"options", counts},
-                               {"groupChildren", nullptr},
-                               {"valueMap", nullptr}});
+        filters.push_back(jsonObject({ { "clientProperty", list.facet.clientProperty },
+                                       { "description", list.facet.description },
+                                       { "filterType", "pickMultiple" },
+                                       { "filterProperty", list.facet.wireName },
+                                       { "criteriaProperty", list.facet.clientProperty },
+                                       { "options", std::move(counts) },
+                                       { "groupChildren", nullptr },
+                                       { "valueMap", nullptr } }));
     }
     if (m_choice) {
         int total = 0;
         for (int count : m_choiceCounts)
             total += count;
-        Json counts{{"All", total}};
+        Json counts { { "All", total } };
         Json valueMap = Json::object();
         for (size_t i = 0; i < m_choice->choices.size(); ++i) {
             counts[m_choice->choices[i].second] = m_choiceCounts[i];
             valueMap[m_choice->choices[i].first] = m_choice->choices[i].second;
         }
-        filters.push_back(Json{{"clientProperty", m_choice->clientProperty},
-                               {"description", m_choice->description},
-                               {"filterType", "pickOne"},
-                               {"filterProperty", m_choice->wireName},
-                               {"criteriaProperty", m_choice->clientProperty},
-                               {"options", counts},
-                               {"groupChildren", nullptr},
-                               {"valueMap", valueMap}});
+        filters.push_back(jsonObject({ { "clientProperty", m_choice->clientProperty },
+                                       { "description", m_choice->description },
+                                       { "filterType", "pickOne" },
+                                       { "filterProperty", m_choice->wireName },
+                                       { "criteriaProperty", m_choice->clientProperty },
+                                       { "options", std::move(counts) },
+                                       { "groupChildren", nullptr },
+                                       { "valueMap", std::move(valueMap) } }));
     }
     size_t flagIndex = 0;
     for (const FlagGroup &group : m_groups) {
         Json children = Json::array();
         for (size_t i = 0; i < group.flags.size(); ++i, ++flagIndex) {
             const FlagState &flag = m_flags[flagIndex];
-            children.push_back(Json{{"clientProperty", flag.facet.clientProperty},
-                                    {"description", flag.facet.description},
-                                    {"filterType", "boolean"},
-                                    {"filterProperty", flag.facet.wireName},
-                                    {"criteriaProperty", flag.facet.clientProperty},
-                                    {"options", Json{{"true", flag.counts[1]}, {"false", flag.counts[0]}}},
-                                    {"groupChildren", nullptr},
-                                    {"valueMap", nullptr}});
+            children.push_back(jsonObject(
+                { { "clientProperty", flag.facet.clientProperty },
+                  { "description", flag.facet.description },
+                  { "filterType", "boolean" },
+                  { "filterProperty", flag.facet.wireName },
+                  { "criteriaProperty", flag.facet.clientProperty },
+                  { "options", jsonObject({ { "true", flag.counts[1] }, { "false", flag.counts[0] } }) },
+                  { "groupChildren", nullptr },
+                  { "valueMap", nullptr } }));
         }
-        filters.push_back(Json{{"clientProperty", group.clientProperty},
-                               {"description", group.description},
-                               {"filterType", "group"},
-                               {"filterProperty", nullptr},
-                               {"criteriaProperty", nullptr},
-                               {"options", Json::object()},
-                               {"groupChildren", children},
-                               {"valueMap", nullptr}});
+        filters.push_back(jsonObject({ { "clientProperty", group.clientProperty },
+                                       { "description", group.description },
+                                       { "filterType", "group" },
+                                       { "filterProperty", nullptr },
+                                       { "criteriaProperty", nullptr },
+                                       { "options", Json::object() },
+                                       { "groupChildren", std::move(children) },
+                                       { "valueMap", nullptr } }));
     }
     return filters;
 }

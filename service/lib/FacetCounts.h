@@ -53,7 +53,7 @@ public:
     struct RecordView
     {
         static constexpr size_t maxLists = 4;
-        std::array<const std::vector<TermId> *, maxLists> lists{};
+        std::array<const std::vector<TermId> *, maxLists> lists {};
         int choice = -1;
         uint32_t flags = 0;
     };
@@ -72,18 +72,19 @@ private:
     {
         ListFacet facet;
         bool active = false;
-        std::vector<TermId> selected;
+        std::vector<char> selected; // by term id: whether the filter asks for it
         std::vector<int> counts; // by term id
     };
     struct FlagState
     {
         FlagFacet facet;
         std::optional<bool> wanted;
-        int counts[2] = {0, 0}; // false, true
+        int counts[2] = { 0, 0 }; // false, true
     };
 
     bool passes(size_t facet, const RecordView &record) const;
     void count(size_t facet, const RecordView &record);
+    void countEverywhere(const RecordView &record);
 
     const Dataset &m_dataset;
     std::vector<ListState> m_lists;
@@ -92,7 +93,7 @@ private:
     std::vector<int> m_choiceCounts;
     std::vector<FlagGroup> m_groups;
     std::vector<FlagState> m_flags; // all groups' flags in order
-    size_t m_facetCount = 0;
+    std::vector<size_t> m_activeFacets; // the facets this request filters by; the others pass all
 };
 
 } // namespace vozurive::service

@@ -18,33 +18,33 @@ struct Match
 
 FacetCounts::FlagFacet flag(const char *clientProperty, const char *wireName, LocationFlag bit)
 {
-    return {clientProperty, wireName, SearchOptionsCatalog::description(SearchKind::locations, clientProperty),
-            unsigned(bit)};
+    return { clientProperty, wireName,
+             SearchOptionsCatalog::description(SearchKind::locations, clientProperty), unsigned(bit) };
 }
 
 FacetCounts makeFacets(const Dataset &dataset, const QueryValues &query)
 {
     std::vector<FacetCounts::ListFacet> lists = {
-        {"locationType", "location_type", SearchOptionsCatalog::description(SearchKind::locations, "locationType"),
-         TermKind::locationType},
-        {"services", "services", SearchOptionsCatalog::description(SearchKind::locations, "services"),
-         TermKind::service},
+        { "locationType", "location_type",
+          SearchOptionsCatalog::description(SearchKind::locations, "locationType"), TermKind::locationType },
+        { "services", "services", SearchOptionsCatalog::description(SearchKind::locations, "services"),
+          TermKind::service },
     };
     std::vector<FacetCounts::FlagGroup> groups = {
-        {"openHours",
-         "Hours",
-         {flag("openNow", "open_now", LocationFlag::openNow),
-          flag("openTodayBefore8", "open_today_before_8", LocationFlag::openTodayBefore8),
-          flag("openTodayAfter5", "open_today_after_5", LocationFlag::openTodayAfter5),
-          flag("openBefore8", "open_before_8", LocationFlag::openBefore8),
-          flag("openAfter5", "open_after_5", LocationFlag::openAfter5),
-          flag("openWeekends", "open_weekends", LocationFlag::openWeekends)}},
-        {"onSite",
-         "At this location",
-         {flag("acceptWalkIns", "accept_walk_ins", LocationFlag::acceptWalkIns),
-          flag("onsiteImaging", "onsite_imaging", LocationFlag::onsiteImaging),
-          flag("onsiteLabDraws", "onsite_lab_draws", LocationFlag::onsiteLabDraws),
-          flag("holdMyPlace", "hold_my_place", LocationFlag::holdMyPlace)}},
+        { "openHours",
+          "Hours",
+          { flag("openNow", "open_now", LocationFlag::openNow),
+            flag("openTodayBefore8", "open_today_before_8", LocationFlag::openTodayBefore8),
+            flag("openTodayAfter5", "open_today_after_5", LocationFlag::openTodayAfter5),
+            flag("openBefore8", "open_before_8", LocationFlag::openBefore8),
+            flag("openAfter5", "open_after_5", LocationFlag::openAfter5),
+            flag("openWeekends", "open_weekends", LocationFlag::openWeekends) } },
+        { "onSite",
+          "At this location",
+          { flag("acceptWalkIns", "accept_walk_ins", LocationFlag::acceptWalkIns),
+            flag("onsiteImaging", "onsite_imaging", LocationFlag::onsiteImaging),
+            flag("onsiteLabDraws", "onsite_lab_draws", LocationFlag::onsiteLabDraws),
+            flag("holdMyPlace", "hold_my_place", LocationFlag::holdMyPlace) } },
     };
     return FacetCounts(dataset, std::move(lists), std::nullopt, std::move(groups), query);
 }
@@ -79,29 +79,33 @@ Json LocationSearch::run(const QueryValues &query, const AnswerContext &context)
             candidate[i] = candidate[i] && named[i];
     }
 
+    const auto distanceTable = m_distances.from(request.origin);
+    const LocationDistances::Table &distance = *distanceTable;
     FacetCounts facets = makeFacets(m_dataset, query);
     std::vector<Match> matches;
     for (uint32_t i = 0; i < locations.size(); ++i) {
         const LocationRecord &l = locations[i];
         if (!candidate[i] || (l.isPharmacy ? !includePharmacies : !includeLocations))
             continue;
-        const double miles = distanceMiles(request.origin, l.point);
+        const double miles = distance[i];
         if (miles > request.radiusMiles)
             continue;
-        if ((!request.locationNameWords.empty() && !wordsMatch(request.locationNameWords, m_dataset.locationNameWords(i)))
+        if ((!request.locationNameWords.empty()
+             && !wordsMatch(request.locationNameWords, m_dataset.locationNameWords(i)))
             || !matchesAny(l.specialties, specialties) || !matchesAny(l.ailments, ailments)
             || !matchesAny(l.insurances, insurances) || !matchesAny(l.languages, languages))
             continue;
         FacetCounts::RecordView view;
-        view.lists = {&l.typeNames, &l.services};
+        view.lists = { &l.typeNames, &l.services };
         view.flags = l.flags | openFlags(l, context.now);
         if (facets.add(view))
-            matches.push_back({i, miles});
+            matches.push_back({ i, miles });
     }
 
     const size_t total = matches.size();
     const auto rating = [&](const Match &m) {
-        return std::make_pair(locations[m.location].rating.average.value_or(-1.0), locations[m.location].rating.count);
+        return std::make_pair(locations[m.location].rating.average.value_or(-1.0),
+                              locations[m.location].rating.count);
     };
     const auto name = [&](const Match &m) -> const std::string & { return locations[m.location].sortName; };
     const auto before = [&](const Match &a, const Match &b) {
@@ -118,11 +122,11 @@ Json LocationSearch::run(const QueryValues &query, const AnswerContext &context)
     Json list = Json::array();
     for (const Match &match : matches)
         list.push_back(RecordJson::locationMatch(m_dataset, match.location, match.distance, context));
-    return Json{{"matches", list},
-                {"duration", durationText(context.started)},
-                {"search_type", "locations"},
-                {"criteria", request.criteria(total)},
-                {"filter_counts", facets.toJson()}};
+    return jsonObject({ { "matches", std::move(list) },
+                        { "duration", durationText(context.started) },
+                        { "search_type", "locations" },
+                        { "criteria", request.criteria(total) },
+                        { "filter_counts", facets.toJson() } });
 }
 
 } // namespace vozurive::service

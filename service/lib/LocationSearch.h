@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dataset.h"
+#include "LocationDistances.h"
 #include "QueryParameters.h"
 #include "RecordJson.h"
 #include "ServiceJson.h"
@@ -13,12 +14,16 @@ namespace vozurive::service {
 class LocationSearch
 {
 public:
-    explicit LocationSearch(const Dataset &dataset) : m_dataset(dataset) {}
+    LocationSearch(const Dataset &dataset, const LocationDistances &distances)
+        : m_dataset(dataset)
+        , m_distances(distances)
+    { }
 
     Json run(const QueryValues &query, const AnswerContext &context) const;
 
 private:
     const Dataset &m_dataset;
+    const LocationDistances &m_distances;
 };
 
 } // namespace vozurive::service

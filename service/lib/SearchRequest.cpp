@@ -11,12 +11,14 @@ SearchRequest SearchRequest::from(SearchKind kind, const QueryValues &query)
 {
     SearchRequest request;
     request.kind = kind;
-    request.origin = {query.number("longitude").value_or(searchOrigin.longitude),
-                      query.number("latitude").value_or(searchOrigin.latitude)};
-    request.radiusMiles = int(query.integer("max_radius_miles").value_or(SearchOptionsCatalog::defaultRadius));
+    request.origin = { query.number("longitude").value_or(searchOrigin.longitude),
+                       query.number("latitude").value_or(searchOrigin.latitude) };
+    request.radiusMiles =
+        int(query.integer("max_radius_miles").value_or(SearchOptionsCatalog::defaultRadius));
     request.maxRows = size_t(query.integer("max_rows").value_or(SearchOptionsCatalog::defaultMaxRows));
     const auto &sorts = SearchOptionsCatalog::sortOptions(kind);
-    const auto defaultSort = std::find_if(sorts.begin(), sorts.end(), [](const SortOption &o) { return o.isDefault; });
+    const auto defaultSort =
+        std::find_if(sorts.begin(), sorts.end(), [](const SortOption &o) { return o.isDefault; });
     request.sortCode = query.text("sort_by_code").value_or(defaultSort->code);
     request.keyword = query.text("keyword");
     if (request.keyword)
@@ -31,18 +33,18 @@ SearchRequest SearchRequest::from(SearchKind kind, const QueryValues &query)
 Json SearchRequest::criteria(size_t totalMatches) const
 {
     const SortOption &sort = SearchOptionsCatalog::sortOption(kind, sortCode);
-    return Json{{"sort_by_code", sort.code},
-                {"sort_description", sort.shortDescription},
-                {"max_radius_miles", radiusMiles},
-                {"max_rows", maxRows},
-                {"keyword", keyword ? Json(*keyword) : Json(nullptr)},
-                {"longitude", origin.longitude},
-                {"latitude", origin.latitude},
-                {"total_matches", totalMatches}};
+    return jsonObject({ { "sort_by_code", sort.code },
+                        { "sort_description", sort.shortDescription },
+                        { "max_radius_miles", radiusMiles },
+                        { "max_rows", maxRows },
+                        { "keyword", keyword ? Json(*keyword) : Json(nullptr) },
+                        { "longitude", origin.longitude },
+                        { "latitude", origin.latitude },
+                        { "total_matches", totalMatches } });
 }
 
-std::optional<std::vector<TermId>> selectedTerms(const Dataset &dataset, TermKind kind, const QueryValues &query,
-                                                 const std::string &wireName)
+std::optional<std::vector<TermId>> selectedTerms(const Dataset &dataset, TermKind kind,
+                                                 const QueryValues &query, const std::string &wireName)
 {
     if (!query.has(wireName))
         return std::nullopt;
@@ -66,7 +68,8 @@ bool matchesAny(const std::vector<TermId> &values, const std::optional<std::vect
 std::string durationText(std::chrono::steady_clock::time_point started)
 {
     const auto micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+            .count();
     char text[32];
     std::snprintf(text, sizeof text, "%.3f ms", double(micros) / 1000.0);
     return text;

@@ -3,6 +3,7 @@
 #include "Dataset.h"
 #include "DetailLookup.h"
 #include "DoctorSearch.h"
+#include "LocationDistances.h"
 #include "LocationSearch.h"
 #include "RecordJson.h"
 #include "TypeaheadSearch.h"
@@ -52,6 +53,7 @@ private:
     void log(const std::string &line) const;
 
     Dataset m_dataset;
+    LocationDistances m_distances;
     DoctorSearch m_doctors;
     LocationSearch m_locations;
     TypeaheadSearch m_typeahead;

@@ -3,8 +3,47 @@
 #include "TextFolding.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace vozurive::service {
+namespace {
+
+// A set of record numbers below a limit, one bit each: inserting and intersecting cost next to
+// nothing, and the members come out in increasing order.
+class RecordBits
+{
+public:
+    explicit RecordBits(uint32_t limit)
+        : m_words((size_t(limit) + 63) / 64, 0)
+    { }
+
+    void insert(uint32_t record) { m_words[record / 64] |= uint64_t(1) << (record % 64); }
+    void clear() { std::fill(m_words.begin(), m_words.end(), 0); }
+    void intersect(const RecordBits &other)
+    {
+        for (size_t i = 0; i < m_words.size(); ++i)
+            m_words[i] &= other.m_words[i];
+    }
+
+    std::vector<uint32_t> records() const
+    {
+        size_t count = 0;
+        for (uint64_t word : m_words)
+            count += size_t(std::popcount(word));
+        std::vector<uint32_t> records;
+        records.reserve(count);
+        for (size_t i = 0; i < m_words.size(); ++i) {
+            for (uint64_t word = m_words[i]; word != 0; word &= word - 1)
+                records.push_back(uint32_t(i * 64 + size_t(std::countr_zero(word))));
+        }
+        return records;
+    }
+
+private:
+    std::vector<uint64_t> m_words;
+};
+
+} // namespace
 
 void TokenIndex::add(uint32_t record, std::string_view text)
 {
@@ -45,25 +84,19 @@ void TokenIndex::forEachPrefixed(const std::string &prefix, auto &&visit) const
 
 std::vector<uint32_t> TokenIndex::matchAll(const std::vector<std::string> &queryWords) const
 {
-    std::vector<uint32_t> result;
     if (queryWords.empty())
-        return result;
-    // hits[r] counts the query words matched so far by record r; a record only advances from k to
-    // k + 1 while word k is processed, so one word matching several of its words counts once.
-    std::vector<uint16_t> hits(m_recordLimit, 0);
-    uint16_t word = 0;
-    for (const std::string &query : queryWords) {
-        forEachPrefixed(query, [&](uint32_t record) {
-            if (hits[record] == word)
-                hits[record] = uint16_t(word + 1);
-        });
-        ++word;
+        return {};
+    // The records matching every word so far, narrowed by the records of each further word: a
+    // record counts once for a word however many of its words start with it.
+    RecordBits matched(m_recordLimit);
+    forEachPrefixed(queryWords.front(), [&](uint32_t record) { matched.insert(record); });
+    RecordBits matchedByWord(m_recordLimit);
+    for (size_t i = 1; i < queryWords.size(); ++i) {
+        matchedByWord.clear();
+        forEachPrefixed(queryWords[i], [&](uint32_t record) { matchedByWord.insert(record); });
+        matched.intersect(matchedByWord);
     }
-    for (uint32_t record = 0; record < m_recordLimit; ++record) {
-        if (hits[record] == word)
-            result.push_back(record);
-    }
-    return result;
+    return matched.records();
 }
 
 bool wordsMatch(const std::vector<std::string> &queryWords, const std::vector<std::string> &recordWords)

@@ -21,17 +21,25 @@ struct Group
     int sequence;
 };
 
-enum GroupIndex { doctorGroup, locationGroup, specialtyGroup, serviceGroup, ailmentGroup, typeGroup, keywordGroup };
+enum GroupIndex {
+    doctorGroup,
+    locationGroup,
+    specialtyGroup,
+    serviceGroup,
+    ailmentGroup,
+    typeGroup,
+    keywordGroup
+};
 
-constexpr std::array<Group, 7> groups = {{
-    {"doctors", "Doctor", "doctor", "nameMatch", 1},
-    {"locations", "Location", "location", "locationName", 2},
-    {"specialties", "Specialty", "specialty", "specialties", 3},
-    {"services", "Service", "service", "services", 4},
-    {"ailments", "Ailment", "ailment", "ailments", 5},
-    {"location_types", "Location Type", "location_type", "locationType", 6},
-    {"keyword", "Keyword", "keyword", "keyword", 7},
-}};
+constexpr std::array<Group, 7> groups = { {
+    { "doctors", "Doctor", "doctor", "nameMatch", 1 },
+    { "locations", "Location", "location", "locationName", 2 },
+    { "specialties", "Specialty", "specialty", "specialties", 3 },
+    { "services", "Service", "service", "services", 4 },
+    { "ailments", "Ailment", "ailment", "ailments", 5 },
+    { "location_types", "Location Type", "location_type", "locationType", 6 },
+    { "keyword", "Keyword", "keyword", "keyword", 7 },
+} };
 
 struct Suggestion
 {
@@ -54,20 +62,19 @@ int startRank(const std::vector<std::string> &typed, const std::vector<std::stri
 
 Json suggestionJson(const Group &group, const Suggestion &s)
 {
-    return Json{{"group_name", group.groupName},
-                {"group_display_name", group.displayName},
-                {"match_string", s.matchString},
-                {"id", s.id},
-                {"search_field", group.searchField},
-                {"search_value", s.matchString},
-                {"match_type_sequence", group.sequence},
-                {"match_type", group.matchType},
-                {"distance", s.distance ? Json(roundedMiles(*s.distance)) : Json(nullptr)}};
+    return jsonObject({ { "group_name", group.groupName },
+                        { "group_display_name", group.displayName },
+                        { "match_string", s.matchString },
+                        { "id", s.id },
+                        { "search_field", group.searchField },
+                        { "search_value", s.matchString },
+                        { "match_type_sequence", group.sequence },
+                        { "match_type", group.matchType },
+                        { "distance", s.distance ? Json(roundedMiles(*s.distance)) : Json(nullptr) } });
 }
 
 // The best `limit` candidates by key.
-template<typename Key>
-std::vector<uint32_t> best(std::vector<uint32_t> candidates, size_t limit, Key key)
+template<typename Key> std::vector<uint32_t> best(std::vector<uint32_t> candidates, size_t limit, Key key)
 {
     limit = std::min(limit, candidates.size());
     std::partial_sort(candidates.begin(), candidates.begin() + long(limit), candidates.end(),
@@ -92,13 +99,15 @@ GroupIndex groupOf(TermKind kind)
 
 } // namespace
 
-TypeaheadSearch::TypeaheadSearch(const Dataset &dataset)
+TypeaheadSearch::TypeaheadSearch(const Dataset &dataset, const LocationDistances &distances)
     : m_dataset(dataset)
+    , m_distances(distances)
 {
-    for (TermKind kind : {TermKind::specialty, TermKind::service, TermKind::ailment, TermKind::locationType}) {
+    for (TermKind kind :
+         { TermKind::specialty, TermKind::service, TermKind::ailment, TermKind::locationType }) {
         const TermTable &table = dataset.terms(kind);
         for (TermId id = 0; id < table.size(); ++id)
-            m_terms.push_back({kind, id, foldedWords(table.name(id))});
+            m_terms.push_back({ kind, id, foldedWords(table.name(id)) });
     }
 }
 
@@ -115,9 +124,8 @@ Json TypeaheadSearch::run(const QueryValues &query, const AnswerContext &context
 
     std::array<std::vector<Suggestion>, groups.size()> found;
     if (!typed.empty()) {
-        std::vector<double> locationMiles(m_dataset.locations.size());
-        for (size_t i = 0; i < locationMiles.size(); ++i)
-            locationMiles[i] = distanceMiles(context.origin, m_dataset.locations[i].point);
+        const auto distances = m_distances.from(context.origin);
+        const LocationDistances::Table &locationMiles = *distances;
 
         if (includeDoctors) {
             // Candidates as (rank, miles, index), the best first.
@@ -134,7 +142,7 @@ Json TypeaheadSearch::run(const QueryValues &query, const AnswerContext &context
             std::partial_sort(near.begin(), near.begin() + long(keep), near.end());
             for (size_t i = 0; i < keep; ++i) {
                 const DoctorRecord &d = m_dataset.doctors[std::get<2>(near[i])];
-                found[doctorGroup].push_back({d.wholeName, d.id, std::get<1>(near[i])});
+                found[doctorGroup].push_back({ d.wholeName, d.id, std::get<1>(near[i]) });
             }
         }
         if (includeLocations) {
@@ -144,18 +152,19 @@ Json TypeaheadSearch::run(const QueryValues &query, const AnswerContext &context
                     near.push_back(index);
             }
             for (uint32_t index : best(near, maxRows, [&](uint32_t i) {
-                     return std::make_tuple(startRank(typed, m_dataset.locationNameWords(i)), locationMiles[i], i);
+                     return std::make_tuple(startRank(typed, m_dataset.locationNameWords(i)),
+                                            locationMiles[i], i);
                  })) {
                 const LocationRecord &l = m_dataset.locations[index];
-                found[locationGroup].push_back({l.name, l.id, locationMiles[index]});
+                found[locationGroup].push_back({ l.name, l.id, locationMiles[index] });
             }
         }
         std::vector<uint32_t> terms;
         for (uint32_t i = 0; i < m_terms.size(); ++i) {
             const TermKind kind = m_terms[i].kind;
-            const bool wanted = kind == TermKind::specialty      ? includeDoctors
-                                : kind == TermKind::locationType ? includeLocations
-                                                                 : true;
+            const bool wanted = kind == TermKind::specialty ? includeDoctors
+                : kind == TermKind::locationType            ? includeLocations
+                                                            : true;
             if (wanted && wordsMatch(typed, m_terms[i].words))
                 terms.push_back(i);
         }
@@ -165,13 +174,14 @@ Json TypeaheadSearch::run(const QueryValues &query, const AnswerContext &context
              })) {
             const TermEntry &term = m_terms[i];
             const std::string &name = m_dataset.termName(term.kind, term.id);
-            found[groupOf(term.kind)].push_back({name, std::string(termKindName(term.kind)) + ":" + name, std::nullopt});
+            found[groupOf(term.kind)].push_back(
+                { name, std::string(termKindName(term.kind)) + ":" + name, std::nullopt });
         }
     }
-    found[keywordGroup].push_back({std::string(trimmed(keyword)), "keyword", std::nullopt});
+    found[keywordGroup].push_back({ std::string(trimmed(keyword)), "keyword", std::nullopt });
 
     // The typed keyword always has its row; the others are dealt out one group at a time.
-    std::array<size_t, groups.size()> taken{};
+    std::array<size_t, groups.size()> taken {};
     taken[keywordGroup] = 1;
     size_t rows = 1;
     for (bool added = true; added && rows < maxRows;) {
@@ -189,7 +199,9 @@ Json TypeaheadSearch::run(const QueryValues &query, const AnswerContext &context
         for (size_t i = 0; i < taken[g]; ++i)
             results.push_back(suggestionJson(groups[g], found[g][i]));
     }
-    return Json{{"typeahead_results", results}, {"keyword", keyword}, {"duration", durationText(context.started)}};
+    return jsonObject({ { "typeahead_results", std::move(results) },
+                        { "keyword", keyword },
+                        { "duration", durationText(context.started) } });
 }
 
 } // namespace vozurive::service

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dataset.h"
+#include "LocationDistances.h"
 #include "QueryParameters.h"
 #include "RecordJson.h"
 #include "ServiceJson.h"
@@ -13,7 +14,7 @@ namespace vozurive::service {
 class TypeaheadSearch
 {
 public:
-    explicit TypeaheadSearch(const Dataset &dataset);
+    TypeaheadSearch(const Dataset &dataset, const LocationDistances &distances);
 
     Json run(const QueryValues &query, const AnswerContext &context) const;
 
@@ -26,6 +27,7 @@ private:
     };
 
     const Dataset &m_dataset;
+    const LocationDistances &m_distances;
     std::vector<TermEntry> m_terms;
 };
 

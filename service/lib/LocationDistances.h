@@ -1,0 +1,42 @@
+#pragma once
+
+#include "GeoPoint.h"
+#include "Records.h"
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace vozurive::service {
+
+// The distance in miles from a search origin to every location, computed once per origin and shared
+// by the requests that follow: the client searches around the same few points, and the great-circle
+// formula over thousands of locations would otherwise take a good part of every request. Safe to use
+// from any number of request threads.
+class LocationDistances
+{
+public:
+    using Table = std::vector<double>; // by location index
+
+    explicit LocationDistances(const std::vector<LocationRecord> &locations)
+        : m_locations(locations)
+    { }
+
+    std::shared_ptr<const Table> from(const GeoPoint &origin) const;
+
+private:
+    struct Entry
+    {
+        GeoPoint origin;
+        std::shared_ptr<const Table> table;
+    };
+    static constexpr size_t kept = 8; // most recent origins
+
+    const std::vector<LocationRecord> &m_locations;
+    mutable std::mutex m_mutex;
+    mutable std::array<Entry, kept> m_recent;
+    mutable size_t m_next = 0; // the entry to replace next
+};
+
+} // namespace vozurive::service
