@@ -1,3 +1,4 @@
+#include "ClosedPort.h"
 #include "LogCapture.h"
 #include "ScriptedHttpServer.h"
 #include "SearchFixtures.h"
@@ -9,7 +10,6 @@
 #include "services/TypeaheadService.h"
 
 #include <QNetworkAccessManager>
-#include <QTcpServer>
 #include <QtTest>
 
 using namespace vozurive;
@@ -30,14 +30,6 @@ SearchOptionsForType optionsWith(const char *fieldMappings)
 }
 
 // A loopback URL on which nothing listens.
-QString closedPortUrl()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return u"http://127.0.0.1:"_qs + QString::number(port);
-}
 
 // Error lines of the log, without their stack traces.
 QStringList errorLines(const test::LogCapture &log)
@@ -153,7 +145,8 @@ private Q_SLOTS:
         test::ScriptedHttpServer &server = *m_server;
         const std::string path = kind == u"doctors" ? kDoctorsPath : kLocationsPath;
         server.on(path, Response{status, body.toStdString()});
-        const QString host = status == 0 ? closedPortUrl() : server.baseUrl();
+        const test::ClosedPort closedPort;
+        const QString host = status == 0 ? closedPort.baseUrl() : server.baseUrl();
         const SearchOptionsForType options = optionsWith("{}");
         test::LogCapture log;
         const SearchResponse response =
