@@ -1,0 +1,230 @@
+// Measures the doctors panel with an answer of 1,000 matches from a scripted server, on the
+// offscreen platform: the time from the answer having been read to the first cards painted, the
+// cards built at each step while the whole list is scrolled through, and the peak memory.
+
+#include "ScriptedHttpServer.h"
+#include "app/AppContext.h"
+#include "log/CustomLogger.h"
+#include "search/LazyCardList.h"
+#include "search/SearchOptions.h"
+#include "search/SearchTypeaheadWidget.h"
+#include "search/VozuriveWidget.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace vozurive;
+
+namespace {
+
+constexpr int matchCount = 1000;
+constexpr int runs = 7;
+
+Json option(Json code, const char *description, bool isDefault)
+{
+    return {{"code", std::move(code)}, {"short_description", description}, {"long_description", description},
+            {"default", isDefault}};
+}
+
+Json optionsJson()
+{
+    return {{"sort_by_code", {option("D", "Distance", true), option("N", "Name", false)}},
+            {"output_mode", {option("for_app_list", "List", true)}},
+            {"max_radius_miles", {option(25, "25 miles", true), option(100, "100 miles", false)}},
+            {"fieldMappings",
+             {{"keyword", {{"dataType", "string"}, {"filterType", "hidden"}}},
+              {"sortByCode", {{"criteriaProperty", "sort_by_code"}, {"dataType", "string"}, {"filterType", "hidden"}}},
+              {"specialties", {{"criteriaProperty", "specialty"}, {"dataType", "string[]"}, {"filterType", "pickMultiple"}}}}}};
+}
+
+Json doctor(int i)
+{
+    const std::string id = std::to_string(i);
+    return {{"provider_id", "P-" + id},
+            {"npi", "10000" + id},
+            {"name", "Doctor Number " + id + ", MD"},
+            {"distance", 0.5 + i / 20.0},
+            {"urls", {{"website_url", "https://care.example.org/doctors/" + id}}},
+            {"rating", {{"average", 3.5 + (i % 4) / 2.0}, {"count", 10 + i}}},
+            {"specialties", {"Cardiology", "Family Medicine", "Internal Medicine"}},
+            {"languages", {"English", "Spanish"}},
+            {"insurances", {"Medicare", "Aetna"}},
+            {"on_my_careteam", i % 7 == 0 ? 1 : 0},
+            {"calculated_soonest", {{"soonest_new_patient", "2024-07-15T17:30:00Z"}}},
+            {"address",
+             {{"location_name", "Harbor Clinic " + id},
+              {"address", "100 Ocean Blvd, Long Beach, CA 90802"},
+              {"address_line1", "100 Ocean Blvd"},
+              {"city", "Long Beach"},
+              {"state_code", "CA"},
+              {"zip_code", "90802"},
+              {"location_directions", "https://maps.example.org/?q=100+Ocean+Blvd"},
+              {"location_id", "L-" + id}}},
+            {"contact_info", {{"phone_number", "562-555-0100"}}},
+            {"accept_new_patients", i % 2 == 0},
+            {"open_scheduling", i % 3 == 0},
+            {"video_visits", i % 5 == 0},
+            {"is_pcp", i % 2 == 1},
+            {"is_specialist", i % 2 == 0},
+            {"uses_health_systems_emr", i % 4 == 0}};
+}
+
+std::string answerBody()
+{
+    Json matches = Json::array();
+    for (int i = 0; i < matchCount; ++i)
+        matches.push_back(doctor(i));
+    return Json{{"matches", matches},
+                {"duration", "5 ms"},
+                {"search_type", "doctors"},
+                {"criteria", {{"sort_by_code", "D"}, {"sort_description", "Distance"}, {"max_radius_miles", 25}}},
+                {"filter_counts", Json::array()}}
+        .dump();
+}
+
+long peakMemoryKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Notes when the first card of the list is painted.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(LazyCardList *list) : m_list(list) {}
+    qint64 paintedAt = -1;
+    QElapsedTimer *clock = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (paintedAt < 0 && event->type() == QEvent::Paint && m_list->count() > 0 &&
+            watched == m_list->cardAt(0))
+            paintedAt = clock->nsecsElapsed();
+        return false;
+    }
+
+private:
+    LazyCardList *m_list;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    // The panel's log lines would only measure the terminal and are dropped, errors excepted; the time
+    // the answer was read is taken from the "Found … doctor matches" line, written right after reading
+    // and before any card is built.
+    QElapsedTimer clock;
+    qint64 readAt = -1;
+    CustomLogger::setSink([&](const QString &entry) {
+        if (entry.contains(QLatin1String("Found ")) && entry.contains(QLatin1String(" doctor matches")))
+            readAt = clock.nsecsElapsed();
+        else if (entry.contains(QLatin1String("error")))
+            std::fprintf(stderr, "%s\n", qPrintable(entry));
+    });
+
+    test::ScriptedHttpServer server;
+    const std::string body = answerBody();
+    server.on("/api/v1/vozurive/doctors", test::ScriptedHttpServer::Response{200, body, "application/json", {}});
+    QNetworkAccessManager http;
+    qint64 arrivedAt = -1;
+    QObject::connect(&http, &QNetworkAccessManager::finished, [&] { arrivedAt = clock.nsecsElapsed(); });
+    AppContext context;
+    context.hostName = server.baseUrl();
+    context.http = &http;
+    context.searchOptions = std::make_shared<const SearchOptions>(SearchOptionsForType::fromJson(optionsJson()),
+                                                                  SearchOptionsForType::fromJson(optionsJson()));
+    std::printf("answer: %d doctor matches, %.2f MB\n", matchCount, body.size() / 1e6);
+    const long baseline = peakMemoryKiB();
+
+    std::vector<double> readToPainted;
+    std::vector<double> arrivalToRead;
+    std::unique_ptr<VozuriveWidget> panel;
+    int cardsAtFirstPaint = 0;
+    for (int run = 0; run < runs; ++run) {
+        panel = std::make_unique<VozuriveWidget>(VozuriveType::doctors, context, ProfileImageType::square);
+        panel->resize(480, 800);
+        panel->show();
+        if (!QTest::qWaitForWindowExposed(panel.get()))
+            qFatal("the panel is not shown");
+        FirstPaint firstPaint(panel->resultList());
+        firstPaint.clock = &clock;
+        application.installEventFilter(&firstPaint);
+        QSignalSpy finished(panel.get(), &VozuriveWidget::searchFinished);
+        clock.start();
+        readAt = arrivedAt = -1;
+        panel->typeahead()->lineEdit()->setText(QStringLiteral("doctor"));
+        QTest::keyClick(panel->typeahead()->lineEdit(), Qt::Key_Return);
+        QElapsedTimer deadline;
+        deadline.start();
+        while (firstPaint.paintedAt < 0) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (deadline.elapsed() > 30000) {
+                std::fprintf(stderr, "no card painted: %d searches finished, %d cards built, read at %lld\n",
+                             int(finished.count()), panel->resultList()->builtCount(), readAt);
+                return 1;
+            }
+        }
+        application.removeEventFilter(&firstPaint);
+        readToPainted.push_back((firstPaint.paintedAt - readAt) / 1e6);
+        arrivalToRead.push_back((readAt - arrivedAt) / 1e6);
+        cardsAtFirstPaint = panel->resultList()->builtCount();
+        if (run + 1 < runs)
+            panel.reset();
+    }
+    std::printf("answer arrived -> read (parse and typed reading), median of %d: %.2f ms\n", runs,
+                median(arrivalToRead));
+    std::printf("answer read -> first cards painted, median of %d: %.2f ms (min %.2f, max %.2f; goal 16 ms)\n", runs,
+                median(readToPainted), *std::min_element(readToPainted.begin(), readToPainted.end()),
+                *std::max_element(readToPainted.begin(), readToPainted.end()));
+    std::printf("cards built for the first screen: %d of %d\n", cardsAtFirstPaint, matchCount);
+
+    // Scroll through the whole list a viewport at a time, painting each step.
+    LazyCardList *list = panel->resultList();
+    QScrollBar *bar = list->verticalScrollBar();
+    QElapsedTimer scrolling;
+    scrolling.start();
+    int steps = 0;
+    int largestStep = 0;
+    int previous = list->builtCount();
+    QString trail;
+    while (bar->value() < bar->maximum()) {
+        bar->setValue(bar->value() + list->viewport()->height());
+        list->viewport()->repaint();
+        ++steps;
+        const int built = list->builtCount();
+        largestStep = std::max(largestStep, built - previous);
+        trail += QStringLiteral(" %1").arg(built);
+        previous = built;
+    }
+    const double scrollMs = scrolling.nsecsElapsed() / 1e6;
+    std::printf("cards existing after each step of one viewport (%d px):%s\n", list->viewport()->height(),
+                qPrintable(trail));
+    std::printf("scrolled through %d matches in %d steps: %.1f ms (%.2f ms per step), at most %d cards built "
+                "in one step, %d cards in all\n",
+                matchCount, steps, scrollMs, scrollMs / std::max(steps, 1), largestStep, list->builtCount());
+    std::printf("peak memory: %.1f MiB (%.1f MiB before the searches)\n", peakMemoryKiB() / 1024.0,
+                baseline / 1024.0);
+    CustomLogger::setSink({});
+    return 0;
+}
