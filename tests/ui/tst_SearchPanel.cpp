@@ -217,6 +217,11 @@ private slots:
             field->lineEdit()->selectAll();
             QTest::keyClicks(field->lineEdit(), u"card"_qs);
             QTRY_COMPARE(updated.count(), 1);
+            // The list lies over the panel's window, not inside the small field where it would be cut off.
+            SuggestionPopup *popup = field->suggestionList();
+            QCOMPARE(popup->parentWidget(), static_cast<QWidget *>(&panel.widget));
+            QVERIFY(!popup->visibleRegion().isEmpty());
+            QVERIFY(popup->y() >= field->mapTo(&panel.widget, QPoint(0, field->height())).y() - 1);
             const int before = int(panel.finished.count());
             QTest::keyClick(field->lineEdit(), Qt::Key_Down);
             QTest::keyClick(field->lineEdit(), Qt::Key_Return);

@@ -97,6 +97,14 @@ SuggestionPopup::SuggestionPopup(QWidget *anchor)
 
 void SuggestionPopup::present(QWidget *page)
 {
+    // The box may have been put into a window after the popup was made: the popup lies over the
+    // box's window as it is now, so that nothing clips it.
+    if (m_anchor && parentWidget() != m_anchor->window()) {
+        if (parentWidget())
+            parentWidget()->removeEventFilter(this);
+        setParent(m_anchor->window());
+        window()->installEventFilter(this);
+    }
     m_pages->setCurrentWidget(page);
     place();
     show();

@@ -24,7 +24,7 @@ public:
         QString accessibleLabel;
     };
 
-    // The popup follows `anchor` and stays under it; `anchor`'s window is its parent.
+    // The popup follows `anchor` and stays under it, over `anchor`'s window.
     explicit SuggestionPopup(QWidget *anchor);
 
     void showLoading();
