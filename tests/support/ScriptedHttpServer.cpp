@@ -56,6 +56,9 @@ ScriptedHttpServer::ScriptedHttpServer()
     if (m_port <= 0)
         throw std::runtime_error("ScriptedHttpServer: cannot bind to 127.0.0.1");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // stop() before the accept loop runs would be lost and the destructor would wait forever.
+    while (!m_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // The socket already listens after bind_to_any_port, so early requests wait in its backlog.
 }
 
