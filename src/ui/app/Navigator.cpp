@@ -9,7 +9,6 @@ void Navigator::push(QWidget *page)
     addWidget(page);
     setCurrentWidget(page);
     page->setFocus(Qt::OtherFocusReason);
-    emit pagePushed(page);
 }
 
 void Navigator::pop()
@@ -19,7 +18,6 @@ void Navigator::pop()
     QWidget *page = widget(count() - 1);
     discard(page);
     setCurrentIndex(count() - 1);
-    emit pagePopped();
 }
 
 bool Navigator::replace(QWidget *existing, QWidget *page)
@@ -44,10 +42,8 @@ bool Navigator::remove(QWidget *page)
         return false;
     const bool wasCurrent = currentIndex() == index;
     discard(page);
-    if (wasCurrent) {
+    if (wasCurrent)
         setCurrentIndex(count() - 1);
-        emit pagePopped();
-    }
     return true;
 }
 

@@ -30,10 +30,6 @@ public:
     int depth() const { return count(); }
     QWidget *top() const { return currentWidget(); }
 
-signals:
-    void pagePushed(QWidget *page);
-    void pagePopped();
-
 private:
     void discard(QWidget *page);
 };

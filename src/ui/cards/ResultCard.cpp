@@ -110,8 +110,6 @@ QCoro::Task<> ResultCard::showDetail(QPointer<Navigator> navigator, QPointer<QWi
     const SearchDetailServiceResponse response = co_await fetchDetail();
     // A card that went away meanwhile (a new search) still lets its page show the answer.
     const bool found = self ? hasRecord(response) : (response.doctor() || response.location());
-    if (self)
-        emit detailFetched(found);
     if (!found) {
         throw VozuriveError(QStringLiteral("The detail answer for ")
                             + response.id().value_or(QStringLiteral("(no identifier)"))

@@ -38,10 +38,6 @@ public:
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
 
-signals:
-    // The detail answer arrived (before it is shown); carries whether it held a record.
-    void detailFetched(bool hasRecord);
-
 protected:
     ResultCard(const AppContext &context, QWidget *parent);
 
