@@ -17,34 +17,34 @@ std::string quotedName(const std::string &name)
     return "\"" + name + "\"";
 }
 
-void checkText(const ParameterSpec &spec, const std::string &value)
+void checkText(const ParameterSpec &definition, const std::string &value)
 {
     if (value.size() > QueryValues::maxValueLength)
-        throw BadRequest("query parameter \"" + spec.wireName + "\" is longer than "
+        throw BadRequest("query parameter \"" + definition.wireName + "\" is longer than "
                          + std::to_string(QueryValues::maxValueLength) + " bytes");
     if (!isCleanUtf8(value))
-        throw BadRequest("query parameter \"" + spec.wireName + "\" is not valid text");
-    if (!spec.allowed.empty() && std::find(spec.allowed.begin(), spec.allowed.end(), value) == spec.allowed.end())
-        throw BadRequest("query parameter \"" + spec.wireName + "\" has an unknown value");
+        throw BadRequest("query parameter \"" + definition.wireName + "\" is not valid text");
+    if (!definition.allowed.empty() && std::find(definition.allowed.begin(), definition.allowed.end(), value) == definition.allowed.end())
+        throw BadRequest("query parameter \"" + definition.wireName + "\" has an unknown value");
 }
 
-QueryValues::Value parseScalar(const ParameterSpec &spec, const std::string &raw)
+QueryValues::Value parseScalar(const ParameterSpec &definition, const std::string &raw)
 {
     const auto malformed = [&](const char *expected) {
-        return BadRequest("query parameter \"" + spec.wireName + "\" must be " + expected);
+        return BadRequest("query parameter \"" + definition.wireName + "\" must be " + expected);
     };
     const auto outOfRange = [&]() {
-        return BadRequest("query parameter \"" + spec.wireName + "\" is out of range");
+        return BadRequest("query parameter \"" + definition.wireName + "\" is out of range");
     };
     const char *begin = raw.data();
     const char *end = raw.data() + raw.size();
-    switch (spec.type) {
+    switch (definition.type) {
     case ValueType::floating: {
         double value = 0;
         const auto result = std::from_chars(begin, end, value);
         if (raw.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
             throw malformed("a number");
-        if (value < spec.minimum || value > spec.maximum)
+        if (value < definition.minimum || value > definition.maximum)
             throw outOfRange();
         return value;
     }
@@ -53,9 +53,9 @@ QueryValues::Value parseScalar(const ParameterSpec &spec, const std::string &raw
         const auto result = std::from_chars(begin, end, value);
         if (raw.empty() || result.ec != std::errc() || result.ptr != end)
             throw malformed("a whole number");
-        if (spec.capAtMaximum && double(value) > spec.maximum)
-            value = int64_t(spec.maximum);
-        if (double(value) < spec.minimum || double(value) > spec.maximum)
+        if (definition.capAtMaximum && double(value) > definition.maximum)
+            value = int64_t(definition.maximum);
+        if (double(value) < definition.minimum || double(value) > definition.maximum)
             throw outOfRange();
         return value;
     }
@@ -69,7 +69,7 @@ QueryValues::Value parseScalar(const ParameterSpec &spec, const std::string &raw
     case ValueType::textList:
         break;
     }
-    checkText(spec, raw);
+    checkText(definition, raw);
     return std::string(trimmed(raw));
 }
 
@@ -84,37 +84,37 @@ QueryValues QueryValues::parse(const std::multimap<std::string, std::string> &pa
     for (auto it = params.begin(); it != params.end();) {
         const std::string &name = it->first;
         const auto range = params.equal_range(name);
-        const auto spec = std::find_if(specs.begin(), specs.end(), [&](const ParameterSpec &s) {
+        const auto definition = std::find_if(specs.begin(), specs.end(), [&](const ParameterSpec &s) {
             return s.queryable && s.wireName == name;
         });
-        if (spec == specs.end())
+        if (definition == specs.end())
             throw BadRequest("unknown query parameter " + quotedName(name));
-        if (spec->type == ValueType::textList) {
+        if (definition->type == ValueType::textList) {
             std::vector<std::string> items;
             for (auto item = range.first; item != range.second; ++item) {
-                checkText(*spec, item->second);
+                checkText(*definition, item->second);
                 const std::string_view value = trimmed(item->second);
                 if (!value.empty())
                     items.emplace_back(value);
             }
             if (items.size() > maxListItems)
-                throw BadRequest("query parameter \"" + spec->wireName + "\" has more than "
+                throw BadRequest("query parameter \"" + definition->wireName + "\" has more than "
                                  + std::to_string(maxListItems) + " values");
             if (!items.empty())
                 values.m_values.emplace(name, std::move(items));
         } else {
             if (std::next(range.first) != range.second)
-                throw BadRequest("query parameter \"" + spec->wireName + "\" is given more than once");
-            Value value = parseScalar(*spec, range.first->second);
+                throw BadRequest("query parameter \"" + definition->wireName + "\" is given more than once");
+            Value value = parseScalar(*definition, range.first->second);
             const auto *text = std::get_if<std::string>(&value);
             if (!text || !text->empty())
                 values.m_values.emplace(name, std::move(value));
         }
         it = range.second;
     }
-    for (const ParameterSpec &spec : specs) {
-        if (spec.required && !values.has(spec.wireName))
-            throw BadRequest("query parameter \"" + spec.wireName + "\" is required");
+    for (const ParameterSpec &definition : specs) {
+        if (definition.required && !values.has(definition.wireName))
+            throw BadRequest("query parameter \"" + definition.wireName + "\" is required");
     }
     return values;
 }

@@ -5,7 +5,7 @@
 namespace vozurive::service {
 namespace {
 
-ParameterSpec spec(std::string clientProperty, std::string wireName, ValueType type, std::string description,
+ParameterSpec definition(std::string clientProperty, std::string wireName, ValueType type, std::string description,
                    std::string filterType = "hidden")
 {
     ParameterSpec s;
@@ -20,7 +20,7 @@ ParameterSpec spec(std::string clientProperty, std::string wireName, ValueType t
 ParameterSpec number(std::string clientProperty, std::string wireName, ValueType type, std::string description,
                      double minimum, double maximum)
 {
-    ParameterSpec s = spec(std::move(clientProperty), std::move(wireName), type, std::move(description));
+    ParameterSpec s = definition(std::move(clientProperty), std::move(wireName), type, std::move(description));
     s.minimum = minimum;
     s.maximum = maximum;
     return s;
@@ -34,19 +34,19 @@ ParameterSpec withDefault(ParameterSpec s, Json value)
 
 ParameterSpec boolean(std::string clientProperty, std::string wireName, std::string description)
 {
-    return spec(std::move(clientProperty), std::move(wireName), ValueType::boolean, std::move(description),
+    return definition(std::move(clientProperty), std::move(wireName), ValueType::boolean, std::move(description),
                 "boolean");
 }
 
 ParameterSpec pickMultiple(std::string clientProperty, std::string wireName, std::string description)
 {
-    return spec(std::move(clientProperty), std::move(wireName), ValueType::textList, std::move(description),
+    return definition(std::move(clientProperty), std::move(wireName), ValueType::textList, std::move(description),
                 "pickMultiple");
 }
 
 ParameterSpec descriptionOnly(std::string clientProperty, std::string description)
 {
-    ParameterSpec s = spec(clientProperty, clientProperty, ValueType::text, std::move(description));
+    ParameterSpec s = definition(clientProperty, clientProperty, ValueType::text, std::move(description));
     s.queryable = false;
     return s;
 }
@@ -64,9 +64,9 @@ std::vector<ParameterSpec> commonParameters(SearchKind kind)
 {
     ParameterSpec maxRows = number("maxRows", "max_rows", ValueType::integer, "Most matches to return", 1, 500);
     maxRows.capAtMaximum = true;
-    ParameterSpec sortBy = spec("sortByCode", "sort_by_code", ValueType::text, "Sort order");
+    ParameterSpec sortBy = definition("sortByCode", "sort_by_code", ValueType::text, "Sort order");
     sortBy.allowed = codes(SearchOptionsCatalog::sortOptions(kind));
-    ParameterSpec outputMode = spec("outputMode", "output_mode", ValueType::text, "Output mode");
+    ParameterSpec outputMode = definition("outputMode", "output_mode", ValueType::text, "Output mode");
     outputMode.allowed = {"for_app_list"};
     const bool doctors = kind == SearchKind::doctors;
     return {
@@ -76,12 +76,12 @@ std::vector<ParameterSpec> commonParameters(SearchKind kind)
         number("maxRadiusMiles", "max_radius_miles", ValueType::integer, "Search radius in miles", 1, 5000),
         sortBy,
         doctors ? withDefault(outputMode, "for_app_list") : outputMode,
-        doctors ? withDefault(spec("includeMetadata", "include_metadata", ValueType::boolean, "Include metadata"),
+        doctors ? withDefault(definition("includeMetadata", "include_metadata", ValueType::boolean, "Include metadata"),
                               false)
-                : spec("includeMetadata", "include_metadata", ValueType::boolean, "Include metadata"),
-        spec("keyword", "keyword", ValueType::text, "Keyword"),
-        spec("nameMatch", "name_match", ValueType::text, "Doctor name"),
-        spec("locationName", "location_name", ValueType::text, "Location name"),
+                : definition("includeMetadata", "include_metadata", ValueType::boolean, "Include metadata"),
+        definition("keyword", "keyword", ValueType::text, "Keyword"),
+        definition("nameMatch", "name_match", ValueType::text, "Doctor name"),
+        definition("locationName", "location_name", ValueType::text, "Location name"),
         pickMultiple("locationType", "location_type", "Location types"),
         pickMultiple("specialties", "specialties", "Specialties"),
         pickMultiple("services", "services", "Services"),
@@ -94,12 +94,12 @@ std::vector<ParameterSpec> commonParameters(SearchKind kind)
 std::vector<ParameterSpec> makeDoctorParameters()
 {
     std::vector<ParameterSpec> list = commonParameters(SearchKind::doctors);
-    ParameterSpec gender = spec("gender", "gender", ValueType::text, "Gender", "pickOne");
+    ParameterSpec gender = definition("gender", "gender", ValueType::text, "Gender", "pickOne");
     gender.allowed = {"F", "M"};
     gender.valueMap = {{"F", "Female"}, {"M", "Male"}};
-    ParameterSpec myProviders = spec("myProviders", "my_providers", ValueType::textList, "My care team");
+    ParameterSpec myProviders = definition("myProviders", "my_providers", ValueType::textList, "My care team");
     const std::vector<ParameterSpec> own = {
-        withDefault(spec("showOnlyClosestResults", "show_only_closest_results", ValueType::boolean,
+        withDefault(definition("showOnlyClosestResults", "show_only_closest_results", ValueType::boolean,
                          "Only each doctor's closest location"),
                     false),
         gender,
@@ -132,8 +132,8 @@ std::vector<ParameterSpec> makeLocationParameters()
 {
     std::vector<ParameterSpec> list = commonParameters(SearchKind::locations);
     const std::vector<ParameterSpec> own = {
-        spec("includeLocations", "include_locations", ValueType::boolean, "Include care locations"),
-        spec("includePharmacies", "include_pharmacies", ValueType::boolean, "Include pharmacies"),
+        definition("includeLocations", "include_locations", ValueType::boolean, "Include care locations"),
+        definition("includePharmacies", "include_pharmacies", ValueType::boolean, "Include pharmacies"),
         boolean("acceptWalkIns", "accept_walk_ins", "Walk-ins welcome"),
         boolean("onsiteImaging", "onsite_imaging", "Imaging on site"),
         boolean("onsiteLabDraws", "onsite_lab_draws", "Lab draws on site"),
@@ -151,17 +151,17 @@ std::vector<ParameterSpec> makeLocationParameters()
 
 std::vector<ParameterSpec> makeTypeaheadParameters()
 {
-    ParameterSpec keyword = spec("keyword", "keyword", ValueType::text, "Keyword");
+    ParameterSpec keyword = definition("keyword", "keyword", ValueType::text, "Keyword");
     keyword.required = true;
     ParameterSpec maxRows = number("maxRows", "max_rows", ValueType::integer, "Most suggestions", 1, 50);
     maxRows.capAtMaximum = true;
     return {
         keyword,
         maxRows,
-        spec("includeDoctors", "include_doctors", ValueType::boolean, "Suggest doctors"),
-        spec("includeLocations", "include_locations", ValueType::boolean, "Suggest locations"),
-        spec("includeMetadata", "include_metadata", ValueType::boolean, "Include metadata"),
-        spec("usePromiseAwaitAll", "use_promise_await_all", ValueType::boolean, "Search all groups at once"),
+        definition("includeDoctors", "include_doctors", ValueType::boolean, "Suggest doctors"),
+        definition("includeLocations", "include_locations", ValueType::boolean, "Suggest locations"),
+        definition("includeMetadata", "include_metadata", ValueType::boolean, "Include metadata"),
+        definition("usePromiseAwaitAll", "use_promise_await_all", ValueType::boolean, "Search all groups at once"),
         number("lon", "longitude", ValueType::floating, "Longitude", -180, 180),
         number("lat", "latitude", ValueType::floating, "Latitude", -90, 90),
         number("maxRadiusMiles", "max_radius_miles", ValueType::integer, "Radius in miles", 1, 5000),
@@ -170,13 +170,13 @@ std::vector<ParameterSpec> makeTypeaheadParameters()
 
 std::vector<ParameterSpec> makeDetailParameters()
 {
-    ParameterSpec id = spec("id", "ID", ValueType::text, "Doctor or location identifier");
+    ParameterSpec id = definition("id", "ID", ValueType::text, "Doctor or location identifier");
     id.required = true;
     return {
         id,
         number("longitude", "longitude", ValueType::floating, "Longitude", -180, 180),
         number("latitude", "latitude", ValueType::floating, "Latitude", -90, 90),
-        spec("includeMetadata", "include_metadata", ValueType::boolean, "Include metadata"),
+        definition("includeMetadata", "include_metadata", ValueType::boolean, "Include metadata"),
     };
 }
 
