@@ -4,24 +4,28 @@
 
 namespace vozurive::service {
 
-Json DetailLookup::run(const QueryValues &query, const AnswerContext &context) const
+std::string DetailLookup::run(const QueryValues &query, const AnswerContext &context) const
 {
     const std::string id = *query.text("ID");
-    if (const auto doctor = m_dataset.findDoctor(id)) {
-        Json detail = RecordJson::doctorDetail(m_dataset, *doctor, context);
-        return jsonObject({ { "id_type", "doctor" },
-                            { "ID", id },
-                            { "duration", durationText(context.started) },
-                            { "detail", std::move(detail) } });
-    }
-    if (const auto location = m_dataset.findLocation(id)) {
-        Json detail = RecordJson::locationDetail(m_dataset, *location, context);
-        return jsonObject({ { "id_type", "location" },
-                            { "ID", id },
-                            { "duration", durationText(context.started) },
-                            { "detail", std::move(detail) } });
-    }
-    throw NotFound("no doctor or location has this identifier");
+    const auto doctor = m_dataset.findDoctor(id);
+    const auto location = doctor ? std::nullopt : m_dataset.findLocation(id);
+    if (!doctor && !location)
+        throw NotFound("no doctor or location has this identifier");
+
+    // The record is written first so that the duration counts it.
+    JsonWriter record;
+    if (doctor)
+        RecordJson::doctorDetail(record, m_dataset, *doctor, context);
+    else
+        RecordJson::locationDetail(record, m_dataset, *location, context);
+    JsonWriter out;
+    out.beginObject();
+    out.member("id_type", doctor ? "doctor" : "location");
+    out.member("ID", id);
+    out.member("duration", durationText(context.started));
+    out.key("detail").raw(record.take());
+    out.endObject();
+    return out.take();
 }
 
 } // namespace vozurive::service

@@ -6,6 +6,7 @@
 #include "ServiceJson.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace vozurive::service {
 
@@ -20,9 +21,12 @@ public:
 class DetailLookup
 {
 public:
-    explicit DetailLookup(const Dataset &dataset) : m_dataset(dataset) {}
+    explicit DetailLookup(const Dataset &dataset)
+        : m_dataset(dataset)
+    { }
 
-    Json run(const QueryValues &query, const AnswerContext &context) const;
+    // The answer as JSON text.
+    std::string run(const QueryValues &query, const AnswerContext &context) const;
 
 private:
     const Dataset &m_dataset;

@@ -5,7 +5,6 @@
 #include "SearchRequest.h"
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 #include <set>
 #include <tuple>
@@ -69,6 +68,14 @@ FacetCounts makeFacets(const Dataset &dataset, const QueryValues &query)
     return FacetCounts(dataset, std::move(lists), std::move(gender), std::move(groups), query);
 }
 
+// Keeps the first `keep` matches in the given order.
+template<typename Before> void keepFirst(std::vector<Match> &matches, size_t keep, Before before)
+{
+    keep = std::min(keep, matches.size());
+    std::partial_sort(matches.begin(), matches.begin() + long(keep), matches.end(), before);
+    matches.resize(keep);
+}
+
 void sortMatches(const Dataset &dataset, const std::string &code, std::vector<Match> &matches, size_t keep)
 {
     const auto soonest = [&](const Match &m) {
@@ -82,38 +89,34 @@ void sortMatches(const Dataset &dataset, const std::string &code, std::vector<Ma
     const auto name = [&](const Match &m) -> const std::string & {
         return dataset.doctors[m.doctor].sortName;
     };
-    std::function<bool(const Match &, const Match &)> before;
     if (code == "D") {
-        before = [&](const Match &a, const Match &b) {
+        keepFirst(matches, keep, [&](const Match &a, const Match &b) {
             return std::tie(a.distance, name(a), a.doctor) < std::tie(b.distance, name(b), b.doctor);
-        };
+        });
     } else if (code == "N") {
-        before = [&](const Match &a, const Match &b) {
+        keepFirst(matches, keep, [&](const Match &a, const Match &b) {
             return std::tie(name(a), a.distance, a.doctor) < std::tie(name(b), b.distance, b.doctor);
-        };
+        });
     } else if (code == "R") {
-        before = [&](const Match &a, const Match &b) {
+        keepFirst(matches, keep, [&](const Match &a, const Match &b) {
             const auto ra = rating(a);
             const auto rb = rating(b);
             if (ra != rb)
                 return ra > rb;
             return std::tie(a.distance, a.doctor) < std::tie(b.distance, b.doctor);
-        };
+        });
     } else {
-        before = [&](const Match &a, const Match &b) {
+        keepFirst(matches, keep, [&](const Match &a, const Match &b) {
             const int sa = soonest(a);
             const int sb = soonest(b);
             return std::tie(sa, a.distance, a.doctor) < std::tie(sb, b.distance, b.doctor);
-        };
+        });
     }
-    keep = std::min(keep, matches.size());
-    std::partial_sort(matches.begin(), matches.begin() + long(keep), matches.end(), before);
-    matches.resize(keep);
 }
 
 } // namespace
 
-Json DoctorSearch::run(const QueryValues &query, const AnswerContext &context) const
+std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &context) const
 {
     const SearchRequest request = SearchRequest::from(SearchKind::doctors, query);
     const auto locationTypes = selectedTerms(m_dataset, TermKind::locationType, query, "location_type");
@@ -190,17 +193,20 @@ Json DoctorSearch::run(const QueryValues &query, const AnswerContext &context) c
 
     const size_t total = matches.size();
     sortMatches(m_dataset, request.sortCode, matches, request.maxRows);
-    Json list = Json::array();
+    JsonWriter out;
+    out.beginObject();
+    out.key("matches").beginArray();
     for (const Match &match : matches) {
         const bool mine = myProviders.count(m_dataset.doctors[match.doctor].id) > 0;
-        list.push_back(
-            RecordJson::doctorMatch(m_dataset, match.doctor, match.location, match.distance, mine, context));
+        RecordJson::doctorMatch(out, m_dataset, match.doctor, match.location, match.distance, mine, context);
     }
-    return jsonObject({ { "matches", std::move(list) },
-                        { "duration", durationText(context.started) },
-                        { "search_type", "doctors" },
-                        { "criteria", request.criteria(total) },
-                        { "filter_counts", facets.toJson() } });
+    out.endArray();
+    out.member("duration", durationText(context.started));
+    out.member("search_type", "doctors");
+    out.key("criteria").embed(request.criteria(total));
+    out.key("filter_counts").embed(facets.toJson());
+    out.endObject();
+    return out.take();
 }
 
 } // namespace vozurive::service

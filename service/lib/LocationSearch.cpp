@@ -51,7 +51,7 @@ FacetCounts makeFacets(const Dataset &dataset, const QueryValues &query)
 
 } // namespace
 
-Json LocationSearch::run(const QueryValues &query, const AnswerContext &context) const
+std::string LocationSearch::run(const QueryValues &query, const AnswerContext &context) const
 {
     const SearchRequest request = SearchRequest::from(SearchKind::locations, query);
     const auto specialties = selectedTerms(m_dataset, TermKind::specialty, query, "specialties");
@@ -119,14 +119,18 @@ Json LocationSearch::run(const QueryValues &query, const AnswerContext &context)
     std::partial_sort(matches.begin(), matches.begin() + long(keep), matches.end(), before);
     matches.resize(keep);
 
-    Json list = Json::array();
+    JsonWriter out;
+    out.beginObject();
+    out.key("matches").beginArray();
     for (const Match &match : matches)
-        list.push_back(RecordJson::locationMatch(m_dataset, match.location, match.distance, context));
-    return jsonObject({ { "matches", std::move(list) },
-                        { "duration", durationText(context.started) },
-                        { "search_type", "locations" },
-                        { "criteria", request.criteria(total) },
-                        { "filter_counts", facets.toJson() } });
+        RecordJson::locationMatch(out, m_dataset, match.location, match.distance, context);
+    out.endArray();
+    out.member("duration", durationText(context.started));
+    out.member("search_type", "locations");
+    out.key("criteria").embed(request.criteria(total));
+    out.key("filter_counts").embed(facets.toJson());
+    out.endObject();
+    return out.take();
 }
 
 } // namespace vozurive::service

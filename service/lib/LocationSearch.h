@@ -6,6 +6,8 @@
 #include "RecordJson.h"
 #include "ServiceJson.h"
 
+#include <string>
+
 namespace vozurive::service {
 
 // Location search: locations within the radius matching the keyword (names, types, services,
@@ -19,7 +21,8 @@ public:
         , m_distances(distances)
     { }
 
-    Json run(const QueryValues &query, const AnswerContext &context) const;
+    // The answer as JSON text.
+    std::string run(const QueryValues &query, const AnswerContext &context) const;
 
 private:
     const Dataset &m_dataset;

@@ -6,30 +6,28 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <tuple>
 
 namespace vozurive::service {
 namespace {
 
-Json textOrNull(const std::string &text)
+// "(562) 412-3456" from ten digits; other texts as they are; null when empty.
+void phoneMember(JsonWriter &out, std::string_view name, std::string_view digits)
 {
-    return text.empty() ? Json(nullptr) : Json(text);
+    out.key(name);
+    if (digits.empty())
+        out.value(nullptr);
+    else if (digits.size() == 10
+             && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        out.text("(", digits.substr(0, 3), ") ", digits.substr(3, 3), "-", digits.substr(6));
+    else
+        out.value(digits);
 }
 
-Json phoneOrNull(const std::string &digits)
-{
-    return digits.empty() ? Json(nullptr) : Json(RecordJson::phoneText(digits));
-}
-
-Json optionalNumber(const std::optional<double> &value)
-{
-    return value ? Json(*value) : Json(nullptr);
-}
-
-std::string percentEncode(const std::string &text)
+void percentEncode(std::string &out, const std::string &text)
 {
     static const char *hex = "0123456789ABCDEF";
-    std::string out;
     for (unsigned char c : text) {
         if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
             out += char(c);
@@ -39,7 +37,14 @@ std::string percentEncode(const std::string &text)
             out += hex[c & 15];
         }
     }
-    return out;
+}
+
+// A coordinate with six decimals, as printf("%f") writes it.
+void appendCoordinate(std::string &out, double degrees)
+{
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, degrees, std::chars_format::fixed, 6).ptr;
+    out.append(digits, end);
 }
 
 std::string slug(const std::string &text)
@@ -62,194 +67,253 @@ std::string oneLineAddress(const LocationRecord &l)
     return text;
 }
 
-// The names of the given terms as a JSON list.
-Json termList(const Dataset &dataset, TermKind kind, const std::vector<TermId> &ids)
-{
-    Json list = Json::array();
-    auto &items = list.get_ref<Json::array_t &>();
-    items.reserve(ids.size());
-    for (TermId id : ids)
-        items.emplace_back(dataset.termName(kind, id));
-    return list;
-}
-
-Json ratingJson(const Rating &rating)
-{
-    return jsonObject({ { "average", optionalNumber(rating.average) }, { "count", rating.count } });
-}
-
-Json coordinatesJson(const GeoPoint &point)
-{
-    return jsonObject({ { "longitude", point.longitude }, { "latitude", point.latitude } });
-}
-
-Json geoLocationJson(const GeoPoint &point)
-{
-    return jsonObject(
-        { { "type", "Point" }, { "coordinates", Json::array({ point.longitude, point.latitude }) } });
-}
-
-Json addressJson(const LocationRecord &l, std::optional<int> totalLocationCount)
-{
-    const std::string line = oneLineAddress(l);
-    Json address = jsonObject({ { "location_name", l.name },
-                                { "address", line },
-                                { "address_line1", l.addressLine1 },
-                                { "address_line2", textOrNull(l.addressLine2) },
-                                { "city", l.city },
-                                { "state_code", l.stateCode },
-                                { "zip_code", l.zipCode },
-                                { "location_directions",
-                                  "geo:" + std::to_string(l.point.latitude) + ","
-                                      + std::to_string(l.point.longitude) + "?q=" + percentEncode(line) } },
-                              totalLocationCount ? 2 : 0);
-    if (totalLocationCount) {
-        address["location_id"] = l.id;
-        address["total_location_count"] = *totalLocationCount;
-    }
-    return address;
-}
-
-Json photoUrl(const std::string &origin, const char *kind, const std::string &id, bool hasPhoto)
-{
-    return hasPhoto ? Json(origin + "/photos/" + kind + "/" + id + ".svg") : Json(nullptr);
-}
-
-Json doctorUrls(const DoctorRecord &d, const AnswerContext &context)
-{
-    return jsonObject(
-        { { "website_url", nullptr },
-          { "photo_profile_url",
-            photoUrl(context.photoOrigin, "doctors", d.id, d.has(DoctorFlag::hasPhoto)) },
-          { "video_profile_url",
-            d.has(DoctorFlag::hasVideoProfile) ? Json("https://video.reduvazo.example/doctors/" + d.id)
-                                               : Json(nullptr) },
-          { "page_url", "https://care.reduvazo.example/doctors/" + d.id } });
-}
-
-Json locationUrls(const LocationRecord &l, const AnswerContext &context)
-{
-    return jsonObject({ { "website_url", textOrNull(l.websiteUrl) },
-                        { "photo_profile_url",
-                          photoUrl(context.photoOrigin, "locations", l.id, l.has(LocationFlag::hasPhoto)) },
-                        { "video_profile_url", nullptr },
-                        { "page_url", "https://care.reduvazo.example/locations/" + l.id } });
-}
-
-Json locationContactJson(const LocationRecord &l)
-{
-    return jsonObject({ { "phone_number", phoneOrNull(l.phone) },
-                        { "location_phone_number", phoneOrNull(l.phone) },
-                        { "office_phone_number", nullptr },
-                        { "appt_phone_number", phoneOrNull(l.phone) },
-                        { "fax_number", phoneOrNull(l.fax) },
-                        { "email_address", textOrNull(l.email) } });
-}
-
-Json reserveJson(const LocationRecord &l)
-{
-    return jsonObject({ { "hold_my_place", l.has(LocationFlag::holdMyPlace) },
-                        { "clockwise_id", textOrNull(l.clockwiseId) } });
-}
-
-Json doctorContactJson(const Dataset &dataset, const DoctorRecord &d, std::optional<uint32_t> location)
-{
-    const std::string appointments = location ? dataset.locations[*location].phone : d.providerPhone;
-    return jsonObject({ { "phone_number", phoneOrNull(appointments) },
-                        { "phone_number_alt", phoneOrNull(d.phoneAlt) },
-                        { "phone_number_alt_type", textOrNull(d.phoneAltType) },
-                        { "provider_phone_number", phoneOrNull(d.providerPhone) },
-                        { "fax_number", phoneOrNull(d.fax) },
-                        { "email_address", textOrNull(d.email) } });
-}
-
-Json nameJson(const DoctorRecord &d)
-{
-    return jsonObject({ { "whole_name", d.wholeName },
-                        { "first_name", d.firstName },
-                        { "middle_name", textOrNull(d.middleName) },
-                        { "last_name", d.lastName },
-                        { "suffix", textOrNull(d.suffix) },
-                        { "credentials_abbr", textOrNull(d.credentials) } });
-}
-
-// The doctor's flags, completed at a location with the location's walk-in, imaging and lab flags.
-Json doctorFlagsJson(const DoctorRecord &d, const LocationRecord *l)
-{
-    const auto at = [&](LocationFlag flag) { return l ? Json(l->has(flag)) : Json(nullptr); };
-    return jsonObject({ { "accept_new_patients", d.has(DoctorFlag::acceptNewPatients) },
-                        { "open_scheduling", d.has(DoctorFlag::openScheduling) },
-                        { "direct_scheduling", d.has(DoctorFlag::directScheduling) },
-                        { "video_visits", d.has(DoctorFlag::videoVisits) },
-                        { "tytocare_visits", d.has(DoctorFlag::tytocareVisits) },
-                        { "is_pcp", d.has(DoctorFlag::isPcp) },
-                        { "is_specialist", d.has(DoctorFlag::isSpecialist) },
-                        { "uses_health_systems_emr", d.has(DoctorFlag::usesHealthSystemsEmr) },
-                        { "has_video_profile", d.has(DoctorFlag::hasVideoProfile) },
-                        { "accept_walk_ins", at(LocationFlag::acceptWalkIns) },
-                        { "onsite_imaging", at(LocationFlag::onsiteImaging) },
-                        { "onsite_lab_draws", at(LocationFlag::onsiteLabDraws) },
-                        { "sees_newborns", d.has(DoctorFlag::seesNewborns) },
-                        { "sees_infants_toddlers", d.has(DoctorFlag::seesInfantsToddlers) },
-                        { "sees_children", d.has(DoctorFlag::seesChildren) },
-                        { "sees_adolescents", d.has(DoctorFlag::seesAdolescents) },
-                        { "sees_adults", d.has(DoctorFlag::seesAdults) },
-                        { "sees_geriatrics", d.has(DoctorFlag::seesGeriatrics) } });
-}
-
 std::string epicDepartmentId(const LocationRecord &l)
 {
     return "EPIC-" + l.id.substr(1);
 }
 
-Json hoursJson(const LocationRecord &l, const PacificMoment &now, bool withOpenNow)
+// The soonest new-patient appointment as ISO 8601 UTC text; none when the doctor has none.
+std::optional<std::string> soonestNewPatient(const DoctorRecord &doctor, const AnswerContext &context)
 {
-    Json list = Json::array();
-    for (const ServiceHours &entry : l.hours) {
-        Json item = jsonObject({ { "service_type_name", entry.serviceTypeName },
-                                 { "is_open_hours", true },
-                                 { "description", entry.hours.description() } },
-                               1);
-        if (withOpenNow)
-            item["open_now"] = entry.hours.openAt(now);
-        list.push_back(std::move(item));
-    }
-    return list;
+    if (!doctor.soonestDays)
+        return std::nullopt;
+    const auto day =
+        std::chrono::year_month_day(context.serviceStartDay + std::chrono::days(*doctor.soonestDays));
+    return isoUtc(fromPacific(day, doctor.soonestMinute));
 }
 
-Json doctorLocationJson(const Dataset &dataset, const DoctorRecord &d, uint32_t index,
+// The names of the given terms as a JSON list.
+void termList(JsonWriter &out, const Dataset &dataset, TermKind kind, const std::vector<TermId> &ids)
+{
+    out.beginArray();
+    for (TermId id : ids)
+        out.value(dataset.termName(kind, id));
+    out.endArray();
+}
+
+void coordinatesJson(JsonWriter &out, const GeoPoint &point)
+{
+    out.beginObject();
+    out.member("longitude", point.longitude);
+    out.member("latitude", point.latitude);
+    out.endObject();
+}
+
+void geoLocationJson(JsonWriter &out, const GeoPoint &point)
+{
+    out.beginObject();
+    out.member("type", "Point");
+    out.key("coordinates").beginArray();
+    out.value(point.longitude);
+    out.value(point.latitude);
+    out.endArray();
+    out.endObject();
+}
+
+// `doctorLocations`: the doctor's number of locations, given for a doctor's match.
+void addressJson(JsonWriter &out, const LocationRecord &l, std::optional<int> doctorLocations)
+{
+    const std::string line = oneLineAddress(l);
+    std::string directions = "geo:";
+    appendCoordinate(directions, l.point.latitude);
+    directions += ',';
+    appendCoordinate(directions, l.point.longitude);
+    directions += "?q=";
+    percentEncode(directions, line);
+
+    out.beginObject();
+    out.member("location_name", l.name);
+    out.member("address", line);
+    out.member("address_line1", l.addressLine1);
+    out.textOrNull("address_line2", l.addressLine2);
+    out.member("city", l.city);
+    out.member("state_code", l.stateCode);
+    out.member("zip_code", l.zipCode);
+    out.member("location_directions", directions);
+    if (doctorLocations) {
+        out.member("location_id", l.id);
+        out.member("total_location_count", *doctorLocations);
+    }
+    out.endObject();
+}
+
+void photoUrl(JsonWriter &out, const AnswerContext &context, std::string_view kind, const std::string &id,
+              bool hasPhoto)
+{
+    out.key("photo_profile_url");
+    if (hasPhoto)
+        out.text(context.photoOrigin, "/photos/", kind, "/", id, ".svg");
+    else
+        out.value(nullptr);
+}
+
+void doctorUrls(JsonWriter &out, const DoctorRecord &d, const AnswerContext &context)
+{
+    out.beginObject();
+    out.member("website_url", nullptr);
+    photoUrl(out, context, "doctors", d.id, d.has(DoctorFlag::hasPhoto));
+    out.key("video_profile_url");
+    if (d.has(DoctorFlag::hasVideoProfile))
+        out.text("https://video.reduvazo.example/doctors/", d.id);
+    else
+        out.value(nullptr);
+    out.key("page_url").text("https://care.reduvazo.example/doctors/", d.id);
+    out.endObject();
+}
+
+void locationUrls(JsonWriter &out, const LocationRecord &l, const AnswerContext &context)
+{
+    out.beginObject();
+    out.textOrNull("website_url", l.websiteUrl);
+    photoUrl(out, context, "locations", l.id, l.has(LocationFlag::hasPhoto));
+    out.member("video_profile_url", nullptr);
+    out.key("page_url").text("https://care.reduvazo.example/locations/", l.id);
+    out.endObject();
+}
+
+void locationContactJson(JsonWriter &out, const LocationRecord &l)
+{
+    out.beginObject();
+    phoneMember(out, "phone_number", l.phone);
+    phoneMember(out, "location_phone_number", l.phone);
+    out.member("office_phone_number", nullptr);
+    phoneMember(out, "appt_phone_number", l.phone);
+    phoneMember(out, "fax_number", l.fax);
+    out.textOrNull("email_address", l.email);
+    out.endObject();
+}
+
+void reserveJson(JsonWriter &out, const LocationRecord &l)
+{
+    out.beginObject();
+    out.member("hold_my_place", l.has(LocationFlag::holdMyPlace));
+    out.textOrNull("clockwise_id", l.clockwiseId);
+    out.endObject();
+}
+
+void doctorContactJson(JsonWriter &out, const Dataset &dataset, const DoctorRecord &d,
+                       std::optional<uint32_t> location)
+{
+    out.beginObject();
+    phoneMember(out, "phone_number", location ? dataset.locations[*location].phone : d.providerPhone);
+    phoneMember(out, "phone_number_alt", d.phoneAlt);
+    out.textOrNull("phone_number_alt_type", d.phoneAltType);
+    phoneMember(out, "provider_phone_number", d.providerPhone);
+    phoneMember(out, "fax_number", d.fax);
+    out.textOrNull("email_address", d.email);
+    out.endObject();
+}
+
+void nameJson(JsonWriter &out, const DoctorRecord &d)
+{
+    out.beginObject();
+    out.member("whole_name", d.wholeName);
+    out.member("first_name", d.firstName);
+    out.textOrNull("middle_name", d.middleName);
+    out.member("last_name", d.lastName);
+    out.textOrNull("suffix", d.suffix);
+    out.textOrNull("credentials_abbr", d.credentials);
+    out.endObject();
+}
+
+// The doctor's flags, completed at a location with the location's walk-in, imaging and lab flags.
+void doctorFlagsJson(JsonWriter &out, const DoctorRecord &d, const LocationRecord *l)
+{
+    const auto doctorFlag = [&](std::string_view name, DoctorFlag flag) { out.member(name, d.has(flag)); };
+    const auto locationFlag = [&](std::string_view name, LocationFlag flag) {
+        out.key(name);
+        if (l)
+            out.value(l->has(flag));
+        else
+            out.value(nullptr);
+    };
+    out.beginObject();
+    doctorFlag("accept_new_patients", DoctorFlag::acceptNewPatients);
+    doctorFlag("open_scheduling", DoctorFlag::openScheduling);
+    doctorFlag("direct_scheduling", DoctorFlag::directScheduling);
+    doctorFlag("video_visits", DoctorFlag::videoVisits);
+    doctorFlag("tytocare_visits", DoctorFlag::tytocareVisits);
+    doctorFlag("is_pcp", DoctorFlag::isPcp);
+    doctorFlag("is_specialist", DoctorFlag::isSpecialist);
+    doctorFlag("uses_health_systems_emr", DoctorFlag::usesHealthSystemsEmr);
+    doctorFlag("has_video_profile", DoctorFlag::hasVideoProfile);
+    locationFlag("accept_walk_ins", LocationFlag::acceptWalkIns);
+    locationFlag("onsite_imaging", LocationFlag::onsiteImaging);
+    locationFlag("onsite_lab_draws", LocationFlag::onsiteLabDraws);
+    doctorFlag("sees_newborns", DoctorFlag::seesNewborns);
+    doctorFlag("sees_infants_toddlers", DoctorFlag::seesInfantsToddlers);
+    doctorFlag("sees_children", DoctorFlag::seesChildren);
+    doctorFlag("sees_adolescents", DoctorFlag::seesAdolescents);
+    doctorFlag("sees_adults", DoctorFlag::seesAdults);
+    doctorFlag("sees_geriatrics", DoctorFlag::seesGeriatrics);
+    out.endObject();
+}
+
+// The doctor's summary flags that matches and details both carry.
+void doctorSummaryFlags(JsonWriter &out, const DoctorRecord &d)
+{
+    out.member("accept_new_patients", d.has(DoctorFlag::acceptNewPatients));
+    out.member("open_scheduling", d.has(DoctorFlag::openScheduling));
+    out.member("video_visits", d.has(DoctorFlag::videoVisits));
+    out.member("is_pcp", d.has(DoctorFlag::isPcp));
+    out.member("is_specialist", d.has(DoctorFlag::isSpecialist));
+    out.member("uses_health_systems_emr", d.has(DoctorFlag::usesHealthSystemsEmr));
+}
+
+void hoursJson(JsonWriter &out, const LocationRecord &l, const PacificMoment &now, bool withOpenNow)
+{
+    out.beginArray();
+    for (const ServiceHours &entry : l.hours) {
+        out.beginObject();
+        out.member("service_type_name", entry.serviceTypeName);
+        out.member("is_open_hours", true);
+        out.member("description", entry.hours.description());
+        if (withOpenNow)
+            out.member("open_now", entry.hours.openAt(now));
+        out.endObject();
+    }
+    out.endArray();
+}
+
+void doctorLocationJson(JsonWriter &out, const Dataset &dataset, const DoctorRecord &d, uint32_t index,
                         const AnswerContext &context)
 {
     const LocationRecord &l = dataset.locations[index];
-    return jsonObject({ { "location_id", l.id },
-                        { "epic_department_id", epicDepartmentId(l) },
-                        { "address", addressJson(l, std::nullopt) },
-                        { "contact_info", locationContactJson(l) },
-                        { "coordinates", coordinatesJson(l.point) },
-                        { "flags", doctorFlagsJson(d, &l) },
-                        { "reserve_my_spot", reserveJson(l) },
-                        { "service_names", termList(dataset, TermKind::service, l.services) },
-                        { "location_type_names", termList(dataset, TermKind::locationType, l.typeNames) },
-                        { "geo_location", geoLocationJson(l.point) },
-                        { "service_hours", hoursJson(l, context.now, false) },
-                        { "urls", locationUrls(l, context) },
-                        { "distance", roundedMiles(distanceMiles(context.origin, l.point)) } });
+    out.beginObject();
+    out.member("location_id", l.id);
+    out.member("epic_department_id", epicDepartmentId(l));
+    addressJson(out.key("address"), l, std::nullopt);
+    locationContactJson(out.key("contact_info"), l);
+    coordinatesJson(out.key("coordinates"), l.point);
+    doctorFlagsJson(out.key("flags"), d, &l);
+    reserveJson(out.key("reserve_my_spot"), l);
+    termList(out.key("service_names"), dataset, TermKind::service, l.services);
+    termList(out.key("location_type_names"), dataset, TermKind::locationType, l.typeNames);
+    geoLocationJson(out.key("geo_location"), l.point);
+    hoursJson(out.key("service_hours"), l, context.now, false);
+    locationUrls(out.key("urls"), l, context);
+    out.member("distance", roundedMiles(distanceMiles(context.origin, l.point)));
+    out.endObject();
 }
 
-// The common part of doctors and locations, in the client's order.
-// `room`: how many members the caller adds.
-Json commonJson(const Dataset &dataset, const std::string &npi, double distance, Json urls,
-                const std::vector<TermId> &specialties, const std::vector<TermId> &languages,
-                const std::vector<TermId> &insurances, const Rating &rating, size_t room)
+// The members that doctors and locations share, in the client's order; `writeUrls` writes the
+// value of "urls".
+void commonMembers(JsonWriter &out, const Dataset &dataset, const std::string &npi, double distance,
+                   auto &&writeUrls, const std::vector<TermId> &specialties,
+                   const std::vector<TermId> &languages, const std::vector<TermId> &insurances,
+                   const Rating &rating)
 {
-    return jsonObject({ { "npi", textOrNull(npi) },
-                        { "distance", roundedMiles(distance) },
-                        { "urls", std::move(urls) },
-                        { "specialties", termList(dataset, TermKind::specialty, specialties) },
-                        { "languages", termList(dataset, TermKind::language, languages) },
-                        { "insurances", termList(dataset, TermKind::insurance, insurances) },
-                        { "rating", ratingJson(rating) } },
-                      room);
+    out.textOrNull("npi", npi);
+    out.member("distance", roundedMiles(distance));
+    out.key("urls");
+    writeUrls();
+    termList(out.key("specialties"), dataset, TermKind::specialty, specialties);
+    termList(out.key("languages"), dataset, TermKind::language, languages);
+    termList(out.key("insurances"), dataset, TermKind::insurance, insurances);
+    out.key("rating").beginObject();
+    out.member("average", rating.average);
+    out.member("count", rating.count);
+    out.endObject();
 }
 
 std::string typeCategory(const std::string &name)
@@ -260,138 +324,217 @@ std::string typeCategory(const std::string &name)
     return type ? type->category : "Clinic";
 }
 
-Json locationJson(const Dataset &dataset, uint32_t index, double distance, const AnswerContext &context)
+// Up to three other locations of the medical group within five miles, nearest first.
+void associatedLocations(JsonWriter &out, const Dataset &dataset, uint32_t location)
+{
+    const LocationRecord &l = dataset.locations[location];
+    std::vector<std::pair<double, uint32_t>> near;
+    for (uint32_t i = 0; i < dataset.locations.size(); ++i) {
+        const LocationRecord &other = dataset.locations[i];
+        const double miles = distanceMiles(l.point, other.point);
+        if (i != location && other.has(LocationFlag::usesHealthSystemsEmr) && miles <= 5.0)
+            near.emplace_back(miles, i);
+    }
+    std::sort(near.begin(), near.end());
+    out.beginArray();
+    for (size_t i = 0; i < near.size() && i < 3; ++i) {
+        const LocationRecord &other = dataset.locations[near[i].second];
+        out.beginObject();
+        out.member("location_id", other.id);
+        out.member("location_name", other.name);
+        out.textOrNull("website_url", other.websiteUrl);
+        out.member("address", oneLineAddress(other));
+        geoLocationJson(out.key("geo_location"), other.point);
+        out.endObject();
+    }
+    out.endArray();
+}
+
+// The doctors who practise at the location, by last and first name.
+void locationProviders(JsonWriter &out, const Dataset &dataset, const LocationRecord &l,
+                       const AnswerContext &context)
+{
+    std::vector<uint32_t> doctors = l.doctors;
+    std::stable_sort(doctors.begin(), doctors.end(), [&](uint32_t a, uint32_t b) {
+        const DoctorRecord &x = dataset.doctors[a];
+        const DoctorRecord &y = dataset.doctors[b];
+        return std::tie(x.lastName, x.firstName) < std::tie(y.lastName, y.firstName);
+    });
+    out.beginArray();
+    for (uint32_t index : doctors) {
+        const DoctorRecord &d = dataset.doctors[index];
+        out.beginObject();
+        out.member("provider_id", d.id);
+        out.textOrNull("npi", d.npi);
+        nameJson(out.key("name"), d);
+        termList(out.key("specialties"), dataset, TermKind::specialty, d.specialties);
+        termList(out.key("insurances"), dataset, TermKind::insurance, d.insurances);
+        termList(out.key("languages"), dataset, TermKind::language, d.languages);
+        out.member("soonest_new_patient", soonestNewPatient(d, context));
+        doctorUrls(out.key("urls"), d, context);
+        out.endObject();
+    }
+    out.endArray();
+}
+
+struct Link
+{
+    const char *name;
+    std::string_view websiteUrl;
+    const char *type;
+};
+
+void locationLinks(JsonWriter &out, const LocationRecord &l, bool medicalGroup)
+{
+    std::vector<Link> links;
+    if (!l.websiteUrl.empty())
+        links.push_back({ "Website", l.websiteUrl, "website" });
+    if (medicalGroup)
+        links.push_back({ "Patient portal", "https://portal.reduvazo.example", "portal" });
+    out.beginArray();
+    for (size_t i = 0; i < links.size(); ++i) {
+        out.beginObject();
+        out.member("name", links[i].name);
+        out.member("website_url", links[i].websiteUrl);
+        out.member("link_type", links[i].type);
+        out.member("link_types", links[i].type);
+        out.member("link_provider_id", nullptr);
+        out.member("link_location_id", l.id);
+        out.member("link_service_id", nullptr);
+        out.member("sequence", int(i) + 1);
+        out.endObject();
+    }
+    out.endArray();
+}
+
+// A location; its detail adds the medical group's nearby locations and the location's doctors.
+void locationJson(JsonWriter &out, const Dataset &dataset, uint32_t index, double distance,
+                  const AnswerContext &context, bool detail)
 {
     const LocationRecord &l = dataset.locations[index];
     const uint32_t open = openFlags(l, context.now);
     const auto isOpen = [&](LocationFlag flag) { return (open & flagBit(flag)) != 0; };
     const bool medicalGroup = l.has(LocationFlag::usesHealthSystemsEmr);
 
-    Json json = commonJson(dataset, l.npi, distance, locationUrls(l, context), l.specialties, l.languages,
-                           l.insurances, l.rating, 22); // 21 members added here, one by locationDetail()
-    json["location_id"] = l.id;
-    json["name"] = l.name;
-    json["address"] = addressJson(l, std::nullopt);
-    json["coordinates"] = coordinatesJson(l.point);
-    json["contact_info"] = locationContactJson(l);
-    json["reserve_my_spot"] = reserveJson(l);
+    out.beginObject();
+    commonMembers(
+        out, dataset, l.npi, distance, [&] { locationUrls(out, l, context); }, l.specialties, l.languages,
+        l.insurances, l.rating);
+    out.member("location_id", l.id);
+    out.member("name", l.name);
+    addressJson(out.key("address"), l, std::nullopt);
+    coordinatesJson(out.key("coordinates"), l.point);
+    locationContactJson(out.key("contact_info"), l);
+    reserveJson(out.key("reserve_my_spot"), l);
     const char *kind = l.isPharmacy ? "pharmacy" : "location";
-    json["attributes"] =
-        jsonObject({ { "bio_html", l.bioHtml }, { "content_type", kind }, { "location_or_pharmacy", kind } });
-    json["flags"] = jsonObject({ { "has_video_profile", false },
-                                 { "accept_walk_ins", l.has(LocationFlag::acceptWalkIns) },
-                                 { "onsite_imaging", l.has(LocationFlag::onsiteImaging) },
-                                 { "onsite_lab_draws", l.has(LocationFlag::onsiteLabDraws) },
-                                 { "uses_health_systems_emr", medicalGroup },
-                                 { "disabled", false } });
-    Json ids = Json::array();
-    if (!l.npi.empty())
-        ids.push_back(jsonObject({ { "external_id_type", "NPI" }, { "external_id", l.npi } }));
-    ids.push_back(jsonObject({ { "external_id_type", "EPIC" }, { "external_id", epicDepartmentId(l) } }));
-    json["location_ids"] = std::move(ids);
-    json["open_when"] =
-        jsonObject({ { "hours", l.hours.empty() ? std::string() : l.hours.front().hours.description() },
-                     { "now", isOpen(LocationFlag::openNow) },
-                     { "today_before_8", isOpen(LocationFlag::openTodayBefore8) },
-                     { "today_after_5", isOpen(LocationFlag::openTodayAfter5) },
-                     { "before_8", isOpen(LocationFlag::openBefore8) },
-                     { "after_5", isOpen(LocationFlag::openAfter5) },
-                     { "weekends", isOpen(LocationFlag::openWeekends) } });
-    json["provider_location_hours_id"] = "PLH-" + l.id;
-    json["provider_location_hours"] = hoursJson(l, context.now, true);
-    json["ailments_treated"] = termList(dataset, TermKind::ailment, l.ailments);
-    Json services = Json::array();
+    out.key("attributes").beginObject();
+    out.member("bio_html", l.bioHtml);
+    out.member("content_type", kind);
+    out.member("location_or_pharmacy", kind);
+    out.endObject();
+    out.key("flags").beginObject();
+    out.member("has_video_profile", false);
+    out.member("accept_walk_ins", l.has(LocationFlag::acceptWalkIns));
+    out.member("onsite_imaging", l.has(LocationFlag::onsiteImaging));
+    out.member("onsite_lab_draws", l.has(LocationFlag::onsiteLabDraws));
+    out.member("uses_health_systems_emr", medicalGroup);
+    out.member("disabled", false);
+    out.endObject();
+    out.key("location_ids").beginArray();
+    if (!l.npi.empty()) {
+        out.beginObject();
+        out.member("external_id_type", "NPI");
+        out.member("external_id", l.npi);
+        out.endObject();
+    }
+    out.beginObject();
+    out.member("external_id_type", "EPIC");
+    out.member("external_id", epicDepartmentId(l));
+    out.endObject();
+    out.endArray();
+    out.key("open_when").beginObject();
+    out.member("hours", l.hours.empty() ? std::string() : l.hours.front().hours.description());
+    out.member("now", isOpen(LocationFlag::openNow));
+    out.member("today_before_8", isOpen(LocationFlag::openTodayBefore8));
+    out.member("today_after_5", isOpen(LocationFlag::openTodayAfter5));
+    out.member("before_8", isOpen(LocationFlag::openBefore8));
+    out.member("after_5", isOpen(LocationFlag::openAfter5));
+    out.member("weekends", isOpen(LocationFlag::openWeekends));
+    out.endObject();
+    out.key("provider_location_hours_id").text("PLH-", l.id);
+    hoursJson(out.key("provider_location_hours"), l, context.now, true);
+    termList(out.key("ailments_treated"), dataset, TermKind::ailment, l.ailments);
+    out.key("services").beginArray();
     for (TermId id : l.services) {
         const std::string &name = dataset.termName(TermKind::service, id);
-        services.push_back(jsonObject({ { "service_id", "SV" + std::to_string(id) },
-                                        { "service_type_code", slug(name) },
-                                        { "name", name },
-                                        { "website_url", nullptr } }));
+        out.beginObject();
+        out.key("service_id").text("SV", std::to_string(id));
+        out.member("service_type_code", slug(name));
+        out.member("name", name);
+        out.member("website_url", nullptr);
+        out.endObject();
     }
-    json["services"] = std::move(services);
-    json["service_names"] = termList(dataset, TermKind::service, l.services);
-    Json types = Json::array();
+    out.endArray();
+    termList(out.key("service_names"), dataset, TermKind::service, l.services);
+    out.key("location_types").beginArray();
     for (TermId id : l.typeNames) {
         const std::string &name = dataset.termName(TermKind::locationType, id);
-        types.push_back(jsonObject(
-            { { "location_type_id", "LT" + std::to_string(id) },
-              { "name", name },
-              { "location_medical_group", medicalGroup ? Json(vocabulary::medicalGroup) : Json(nullptr) },
-              { "category", typeCategory(name) },
-              { "cache_name", slug(name) } }));
+        out.beginObject();
+        out.key("location_type_id").text("LT", std::to_string(id));
+        out.member("name", name);
+        out.key("location_medical_group");
+        if (medicalGroup)
+            out.value(vocabulary::medicalGroup);
+        else
+            out.value(nullptr);
+        out.member("category", typeCategory(name));
+        out.member("cache_name", slug(name));
+        out.endObject();
     }
-    json["location_types"] = std::move(types);
-    json["location_type_names"] = termList(dataset, TermKind::locationType, l.typeNames);
-    json["associated_locations"] = Json::array();
-    Json links = Json::array();
-    if (!l.websiteUrl.empty())
-        links.push_back(jsonObject({ { "name", "Website" },
-                                     { "website_url", l.websiteUrl },
-                                     { "link_type", "website" },
-                                     { "link_types", "website" },
-                                     { "link_provider_id", nullptr },
-                                     { "link_location_id", l.id },
-                                     { "link_service_id", nullptr },
-                                     { "sequence", int(links.size()) + 1 } }));
-    if (medicalGroup)
-        links.push_back(jsonObject({ { "name", "Patient portal" },
-                                     { "website_url", "https://portal.reduvazo.example" },
-                                     { "link_type", "portal" },
-                                     { "link_types", "portal" },
-                                     { "link_provider_id", nullptr },
-                                     { "link_location_id", l.id },
-                                     { "link_service_id", nullptr },
-                                     { "sequence", int(links.size()) + 1 } }));
-    json["links"] = std::move(links);
-    json["geo_location"] = geoLocationJson(l.point);
-    json["provider_count"] = int(l.doctors.size());
-    return json;
+    out.endArray();
+    termList(out.key("location_type_names"), dataset, TermKind::locationType, l.typeNames);
+    out.key("associated_locations");
+    if (detail && medicalGroup) {
+        associatedLocations(out, dataset, index);
+    } else {
+        out.beginArray();
+        out.endArray();
+    }
+    locationLinks(out.key("links"), l, medicalGroup);
+    geoLocationJson(out.key("geo_location"), l.point);
+    out.member("provider_count", int(l.doctors.size()));
+    if (detail)
+        locationProviders(out.key("providers"), dataset, l, context);
+    out.endObject();
 }
 
 } // namespace
 
-std::string RecordJson::phoneText(const std::string &digits)
-{
-    if (digits.size() != 10
-        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return digits;
-    return "(" + digits.substr(0, 3) + ") " + digits.substr(3, 3) + "-" + digits.substr(6);
-}
-
-std::optional<std::string> RecordJson::soonestNewPatient(const DoctorRecord &doctor,
-                                                         const AnswerContext &context)
-{
-    if (!doctor.soonestDays)
-        return std::nullopt;
-    const auto startDay = std::chrono::sys_days(toPacific(context.serviceStart).date);
-    const auto day = std::chrono::year_month_day(startDay + std::chrono::days(*doctor.soonestDays));
-    return isoUtc(fromPacific(day, doctor.soonestMinute));
-}
-
-Json RecordJson::doctorMatch(const Dataset &dataset, uint32_t doctor, uint32_t location, double distance,
-                             bool onMyCareteam, const AnswerContext &context)
+void RecordJson::doctorMatch(JsonWriter &out, const Dataset &dataset, uint32_t doctor, uint32_t location,
+                             double distance, bool onMyCareteam, const AnswerContext &context)
 {
     const DoctorRecord &d = dataset.doctors[doctor];
-    Json json = commonJson(dataset, d.npi, distance, doctorUrls(d, context), d.specialties, d.languages,
-                           d.insurances, d.rating, 13); // the members added below
-    json["provider_id"] = d.id;
-    json["name"] = d.wholeName;
-    json["on_my_careteam"] = onMyCareteam ? 1 : 0;
-    if (const auto soonest = soonestNewPatient(d, context))
-        json["calculated_soonest"] = jsonObject({ { "soonest_new_patient", *soonest } });
-    json["address"] = addressJson(dataset.locations[location], int(d.locations.size()));
-    json["contact_info"] = doctorContactJson(dataset, d, location);
-    json["accept_new_patients"] = d.has(DoctorFlag::acceptNewPatients);
-    json["open_scheduling"] = d.has(DoctorFlag::openScheduling);
-    json["video_visits"] = d.has(DoctorFlag::videoVisits);
-    json["is_pcp"] = d.has(DoctorFlag::isPcp);
-    json["is_specialist"] = d.has(DoctorFlag::isSpecialist);
-    json["uses_health_systems_emr"] = d.has(DoctorFlag::usesHealthSystemsEmr);
-    json["gender"] = std::string(1, d.gender);
-    return json;
+    out.beginObject();
+    commonMembers(
+        out, dataset, d.npi, distance, [&] { doctorUrls(out, d, context); }, d.specialties, d.languages,
+        d.insurances, d.rating);
+    out.member("provider_id", d.id);
+    out.member("name", d.wholeName);
+    out.member("on_my_careteam", onMyCareteam ? 1 : 0);
+    if (const auto soonest = soonestNewPatient(d, context)) {
+        out.key("calculated_soonest").beginObject();
+        out.member("soonest_new_patient", *soonest);
+        out.endObject();
+    }
+    addressJson(out.key("address"), dataset.locations[location], int(d.locations.size()));
+    doctorContactJson(out.key("contact_info"), dataset, d, location);
+    doctorSummaryFlags(out, d);
+    out.member("gender", std::string_view(&d.gender, 1));
+    out.endObject();
 }
 
-Json RecordJson::doctorDetail(const Dataset &dataset, uint32_t doctor, const AnswerContext &context)
+void RecordJson::doctorDetail(JsonWriter &out, const Dataset &dataset, uint32_t doctor,
+                              const AnswerContext &context)
 {
     const DoctorRecord &d = dataset.doctors[doctor];
     // The doctor's locations, nearest first: the first is the primary one.
@@ -400,100 +543,61 @@ Json RecordJson::doctorDetail(const Dataset &dataset, uint32_t doctor, const Ans
         return distanceMiles(context.origin, dataset.locations[a].point)
             < distanceMiles(context.origin, dataset.locations[b].point);
     });
-    const double distance =
-        locations.empty() ? 0.0 : distanceMiles(context.origin, dataset.locations[locations.front()].point);
-    Json json = commonJson(dataset, d.npi, distance, doctorUrls(d, context), d.specialties, d.languages,
-                           d.insurances, d.rating, 15); // the members added below
-    json["provider_id"] = d.id;
-    json["name"] = nameJson(d);
-    json["on_my_careteam"] = 0;
-    const auto soonest = soonestNewPatient(d, context);
-    json["soonest_new_patient"] = soonest ? Json(*soonest) : Json(nullptr);
-    Json list = Json::array();
+    const std::optional<uint32_t> primary =
+        locations.empty() ? std::nullopt : std::optional<uint32_t>(locations.front());
+    const double distance = primary ? distanceMiles(context.origin, dataset.locations[*primary].point) : 0.0;
+
+    out.beginObject();
+    commonMembers(
+        out, dataset, d.npi, distance, [&] { doctorUrls(out, d, context); }, d.specialties, d.languages,
+        d.insurances, d.rating);
+    out.member("provider_id", d.id);
+    nameJson(out.key("name"), d);
+    out.member("on_my_careteam", 0);
+    out.member("soonest_new_patient", soonestNewPatient(d, context));
+    out.key("locations").beginArray();
     for (uint32_t location : locations)
-        list.push_back(doctorLocationJson(dataset, d, location, context));
-    json["locations"] = std::move(list);
-    json["flags"] = doctorFlagsJson(d, nullptr);
-    json["contact_info"] = doctorContactJson(
-        dataset, d, locations.empty() ? std::nullopt : std::optional<uint32_t>(locations.front()));
-    json["accept_new_patients"] = d.has(DoctorFlag::acceptNewPatients);
-    json["open_scheduling"] = d.has(DoctorFlag::openScheduling);
-    json["video_visits"] = d.has(DoctorFlag::videoVisits);
-    json["is_pcp"] = d.has(DoctorFlag::isPcp);
-    json["is_specialist"] = d.has(DoctorFlag::isSpecialist);
-    json["uses_health_systems_emr"] = d.has(DoctorFlag::usesHealthSystemsEmr);
-    json["attributes"] = jsonObject(
-        { { "bio_html", textOrNull(d.bioHtml) },
-          { "areas_of_interest", textOrNull(d.areasOfInterest) },
-          { "gender", d.gender == 'F' ? "Female" : "Male" },
-          { "medicare_number", textOrNull(d.medicareNumber) },
-          { "medicaid_number", textOrNull(d.medicaidNumber) },
-          { "phone_number", phoneOrNull(d.providerPhone) },
-          { "city", locations.empty() ? Json(nullptr) : Json(dataset.locations[locations.front()].city) } });
-    Json education = Json::array();
-    for (const EducationEntry &entry : d.education)
-        education.push_back(jsonObject({ { "education_type", entry.educationType },
-                                         { "school_name", entry.schoolName },
-                                         { "year_graduated", entry.yearGraduated } }));
-    json["education"] = std::move(education);
-    return json;
+        doctorLocationJson(out, dataset, d, location, context);
+    out.endArray();
+    doctorFlagsJson(out.key("flags"), d, nullptr);
+    doctorContactJson(out.key("contact_info"), dataset, d, primary);
+    doctorSummaryFlags(out, d);
+    out.key("attributes").beginObject();
+    out.textOrNull("bio_html", d.bioHtml);
+    out.textOrNull("areas_of_interest", d.areasOfInterest);
+    out.member("gender", d.gender == 'F' ? "Female" : "Male");
+    out.textOrNull("medicare_number", d.medicareNumber);
+    out.textOrNull("medicaid_number", d.medicaidNumber);
+    phoneMember(out, "phone_number", d.providerPhone);
+    out.key("city");
+    if (primary)
+        out.value(dataset.locations[*primary].city);
+    else
+        out.value(nullptr);
+    out.endObject();
+    out.key("education").beginArray();
+    for (const EducationEntry &entry : d.education) {
+        out.beginObject();
+        out.member("education_type", entry.educationType);
+        out.member("school_name", entry.schoolName);
+        out.member("year_graduated", entry.yearGraduated);
+        out.endObject();
+    }
+    out.endArray();
+    out.endObject();
 }
 
-Json RecordJson::locationMatch(const Dataset &dataset, uint32_t location, double distance,
+void RecordJson::locationMatch(JsonWriter &out, const Dataset &dataset, uint32_t location, double distance,
                                const AnswerContext &context)
 {
-    return locationJson(dataset, location, distance, context);
+    locationJson(out, dataset, location, distance, context, false);
 }
 
-Json RecordJson::locationDetail(const Dataset &dataset, uint32_t location, const AnswerContext &context)
+void RecordJson::locationDetail(JsonWriter &out, const Dataset &dataset, uint32_t location,
+                                const AnswerContext &context)
 {
     const LocationRecord &l = dataset.locations[location];
-    Json json = locationJson(dataset, location, distanceMiles(context.origin, l.point), context);
-
-    // Up to three other locations of the medical group within five miles, nearest first.
-    if (l.has(LocationFlag::usesHealthSystemsEmr)) {
-        std::vector<std::pair<double, uint32_t>> near;
-        for (uint32_t i = 0; i < dataset.locations.size(); ++i) {
-            const LocationRecord &other = dataset.locations[i];
-            const double miles = distanceMiles(l.point, other.point);
-            if (i != location && other.has(LocationFlag::usesHealthSystemsEmr) && miles <= 5.0)
-                near.emplace_back(miles, i);
-        }
-        std::sort(near.begin(), near.end());
-        Json associated = Json::array();
-        for (size_t i = 0; i < near.size() && i < 3; ++i) {
-            const LocationRecord &other = dataset.locations[near[i].second];
-            associated.push_back(jsonObject({ { "location_id", other.id },
-                                              { "location_name", other.name },
-                                              { "website_url", textOrNull(other.websiteUrl) },
-                                              { "address", oneLineAddress(other) },
-                                              { "geo_location", geoLocationJson(other.point) } }));
-        }
-        json["associated_locations"] = std::move(associated);
-    }
-
-    std::vector<uint32_t> doctors = l.doctors;
-    std::stable_sort(doctors.begin(), doctors.end(), [&](uint32_t a, uint32_t b) {
-        const DoctorRecord &x = dataset.doctors[a];
-        const DoctorRecord &y = dataset.doctors[b];
-        return std::tie(x.lastName, x.firstName) < std::tie(y.lastName, y.firstName);
-    });
-    Json providers = Json::array();
-    for (uint32_t index : doctors) {
-        const DoctorRecord &d = dataset.doctors[index];
-        const auto soonest = soonestNewPatient(d, context);
-        providers.push_back(
-            jsonObject({ { "provider_id", d.id },
-                         { "npi", textOrNull(d.npi) },
-                         { "name", nameJson(d) },
-                         { "specialties", termList(dataset, TermKind::specialty, d.specialties) },
-                         { "insurances", termList(dataset, TermKind::insurance, d.insurances) },
-                         { "languages", termList(dataset, TermKind::language, d.languages) },
-                         { "soonest_new_patient", soonest ? Json(*soonest) : Json(nullptr) },
-                         { "urls", doctorUrls(d, context) } }));
-    }
-    json["providers"] = std::move(providers);
-    return json;
+    locationJson(out, dataset, location, distanceMiles(context.origin, l.point), context, true);
 }
 
 } // namespace vozurive::service

@@ -18,23 +18,38 @@ thread_local bool requestTimed = false;
 
 Json errorJson(int status, const std::string &error, const std::string &message)
 {
-    return Json{{"error", error}, {"message", message}, {"status", status}};
+    return Json { { "error", error }, { "message", message }, { "status", status } };
 }
 
-void sendJson(httplib::Response &response, int status, const Json &body)
+// Sends JSON text.
+void sendText(httplib::Response &response, int status, const std::string &text)
 {
     response.status = status;
     response.set_header("Cache-Control", "no-store");
     response.set_header("X-Content-Type-Options", "nosniff");
-    response.set_content(body.dump(), "application/json");
+    response.set_content(text, "application/json");
+}
+
+void sendJson(httplib::Response &response, int status, const Json &body)
+{
+    sendText(response, status, body.dump());
+}
+
+// The text of an answer, whether it was written as text or built as Json.
+std::string jsonText(std::string text)
+{
+    return text;
+}
+std::string jsonText(const Json &json)
+{
+    return json.dump();
 }
 
 // Runs one JSON endpoint: its answer, or the 400 or 404 error object.
-template<typename Produce>
-void answer(httplib::Response &response, Produce &&produce)
+template<typename Produce> void answer(httplib::Response &response, Produce &&produce)
 {
     try {
-        sendJson(response, 200, produce());
+        sendText(response, 200, jsonText(produce()));
     } catch (const BadRequest &error) {
         sendJson(response, 400, errorJson(400, "bad_request", error.what()));
     } catch (const NotFound &error) {
@@ -74,7 +89,10 @@ SearchServer::SearchServer(Dataset dataset, LogSink log)
     addRoutes();
 }
 
-SearchServer::~SearchServer() { stop(); }
+SearchServer::~SearchServer()
+{
+    stop();
+}
 
 void SearchServer::log(const std::string &line) const
 {
@@ -94,7 +112,8 @@ int SearchServer::bind(const std::string &host, int port, int threads)
     m_server->set_read_timeout(10, 0);
     m_server->set_write_timeout(10, 0);
     m_server->set_payload_max_length(64 * 1024);
-    const int bound = port == 0 ? m_server->bind_to_any_port(host) : (m_server->bind_to_port(host, port) ? port : -1);
+    const int bound =
+        port == 0 ? m_server->bind_to_any_port(host) : (m_server->bind_to_port(host, port) ? port : -1);
     if (bound <= 0)
         throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
     m_host = host;
@@ -102,9 +121,15 @@ int SearchServer::bind(const std::string &host, int port, int threads)
     return bound;
 }
 
-bool SearchServer::run() { return m_server->listen_after_bind(); }
+bool SearchServer::run()
+{
+    return m_server->listen_after_bind();
+}
 
-void SearchServer::stop() { m_server->stop(); }
+void SearchServer::stop()
+{
+    m_server->stop();
+}
 
 std::string SearchServer::photoOrigin(const httplib::Request &request) const
 {
@@ -117,8 +142,8 @@ std::string SearchServer::photoOrigin(const httplib::Request &request) const
 AnswerContext SearchServer::context(const httplib::Request &request, const GeoPoint &origin) const
 {
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    return {photoOrigin(request), m_started, toPacific(now), origin, requestTimed ? requestStarted
-                                                                                  : std::chrono::steady_clock::now()};
+    return { photoOrigin(request), std::chrono::sys_days(toPacific(m_started).date), toPacific(now), origin,
+             requestTimed ? requestStarted : std::chrono::steady_clock::now() };
 }
 
 void SearchServer::photo(const httplib::Request &request, httplib::Response &response) const
@@ -127,7 +152,8 @@ void SearchServer::photo(const httplib::Request &request, httplib::Response &res
     const std::string id = request.matches[2];
     std::optional<std::string> name;
     if (kind == "doctors") {
-        if (const auto doctor = m_dataset.findDoctor(id); doctor && m_dataset.doctors[*doctor].has(DoctorFlag::hasPhoto))
+        if (const auto doctor = m_dataset.findDoctor(id);
+            doctor && m_dataset.doctors[*doctor].has(DoctorFlag::hasPhoto))
             name = m_dataset.doctors[*doctor].wholeName;
     } else if (const auto location = m_dataset.findLocation(id);
                location && m_dataset.locations[*location].has(LocationFlag::hasPhoto)) {
@@ -155,40 +181,46 @@ void SearchServer::addRoutes()
     server.set_logger([this](const httplib::Request &request, const httplib::Response &response) {
         double millis = 0;
         if (requestTimed) {
-            millis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStarted).count();
+            millis =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStarted)
+                    .count();
             requestTimed = false;
         }
         char duration[32];
         std::snprintf(duration, sizeof duration, "%.3f ms", millis);
-        log(loggablePath(request.method) + " " + loggablePath(request.path) + " " + std::to_string(response.status)
-            + " " + duration);
+        log(loggablePath(request.method) + " " + loggablePath(request.path) + " "
+            + std::to_string(response.status) + " " + duration);
     });
-    server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &response) {
-        if (response.body.empty()) {
-            const bool notFound = response.status == 404;
-            sendJson(response, response.status,
-                     errorJson(response.status, notFound ? "not_found" : "bad_request",
-                               notFound ? "no such endpoint" : "the request could not be read"));
-        }
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    server.set_exception_handler([this](const httplib::Request &, httplib::Response &response, std::exception_ptr error) {
-        std::string message = "unknown error";
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception &e) {
-            message = e.what();
-        } catch (...) {
-        }
-        log("error: " + message);
-        sendJson(response, 500, errorJson(500, "internal_error", "the request could not be answered"));
-    });
+    server.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &response) {
+            if (response.body.empty()) {
+                const bool notFound = response.status == 404;
+                sendJson(response, response.status,
+                         errorJson(response.status, notFound ? "not_found" : "bad_request",
+                                   notFound ? "no such endpoint" : "the request could not be read"));
+            }
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    server.set_exception_handler(
+        [this](const httplib::Request &, httplib::Response &response, std::exception_ptr error) {
+            std::string message = "unknown error";
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception &e) {
+                message = e.what();
+            } catch (...) { }
+            log("error: " + message);
+            sendJson(response, 500, errorJson(500, "internal_error", "the request could not be answered"));
+        });
 
     server.Get("/healthz", [this](const httplib::Request &, httplib::Response &response) {
         sendJson(response, 200,
-                 Json{{"status", "ok"}, {"doctors", m_dataset.doctors.size()}, {"locations", m_dataset.locations.size()}});
+                 Json { { "status", "ok" },
+                        { "doctors", m_dataset.doctors.size() },
+                        { "locations", m_dataset.locations.size() } });
     });
-    for (const auto &[path, kind] : {std::pair{"doctors", SearchKind::doctors}, std::pair{"locations", SearchKind::locations}}) {
+    for (const auto &[path, kind] :
+         { std::pair { "doctors", SearchKind::doctors }, std::pair { "locations", SearchKind::locations } }) {
         const SearchKind searchKind = kind;
         server.Get(std::string("/api/v1/vozurive/") + path + "/options",
                    [searchKind](const httplib::Request &request, httplib::Response &response) {
@@ -200,31 +232,37 @@ void SearchServer::addRoutes()
         server.Get(std::string("/api/v1/vozurive/") + path,
                    [this, searchKind](const httplib::Request &request, httplib::Response &response) {
                        answer(response, [&] {
-                           const auto query = QueryValues::parse(request.params, SearchOptionsCatalog::parameters(searchKind));
+                           const auto query = QueryValues::parse(
+                               request.params, SearchOptionsCatalog::parameters(searchKind));
                            const auto ctx = context(request, SearchRequest::from(searchKind, query).origin);
                            return searchKind == SearchKind::doctors ? m_doctors.run(query, ctx)
                                                                     : m_locations.run(query, ctx);
                        });
                    });
     }
-    server.Get("/api/v1/vozurive/typeahead", [this](const httplib::Request &request, httplib::Response &response) {
-        answer(response, [&] {
-            const auto query = QueryValues::parse(request.params, SearchOptionsCatalog::typeaheadParameters());
-            const GeoPoint origin{query.number("longitude").value_or(searchOrigin.longitude),
-                                  query.number("latitude").value_or(searchOrigin.latitude)};
-            return m_typeahead.run(query, context(request, origin));
-        });
-    });
-    server.Get("/api/v1/vozurive/detail", [this](const httplib::Request &request, httplib::Response &response) {
-        answer(response, [&] {
-            const auto query = QueryValues::parse(request.params, SearchOptionsCatalog::detailParameters());
-            const GeoPoint origin{query.number("longitude").value_or(searchOrigin.longitude),
-                                  query.number("latitude").value_or(searchOrigin.latitude)};
-            return m_detail.run(query, context(request, origin));
-        });
-    });
-    server.Get(R"(/photos/(doctors|locations)/([A-Za-z0-9]{1,16})\.svg)",
-               [this](const httplib::Request &request, httplib::Response &response) { photo(request, response); });
+    server.Get("/api/v1/vozurive/typeahead",
+               [this](const httplib::Request &request, httplib::Response &response) {
+                   answer(response, [&] {
+                       const auto query =
+                           QueryValues::parse(request.params, SearchOptionsCatalog::typeaheadParameters());
+                       const GeoPoint origin { query.number("longitude").value_or(searchOrigin.longitude),
+                                               query.number("latitude").value_or(searchOrigin.latitude) };
+                       return m_typeahead.run(query, context(request, origin));
+                   });
+               });
+    server.Get("/api/v1/vozurive/detail",
+               [this](const httplib::Request &request, httplib::Response &response) {
+                   answer(response, [&] {
+                       const auto query =
+                           QueryValues::parse(request.params, SearchOptionsCatalog::detailParameters());
+                       const GeoPoint origin { query.number("longitude").value_or(searchOrigin.longitude),
+                                               query.number("latitude").value_or(searchOrigin.latitude) };
+                       return m_detail.run(query, context(request, origin));
+                   });
+               });
+    server.Get(
+        R"(/photos/(doctors|locations)/([A-Za-z0-9]{1,16})\.svg)",
+        [this](const httplib::Request &request, httplib::Response &response) { photo(request, response); });
 
     const auto notAllowed = [](const httplib::Request &, httplib::Response &response) {
         response.set_header("Allow", "GET, HEAD");

@@ -1,0 +1,174 @@
+#include "JsonWriter.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace vozurive::service {
+
+void JsonWriter::separate()
+{
+    if (m_needsComma)
+        m_out += ',';
+    m_needsComma = true;
+}
+
+void JsonWriter::beginObject()
+{
+    separate();
+    m_out += '{';
+    m_needsComma = false;
+}
+
+void JsonWriter::endObject()
+{
+    m_out += '}';
+    m_needsComma = true;
+}
+
+void JsonWriter::beginArray()
+{
+    separate();
+    m_out += '[';
+    m_needsComma = false;
+}
+
+void JsonWriter::endArray()
+{
+    m_out += ']';
+    m_needsComma = true;
+}
+
+JsonWriter &JsonWriter::key(std::string_view name)
+{
+    separate();
+    m_out += '"';
+    appendEscaped(name);
+    m_out += "\":";
+    m_needsComma = false;
+    return *this;
+}
+
+void JsonWriter::appendEscaped(std::string_view text)
+{
+    static const char *hex = "0123456789abcdef";
+    size_t plain = 0; // start of the run of characters copied as they are
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        m_out.append(text, plain, i - plain);
+        plain = i + 1;
+        switch (c) {
+        case '"':
+            m_out += "\\\"";
+            break;
+        case '\\':
+            m_out += "\\\\";
+            break;
+        case '\b':
+            m_out += "\\b";
+            break;
+        case '\f':
+            m_out += "\\f";
+            break;
+        case '\n':
+            m_out += "\\n";
+            break;
+        case '\r':
+            m_out += "\\r";
+            break;
+        case '\t':
+            m_out += "\\t";
+            break;
+        default:
+            m_out += "\\u00";
+            m_out += hex[c >> 4];
+            m_out += hex[c & 15];
+        }
+    }
+    m_out.append(text, plain, text.size() - plain);
+}
+
+void JsonWriter::value(std::string_view text)
+{
+    separate();
+    m_out += '"';
+    appendEscaped(text);
+    m_out += '"';
+}
+
+void JsonWriter::value(bool flag)
+{
+    separate();
+    m_out += flag ? "true" : "false";
+}
+
+void JsonWriter::value(int64_t number)
+{
+    separate();
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    m_out.append(digits, end);
+}
+
+void JsonWriter::value(size_t number)
+{
+    separate();
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    m_out.append(digits, end);
+}
+
+void JsonWriter::value(double number)
+{
+    if (!std::isfinite(number)) {
+        value(nullptr);
+        return;
+    }
+    separate();
+    // The shortest text that reads back as the same double; whole numbers get ".0" so that the
+    // reader still sees a double.
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    const std::string_view written(digits, size_t(end - digits));
+    m_out += written;
+    if (written.find_first_of(".e") == std::string_view::npos)
+        m_out += ".0";
+}
+
+void JsonWriter::value(std::nullptr_t)
+{
+    separate();
+    m_out += "null";
+}
+
+void JsonWriter::embed(const Json &json)
+{
+    separate();
+    m_out += json.dump();
+}
+
+void JsonWriter::raw(std::string_view json)
+{
+    separate();
+    m_out += json;
+}
+
+void JsonWriter::textOrNull(std::string_view name, std::string_view text)
+{
+    key(name);
+    if (text.empty())
+        value(nullptr);
+    else
+        value(text);
+}
+
+std::string JsonWriter::take()
+{
+    std::string text = std::move(m_out);
+    m_out.clear();
+    m_needsComma = false;
+    return text;
+}
+
+} // namespace vozurive::service
