@@ -29,11 +29,14 @@ class AddressLink : public QWidget
 {
 public:
     AddressLink(const QString &text, std::function<void()> onTap)
-        : m_onTap(std::move(onTap)), m_text(new TextBlock(text, this))
+        : m_onTap(std::move(onTap))
+        , m_text(new TextBlock(text, this))
     {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_Hover);
+        // A one-line address is shorter than the pin; keep room for the whole pin.
+        setMinimumHeight(pinSize + 4);
         TextStyles::addressStyle().applyTo(m_text);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(pinSize + 5, 0, 0, 0);
@@ -113,7 +116,9 @@ QWidget *errorPlaceholder(const QString &message)
 
 ClickableAddress::ClickableAddress(const Address &address, const QString &semanticsLabel,
                                    UrlLauncher *launcher, int padding, QWidget *parent)
-    : Semantics(parent), m_address(address), m_launcher(launcher)
+    : Semantics(parent)
+    , m_address(address)
+    , m_launcher(launcher)
 {
     setLabel(semanticsLabel);
     setContainer(true);
