@@ -203,8 +203,8 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
     out.endArray();
     out.member("duration", durationText(context.started));
     out.member("search_type", "doctors");
-    out.key("criteria").embed(request.criteria(total));
-    out.key("filter_counts").embed(facets.toJson());
+    request.writeCriteria(out.key("criteria"), total);
+    facets.write(out.key("filter_counts"));
     out.endObject();
     return out.take();
 }

@@ -1,6 +1,7 @@
 #include "FacetCounts.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 namespace vozurive::service {
@@ -45,6 +46,7 @@ FacetCounts::FacetCounts(const Dataset &dataset, std::vector<ListFacet> lists,
             if (wanted)
                 m_activeFacets.push_back(firstFlag + m_flags.size());
             m_flags.push_back(FlagState { flag, wanted, { 0, 0 } });
+            m_flagMask |= uint32_t(1) << flag.bit;
         }
     }
 }
@@ -99,8 +101,15 @@ void FacetCounts::countEverywhere(const RecordView &record)
     }
     if (m_choice && record.choice >= 0)
         ++m_choiceCounts[size_t(record.choice)];
-    for (FlagState &flag : m_flags)
-        ++flag.counts[(record.flags >> flag.facet.bit) & 1];
+    ++m_passedAll;
+    for (uint32_t bits = record.flags & m_flagMask; bits != 0; bits &= bits - 1)
+        ++m_setInPassedAll[size_t(std::countr_zero(bits))];
+}
+
+int FacetCounts::flagCount(const FlagState &flag, bool value) const
+{
+    const int set = m_setInPassedAll[flag.facet.bit];
+    return flag.counts[value ? 1 : 0] + (value ? set : m_passedAll - set);
 }
 
 bool FacetCounts::add(const RecordView &record)
@@ -124,9 +133,24 @@ bool FacetCounts::add(const RecordView &record)
     return true;
 }
 
-Json FacetCounts::toJson() const
+namespace {
+
+// The members of a filter that every kind of filter has, up to its options.
+void filterHead(JsonWriter &out, std::string_view clientProperty, std::string_view description,
+                std::string_view filterType, std::string_view filterProperty)
 {
-    Json filters = Json::array();
+    out.member("clientProperty", clientProperty);
+    out.member("description", description);
+    out.member("filterType", filterType);
+    out.member("filterProperty", filterProperty);
+    out.member("criteriaProperty", clientProperty);
+}
+
+} // namespace
+
+void FacetCounts::write(JsonWriter &out) const
+{
+    out.beginArray();
     for (const ListState &list : m_lists) {
         std::vector<std::pair<int, TermId>> options;
         for (TermId id = 0; id < list.counts.size(); ++id) {
@@ -139,63 +163,64 @@ Json FacetCounts::toJson() const
             return m_dataset.termName(list.facet.kind, a.second)
                 < m_dataset.termName(list.facet.kind, b.second);
         });
-        Json counts = Json::object();
-        reserveMembers(counts, options.size());
+        out.beginObject();
+        filterHead(out, list.facet.clientProperty, list.facet.description, "pickMultiple",
+                   list.facet.wireName);
+        out.key("options").beginObject();
         for (const auto &[count, id] : options)
-            counts[m_dataset.termName(list.facet.kind, id)] = count;
-        filters.push_back(jsonObject({ { "clientProperty", list.facet.clientProperty },
-                                       { "description", list.facet.description },
-                                       { "filterType", "pickMultiple" },
-                                       { "filterProperty", list.facet.wireName },
-                                       { "criteriaProperty", list.facet.clientProperty },
-                                       { "options", std::move(counts) },
-                                       { "groupChildren", nullptr },
-                                       { "valueMap", nullptr } }));
+            out.key(m_dataset.termName(list.facet.kind, id)).value(count);
+        out.endObject();
+        out.member("groupChildren", nullptr);
+        out.member("valueMap", nullptr);
+        out.endObject();
     }
     if (m_choice) {
         int total = 0;
         for (int count : m_choiceCounts)
             total += count;
-        Json counts { { "All", total } };
-        Json valueMap = Json::object();
-        for (size_t i = 0; i < m_choice->choices.size(); ++i) {
-            counts[m_choice->choices[i].second] = m_choiceCounts[i];
-            valueMap[m_choice->choices[i].first] = m_choice->choices[i].second;
-        }
-        filters.push_back(jsonObject({ { "clientProperty", m_choice->clientProperty },
-                                       { "description", m_choice->description },
-                                       { "filterType", "pickOne" },
-                                       { "filterProperty", m_choice->wireName },
-                                       { "criteriaProperty", m_choice->clientProperty },
-                                       { "options", std::move(counts) },
-                                       { "groupChildren", nullptr },
-                                       { "valueMap", std::move(valueMap) } }));
+        out.beginObject();
+        filterHead(out, m_choice->clientProperty, m_choice->description, "pickOne", m_choice->wireName);
+        out.key("options").beginObject();
+        out.member("All", total);
+        for (size_t i = 0; i < m_choice->choices.size(); ++i)
+            out.member(m_choice->choices[i].second, m_choiceCounts[i]);
+        out.endObject();
+        out.member("groupChildren", nullptr);
+        out.key("valueMap").beginObject();
+        for (const auto &[wire, client] : m_choice->choices)
+            out.member(wire, client);
+        out.endObject();
+        out.endObject();
     }
     size_t flagIndex = 0;
     for (const FlagGroup &group : m_groups) {
-        Json children = Json::array();
+        out.beginObject();
+        out.member("clientProperty", group.clientProperty);
+        out.member("description", group.description);
+        out.member("filterType", "group");
+        out.member("filterProperty", nullptr);
+        out.member("criteriaProperty", nullptr);
+        out.key("options").beginObject();
+        out.endObject();
+        out.key("groupChildren").beginArray();
         for (size_t i = 0; i < group.flags.size(); ++i, ++flagIndex) {
             const FlagState &flag = m_flags[flagIndex];
-            children.push_back(jsonObject(
-                { { "clientProperty", flag.facet.clientProperty },
-                  { "description", flag.facet.description },
-                  { "filterType", "boolean" },
-                  { "filterProperty", flag.facet.wireName },
-                  { "criteriaProperty", flag.facet.clientProperty },
-                  { "options", jsonObject({ { "true", flag.counts[1] }, { "false", flag.counts[0] } }) },
-                  { "groupChildren", nullptr },
-                  { "valueMap", nullptr } }));
+            out.beginObject();
+            filterHead(out, flag.facet.clientProperty, flag.facet.description, "boolean",
+                       flag.facet.wireName);
+            out.key("options").beginObject();
+            out.member("true", flagCount(flag, true));
+            out.member("false", flagCount(flag, false));
+            out.endObject();
+            out.member("groupChildren", nullptr);
+            out.member("valueMap", nullptr);
+            out.endObject();
         }
-        filters.push_back(jsonObject({ { "clientProperty", group.clientProperty },
-                                       { "description", group.description },
-                                       { "filterType", "group" },
-                                       { "filterProperty", nullptr },
-                                       { "criteriaProperty", nullptr },
-                                       { "options", Json::object() },
-                                       { "groupChildren", std::move(children) },
-                                       { "valueMap", nullptr } }));
+        out.endArray();
+        out.member("valueMap", nullptr);
+        out.endObject();
     }
-    return filters;
+    out.endArray();
 }
 
 } // namespace vozurive::service

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Dataset.h"
+#include "JsonWriter.h"
 #include "QueryParameters.h"
-#include "ServiceJson.h"
 
 #include <array>
 #include <optional>
@@ -64,8 +64,8 @@ public:
     // Counts the record where it belongs; true when it passes every filter.
     bool add(const RecordView &record);
 
-    // The "filter_counts" list of the answer.
-    Json toJson() const;
+    // Writes the "filter_counts" list of the answer.
+    void write(JsonWriter &out) const;
 
 private:
     struct ListState
@@ -79,12 +79,13 @@ private:
     {
         FlagFacet facet;
         std::optional<bool> wanted;
-        int counts[2] = { 0, 0 }; // false, true
+        int counts[2] = { 0, 0 }; // of the records failing this filter alone: false, true
     };
 
     bool passes(size_t facet, const RecordView &record) const;
     void count(size_t facet, const RecordView &record);
     void countEverywhere(const RecordView &record);
+    int flagCount(const FlagState &flag, bool value) const;
 
     const Dataset &m_dataset;
     std::vector<ListState> m_lists;
@@ -93,6 +94,11 @@ private:
     std::vector<int> m_choiceCounts;
     std::vector<FlagGroup> m_groups;
     std::vector<FlagState> m_flags; // all groups' flags in order
+    uint32_t m_flagMask = 0; // the bits of all flags
+    // The records passing every filter, and how many of them have each flag bit: a flag's counts
+    // add these to the records failing that flag alone.
+    int m_passedAll = 0;
+    std::array<int, 32> m_setInPassedAll {};
     std::vector<size_t> m_activeFacets; // the facets this request filters by; the others pass all
 };
 

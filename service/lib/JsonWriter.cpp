@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace vozurive::service {
 
@@ -42,22 +43,49 @@ JsonWriter &JsonWriter::key(std::string_view name)
 {
     separate();
     m_out += '"';
-    appendEscaped(name);
+    m_out += name;
     m_out += "\":";
     m_needsComma = false;
     return *this;
 }
 
+namespace {
+
+// Whether any of the eight bytes may need escaping: a control character, a quote or a backslash.
+// It may answer true for a word that needs none (a borrow between bytes), never false for one that
+// does.
+bool mayNeedEscape(uint64_t bytes)
+{
+    constexpr uint64_t ones = 0x0101010101010101;
+    constexpr uint64_t highBits = 0x8080808080808080;
+    const auto below = [&](uint64_t word, uint64_t limit) {
+        return (word - ones * limit) & ~word & highBits;
+    };
+    return (below(bytes, 0x20) | below(bytes ^ (ones * '"'), 1) | below(bytes ^ (ones * '\\'), 1)) != 0;
+}
+
+} // namespace
+
 void JsonWriter::appendEscaped(std::string_view text)
 {
     static const char *hex = "0123456789abcdef";
     size_t plain = 0; // start of the run of characters copied as they are
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
+    size_t i = 0;
+    while (i < text.size()) {
+        // Eight characters at a time while none of them needs escaping.
+        if (i + 8 <= text.size()) {
+            uint64_t bytes;
+            std::memcpy(&bytes, text.data() + i, 8);
+            if (!mayNeedEscape(bytes)) {
+                i += 8;
+                continue;
+            }
+        }
+        const auto c = static_cast<unsigned char>(text[i++]);
         if (c >= 0x20 && c != '"' && c != '\\')
             continue;
-        m_out.append(text, plain, i - plain);
-        plain = i + 1;
+        m_out.append(text, plain, i - 1 - plain);
+        plain = i;
         switch (c) {
         case '"':
             m_out += "\\\"";
@@ -140,12 +168,6 @@ void JsonWriter::value(std::nullptr_t)
 {
     separate();
     m_out += "null";
-}
-
-void JsonWriter::embed(const Json &json)
-{
-    separate();
-    m_out += json.dump();
 }
 
 void JsonWriter::raw(std::string_view json)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ServiceJson.h"
-
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,7 +19,8 @@ public:
     void endObject();
     void beginArray();
     void endArray();
-    // Names the member whose value comes next.
+    // Names the member whose value comes next. Names are the program's own and are written as
+    // they are.
     JsonWriter &key(std::string_view name);
 
     void value(std::string_view text);
@@ -32,8 +32,6 @@ public:
     void value(size_t number);
     void value(double number);
     void value(std::nullptr_t);
-    // A value built as Json, written as Json::dump() writes it.
-    void embed(const Json &json);
     // A value already written as JSON text (by another writer).
     void raw(std::string_view json);
     template<typename T> void value(const std::optional<T> &maybe)

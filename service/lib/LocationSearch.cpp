@@ -127,8 +127,8 @@ std::string LocationSearch::run(const QueryValues &query, const AnswerContext &c
     out.endArray();
     out.member("duration", durationText(context.started));
     out.member("search_type", "locations");
-    out.key("criteria").embed(request.criteria(total));
-    out.key("filter_counts").embed(facets.toJson());
+    request.writeCriteria(out.key("criteria"), total);
+    facets.write(out.key("filter_counts"));
     out.endObject();
     return out.take();
 }

@@ -1,7 +1,5 @@
 #include "PacificTime.h"
 
-#include <cstdio>
-
 namespace vozurive::service {
 
 using namespace std::chrono;
@@ -37,10 +35,18 @@ std::string isoUtc(sys_seconds instant)
     const sys_days day = floor<days>(instant);
     const year_month_day date(day);
     const hh_mm_ss time(instant - day);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", int(date.year()),
-                  unsigned(date.month()), unsigned(date.day()), int(time.hours().count()),
-                  int(time.minutes().count()), int(time.seconds().count()));
+    std::string text = "0000-00-00T00:00:00Z";
+    // Writes the number's last `width` digits at `at`.
+    const auto put = [&](size_t at, int width, long number) {
+        for (size_t i = at + size_t(width); i-- > at; number /= 10)
+            text[i] = char('0' + number % 10);
+    };
+    put(0, 4, int(date.year()));
+    put(5, 2, unsigned(date.month()));
+    put(8, 2, unsigned(date.day()));
+    put(11, 2, time.hours().count());
+    put(14, 2, time.minutes().count());
+    put(17, 2, time.seconds().count());
     return text;
 }
 

@@ -22,7 +22,7 @@ PacificMoment toPacific(std::chrono::sys_seconds instant);
 // The instant of a Pacific wall-clock time on the given date.
 std::chrono::sys_seconds fromPacific(std::chrono::year_month_day date, int minuteOfDay);
 
-// ISO 8601 text in UTC, such as 2024-07-15T17:30:00Z.
+// ISO 8601 text in UTC, such as 2024-07-15T17:30:00Z (years 0 to 9999).
 std::string isoUtc(std::chrono::sys_seconds instant);
 
 } // namespace vozurive::service

@@ -30,17 +30,19 @@ SearchRequest SearchRequest::from(SearchKind kind, const QueryValues &query)
     return request;
 }
 
-Json SearchRequest::criteria(size_t totalMatches) const
+void SearchRequest::writeCriteria(JsonWriter &out, size_t totalMatches) const
 {
     const SortOption &sort = SearchOptionsCatalog::sortOption(kind, sortCode);
-    return jsonObject({ { "sort_by_code", sort.code },
-                        { "sort_description", sort.shortDescription },
-                        { "max_radius_miles", radiusMiles },
-                        { "max_rows", maxRows },
-                        { "keyword", keyword ? Json(*keyword) : Json(nullptr) },
-                        { "longitude", origin.longitude },
-                        { "latitude", origin.latitude },
-                        { "total_matches", totalMatches } });
+    out.beginObject();
+    out.member("sort_by_code", sort.code);
+    out.member("sort_description", sort.shortDescription);
+    out.member("max_radius_miles", radiusMiles);
+    out.member("max_rows", maxRows);
+    out.member("keyword", keyword);
+    out.member("longitude", origin.longitude);
+    out.member("latitude", origin.latitude);
+    out.member("total_matches", totalMatches);
+    out.endObject();
 }
 
 std::optional<std::vector<TermId>> selectedTerms(const Dataset &dataset, TermKind kind,

@@ -2,9 +2,9 @@
 
 #include "Dataset.h"
 #include "GeoPoint.h"
+#include "JsonWriter.h"
 #include "QueryParameters.h"
 #include "SearchOptionsCatalog.h"
-#include "ServiceJson.h"
 
 #include <chrono>
 #include <optional>
@@ -23,18 +23,18 @@ struct SearchRequest
     std::string sortCode;
     std::optional<std::string> keyword;
     std::vector<std::string> keywordWords;
-    std::vector<std::string> nameWords;         // name_match
+    std::vector<std::string> nameWords; // name_match
     std::vector<std::string> locationNameWords; // location_name
 
     static SearchRequest from(SearchKind kind, const QueryValues &query);
 
-    // The "criteria" object of the answer.
-    Json criteria(size_t totalMatches) const;
+    // Writes the "criteria" object of the answer.
+    void writeCriteria(JsonWriter &out, size_t totalMatches) const;
 };
 
 // The ids of a list parameter's values (unknown values have none); none when the parameter is absent.
-std::optional<std::vector<TermId>> selectedTerms(const Dataset &dataset, TermKind kind, const QueryValues &query,
-                                                 const std::string &wireName);
+std::optional<std::vector<TermId>> selectedTerms(const Dataset &dataset, TermKind kind,
+                                                 const QueryValues &query, const std::string &wireName);
 
 // Whether the record's values hold any of the wanted ones; an absent filter passes everything.
 bool matchesAny(const std::vector<TermId> &values, const std::optional<std::vector<TermId>> &wanted);
