@@ -21,7 +21,6 @@ function(vozurive_add_tests area)
     add_test(NAME ${area}.${name} COMMAND ${target})
     set_tests_properties(${area}.${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-      TIMEOUT 60
-      REPEAT UNTIL_PASS:3)
+      TIMEOUT 60)
   endforeach()
 endfunction()
