@@ -3,7 +3,6 @@
 #include "Dataset.h"
 #include "QueryParameters.h"
 #include "RecordJson.h"
-#include "ServiceJson.h"
 
 #include <stdexcept>
 #include <string>

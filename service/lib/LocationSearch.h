@@ -4,7 +4,6 @@
 #include "LocationDistances.h"
 #include "QueryParameters.h"
 #include "RecordJson.h"
-#include "ServiceJson.h"
 
 #include <string>
 

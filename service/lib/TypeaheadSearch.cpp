@@ -52,7 +52,7 @@ struct Suggestion
 // read as what the user is typing and come first.
 int startRank(const std::vector<std::string> &typed, const std::string &firstWord)
 {
-    return !typed.empty() && firstWord.compare(0, typed.front().size(), typed.front()) == 0 ? 0 : 1;
+    return !typed.empty() && std::string_view(firstWord).starts_with(typed.front()) ? 0 : 1;
 }
 
 int startRank(const std::vector<std::string> &typed, const std::vector<std::string> &words)
@@ -60,17 +60,23 @@ int startRank(const std::vector<std::string> &typed, const std::vector<std::stri
     return words.empty() ? 1 : startRank(typed, words.front());
 }
 
-Json suggestionJson(const Group &group, const Suggestion &s)
+void suggestionJson(JsonWriter &out, const Group &group, const Suggestion &s)
 {
-    return jsonObject({ { "group_name", group.groupName },
-                        { "group_display_name", group.displayName },
-                        { "match_string", s.matchString },
-                        { "id", s.id },
-                        { "search_field", group.searchField },
-                        { "search_value", s.matchString },
-                        { "match_type_sequence", group.sequence },
-                        { "match_type", group.matchType },
-                        { "distance", s.distance ? Json(roundedMiles(*s.distance)) : Json(nullptr) } });
+    out.beginObject();
+    out.member("group_name", group.groupName);
+    out.member("group_display_name", group.displayName);
+    out.member("match_string", s.matchString);
+    out.member("id", s.id);
+    out.member("search_field", group.searchField);
+    out.member("search_value", s.matchString);
+    out.member("match_type_sequence", group.sequence);
+    out.member("match_type", group.matchType);
+    out.key("distance");
+    if (s.distance)
+        out.value(roundedMiles(*s.distance));
+    else
+        out.value(nullptr);
+    out.endObject();
 }
 
 // The best `limit` candidates by key.
@@ -111,7 +117,7 @@ TypeaheadSearch::TypeaheadSearch(const Dataset &dataset, const LocationDistances
     }
 }
 
-Json TypeaheadSearch::run(const QueryValues &query, const AnswerContext &context) const
+std::string TypeaheadSearch::run(const QueryValues &query, const AnswerContext &context) const
 {
     const std::string keyword = *query.text("keyword");
     const std::vector<std::string> typed = foldedWords(keyword);
@@ -194,14 +200,18 @@ Json TypeaheadSearch::run(const QueryValues &query, const AnswerContext &context
             }
         }
     }
-    Json results = Json::array();
+    JsonWriter out;
+    out.beginObject();
+    out.key("typeahead_results").beginArray();
     for (size_t g = 0; g < groups.size(); ++g) {
         for (size_t i = 0; i < taken[g]; ++i)
-            results.push_back(suggestionJson(groups[g], found[g][i]));
+            suggestionJson(out, groups[g], found[g][i]);
     }
-    return jsonObject({ { "typeahead_results", std::move(results) },
-                        { "keyword", keyword },
-                        { "duration", durationText(context.started) } });
+    out.endArray();
+    out.member("keyword", keyword);
+    out.member("duration", durationText(context.started));
+    out.endObject();
+    return out.take();
 }
 
 } // namespace vozurive::service

@@ -4,7 +4,9 @@
 #include "LocationDistances.h"
 #include "QueryParameters.h"
 #include "RecordJson.h"
-#include "ServiceJson.h"
+
+#include <string>
+#include <vector>
 
 namespace vozurive::service {
 
@@ -16,7 +18,8 @@ class TypeaheadSearch
 public:
     TypeaheadSearch(const Dataset &dataset, const LocationDistances &distances);
 
-    Json run(const QueryValues &query, const AnswerContext &context) const;
+    // The answer as JSON text.
+    std::string run(const QueryValues &query, const AnswerContext &context) const;
 
 private:
     struct TermEntry
