@@ -14,9 +14,12 @@ constexpr int slideMilliseconds = 200;
 const QColor scrimColor(0, 0, 0, 0x8A);
 } // namespace
 
-SlideOverlay::SlideOverlay(Edge edge, QWidget *sheet, QWidget *window, int sheetWidth)
-    : QWidget(window), m_edge(edge), m_sheet(sheet), m_sheetWidth(sheetWidth),
-      m_slide(new QPropertyAnimation(sheet, "geometry", this))
+SlideOverlay::SlideOverlay(Edge edge, QWidget *sheet, QWidget *window, std::optional<int> sheetWidth)
+    : QWidget(window)
+    , m_edge(edge)
+    , m_sheet(sheet)
+    , m_sheetWidth(sheetWidth)
+    , m_slide(new QPropertyAnimation(sheet, "geometry", this))
 {
     m_sheet->setParent(this);
     m_sheet->setAutoFillBackground(true);
@@ -89,9 +92,10 @@ void SlideOverlay::fitToWindow()
 
 QRect SlideOverlay::openGeometry() const
 {
-    const int width = qMin(m_sheetWidth, qMax(0, this->width() - 56));
+    // A sheet of a given width leaves a strip of the scrim visible to click on.
+    const int width = m_sheetWidth ? qMin(*m_sheetWidth, qMax(0, this->width() - 56)) : this->width();
     const int x = m_edge == Edge::left ? 0 : this->width() - width;
-    return {x, 0, width, height()};
+    return { x, 0, width, height() };
 }
 
 QRect SlideOverlay::closedGeometry() const

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class QPropertyAnimation;
 
@@ -9,7 +10,7 @@ namespace vozurive {
 
 // A sheet that slides in from one edge of a window over a dimming scrim: the side menu from the
 // left, the filter panel from the right. A click on the scrim or Escape closes it. The overlay covers
-// the whole window and follows its size.
+// the whole window and follows its size; a sheet without a width fills the window.
 class SlideOverlay : public QWidget
 {
     Q_OBJECT
@@ -18,7 +19,7 @@ public:
     enum class Edge { left, right };
 
     // The overlay takes the sheet and becomes a child of the window; it starts closed (hidden).
-    SlideOverlay(Edge edge, QWidget *sheet, QWidget *window, int sheetWidth);
+    SlideOverlay(Edge edge, QWidget *sheet, QWidget *window, std::optional<int> sheetWidth);
 
     QWidget *sheet() const { return m_sheet; }
     bool isOpen() const { return m_open; }
@@ -46,7 +47,7 @@ private:
 
     Edge m_edge;
     QWidget *m_sheet;
-    int m_sheetWidth;
+    std::optional<int> m_sheetWidth;
     bool m_open = false;
     bool m_deleteWhenClosed = false;
     QPointer<QWidget> m_focusBefore;

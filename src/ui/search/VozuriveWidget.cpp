@@ -29,7 +29,6 @@ namespace {
 
 const QString refreshContext = QStringLiteral("refreshMatches error: ");
 const QString clearFiltersContext = QStringLiteral("clearFilters error: ");
-constexpr int filterPanelWidth = 420;
 
 // A choice's value as the dialogs compare it: texts as texts, whole numbers as numbers.
 QVariant choiceValue(const Json &code)
@@ -43,11 +42,16 @@ QVariant choiceValue(const Json &code)
 
 } // namespace
 
-VozuriveWidget::VozuriveWidget(VozuriveType type, const AppContext &context, ProfileImageType profileImageType,
-                               QWidget *parent)
-    : QWidget(parent), m_type(type), m_context(context), m_profileImageType(profileImageType),
-      m_header(new SearchStatusHeader), m_body(new QStackedWidget), m_results(new LazyCardList),
-      m_loading(new QWidget)
+VozuriveWidget::VozuriveWidget(VozuriveType type, const AppContext &context,
+                               ProfileImageType profileImageType, QWidget *parent)
+    : QWidget(parent)
+    , m_type(type)
+    , m_context(context)
+    , m_profileImageType(profileImageType)
+    , m_header(new SearchStatusHeader)
+    , m_body(new QStackedWidget)
+    , m_results(new LazyCardList)
+    , m_loading(new QWidget)
 {
     m_doctorParameters.initDefaults(m_context.searchOptions->doctorOptions());
     m_locationParameters.initDefaults(m_context.searchOptions->locationOptions());
@@ -112,12 +116,14 @@ SearchParameters &VozuriveWidget::searchParameters()
 
 const SearchParameters &VozuriveWidget::searchParameters() const
 {
-    return searchingDoctors() ? static_cast<const SearchParameters &>(m_doctorParameters) : m_locationParameters;
+    return searchingDoctors() ? static_cast<const SearchParameters &>(m_doctorParameters)
+                              : m_locationParameters;
 }
 
 const SearchOptionsForType &VozuriveWidget::searchOptions() const
 {
-    return searchingDoctors() ? m_context.searchOptions->doctorOptions() : m_context.searchOptions->locationOptions();
+    return searchingDoctors() ? m_context.searchOptions->doctorOptions()
+                              : m_context.searchOptions->locationOptions();
 }
 
 const std::vector<SearchResponseFilters> &VozuriveWidget::filters() const
@@ -156,9 +162,9 @@ bool VozuriveWidget::showSearchStatus() const
 QString VozuriveWidget::semanticsLabelHeader() const
 {
     const int count = matchCount();
-    QString label = count == 1 ? QStringLiteral("1 ") + kindWord() + QStringLiteral(" within ")
-                               : QString::number(count) + QStringLiteral(" ") + searchType() +
-                                     QStringLiteral(" within ");
+    QString label = count == 1
+        ? QStringLiteral("1 ") + kindWord() + QStringLiteral(" within ")
+        : QString::number(count) + QStringLiteral(" ") + searchType() + QStringLiteral(" within ");
     // Without a radius or a sort order (the empty answer of a failed search) their parts are left out.
     if (const auto radius = searchRangeMiles())
         label += QStringLiteral(" ") + QString::number(*radius) + QStringLiteral(" miles");
@@ -174,8 +180,9 @@ int VozuriveWidget::filterCount() const
     int count = 0;
     for (const auto &[key, value] : searchParameters().properties().items()) {
         const SearchFieldMap *map = mappings.find(QString::fromStdString(key));
-        if (map && (map->filterType() == SearchResultFilterType::hidden ||
-                    map->filterType() == SearchResultFilterType::alias))
+        if (map
+            && (map->filterType() == SearchResultFilterType::hidden
+                || map->filterType() == SearchResultFilterType::alias))
             continue;
         if (value.is_null())
             continue;
@@ -185,8 +192,8 @@ int VozuriveWidget::filterCount() const
                 if (text.isEmpty())
                     continue;
                 // The value the chosen suggestion put there is the search itself, not a filter.
-                if (suggestion && map && suggestion->searchField() == map->clientProperty() &&
-                    suggestion->matchString() == text)
+                if (suggestion && map && suggestion->searchField() == map->clientProperty()
+                    && suggestion->matchString() == text)
                     continue;
                 ++count;
             }
@@ -234,26 +241,31 @@ QCoro::Task<> VozuriveWidget::selectForKind(TypeaheadSelection selection)
     try {
         const auto *keyword = std::get_if<QString>(&selection);
         if (isAbsent(selection) || (keyword && keyword->isEmpty())) {
-            clog().info(QStringLiteral("Typeahead selected ") + kind + QStringLiteral(": null, clearing search results"));
-            m_typeaheadSelection = std::monostate{};
+            clog().info(QStringLiteral("Typeahead selected ") + kind
+                        + QStringLiteral(": null, clearing search results"));
+            m_typeaheadSelection = std::monostate {};
             setSearchResponse(std::nullopt);
             co_return;
         }
         if (keyword) {
-            clog().info(QStringLiteral("Typeahead selected ") + kind + QStringLiteral(" keyword: ") + *keyword);
+            clog().info(QStringLiteral("Typeahead selected ") + kind + QStringLiteral(" keyword: ")
+                        + *keyword);
             m_typeaheadSelection = selection;
             searchParameters().set(QStringLiteral("keyword"), Json(keyword->toStdString()));
         } else {
             const TypeaheadSuggestion &suggestion = *suggestionOf(selection);
-            clog().info(QStringLiteral("Typeahead selected ") + kind + QStringLiteral(": ") + suggestion.toString());
+            clog().info(QStringLiteral("Typeahead selected ") + kind + QStringLiteral(": ")
+                        + suggestion.toString());
             m_typeaheadSelection = selection;
             searchParameters().loadFromSuggestion(suggestion);
         }
         if (searchingDoctors())
-            searchParameters().set(QStringLiteral("myProviders"), Json::array({"5990"}));
+            searchParameters().set(QStringLiteral("myProviders"), Json::array({ "5990" }));
         co_await refreshMatches();
     } catch (const std::exception &error) {
-        clog().error(kind + QStringLiteral("TypeaheadOptionSelected error: ") + QString::fromUtf8(error.what()), error);
+        clog().error(kind + QStringLiteral("TypeaheadOptionSelected error: ")
+                         + QString::fromUtf8(error.what()),
+                     error);
         throw;
     }
 }
@@ -346,7 +358,8 @@ void VozuriveWidget::setSearchResponse(std::optional<SearchResponse> response)
 
 void VozuriveWidget::setDoctorMatches(std::optional<std::vector<Doctor>> matches)
 {
-    clog().info(matches ? QStringLiteral("Found ") + QString::number(matches->size()) + QStringLiteral(" doctor matches")
+    clog().info(matches ? QStringLiteral("Found ") + QString::number(matches->size())
+                        + QStringLiteral(" doctor matches")
                         : QStringLiteral("Clearing doctor matches"));
     m_doctorMatches = std::move(matches);
     showMatches();
@@ -354,8 +367,8 @@ void VozuriveWidget::setDoctorMatches(std::optional<std::vector<Doctor>> matches
 
 void VozuriveWidget::setLocationMatches(std::optional<std::vector<Location>> matches)
 {
-    clog().info(matches ? QStringLiteral("Found ") + QString::number(matches->size()) +
-                              QStringLiteral(" location matches")
+    clog().info(matches ? QStringLiteral("Found ") + QString::number(matches->size())
+                        + QStringLiteral(" location matches")
                         : QStringLiteral("Clearing location matches"));
     m_locationMatches = std::move(matches);
     showMatches();
@@ -365,8 +378,10 @@ void VozuriveWidget::showMatches()
 {
     m_results->setItems(matchCount(), [this](int index, QWidget *parent) -> QWidget * {
         if (searchingDoctors())
-            return new DoctorCard((*m_doctorMatches)[std::size_t(index)], m_profileImageType, m_context, parent);
-        return new LocationCard((*m_locationMatches)[std::size_t(index)], m_profileImageType, m_context, parent);
+            return new DoctorCard((*m_doctorMatches)[std::size_t(index)], m_profileImageType, m_context,
+                                  parent);
+        return new LocationCard((*m_locationMatches)[std::size_t(index)], m_profileImageType, m_context,
+                                parent);
     });
     refreshHeader();
 }
@@ -438,7 +453,7 @@ void VozuriveWidget::openFilterPanel()
         return;
     guarded(QStringLiteral("filterUI error: "), [this] {
         auto *sheet = new FilterPanel(*this);
-        m_filterPanel = new SlideOverlay(SlideOverlay::Edge::right, sheet, window(), filterPanelWidth);
+        m_filterPanel = new SlideOverlay(SlideOverlay::Edge::right, sheet, window(), std::nullopt);
         m_filterPanel->setDeleteWhenClosed(true);
         connect(sheet, &FilterPanel::closeRequested, this, &VozuriveWidget::closeFilterPanel);
         m_filterPanel->open();
@@ -460,7 +475,7 @@ void VozuriveWidget::openSortDialog()
 {
     std::vector<ChoiceDialog::Choice> choices;
     for (const SearchOption &option : searchOptions().sortOptions())
-        choices.push_back({option.shortDescription(), choiceValue(option.code())});
+        choices.push_back({ option.shortDescription(), choiceValue(option.code()) });
     const auto code = sortOrderCode();
     auto *dialog = new ChoiceDialog(QStringLiteral("Order ") + searchType() + QStringLiteral(" by"), choices,
                                     code ? QVariant(*code) : QVariant(), this);
@@ -476,11 +491,11 @@ void VozuriveWidget::openRadiusDialog()
     std::vector<ChoiceDialog::Choice> choices;
     for (const SearchOption &option : searchOptions().distanceOptions()) {
         const QVariant value = choiceValue(option.code());
-        choices.push_back({value.toString() + QStringLiteral(" miles"), value});
+        choices.push_back({ value.toString() + QStringLiteral(" miles"), value });
     }
     const auto radius = searchRangeMiles();
-    auto *dialog = new ChoiceDialog(QStringLiteral("Search for ") + searchType() + QStringLiteral(" within"), choices,
-                                    radius ? QVariant::fromValue(*radius) : QVariant(), this);
+    auto *dialog = new ChoiceDialog(QStringLiteral("Search for ") + searchType() + QStringLiteral(" within"),
+                                    choices, radius ? QVariant::fromValue(*radius) : QVariant(), this);
     connect(dialog, &ChoiceDialog::choiceChanged, this, [this](const QVariant &value) {
         if (value.isValid())
             applyParameter(QStringLiteral("maxRadiusMiles"), Json(value.toLongLong()));
@@ -492,8 +507,9 @@ void VozuriveWidget::openResponseViewer()
 {
     if (!m_searchResponse || !m_context.navigator)
         return;
-    m_context.navigator->push(new JsonViewer(m_searchResponse->responseJson(),
-                                             QStringLiteral("Search ") + searchType() + QStringLiteral(" response")));
+    m_context.navigator->push(
+        new JsonViewer(m_searchResponse->responseJson(),
+                       QStringLiteral("Search ") + searchType() + QStringLiteral(" response")));
 }
 
 void VozuriveWidget::focusSearch()
