@@ -1,7 +1,8 @@
 #include "JsonWriter.h"
 
+#include "ServiceJson.h"
+
 #include <charconv>
-#include <cmath>
 #include <cstring>
 
 namespace vozurive::service {
@@ -149,19 +150,10 @@ void JsonWriter::value(size_t number)
 
 void JsonWriter::value(double number)
 {
-    if (!std::isfinite(number)) {
-        value(nullptr);
-        return;
-    }
     separate();
-    // The shortest text that reads back as the same double; whole numbers get ".0" so that the
-    // reader still sees a double.
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    const std::string_view written(digits, size_t(end - digits));
-    m_out += written;
-    if (written.find_first_of(".e") == std::string_view::npos)
-        m_out += ".0";
+    // Written by Json itself ("2.0" for whole numbers): for some doubles its digits differ from the
+    // shortest form (std::to_chars), and the answers keep the form they always had.
+    m_out += Json(number).dump();
 }
 
 void JsonWriter::value(std::nullptr_t)
