@@ -168,7 +168,7 @@ void FacetCounts::write(JsonWriter &out) const
                    list.facet.wireName);
         out.key("options").beginObject();
         for (const auto &[count, id] : options)
-            out.key(m_dataset.termName(list.facet.kind, id)).value(count);
+            out.textKey(m_dataset.termName(list.facet.kind, id)).value(count);
         out.endObject();
         out.member("groupChildren", nullptr);
         out.member("valueMap", nullptr);

@@ -50,6 +50,16 @@ JsonWriter &JsonWriter::key(std::string_view name)
     return *this;
 }
 
+JsonWriter &JsonWriter::textKey(std::string_view text)
+{
+    separate();
+    m_out += '"';
+    appendEscaped(text);
+    m_out += "\":";
+    m_needsComma = false;
+    return *this;
+}
+
 namespace {
 
 // Whether any of the eight bytes may need escaping: a control character, a quote or a backslash.

@@ -19,9 +19,10 @@ public:
     void endObject();
     void beginArray();
     void endArray();
-    // Names the member whose value comes next. Names are the program's own and are written as
-    // they are.
+    // Names the member whose value comes next: one of the program's own names, written as it is.
     JsonWriter &key(std::string_view name);
+    // The same for a name taken from the data, escaped like any text.
+    JsonWriter &textKey(std::string_view text);
 
     void value(std::string_view text);
     void value(const char *text) { value(std::string_view(text)); }
