@@ -90,8 +90,9 @@ void FacetCounts::count(size_t facet, const RecordView &record)
     ++m_flags[facet].counts[(record.flags >> m_flags[facet].facet.bit) & 1];
 }
 
-// The same as count() for every facet in turn, without the dispatch per facet: most searches filter
-// by few facets, so most of their matches pass them all and land here.
+// Counts a record passing every filter for every facet, without the dispatch per facet: most
+// searches filter by few facets, so most of their matches land here. The flags keep only the
+// number of such records and of their set bits, from which flagCount() tells both counts.
 void FacetCounts::countEverywhere(const RecordView &record)
 {
     for (size_t i = 0; i < m_lists.size(); ++i) {
