@@ -48,6 +48,32 @@ private slots:
         QCOMPARE(navigator.depth(), 2);
     }
 
+    // The tapped control gets keyboard focus back when the page it opened goes, also when that page
+    // replaced a loading page on the way.
+    void focusReturnsToWhereThePageWasOpened()
+    {
+        Navigator navigator;
+        auto *home = new QWidget;
+        auto *column = new QVBoxLayout(home);
+        auto *first = new QToolButton;
+        auto *tapped = new QToolButton;
+        column->addWidget(first);
+        column->addWidget(tapped);
+        navigator.push(home);
+        navigator.show();
+        QVERIFY(QTest::qWaitForWindowActive(&navigator));
+        tapped->setFocus();
+        QVERIFY(tapped->hasFocus());
+
+        auto *loading = new QWidget;
+        navigator.push(loading);
+        auto *result = new QToolButton;
+        QVERIFY(navigator.replace(loading, result));
+        QVERIFY(!tapped->hasFocus());
+        navigator.pop();
+        QVERIFY(tapped->hasFocus());
+    }
+
     void backArrowOfAPageClosesIt()
     {
         Navigator navigator;

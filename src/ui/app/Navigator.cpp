@@ -1,11 +1,16 @@
 #include "app/Navigator.h"
 
+#include <QApplication>
+
 namespace vozurive {
 
-Navigator::Navigator(QWidget *parent) : QStackedWidget(parent) {}
+Navigator::Navigator(QWidget *parent)
+    : QStackedWidget(parent)
+{ }
 
 void Navigator::push(QWidget *page)
 {
+    m_focusBefore.insert(page, QApplication::focusWidget());
     addWidget(page);
     setCurrentWidget(page);
     page->setFocus(Qt::OtherFocusReason);
@@ -15,9 +20,7 @@ void Navigator::pop()
 {
     if (count() <= 1)
         return;
-    QWidget *page = widget(count() - 1);
-    discard(page);
-    setCurrentIndex(count() - 1);
+    showTopPage(discard(widget(count() - 1)));
 }
 
 bool Navigator::replace(QWidget *existing, QWidget *page)
@@ -29,7 +32,7 @@ bool Navigator::replace(QWidget *existing, QWidget *page)
     }
     const bool wasCurrent = currentIndex() == index;
     insertWidget(index, page);
-    discard(existing);
+    m_focusBefore.insert(page, discard(existing));
     if (wasCurrent)
         setCurrentWidget(page);
     return true;
@@ -41,17 +44,26 @@ bool Navigator::remove(QWidget *page)
     if (index <= 0)
         return false;
     const bool wasCurrent = currentIndex() == index;
-    discard(page);
+    QPointer<QWidget> focusBefore = discard(page);
     if (wasCurrent)
-        setCurrentIndex(count() - 1);
+        showTopPage(focusBefore);
     return true;
 }
 
-void Navigator::discard(QWidget *page)
+QPointer<QWidget> Navigator::discard(QWidget *page)
 {
     removeWidget(page);
     page->hide();
     page->deleteLater();
+    return m_focusBefore.take(page);
+}
+
+void Navigator::showTopPage(QPointer<QWidget> focusBefore)
+{
+    QWidget *top = widget(count() - 1);
+    setCurrentWidget(top);
+    if (focusBefore && top->isAncestorOf(focusBefore) && focusBefore->isVisible())
+        focusBefore->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace vozurive

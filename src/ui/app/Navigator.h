@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QHash>
+#include <QPointer>
 #include <QStackedWidget>
 
 namespace vozurive {
 
 // The window's stack of pages. The first page is the home screen; push shows a page above the
-// current one, pop removes the top page and deletes it, and the page below keeps its state.
+// current one, pop removes the top page and deletes it, and the page below keeps its state. When a
+// page goes, keyboard focus returns to where it was when the page came (the tapped card, say), so a
+// keyboard or screen-reader user goes on from there.
 class Navigator : public QStackedWidget
 {
     Q_OBJECT
@@ -31,7 +35,11 @@ public:
     QWidget *top() const { return currentWidget(); }
 
 private:
-    void discard(QWidget *page);
+    // Takes `page` off the stack, deletes it later and hands back where focus was when it came.
+    QPointer<QWidget> discard(QWidget *page);
+    void showTopPage(QPointer<QWidget> focusBefore);
+
+    QHash<QWidget *, QPointer<QWidget>> m_focusBefore;
 };
 
 } // namespace vozurive

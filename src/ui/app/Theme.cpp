@@ -24,7 +24,7 @@ QPalette Theme::palette()
     const QColor outline(0x71, 0x78, 0x7E);
 
     QPalette palette;
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+    for (const auto group : { QPalette::Active, QPalette::Inactive }) {
         palette.setColor(group, QPalette::Window, surface);
         palette.setColor(group, QPalette::WindowText, onSurface);
         palette.setColor(group, QPalette::Base, Qt::white);
@@ -76,6 +76,15 @@ qreal Theme::pixelSize(const QFont &font)
 void Theme::setPixelSize(QFont &font, qreal pixelSize)
 {
     font.setPointSizeF(pixelSize / pixelsPerPoint);
+}
+
+QString Theme::appBarButtonStyleSheet(int diameter)
+{
+    return QStringLiteral("QToolButton { border: none; border-radius: %1px; background: transparent; }"
+                          "QToolButton:hover { background: rgba(255, 255, 255, 40); }"
+                          "QToolButton:focus { background: rgba(255, 255, 255, 56); }"
+                          "QToolButton:pressed { background: rgba(255, 255, 255, 80); }")
+        .arg(diameter / 2);
 }
 
 void Theme::apply(QApplication &application)

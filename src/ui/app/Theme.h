@@ -16,13 +16,13 @@ class Theme
 {
 public:
     // Named colours (ARGB).
-    static constexpr QRgb brandBlue = 0xFF0080BA;        // theme seed, app bar, icons, bullets
-    static constexpr QRgb headerGreyBlue = 0xFFCCD7DD;   // section and status headers
-    static constexpr QRgb linkBlue = 0xFF027DB3;         // links and addresses
+    static constexpr QRgb brandBlue = 0xFF0080BA; // theme seed, app bar, icons, bullets
+    static constexpr QRgb headerGreyBlue = 0xFFCCD7DD; // section and status headers
+    static constexpr QRgb linkBlue = 0xFF027DB3; // links and addresses
     static constexpr QRgb screenBackground = 0xFFE0E0E0; // home screen background
-    static constexpr QRgb chipFill = 0xFFB7CFD9;         // indicator chips
-    static constexpr QRgb grey500 = 0xFF9E9E9E;          // chip outline
-    static constexpr QRgb jsonBackground = 0xFF1E1E1E;   // JSON viewer
+    static constexpr QRgb chipFill = 0xFFB7CFD9; // indicator chips
+    static constexpr QRgb grey500 = 0xFF9E9E9E; // chip outline
+    static constexpr QRgb jsonBackground = 0xFF1E1E1E; // JSON viewer
 
     // Text sizes in logical pixels.
     static constexpr qreal bodyMediumSize = 14;
@@ -40,6 +40,10 @@ public:
     static qreal pixelSize(const QFont &font);
     // Sets a font's size in logical pixels, keeping fractions.
     static void setPixelSize(QFont &font, qreal pixelSize);
+
+    // The style of an icon button of the given diameter on a coloured app bar: flat and round, with a
+    // light veil for hover, keyboard focus and press.
+    static QString appBarButtonStyleSheet(int diameter);
 
     // Fusion style, the light palette and the body font for the whole application.
     static void apply(QApplication &application);

@@ -44,7 +44,10 @@ QLabel *whiteLabel(const QString &text, qreal size, QWidget *parent = nullptr)
 } // namespace
 
 SearchMatches::SearchMatches(const PackageInfo &info, AppContext &context, QWidget *parent)
-    : QWidget(parent), m_packageInfo(info), m_context(context), m_screens(new QStackedWidget(this))
+    : QWidget(parent)
+    , m_packageInfo(info)
+    , m_context(context)
+    , m_screens(new QStackedWidget(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -72,8 +75,9 @@ void SearchMatches::showEvent(QShowEvent *event)
         return;
     m_loadScheduled = true;
     // Queued behind the first layout and paint of the window.
-    QTimer::singleShot(0, this,
-                       [this] { runGuarded(QStringLiteral("Error getting search options: "), initSearchOptions()); });
+    QTimer::singleShot(0, this, [this] {
+        runGuarded(QStringLiteral("Error getting search options: "), initSearchOptions());
+    });
 }
 
 QCoro::Task<> SearchMatches::initSearchOptions()
@@ -109,8 +113,8 @@ QWidget *SearchMatches::buildReadyScreen()
     column->addWidget(buildAppBar());
 
     m_tabView = new QStackedWidget;
-    m_panels = {new VozuriveWidget(VozuriveType::doctors, m_context, ProfileImageType::square),
-                new VozuriveWidget(VozuriveType::locations, m_context, ProfileImageType::square)};
+    m_panels = { new VozuriveWidget(VozuriveType::doctors, m_context, ProfileImageType::square),
+                 new VozuriveWidget(VozuriveType::locations, m_context, ProfileImageType::square) };
     for (VozuriveWidget *panel : m_panels)
         m_tabView->addWidget(panel);
     column->addWidget(m_tabView, 1);
@@ -140,6 +144,7 @@ QWidget *SearchMatches::buildAppBar()
     menu->setIconSize(QSize(22, 22));
     menu->setAutoRaise(true);
     menu->setFixedSize(30, 30);
+    menu->setStyleSheet(Theme::appBarButtonStyleSheet(menu->width()));
     menu->setCursor(Qt::PointingHandCursor);
     menu->setAccessibleName(QStringLiteral("Open Vozurive Menu"));
     menu->setToolTip(QStringLiteral("Open Vozurive Menu"));
@@ -158,17 +163,18 @@ QWidget *SearchMatches::buildAppBar()
     m_tabBar->setDrawBase(false);
     m_tabBar->setUsesScrollButtons(true);
     m_tabBar->setCursor(Qt::PointingHandCursor);
-    m_tabBar->setStyleSheet(QStringLiteral("QTabBar { background: transparent; }"
-                                           "QTabBar::tab { background: transparent; border: none; height: 24px;"
-                                           " padding: 0px 12px; margin: 0px; border-bottom: 2px solid transparent; }"
-                                           "QTabBar::tab:selected { border-bottom: 2px solid white; }"));
+    m_tabBar->setStyleSheet(
+        QStringLiteral("QTabBar { background: transparent; }"
+                       "QTabBar::tab { background: transparent; border: none; height: 24px;"
+                       " padding: 0px 12px; margin: 0px; border-bottom: 2px solid transparent; }"
+                       "QTabBar::tab:selected { border-bottom: 2px solid white; }"));
     const struct
     {
         const char *asset;
         const char *label;
         const char *accessibleName;
-    } tabs[] = {{":/assets/svg/tab-doctor.svg", "Doctors", "Doctors Tab"},
-                {":/assets/svg/tab-location.svg", "Locations", "Locations Tab"}};
+    } tabs[] = { { ":/assets/svg/tab-doctor.svg", "Doctors", "Doctors Tab" },
+                 { ":/assets/svg/tab-location.svg", "Locations", "Locations Tab" } };
     for (int i = 0; i < 2; ++i) {
         m_tabBar->addTab(QString());
         auto *content = new QWidget;
@@ -205,7 +211,8 @@ QWidget *SearchMatches::buildDrawer()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    const QString versionText = m_packageInfo.version + QStringLiteral(" - Build ") + m_packageInfo.buildNumber;
+    const QString versionText =
+        m_packageInfo.version + QStringLiteral(" - Build ") + m_packageInfo.buildNumber;
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("drawerHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
@@ -222,15 +229,17 @@ QWidget *SearchMatches::buildDrawer()
     lines->addStretch(1);
     column->addWidget(new Semantics(QStringLiteral("Vozurive Test, version ") + versionText, header));
 
-    for (const auto &[icon, text] : {std::pair{"home", "Home"}, std::pair{"settings", "Settings"}}) {
-        auto *entry = new QPushButton(MaterialIcons::icon(QString::fromLatin1(icon), Theme::color(Theme::brandBlue)),
-                                      QString::fromLatin1(text));
+    for (const auto &[icon, text] : { std::pair { "home", "Home" }, std::pair { "settings", "Settings" } }) {
+        auto *entry =
+            new QPushButton(MaterialIcons::icon(QString::fromLatin1(icon), Theme::color(Theme::brandBlue)),
+                            QString::fromLatin1(text));
         entry->setFlat(true);
         entry->setFont(Theme::font(Theme::bodyMediumSize, QFont::Bold));
         entry->setIconSize(QSize(22, 22));
         entry->setCursor(Qt::PointingHandCursor);
-        entry->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px 16px; border: none; }"
-                                            "QPushButton:hover, QPushButton:focus { background: #EAF3F8; }"));
+        entry->setStyleSheet(
+            QStringLiteral("QPushButton { text-align: left; padding: 12px 16px; border: none; }"
+                           "QPushButton:hover, QPushButton:focus { background: #EAF3F8; }"));
         connect(entry, &QPushButton::clicked, this, &SearchMatches::closeDrawer);
         column->addWidget(entry);
     }
@@ -262,8 +271,8 @@ void SearchMatches::onTabChange(int index)
     for (int i = 0; i < 2; ++i) {
         const bool selected = i == index;
         m_tabIcons[std::size_t(i)]->setSelected(selected);
-        m_tabLabels[std::size_t(i)]->setStyleSheet(selected ? QStringLiteral("color: white;")
-                                                            : QStringLiteral("color: rgba(255, 255, 255, 178);"));
+        m_tabLabels[std::size_t(i)]->setStyleSheet(
+            selected ? QStringLiteral("color: white;") : QStringLiteral("color: rgba(255, 255, 255, 178);"));
     }
     m_tabView->setCurrentIndex(index);
     if (VozuriveWidget *panel = currentPanel())
