@@ -10,6 +10,7 @@
 #include "widgets/RadioButtonTile.h"
 #include "widgets/SectionHeading.h"
 #include "widgets/TabSvg.h"
+#include "widgets/TextBlock.h"
 #include "widgets/TextStyles.h"
 
 #include <QAccessible>
@@ -77,7 +78,7 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(&plain)->childCount(), 0);
         BulletPoint point(QStringLiteral("Spanish"));
         QCOMPARE(accessibleName(&point), QStringLiteral("Spanish"));
-        BulletList list({QStringLiteral("A"), QStringLiteral("B")});
+        BulletList list({ QStringLiteral("A"), QStringLiteral("B") });
         QCOMPARE(list.findChildren<BulletPoint *>().size(), 2);
     }
 
@@ -105,12 +106,12 @@ private slots:
         QTest::addColumn<QStringList>("logged");
 
         QTest::newRow("counts announced") << true << false << true << "Cardiology,, 12 matches"
-                                          << " - (12)" << QStringList{};
+                                          << " - (12)" << QStringList {};
         QTest::newRow("counts hidden") << true << false << false << "Cardiology"
-                                       << "" << QStringList{"displayCounts: false"};
+                                       << "" << QStringList { "displayCounts: false" };
         QTest::newRow("image without label")
-                << false << true << true << ""
-                << " - (12)" << QStringList{"using label widget", "displayCounts: false"};
+            << false << true << true << ""
+            << " - (12)" << QStringList { "using label widget", "displayCounts: false" };
     }
 
     void checkBoxTileLabels()
@@ -124,11 +125,11 @@ private slots:
 
         test::LogCapture log;
         CheckBoxTile tile(
-                {.label = withLabel ? std::optional<QString>(QStringLiteral("Cardiology")) : std::nullopt,
-                 .image = withImage ? new QLabel(QStringLiteral("img")) : nullptr,
-                 .value = false,
-                 .count = 12,
-                 .showCount = showCount});
+            { .label = withLabel ? std::optional<QString>(QStringLiteral("Cardiology")) : std::nullopt,
+              .image = withImage ? new QLabel(QStringLiteral("img")) : nullptr,
+              .value = false,
+              .count = 12,
+              .showCount = showCount });
         QCOMPARE(accessibleName(&tile), name);
         QCOMPARE(tile.countText(), countText);
         QStringList lines;
@@ -139,7 +140,7 @@ private slots:
 
     void checkBoxTileReportsTheNewValue()
     {
-        CheckBoxTile tile({.label = QStringLiteral("Video Visits"), .value = true});
+        CheckBoxTile tile({ .label = QStringLiteral("Video Visits"), .value = true });
         QSignalSpy changes(&tile, &CheckBoxTile::changed);
         tile.resize(300, 30);
         QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(250, 15));
@@ -193,9 +194,52 @@ private slots:
         QCOMPARE(chip.sizeHint().width(), qCeil(box.width() + 6));
         QCOMPARE(accessibleName(&chip), QStringLiteral("Open Now"));
         IndicatorChipRow row(
-                {QStringLiteral("Open Now"), QStringLiteral("Walk-ins"), QStringLiteral("Has Lab")});
+            { QStringLiteral("Open Now"), QStringLiteral("Walk-ins"), QStringLiteral("Has Lab") });
         const int oneLine = row.heightForWidth(1000);
         QVERIFY(row.heightForWidth(80) > 2 * oneLine);
+    }
+
+    // A text block keeps the lines it laid out; whatever changes them must show at the next layout,
+    // exactly as a block made with the final settings lays out.
+    void textBlockFollowsChangesAfterLayout_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("text") << QStringLiteral("text");
+        QTest::newRow("font") << QStringLiteral("font");
+        QTest::newRow("line limit") << QStringLiteral("maxLines");
+        QTest::newRow("ellipsis") << QStringLiteral("elide");
+    }
+
+    void textBlockFollowsChangesAfterLayout()
+    {
+        QFETCH(QString, change);
+        const auto apply = [&](TextBlock &block) {
+            if (change == u"text"_qs)
+                block.setText(QStringLiteral("Urgent care on Harbor Street and Ocean Boulevard"));
+            else if (change == u"font"_qs)
+                block.setFont(Theme::font(20, QFont::Bold));
+            else if (change == u"maxLines"_qs)
+                block.setMaxLines(1);
+            else
+                block.setElide(true);
+        };
+        const QString text = QStringLiteral("Cardiology, Family Medicine, Pediatric Cardiology");
+        TextBlock block(text);
+        block.setMaxLines(change == u"elide"_qs ? 1 : 0);
+        const int width = 120;
+        const QSize before = block.sizeHint();
+        const QStringList linesBefore = block.linesFor(width);
+        QVERIFY(linesBefore.size() > 1 || change == u"elide"_qs);
+        apply(block);
+
+        TextBlock fresh(block.text());
+        fresh.setFont(block.font());
+        fresh.setMaxLines(block.maxLines());
+        apply(fresh);
+        QCOMPARE(block.linesFor(width), fresh.linesFor(width));
+        QCOMPARE(block.heightForWidth(width), fresh.heightForWidth(width));
+        QCOMPARE(block.sizeHint(), fresh.sizeHint());
+        QVERIFY(block.linesFor(width) != linesBefore || block.sizeHint() != before);
     }
 
     void loadingScreenShowsTitleAndMessage()

@@ -17,7 +17,9 @@ constexpr qreal lineGap = 4;
 
 } // namespace
 
-IndicatorChip::IndicatorChip(const QString &label, QWidget *parent) : QWidget(parent), m_label(label)
+IndicatorChip::IndicatorChip(const QString &label, QWidget *parent)
+    : QWidget(parent)
+    , m_label(label)
 {
     setFont(chipFont());
     setAccessibleName(label);
@@ -33,13 +35,12 @@ QSizeF IndicatorChip::boxSize(const QString &label, const QFont &font)
 {
     const QFontMetricsF metrics(font);
     // The outline (1 wide) lies inside the box, around the padding.
-    return {std::ceil(metrics.horizontalAdvance(label)) + 2 * (horizontalPadding + 1),
-            std::ceil(metrics.height()) + 2 * (verticalPadding + 1)};
+    return { std::ceil(metrics.horizontalAdvance(label)) + 2 * (horizontalPadding + 1),
+             std::ceil(metrics.height()) + 2 * (verticalPadding + 1) };
 }
 
-void IndicatorChip::paint(QPainter &painter, const QPointF &topLeft, const QString &label, const QFont &font)
+void IndicatorChip::paint(QPainter &painter, const QRectF &box, const QString &label, const QFont &font)
 {
-    const QRectF box(topLeft, boxSize(label, font));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Theme::color(Theme::grey500), 1));
@@ -54,18 +55,23 @@ void IndicatorChip::paint(QPainter &painter, const QPointF &topLeft, const QStri
 QSize IndicatorChip::sizeHint() const
 {
     const QSizeF box = boxSize(m_label, font());
-    return {int(std::ceil(box.width() + gap)), int(std::ceil(box.height()))};
+    return { int(std::ceil(box.width() + gap)), int(std::ceil(box.height())) };
 }
 
 void IndicatorChip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paint(painter, QPointF(0, 0), m_label, font());
+    paint(painter, QRectF(QPointF(0, 0), boxSize(m_label, font())), m_label, font());
 }
 
 IndicatorChipRow::IndicatorChipRow(const QStringList &labels, QWidget *parent)
-    : QWidget(parent), m_labels(labels), m_font(IndicatorChip::chipFont())
+    : QWidget(parent)
+    , m_labels(labels)
+    , m_font(IndicatorChip::chipFont())
 {
+    // The chips never change: measure them once.
+    for (const QString &label : labels)
+        m_boxes.append(IndicatorChip::boxSize(label, m_font));
     setAccessibleName(labels.join(QStringLiteral(", ")));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
@@ -77,8 +83,7 @@ QList<QPointF> IndicatorChipRow::positions(qreal width) const
     QList<QPointF> result;
     qreal x = 0;
     qreal y = 0;
-    for (const QString &label : m_labels) {
-        const QSizeF box = IndicatorChip::boxSize(label, m_font);
+    for (const QSizeF &box : m_boxes) {
         if (x > 0 && x + box.width() > width) {
             x = 0;
             y += box.height() + lineGap;
@@ -94,20 +99,20 @@ int IndicatorChipRow::heightForWidth(int width) const
     if (m_labels.isEmpty())
         return 0;
     const QList<QPointF> places = positions(width);
-    return int(std::ceil(places.last().y() + IndicatorChip::boxSize(m_labels.last(), m_font).height()));
+    return int(std::ceil(places.last().y() + m_boxes.last().height()));
 }
 
 QSize IndicatorChipRow::sizeHint() const
 {
     qreal width = 0;
-    for (const QString &label : m_labels)
-        width += IndicatorChip::boxSize(label, m_font).width() + IndicatorChip::gap;
-    return {int(std::ceil(width)), heightForWidth(int(std::ceil(width)))};
+    for (const QSizeF &box : m_boxes)
+        width += box.width() + IndicatorChip::gap;
+    return { int(std::ceil(width)), heightForWidth(int(std::ceil(width))) };
 }
 
 QSize IndicatorChipRow::minimumSizeHint() const
 {
-    return {0, heightForWidth(QWIDGETSIZE_MAX)};
+    return { 0, heightForWidth(QWIDGETSIZE_MAX) };
 }
 
 void IndicatorChipRow::paintEvent(QPaintEvent *)
@@ -115,7 +120,7 @@ void IndicatorChipRow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QList<QPointF> places = positions(width());
     for (int i = 0; i < m_labels.size(); ++i)
-        IndicatorChip::paint(painter, places.at(i), m_labels.at(i), m_font);
+        IndicatorChip::paint(painter, QRectF(places.at(i), m_boxes.at(i)), m_labels.at(i), m_font);
 }
 
 } // namespace vozurive

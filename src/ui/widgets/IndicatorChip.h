@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -25,8 +27,8 @@ public:
     static QSizeF boxSize(const QString &label, const QFont &font);
     // Space after each chip.
     static constexpr qreal gap = 6;
-    // Paints one chip box with its top-left corner at `topLeft`.
-    static void paint(QPainter &painter, const QPointF &topLeft, const QString &label, const QFont &font);
+    // Paints one chip in its box (as boxSize measures it).
+    static void paint(QPainter &painter, const QRectF &box, const QString &label, const QFont &font);
 
     QSize sizeHint() const override;
 
@@ -62,6 +64,8 @@ private:
 
     QStringList m_labels;
     QFont m_font;
+    // Each chip's box, measured once.
+    QList<QSizeF> m_boxes;
 };
 
 } // namespace vozurive

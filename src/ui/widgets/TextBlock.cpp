@@ -8,7 +8,8 @@
 
 namespace vozurive {
 
-TextBlock::TextBlock(const QString &text, QWidget *parent) : QWidget(parent)
+TextBlock::TextBlock(const QString &text, QWidget *parent)
+    : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setText(text);
@@ -62,6 +63,22 @@ qreal TextBlock::lineSpacing() const
 
 QStringList TextBlock::linesFor(int width) const
 {
+    // Layouts ask for the same few widths again and again (the natural width for the size hint,
+    // the width the surrounding layout would like, the width it gives), and painting asks once
+    // more: shaping the text is the costly part, so the last answers are kept until the text or
+    // its look changes.
+    for (const LaidOutLines &laidOut : m_laidOut) {
+        if (laidOut.width == width)
+            return laidOut.lines;
+    }
+    LaidOutLines &slot = m_laidOut[m_nextSlot];
+    m_nextSlot = (m_nextSlot + 1) % m_laidOut.size();
+    slot = { width, layOutLines(width) };
+    return slot.lines;
+}
+
+QStringList TextBlock::layOutLines(int width) const
+{
     QStringList lines;
     const qreal available = qMax(1, width);
     const QFontMetricsF metrics(font());
@@ -109,18 +126,21 @@ int TextBlock::heightForWidth(int width) const
 
 QSize TextBlock::sizeHint() const
 {
-    const QFontMetricsF metrics(font());
-    qreal widest = 0;
-    for (const QString &paragraph : m_text.split(u'\n'))
-        widest = qMax(widest, metrics.horizontalAdvance(paragraph));
+    if (!m_widest) {
+        const QFontMetricsF metrics(font());
+        qreal widest = 0;
+        for (const QString &paragraph : m_text.split(u'\n'))
+            widest = qMax(widest, metrics.horizontalAdvance(paragraph));
+        m_widest = widest;
+    }
     const QMargins margins = contentsMargins();
-    const int width = int(std::ceil(widest)) + margins.left() + margins.right() + 1;
-    return {width, heightForWidth(width)};
+    const int width = int(std::ceil(*m_widest)) + margins.left() + margins.right() + 1;
+    return { width, heightForWidth(width) };
 }
 
 QSize TextBlock::minimumSizeHint() const
 {
-    return {0, int(std::ceil(lineSpacing()))};
+    return { 0, int(std::ceil(lineSpacing())) };
 }
 
 void TextBlock::paintEvent(QPaintEvent *)
@@ -149,6 +169,8 @@ void TextBlock::changeEvent(QEvent *event)
 
 void TextBlock::refresh()
 {
+    m_laidOut = {};
+    m_widest.reset();
     updateGeometry();
     update();
 }

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 #include <QWidget>
+#include <array>
+#include <optional>
 
 namespace vozurive {
 
@@ -41,6 +43,8 @@ protected:
 
 private:
     qreal lineSpacing() const;
+    QStringList layOutLines(int width) const;
+    // Forgets the laid-out lines and the measured width and asks for a new layout and paint.
     void refresh();
 
     QString m_text;
@@ -48,6 +52,15 @@ private:
     bool m_elide = false;
     std::optional<QColor> m_color;
     qreal m_lineHeight = 0;
+    struct LaidOutLines
+    {
+        int width = -1; // -1: nothing laid out
+        QStringList lines;
+    };
+    // The lines of the last widths laid out (replaced in turn) and the widest paragraph.
+    mutable std::array<LaidOutLines, 3> m_laidOut;
+    mutable std::size_t m_nextSlot = 0;
+    mutable std::optional<qreal> m_widest;
 };
 
 } // namespace vozurive
