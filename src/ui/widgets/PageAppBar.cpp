@@ -20,14 +20,9 @@ PageAppBar::PageAppBar(const QString &title, QWidget *parent)
     row->setContentsMargins(4, 0, 16, 0);
     row->setSpacing(8);
     m_back->setAutoRaise(true);
-    // Flat on the bar; a light veil shows hover, press and keyboard focus.
-    m_back->setStyleSheet(
-            QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                           "QToolButton:hover { background: rgba(255, 255, 255, 40); }"
-                           "QToolButton:focus { background: rgba(255, 255, 255, 56); }"
-                           "QToolButton:pressed { background: rgba(255, 255, 255, 80); }"));
     m_back->setIconSize(QSize(24, 24));
     m_back->setFixedSize(40, 40);
+    m_back->setStyleSheet(Theme::appBarButtonStyleSheet(m_back->width()));
     m_back->setAccessibleName(QStringLiteral("Back"));
     m_back->setToolTip(QStringLiteral("Back"));
     m_back->setCursor(Qt::PointingHandCursor);
