@@ -20,7 +20,7 @@ using namespace vozurive::test;
 
 namespace {
 
-const PackageInfo demoPackage{u"demo"_qs, u"demo"_qs, u"1.2.3"_qs, u"45"_qs};
+const PackageInfo demoPackage { u"demo"_qs, u"demo"_qs, u"1.2.3"_qs, u"45"_qs };
 
 // The home screen over a scripted service whose options have not been loaded yet.
 struct Home
@@ -53,8 +53,7 @@ struct Home
         QTRY_VERIFY(screen->isReady());
     }
 
-    template<typename T>
-    T *labelled(const QString &name) const
+    template<typename T> T *labelled(const QString &name) const
     {
         for (T *widget : screen->findChildren<T *>()) {
             if (widget->accessibleName() == name)
@@ -111,10 +110,11 @@ private slots:
         QTRY_VERIFY(home.screen->panel(0)->typeahead()->lineEdit()->hasFocus());
     }
 
-    void failedOptionsLeaveTheProgressIndicator()
+    // A failed load keeps the tabs away, tells the user what failed and lets them try again.
+    void failedOptionsAreShownAndCanBeTriedAgain()
     {
         Home home;
-        home.server.on("/api/v1/vozurive/doctors/options", jsonAnswer({{"error", "down"}}, 500));
+        home.server.on("/api/v1/vozurive/doctors/options", jsonAnswer({ { "error", "down" } }, 500));
         LogCapture log;
         home.start();
         QTRY_COMPARE(log.matching(u"Error getting search options: "_qs).size(), 1);
@@ -123,6 +123,25 @@ private slots:
         QVERIFY(!home.context.searchOptions);
         QCOMPARE(home.server.requestsTo("/api/v1/vozurive/locations/options").size(), std::size_t(0));
         QVERIFY(home.screen->isVisible());
+        QLabel *problem = nullptr;
+        for (QLabel *label : home.screen->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->text().startsWith(u"Failed to load search options from\n"_qs))
+                problem = label;
+        }
+        QVERIFY(problem);
+        QVERIFY(problem->text().contains(home.server.baseUrl()));
+
+        home.server.on("/api/v1/vozurive/doctors/options", jsonAnswer(optionsJson(true)));
+        QPushButton *retry = nullptr;
+        for (QPushButton *button : home.screen->findChildren<QPushButton *>()) {
+            if (button->text() == u"Try again"_qs && button->isVisible())
+                retry = button;
+        }
+        QVERIFY(retry);
+        retry->click();
+        QTRY_VERIFY(home.screen->isReady());
+        QVERIFY(home.screen->tabBar()->isVisible());
+        QCOMPARE(log.matching(u"Error getting search options: "_qs).size(), 1);
     }
 
     void tabsSwitchPanelsAndKeepThem()
@@ -132,7 +151,8 @@ private slots:
         home.startReady();
         QList<TabSvg *> icons = home.screen->findChildren<TabSvg *>();
         QCOMPARE(icons.size(), 2);
-        std::sort(icons.begin(), icons.end(), [](TabSvg *a, TabSvg *b) { return a->assetPath() < b->assetPath(); });
+        std::sort(icons.begin(), icons.end(),
+                  [](TabSvg *a, TabSvg *b) { return a->assetPath() < b->assetPath(); });
         QCOMPARE(icons[0]->assetPath(), u":/assets/svg/tab-doctor.svg"_qs);
         QCOMPARE(icons[1]->assetPath(), u":/assets/svg/tab-location.svg"_qs);
         QVERIFY(icons[0]->isSelected() && !icons[1]->isSelected());
@@ -189,7 +209,7 @@ private slots:
         QTest::keyClick(drawer, Qt::Key_Escape);
         QTRY_VERIFY(!drawer->isVisible());
 
-        for (const QString &entry : {u"Home"_qs, u"Settings"_qs}) {
+        for (const QString &entry : { u"Home"_qs, u"Settings"_qs }) {
             home.screen->openDrawer();
             QVERIFY(drawer->isOpen());
             QPushButton *button = nullptr;

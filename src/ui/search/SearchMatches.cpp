@@ -52,10 +52,7 @@ SearchMatches::SearchMatches(const PackageInfo &info, AppContext &context, QWidg
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_screens);
-    auto *loading = new QWidget;
-    auto *centre = new QGridLayout(loading);
-    centre->addWidget(new CircularProgressIndicator, 0, 0, Qt::AlignCenter);
-    m_screens->addWidget(loading);
+    m_screens->addWidget(buildLoadingScreen());
 
     // Ctrl+F puts the cursor into the search box of the visible tab.
     auto *find = new QShortcut(QKeySequence::Find, this);
@@ -75,9 +72,13 @@ void SearchMatches::showEvent(QShowEvent *event)
         return;
     m_loadScheduled = true;
     // Queued behind the first layout and paint of the window.
-    QTimer::singleShot(0, this, [this] {
-        runGuarded(QStringLiteral("Error getting search options: "), initSearchOptions());
-    });
+    QTimer::singleShot(0, this, &SearchMatches::loadSearchOptions);
+}
+
+void SearchMatches::loadSearchOptions()
+{
+    setLoadProblem({});
+    runGuarded(QStringLiteral("Error getting search options: "), initSearchOptions());
 }
 
 QCoro::Task<> SearchMatches::initSearchOptions()
@@ -85,8 +86,16 @@ QCoro::Task<> SearchMatches::initSearchOptions()
     if (m_searchOptions)
         co_return;
     QPointer<SearchMatches> self(this);
-    auto options = std::make_shared<const SearchOptions>(
-        co_await SearchOptions::getSearchOptions(m_context.hostName, *m_context.http));
+    std::shared_ptr<const SearchOptions> options;
+    try {
+        options = std::make_shared<const SearchOptions>(
+            co_await SearchOptions::getSearchOptions(m_context.hostName, *m_context.http));
+    } catch (const std::exception &error) {
+        // Logged by the caller; the user learns it too and may try again.
+        if (self)
+            setLoadProblem(QString::fromUtf8(error.what()) + QStringLiteral(" from\n") + m_context.hostName);
+        throw;
+    }
     if (!self)
         co_return;
     m_searchOptions = options;
@@ -95,6 +104,39 @@ QCoro::Task<> SearchMatches::initSearchOptions()
     m_screens->setCurrentIndex(1);
     onTabChange(m_tabBar->currentIndex());
     emit ready();
+}
+
+QWidget *SearchMatches::buildLoadingScreen()
+{
+    auto *loading = new QWidget;
+    auto *centre = new QGridLayout(loading);
+    m_progress = new CircularProgressIndicator;
+    centre->addWidget(m_progress, 0, 0, Qt::AlignCenter);
+
+    // Shown instead of the progress indicator when the options could not be loaded.
+    m_loadProblemBox = new QWidget;
+    auto *column = new QVBoxLayout(m_loadProblemBox);
+    column->setSpacing(12);
+    m_loadProblem = new QLabel;
+    m_loadProblem->setTextFormat(Qt::PlainText);
+    m_loadProblem->setWordWrap(true);
+    m_loadProblem->setAlignment(Qt::AlignCenter);
+    m_loadProblem->setFont(Theme::font(Theme::titleMediumSize));
+    column->addWidget(m_loadProblem);
+    auto *retry = new QPushButton(QStringLiteral("Try again"));
+    retry->setCursor(Qt::PointingHandCursor);
+    connect(retry, &QPushButton::clicked, this, &SearchMatches::loadSearchOptions);
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    m_loadProblemBox->hide();
+    centre->addWidget(m_loadProblemBox, 0, 0, Qt::AlignCenter);
+    return loading;
+}
+
+void SearchMatches::setLoadProblem(const QString &problem)
+{
+    m_loadProblem->setText(problem);
+    m_loadProblemBox->setVisible(!problem.isEmpty());
+    m_progress->setVisible(problem.isEmpty());
 }
 
 VozuriveWidget *SearchMatches::panel(int index) const

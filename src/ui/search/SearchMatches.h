@@ -14,15 +14,16 @@ class QTabBar;
 namespace vozurive {
 
 struct AppContext;
+class CircularProgressIndicator;
 class SearchOptions;
 class SlideOverlay;
 class TabSvg;
 class VozuriveWidget;
 
 // The home screen. After its first frame it loads the search options of doctors and then of
-// locations, showing only a progress indicator until both are there (for good, when the load
-// fails). Then it shows the app bar with the side menu button, the title and the "Doctors" and
-// "Locations" tabs, and under it the search panel of the selected tab.
+// locations, showing only a progress indicator until both are there; when the load fails it says so
+// and offers to try again. Then it shows the app bar with the side menu button, the title and the "Doctors"
+// and "Locations" tabs, and under it the search panel of the selected tab.
 class SearchMatches : public QWidget
 {
     Q_OBJECT
@@ -54,7 +55,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void loadSearchOptions();
     QCoro::Task<> initSearchOptions();
+    QWidget *buildLoadingScreen();
+    // An empty problem shows the progress indicator.
+    void setLoadProblem(const QString &problem);
     void onTabChange(int index);
     void closeDrawer();
     QWidget *buildReadyScreen();
@@ -67,11 +72,14 @@ private:
     int m_selectedTab = 0;
     bool m_loadScheduled = false;
     QStackedWidget *m_screens;
+    CircularProgressIndicator *m_progress = nullptr;
+    QWidget *m_loadProblemBox = nullptr;
+    QLabel *m_loadProblem = nullptr;
     QTabBar *m_tabBar = nullptr;
     QStackedWidget *m_tabView = nullptr;
-    std::array<VozuriveWidget *, 2> m_panels{};
-    std::array<TabSvg *, 2> m_tabIcons{};
-    std::array<QLabel *, 2> m_tabLabels{};
+    std::array<VozuriveWidget *, 2> m_panels {};
+    std::array<TabSvg *, 2> m_tabIcons {};
+    std::array<QLabel *, 2> m_tabLabels {};
     SlideOverlay *m_drawer = nullptr;
 };
 
