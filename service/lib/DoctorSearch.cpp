@@ -68,14 +68,6 @@ FacetCounts makeFacets(const Dataset &dataset, const QueryValues &query)
     return FacetCounts(dataset, std::move(lists), std::move(gender), std::move(groups), query);
 }
 
-// Keeps the first `keep` matches in the given order.
-template<typename Before> void keepFirst(std::vector<Match> &matches, size_t keep, Before before)
-{
-    keep = std::min(keep, matches.size());
-    std::partial_sort(matches.begin(), matches.begin() + long(keep), matches.end(), before);
-    matches.resize(keep);
-}
-
 void sortMatches(const Dataset &dataset, const std::string &code, std::vector<Match> &matches, size_t keep)
 {
     const auto soonest = [&](const Match &m) {
@@ -201,11 +193,7 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
         RecordJson::doctorMatch(out, m_dataset, match.doctor, match.location, match.distance, mine, context);
     }
     out.endArray();
-    out.member("duration", durationText(context.started));
-    out.member("search_type", "doctors");
-    request.writeCriteria(out.key("criteria"), total);
-    facets.write(out.key("filter_counts"));
-    out.endObject();
+    request.writeAnswerEnd(out, total, facets, context.started);
     return out.take();
 }
 

@@ -115,9 +115,7 @@ std::string LocationSearch::run(const QueryValues &query, const AnswerContext &c
             return rating(a) > rating(b);
         return std::tie(a.distance, a.location) < std::tie(b.distance, b.location);
     };
-    const size_t keep = std::min(request.maxRows, matches.size());
-    std::partial_sort(matches.begin(), matches.begin() + long(keep), matches.end(), before);
-    matches.resize(keep);
+    keepFirst(matches, request.maxRows, before);
 
     JsonWriter out;
     out.beginObject();
@@ -125,11 +123,7 @@ std::string LocationSearch::run(const QueryValues &query, const AnswerContext &c
     for (const Match &match : matches)
         RecordJson::locationMatch(out, m_dataset, match.location, match.distance, context);
     out.endArray();
-    out.member("duration", durationText(context.started));
-    out.member("search_type", "locations");
-    request.writeCriteria(out.key("criteria"), total);
-    facets.write(out.key("filter_counts"));
-    out.endObject();
+    request.writeAnswerEnd(out, total, facets, context.started);
     return out.take();
 }
 

@@ -1,5 +1,6 @@
 #include "SearchRequest.h"
 
+#include "FacetCounts.h"
 #include "TextFolding.h"
 
 #include <algorithm>
@@ -30,10 +31,13 @@ SearchRequest SearchRequest::from(SearchKind kind, const QueryValues &query)
     return request;
 }
 
-void SearchRequest::writeCriteria(JsonWriter &out, size_t totalMatches) const
+void SearchRequest::writeAnswerEnd(JsonWriter &out, size_t totalMatches, const FacetCounts &facets,
+                                   std::chrono::steady_clock::time_point started) const
 {
+    out.member("duration", durationText(started));
+    out.member("search_type", kind == SearchKind::doctors ? "doctors" : "locations");
     const SortOption &sort = SearchOptionsCatalog::sortOption(kind, sortCode);
-    out.beginObject();
+    out.key("criteria").beginObject();
     out.member("sort_by_code", sort.code);
     out.member("sort_description", sort.shortDescription);
     out.member("max_radius_miles", radiusMiles);
@@ -42,6 +46,8 @@ void SearchRequest::writeCriteria(JsonWriter &out, size_t totalMatches) const
     out.member("longitude", origin.longitude);
     out.member("latitude", origin.latitude);
     out.member("total_matches", totalMatches);
+    out.endObject();
+    facets.write(out.key("filter_counts"));
     out.endObject();
 }
 

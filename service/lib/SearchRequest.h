@@ -6,12 +6,15 @@
 #include "QueryParameters.h"
 #include "SearchOptionsCatalog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace vozurive::service {
+
+class FacetCounts;
 
 // The settings every doctor or location search shares, read from its validated query.
 struct SearchRequest
@@ -28,9 +31,20 @@ struct SearchRequest
 
     static SearchRequest from(SearchKind kind, const QueryValues &query);
 
-    // Writes the "criteria" object of the answer.
-    void writeCriteria(JsonWriter &out, size_t totalMatches) const;
+    // Ends the answer object whose "matches" list has just been written: the duration since
+    // `started`, the search type, the "criteria" object and the filter counts.
+    void writeAnswerEnd(JsonWriter &out, size_t totalMatches, const FacetCounts &facets,
+                        std::chrono::steady_clock::time_point started) const;
 };
+
+// Keeps the first `keep` matches in the order `before` gives; the rest are dropped unsorted.
+template<typename Match, typename Before>
+void keepFirst(std::vector<Match> &matches, size_t keep, Before before)
+{
+    keep = std::min(keep, matches.size());
+    std::partial_sort(matches.begin(), matches.begin() + long(keep), matches.end(), before);
+    matches.resize(keep);
+}
 
 // The ids of a list parameter's values (unknown values have none); none when the parameter is absent.
 std::optional<std::vector<TermId>> selectedTerms(const Dataset &dataset, TermKind kind,
