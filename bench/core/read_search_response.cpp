@@ -1,7 +1,7 @@
 // Reading speed of search answers: a doctor answer and a location answer of 1,000 matches each,
 // every field filled, read into SearchResponse (JSON parse plus records) and, on the same bytes,
 // parsed as plain JSON. Prints MB/s for both and, last, the ratio of the two reading times.
-#include "search/SearchResponse.h"
+#include "core/search/SearchResponse.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 
@@ -191,7 +193,7 @@ int main(int argc, char **argv)
         const double megabytes = double(bytes.size()) / 1e6;
         std::size_t sink = 0;
         const double typed = bestSeconds([&] {
-            const SearchResponse response = SearchResponse::fromJson(QStringLiteral("card"), type, Json::parse(bytes));
+            const SearchResponse response = SearchResponse::fromJson(u"card"_s, type, Json::parse(bytes));
             sink += std::size_t(response.matchCount());
         });
         const double plain = bestSeconds([&] { sink += nlohmann::ordered_json::parse(bytes).size(); });

@@ -3,12 +3,12 @@
 // cards built at each step while the whole list is scrolled through, and the peak memory.
 
 #include "ScriptedHttpServer.h"
-#include "app/AppContext.h"
-#include "log/CustomLogger.h"
-#include "search/LazyCardList.h"
-#include "search/SearchOptions.h"
-#include "search/SearchTypeaheadWidget.h"
-#include "search/VozuriveWidget.h"
+#include "ui/app/AppContext.h"
+#include "core/log/CustomLogger.h"
+#include "ui/widgets/LazyCardList.h"
+#include "core/search/SearchOptions.h"
+#include "ui/search/SearchTypeaheadWidget.h"
+#include "ui/search/VozuriveWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 
@@ -173,7 +175,7 @@ int main(int argc, char **argv)
         QSignalSpy finished(panel.get(), &VozuriveWidget::searchFinished);
         clock.start();
         readAt = arrivedAt = -1;
-        panel->typeahead()->lineEdit()->setText(QStringLiteral("doctor"));
+        panel->typeahead()->lineEdit()->setText(u"doctor"_s);
         QTest::keyClick(panel->typeahead()->lineEdit(), Qt::Key_Return);
         QElapsedTimer deadline;
         deadline.start();
@@ -214,7 +216,7 @@ int main(int argc, char **argv)
         ++steps;
         const int built = list->builtCount();
         largestStep = std::max(largestStep, built - previous);
-        trail += QStringLiteral(" %1").arg(built);
+        trail += u" %1"_s.arg(built);
         previous = built;
     }
     const double scrollMs = scrolling.nsecsElapsed() / 1e6;

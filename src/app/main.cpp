@@ -1,33 +1,35 @@
-#include "app/MyApp.h"
-#include "app/PackageInfo.h"
-#include "app/ServiceUrl.h"
-#include "log/CustomLogger.h"
+#include "ui/shell/MyApp.h"
+#include "ui/platform/PackageInfo.h"
+#include "core/services/ServiceUrl.h"
+#include "core/log/CustomLogger.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTextStream>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vozurive"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vozurive"));
-    QApplication::setDesktopFileName(QStringLiteral("vozurive"));
+    QApplication::setApplicationName(u"vozurive"_s);
+    QApplication::setApplicationDisplayName(u"Vozurive"_s);
+    QApplication::setDesktopFileName(u"vozurive"_s);
 
     const PackageInfo packageInfo = PackageInfo::current();
     QApplication::setApplicationVersion(packageInfo.version);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Find doctors and care locations."));
+    parser.setApplicationDescription(u"Find doctors and care locations."_s);
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption serviceUrlOption(
-            QStringLiteral("service-url"),
-            QStringLiteral("Base URL of the search service (https; http only for a loopback host). Default: ")
+            u"service-url"_s,
+            u"Base URL of the search service (https; http only for a loopback host). Default: "_s
                     + QLatin1String(ServiceUrl::defaultUrl) + u'.',
-            QStringLiteral("URL"), QLatin1String(ServiceUrl::defaultUrl));
+            u"URL"_s, QLatin1String(ServiceUrl::defaultUrl));
     parser.addOption(serviceUrlOption);
     parser.process(application);
 

@@ -1,5 +1,5 @@
-#include "records/Address.h"
-#include "json/JsonReadError.h"
+#include "core/records/Address.h"
+#include "core/json/JsonReadError.h"
 
 #include <QtTest>
 

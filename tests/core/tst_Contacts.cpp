@@ -1,5 +1,5 @@
-#include "log/VozuriveError.h"
-#include "records/Contacts.h"
+#include "core/log/VozuriveError.h"
+#include "core/records/Contacts.h"
 
 #include <QtTest>
 

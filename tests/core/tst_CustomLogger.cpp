@@ -1,7 +1,7 @@
-#include "LogCapture.h"
-#include "json/JsonReadError.h"
-#include "log/AnsiColors.h"
-#include "log/CustomLogger.h"
+#include "support/LogCapture.h"
+#include "core/json/JsonReadError.h"
+#include "core/log/AnsiColors.h"
+#include "core/log/CustomLogger.h"
 
 #include <QtTest>
 
@@ -10,16 +10,18 @@ using namespace vozurive;
 Q_DECLARE_METATYPE(vozurive::CustomLogger::CallSite)
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 // Stands in for an application class so the suffix can be checked with a known member name.
 struct SearchMatchesState
 {
     static std::source_location initState()
     {
         const auto here = std::source_location::current();
-        clog().info(QStringLiteral("hello"), here);
+        clog().info(u"hello"_s, here);
         return here;
     }
-    static void fail() { throw JsonReadError(QStringLiteral("\"distance\": bad")); }
+    static void fail() { throw JsonReadError(u"\"distance\": bad"_s); }
 };
 } // namespace vozurive
 
@@ -31,8 +33,8 @@ private Q_SLOTS:
     void traceAndDebugWriteNothing()
     {
         test::LogCapture capture;
-        clog().trace(QStringLiteral("t"));
-        clog().debug(QStringLiteral("d"));
+        clog().trace(u"t"_s);
+        clog().debug(u"d"_s);
         QVERIFY(capture.entries().isEmpty());
     }
 
@@ -88,7 +90,7 @@ private Q_SLOTS:
         try {
             SearchMatchesState::fail();
         } catch (const std::exception &error) {
-            clog().error(QStringLiteral("Reading failed ") + QString::fromUtf8(error.what()), error);
+            clog().error(u"Reading failed "_s + QString::fromUtf8(error.what()), error);
         }
         QCOMPARE(capture.entries().size(), 2);
         const QString line = capture.entries().at(0);
@@ -127,13 +129,13 @@ private Q_SLOTS:
 
     void colorizeWrapsWithReset()
     {
-        QCOMPARE(colorize(QStringLiteral("x"), Palette::cyan), u"\x1b[96mx\x1b[0m"_qs);
+        QCOMPARE(colorize(u"x"_s, Palette::cyan), u"\x1b[96mx\x1b[0m"_qs);
     }
 
     void levelText()
     {
-        QCOMPARE(toString(LogLevel::info), QStringLiteral("LogLevel.info"));
-        QCOMPARE(toString(LogLevel::trace), QStringLiteral("LogLevel.trace"));
+        QCOMPARE(toString(LogLevel::info), u"LogLevel.info"_s);
+        QCOMPARE(toString(LogLevel::trace), u"LogLevel.trace"_s);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "RecordFixtures.h"
-#include "records/DoctorLocation.h"
-#include "json/JsonReadError.h"
+#include "core/records/DoctorLocation.h"
+#include "core/json/JsonReadError.h"
 
 #include <QtTest>
 

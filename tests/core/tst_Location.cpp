@@ -1,7 +1,7 @@
 #include "RecordFixtures.h"
-#include "records/Location.h"
-#include "json/JsonReadError.h"
-#include "json/JsonReader.h"
+#include "core/records/Location.h"
+#include "core/json/JsonReadError.h"
+#include "core/json/JsonReader.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "util/PhoneFormatter.h"
+#include "core/util/PhoneFormatter.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 #include "RecordFixtures.h"
-#include "records/Doctor.h"
-#include "records/Location.h"
-#include "records/ProfileImageType.h"
-#include "records/SearchBase.h"
-#include "json/JsonReadError.h"
-#include "json/JsonReader.h"
+#include "core/records/Doctor.h"
+#include "core/records/Location.h"
+#include "core/records/ProfileImageType.h"
+#include "core/records/SearchBase.h"
+#include "core/json/JsonReadError.h"
+#include "core/json/JsonReader.h"
 
 #include <QtTest>
 

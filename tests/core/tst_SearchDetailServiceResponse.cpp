@@ -1,6 +1,6 @@
 #include "RecordFixtures.h"
-#include "records/SearchDetailServiceResponse.h"
-#include "json/JsonReadError.h"
+#include "core/records/SearchDetailServiceResponse.h"
+#include "core/json/JsonReadError.h"
 
 #include <QtTest>
 

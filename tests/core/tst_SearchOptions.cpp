@@ -1,8 +1,8 @@
-#include "LogCapture.h"
-#include "ScriptedHttpServer.h"
+#include "support/LogCapture.h"
+#include "support/ScriptedHttpServer.h"
 #include "SearchFixtures.h"
-#include "log/VozuriveError.h"
-#include "search/SearchOptions.h"
+#include "core/log/VozuriveError.h"
+#include "core/search/SearchOptions.h"
 
 #include <QNetworkAccessManager>
 #include <QtTest>

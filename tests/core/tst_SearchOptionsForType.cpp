@@ -1,7 +1,7 @@
-#include "log/VozuriveError.h"
-#include "search/SearchOptionsForType.h"
-#include "search/SearchResponseType.h"
-#include "search/TypeaheadShowing.h"
+#include "core/log/VozuriveError.h"
+#include "core/search/SearchOptionsForType.h"
+#include "core/search/SearchResponseType.h"
+#include "core/search/TypeaheadShowing.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,22 +1,24 @@
-#include "LogCapture.h"
-#include "log/VozuriveError.h"
-#include "search/SearchDoctorsParameters.h"
-#include "search/SearchFieldMappings.h"
-#include "search/SearchLocationsParameters.h"
-#include "search/SearchDetailServiceParameters.h"
-#include "search/SearchOptionsForType.h"
-#include "search/TypeaheadParameters.h"
-#include "search/TypeaheadSuggestion.h"
+#include "support/LogCapture.h"
+#include "core/log/VozuriveError.h"
+#include "core/search/SearchDoctorsParameters.h"
+#include "core/search/SearchFieldMappings.h"
+#include "core/search/SearchLocationsParameters.h"
+#include "core/search/SearchDetailServiceParameters.h"
+#include "core/search/SearchOptionsForType.h"
+#include "core/search/TypeaheadParameters.h"
+#include "core/search/TypeaheadSuggestion.h"
 
 #include <QFile>
 #include <QtTest>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace vozurive;
 
 namespace {
 
-const QString kHost = QStringLiteral("https://search.example.org");
+const QString kHost = u"https://search.example.org"_s;
 
 SearchFieldMappings mappingsFrom(const char *jsonText)
 {
@@ -52,8 +54,8 @@ SearchOptionsForType doctorOptions()
 
 TypeaheadSuggestion suggestion(const QString &matchType, const QString &matchString)
 {
-    return TypeaheadSuggestion(QStringLiteral("group"), QStringLiteral("Group"), matchString, QStringLiteral("id-1"),
-                               QStringLiteral("field"), matchString, 1, matchType, std::nullopt);
+    return TypeaheadSuggestion(u"group"_s, u"Group"_s, matchString, u"id-1"_s,
+                               u"field"_s, matchString, 1, matchType, std::nullopt);
 }
 
 } // namespace
@@ -71,9 +73,8 @@ private Q_SLOTS:
         const QStringList common{"longitude",   "latitude", "maxRows",  "maxRadiusMiles", "sortByCode",
                                  "outputMode",  "includeMetadata", "keyword", "nameMatch", "locationName",
                                  "locationType", "specialties", "services", "ailments", "insurances", "languages"};
-        const QString commonText = QStringLiteral(
-            "longitude: -118.18131, latitude: 33.78091, maxRadiusMiles: 100, sortByCode: %1, "
-            "outputMode: for_app_list, includeMetadata: false");
+        const QString commonText = u"longitude: -118.18131, latitude: 33.78091, maxRadiusMiles: 100, sortByCode: %1, "
+            "outputMode: for_app_list, includeMetadata: false"_s;
         QTest::newRow("doctors")
             << u"doctors"_qs
             << common

@@ -1,7 +1,7 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "SearchFixtures.h"
-#include "json/JsonReadError.h"
-#include "search/SearchResponse.h"
+#include "core/json/JsonReadError.h"
+#include "core/search/SearchResponse.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "LogCapture.h"
-#include "search/SearchResponseFilters.h"
+#include "support/LogCapture.h"
+#include "core/search/SearchResponseFilters.h"
 
 #include <QtTest>
 

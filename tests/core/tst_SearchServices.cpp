@@ -1,13 +1,13 @@
-#include "ClosedPort.h"
-#include "LogCapture.h"
-#include "ScriptedHttpServer.h"
+#include "support/ClosedPort.h"
+#include "support/LogCapture.h"
+#include "support/ScriptedHttpServer.h"
 #include "SearchFixtures.h"
-#include "json/JsonReadError.h"
-#include "log/VozuriveError.h"
-#include "services/SearchDetailService.h"
-#include "services/SearchDoctorsService.h"
-#include "services/SearchLocationsService.h"
-#include "services/TypeaheadService.h"
+#include "core/json/JsonReadError.h"
+#include "core/log/VozuriveError.h"
+#include "core/services/SearchDetailService.h"
+#include "core/services/SearchDoctorsService.h"
+#include "core/services/SearchLocationsService.h"
+#include "core/services/TypeaheadService.h"
 
 #include <QNetworkAccessManager>
 #include <QtTest>

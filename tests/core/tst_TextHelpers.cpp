@@ -1,4 +1,4 @@
-#include "util/TextHelpers.h"
+#include "core/util/TextHelpers.h"
 
 #include <QtTest>
 

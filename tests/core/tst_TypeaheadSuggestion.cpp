@@ -1,5 +1,5 @@
-#include "json/JsonReadError.h"
-#include "search/TypeaheadSuggestion.h"
+#include "core/json/JsonReadError.h"
+#include "core/search/TypeaheadSuggestion.h"
 
 #include <QtTest>
 

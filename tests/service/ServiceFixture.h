@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace vozurive::test {
 
 // A service on 127.0.0.1 (a free port) serving a small generated dataset that went through the
@@ -22,7 +24,7 @@ class ServiceFixture
 public:
     explicit ServiceFixture(size_t doctors = 240, size_t locations = 40)
     {
-        const std::string path = (m_folder.path() + QStringLiteral("/service.db")).toStdString();
+        const std::string path = (m_folder.path() + u"/service.db"_s).toStdString();
         service::DatasetStore::save(service::DatasetGenerator().generate(doctors, locations), path);
         m_server = std::make_unique<service::SearchServer>(service::DatasetStore::load(path),
                                                            [this](const std::string &line) {
@@ -39,7 +41,7 @@ public:
         m_thread.join();
     }
 
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    QString baseUrl() const { return u"http://127.0.0.1:%1"_s.arg(m_port); }
     int port() const { return m_port; }
     const service::Dataset &dataset() const { return m_server->dataset(); }
 

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+using namespace Qt::StringLiterals;
+
 using namespace vozurive::service;
 
 namespace {
@@ -86,7 +88,7 @@ private Q_SLOTS:
     void storeKeepsEveryRecord()
     {
         QTemporaryDir folder;
-        const std::string path = (folder.path() + QStringLiteral("/demo.db")).toStdString();
+        const std::string path = (folder.path() + u"/demo.db"_s).toStdString();
         const Dataset generated = DatasetGenerator().generate(150, 25);
         DatasetStore::save(generated, path);
         QVERIFY(!QFile::exists(QString::fromStdString(path + ".partial")));
@@ -98,10 +100,10 @@ private Q_SLOTS:
     void foreignFilesAreRefused()
     {
         QTemporaryDir folder;
-        const std::string text = (folder.path() + QStringLiteral("/notes.txt")).toStdString();
+        const std::string text = (folder.path() + u"/notes.txt"_s).toStdString();
         std::ofstream(text) << "not a database\n";
         QVERIFY_THROWS_EXCEPTION(DatabaseError, DatasetStore::load(text));
-        const std::string other = (folder.path() + QStringLiteral("/other.db")).toStdString();
+        const std::string other = (folder.path() + u"/other.db"_s).toStdString();
         {
             SqliteDatabase db(other, SqliteDatabase::Mode::create);
             db.execute("CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"

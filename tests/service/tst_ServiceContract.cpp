@@ -2,17 +2,19 @@
 // URLs built by the client's parameter classes from the options the service publishes.
 #include "ServiceFixture.h"
 
-#include "records/SearchDetailServiceResponse.h"
-#include "search/SearchDetailServiceParameters.h"
-#include "search/SearchDoctorsParameters.h"
-#include "search/SearchLocationsParameters.h"
-#include "search/SearchOptionsForType.h"
-#include "search/SearchResponse.h"
-#include "search/SearchResponseFilters.h"
-#include "search/TypeaheadParameters.h"
-#include "search/TypeaheadSuggestion.h"
+#include "core/records/SearchDetailServiceResponse.h"
+#include "core/search/SearchDetailServiceParameters.h"
+#include "core/search/SearchDoctorsParameters.h"
+#include "core/search/SearchLocationsParameters.h"
+#include "core/search/SearchOptionsForType.h"
+#include "core/search/SearchResponse.h"
+#include "core/search/SearchResponseFilters.h"
+#include "core/search/TypeaheadParameters.h"
+#include "core/search/TypeaheadSuggestion.h"
 
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 
@@ -64,7 +66,7 @@ class ServiceContractTest : public QObject
         const auto reply = m_service->get(url);
         if (reply.status != 200)
             qWarning() << "search answered" << reply.status << QString::fromStdString(reply.body);
-        const Json keyword = parameters[QStringLiteral("keyword")];
+        const Json keyword = parameters[u"keyword"_s];
         return SearchResponse::fromJson(keyword.is_string() ? std::optional(QString::fromStdString(keyword.get<std::string>()))
                                                             : std::nullopt,
                                         type, parsed(reply));
@@ -94,7 +96,7 @@ private Q_SLOTS:
         for (const char *key : {"scheduling", "insurances", "seesPatients", "education", "seesNewborns",
                                 "seesInfantsToddlers", "seesChildren", "seesAdolescents", "seesAdults", "seesGeriatrics"})
             QVERIFY2(m_doctorOptions.fieldDescriptionOf(QString::fromLatin1(key)) != QLatin1String(key), key);
-        QCOMPARE(m_doctorOptions.filterMapping().find(QStringLiteral("gender"))->valueMap(),
+        QCOMPARE(m_doctorOptions.filterMapping().find(u"gender"_s)->valueMap(),
                  Json({{"F", "Female"}, {"M", "Male"}}));
     }
 
@@ -102,17 +104,17 @@ private Q_SLOTS:
     {
         SearchDoctorsParameters parameters;
         parameters.initDefaults(m_doctorOptions);
-        parameters.set(QStringLiteral("keyword"), "family medicine");
-        parameters.set(QStringLiteral("myProviders"), Json::array({"5990"}));
+        parameters.set(u"keyword"_s, "family medicine");
+        parameters.set(u"myProviders"_s, Json::array({"5990"}));
         const SearchResponse response = search(parameters, SearchResponseType::doctors);
         QVERIFY(!response.doctors().empty());
-        QCOMPARE(response.sortOrderCode(), std::optional<QString>(QStringLiteral("APP")));
+        QCOMPARE(response.sortOrderCode(), std::optional<QString>(u"APP"_s));
         QCOMPARE(response.maxRadiusMiles(), std::optional<qint64>(25));
         QVERIFY(response.doctors().size() <= 50);
         bool sawMine = false;
         std::optional<QDateTime> previous;
         for (const Doctor &doctor : response.doctors()) {
-            QVERIFY(doctor.specialties().contains(QStringLiteral("Family Medicine")));
+            QVERIFY(doctor.specialties().contains(u"Family Medicine"_s));
             QVERIFY(doctor.distanceMiles() <= 25.0);
             QCOMPARE(doctor.onMyCareteam(), doctor.providerId() == QLatin1String("5990"));
             sawMine = sawMine || doctor.onMyCareteam();
@@ -168,7 +170,7 @@ private Q_SLOTS:
         else
             parameters = std::make_unique<SearchLocationsParameters>();
         parameters->initDefaults(doctors ? m_doctorOptions : m_locationOptions);
-        parameters->set(QStringLiteral("maxRows"), 500);
+        parameters->set(u"maxRows"_s, 500);
 
         const SearchResponse all = search(*parameters, type);
         const auto count = filterCount(all, property, value);
@@ -214,13 +216,13 @@ private Q_SLOTS:
         for (const Json &item : body["typeahead_results"])
             suggestions.push_back(TypeaheadSuggestion::fromJson(item));
         QVERIFY(!suggestions.empty() && suggestions.size() <= 10);
-        QCOMPARE(suggestions.back().matchType(), QStringLiteral("keyword"));
+        QCOMPARE(suggestions.back().matchType(), u"keyword"_s);
         QCOMPARE(suggestions.back().matchString(), typed);
         const auto doctor = std::find_if(suggestions.begin(), suggestions.end(), [](const TypeaheadSuggestion &s) {
             return s.id() == QLatin1String("5990");
         });
         QVERIFY(doctor != suggestions.end());
-        QCOMPARE(doctor->groupDisplayName(), QStringLiteral("Doctor"));
+        QCOMPARE(doctor->groupDisplayName(), u"Doctor"_s);
         QVERIFY(doctor->distance().has_value());
 
         SearchDoctorsParameters parameters;
@@ -236,30 +238,30 @@ private Q_SLOTS:
         const auto groupsOf = [&](bool doctors, bool locations) {
             QSet<QString> groups;
             const auto reply = m_service->get(
-                TypeaheadParameters(QStringLiteral("ca"), doctors, locations).typeaheadURL(m_service->baseUrl()));
+                TypeaheadParameters(u"ca"_s, doctors, locations).typeaheadURL(m_service->baseUrl()));
             const Json body = parsed(reply);
             for (const Json &item : body["typeahead_results"])
                 groups.insert(TypeaheadSuggestion::fromJson(item).groupDisplayName());
             return groups;
         };
         const auto doctorGroups = groupsOf(true, false);
-        QVERIFY(doctorGroups.contains(QStringLiteral("Specialty")));
-        QVERIFY(!doctorGroups.contains(QStringLiteral("Location")));
-        QVERIFY(!doctorGroups.contains(QStringLiteral("Location Type")));
+        QVERIFY(doctorGroups.contains(u"Specialty"_s));
+        QVERIFY(!doctorGroups.contains(u"Location"_s));
+        QVERIFY(!doctorGroups.contains(u"Location Type"_s));
         const auto locationGroups = groupsOf(false, true);
-        QVERIFY(locationGroups.contains(QStringLiteral("Location Type")));
-        QVERIFY(!locationGroups.contains(QStringLiteral("Doctor")));
-        QVERIFY(!locationGroups.contains(QStringLiteral("Specialty")));
+        QVERIFY(locationGroups.contains(u"Location Type"_s));
+        QVERIFY(!locationGroups.contains(u"Doctor"_s));
+        QVERIFY(!locationGroups.contains(u"Specialty"_s));
     }
 
     void detailsAreReadByTheClient()
     {
-        const auto doctorReply = m_service->get(SearchDetailServiceParameters(QStringLiteral("5990")).searchDetailURL(m_service->baseUrl()));
+        const auto doctorReply = m_service->get(SearchDetailServiceParameters(u"5990"_s).searchDetailURL(m_service->baseUrl()));
         QCOMPARE(doctorReply.status, 200);
         const auto doctorDetail = SearchDetailServiceResponse::fromJson(parsed(doctorReply));
         QVERIFY(doctorDetail.doctor().has_value());
         const Doctor &doctor = *doctorDetail.doctor();
-        QCOMPARE(doctor.wholeName(), QStringLiteral("Elena M. Ruiz, MD"));
+        QCOMPARE(doctor.wholeName(), u"Elena M. Ruiz, MD"_s);
         QVERIFY(doctor.hasLocations() && doctor.address().has_value());
         QVERIFY(doctor.hasEducation() && doctor.offerScheduling() && doctor.hasAgesTreated());
         QVERIFY(doctor.attributes().bioHtml().value_or(QString()).startsWith(QLatin1String("<p>")));
@@ -278,7 +280,7 @@ private Q_SLOTS:
 
     void unknownDetailIsNotFound()
     {
-        const auto reply = m_service->get(SearchDetailServiceParameters(QStringLiteral("no&such#id")).searchDetailURL(m_service->baseUrl()));
+        const auto reply = m_service->get(SearchDetailServiceParameters(u"no&such#id"_s).searchDetailURL(m_service->baseUrl()));
         QCOMPARE(reply.status, 404);
         const Json body = parsed(reply);
         QVERIFY(body.contains("error") && !body.contains("detail"));
@@ -288,7 +290,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<int>("status");
-        const QString doctors = QStringLiteral("/api/v1/vozurive/doctors?");
+        const QString doctors = u"/api/v1/vozurive/doctors?"_s;
         QTest::newRow("unknown parameter") << doctors + "bogus=1" << 400;
         QTest::newRow("not a number") << doctors + "longitude=abc" << 400;
         QTest::newRow("longitude out of range") << doctors + "longitude=-200" << 400;
@@ -302,7 +304,7 @@ private Q_SLOTS:
         QTest::newRow("keyword too long") << doctors + "keyword=" + QString(201, u'a') << 400;
         QString many;
         for (int i = 0; i <= 50; ++i)
-            many += QStringLiteral("&specialties=s%1").arg(i);
+            many += u"&specialties=s%1"_s.arg(i);
         QTest::newRow("too many list values") << doctors + many.mid(1) << 400;
         QTest::newRow("invalid UTF-8") << doctors + "keyword=%FF%FE" << 400;
         QTest::newRow("control character") << doctors + "keyword=a%0Ab" << 400;
@@ -327,7 +329,7 @@ private Q_SLOTS:
     {
         SearchDoctorsParameters parameters;
         parameters.initDefaults(m_doctorOptions);
-        parameters.set(QStringLiteral("maxRows"), 500);
+        parameters.set(u"maxRows"_s, 500);
         const SearchResponse response = search(parameters, SearchResponseType::doctors);
         const auto withPhoto = std::find_if(response.doctors().begin(), response.doctors().end(),
                                             [](const Doctor &d) { return d.urls().photoProfileUrl().has_value(); });
@@ -336,12 +338,12 @@ private Q_SLOTS:
         QCOMPARE(reply.status, 200);
         QCOMPARE(reply.contentType, std::string("image/svg+xml"));
         QVERIFY(reply.body.find("<svg") != std::string::npos);
-        QCOMPARE(m_service->get(QStringLiteral("/photos/doctors/999999.svg")).status, 404);
+        QCOMPARE(m_service->get(u"/photos/doctors/999999.svg"_s).status, 404);
     }
 
     void everyRequestIsLoggedWithoutItsQuery()
     {
-        m_service->get(QStringLiteral("/api/v1/vozurive/doctors?keyword=diabetes"));
+        m_service->get(u"/api/v1/vozurive/doctors?keyword=diabetes"_s);
         const auto lines = m_service->log();
         QVERIFY(std::any_of(lines.begin(), lines.end(), [](const std::string &line) {
             return line.rfind("GET /api/v1/vozurive/doctors 200 ", 0) == 0 && line.find(" ms") != std::string::npos;

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class ServiceProcessTest : public QObject
 {
     Q_OBJECT
@@ -22,14 +24,14 @@ class ServiceProcessTest : public QObject
         while (!process.canReadLine() && process.waitForReadyRead(60000)) {
         }
         const QString line = QString::fromUtf8(process.readLine()).trimmed();
-        const auto match = QRegularExpression(QStringLiteral("^listening on 127\\.0\\.0\\.1:(\\d+)$")).match(line);
+        const auto match = QRegularExpression(u"^listening on 127\\.0\\.0\\.1:(\\d+)$"_s).match(line);
         return match.hasMatch() ? match.captured(1).toInt() : 0;
     }
 
 private Q_SLOTS:
     void servesLogsAndStopsOnSigterm()
     {
-        const QString db = m_folder.filePath(QStringLiteral("demo.db"));
+        const QString db = m_folder.filePath(u"demo.db"_s);
         QProcess process;
         const int port = start(process, {"--port", "0", "--db", db, "--doctors", "30", "--locations", "8"});
         QVERIFY(port > 0);
@@ -46,11 +48,11 @@ private Q_SLOTS:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
         const QString log = QString::fromUtf8(process.readAllStandardError());
-        QVERIFY(QRegularExpression(QStringLiteral("^GET /api/v1/vozurive/doctors 200 \\d+\\.\\d{3} ms$"),
+        QVERIFY(QRegularExpression(u"^GET /api/v1/vozurive/doctors 200 \\d+\\.\\d{3} ms$"_s,
                                    QRegularExpression::MultilineOption)
                     .match(log)
                     .hasMatch());
-        QVERIFY(!log.contains(QStringLiteral("private")));
+        QVERIFY(!log.contains(u"private"_s));
 
         // A second start uses the existing file as it is, whatever sizes are asked for.
         QProcess again;

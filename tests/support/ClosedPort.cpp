@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace vozurive::test {
 
 ClosedPort::ClosedPort()
@@ -32,7 +34,7 @@ ClosedPort::~ClosedPort()
 
 QString ClosedPort::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    return u"http://127.0.0.1:%1"_s.arg(m_port);
 }
 
 } // namespace vozurive::test

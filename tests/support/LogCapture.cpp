@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace vozurive::test {
 
 LogCapture::LogCapture()
@@ -16,7 +18,7 @@ LogCapture::~LogCapture()
 
 QStringList LogCapture::plainEntries() const
 {
-    static const QRegularExpression ansi(QStringLiteral("\x1b\\[[0-9;]*m"));
+    static const QRegularExpression ansi(u"\x1b\\[[0-9;]*m"_s);
     QStringList plain;
     for (const QString &entry : m_entries)
         plain.append(QString(entry).remove(ansi));

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace vozurive::test {
 namespace {
 
@@ -82,7 +84,7 @@ void ScriptedHttpServer::on(const std::string &path, Handler handler)
 
 QString ScriptedHttpServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    return u"http://127.0.0.1:%1"_s.arg(m_port);
 }
 
 std::vector<ScriptedHttpServer::RecordedRequest> ScriptedHttpServer::requests() const

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "RecordingUrlLauncher.h"
-#include "ScriptedHttpServer.h"
-#include "app/AppContext.h"
-#include "app/Navigator.h"
-#include "json/Json.h"
+#include "support/ScriptedHttpServer.h"
+#include "ui/app/AppContext.h"
+#include "ui/app/PageRequests.h"
+#include "ui/shell/Navigator.h"
+#include "ui/shell/PageRouter.h"
+#include "core/json/Json.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -12,6 +14,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QWidget>
+
+using namespace Qt::StringLiterals;
 
 namespace vozurive::test {
 
@@ -23,7 +27,7 @@ inline Json fixture(const QString &name)
     return Json::parse(file.readAll().toStdString());
 }
 
-// What a result card needs around it: a window with a page navigator whose home page is a plain
+// What a result card needs around it: a window with a page navigator and its router, whose home page is a plain
 // widget, a network manager, a recording launcher, and a scripted service.
 struct CardFixture
 {
@@ -31,6 +35,8 @@ struct CardFixture
     QNetworkAccessManager http;
     RecordingUrlLauncher launcher;
     Navigator navigator;
+    PageRequests pages;
+    PageRouter router{ &navigator, &pages };
     QWidget *home = new QWidget;
     AppContext context;
 
@@ -40,7 +46,7 @@ struct CardFixture
         navigator.push(home);
         context.hostName = server.baseUrl();
         context.http = &http;
-        context.navigator = &navigator;
+        context.pages = &pages;
         context.launcher = &launcher;
     }
 
@@ -48,7 +54,7 @@ struct CardFixture
     // one request is answered before a test goes on.
     void waitUntilServing()
     {
-        QNetworkReply *reply = http.get(QNetworkRequest(QUrl(server.baseUrl() + QStringLiteral("/ready"))));
+        QNetworkReply *reply = http.get(QNetworkRequest(QUrl(server.baseUrl() + u"/ready"_s)));
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/UrlLauncher.h"
+#include "ui/platform/UrlLauncher.h"
 
 #include <QList>
 #include <QUrl>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "LogCapture.h"
-#include "ScriptedHttpServer.h"
-#include "app/AppContext.h"
-#include "json/Json.h"
-#include "search/SearchOptions.h"
+#include "support/LogCapture.h"
+#include "support/ScriptedHttpServer.h"
+#include "ui/app/AppContext.h"
+#include "core/json/Json.h"
+#include "core/search/SearchOptions.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -13,6 +13,8 @@
 #include <QString>
 #include <QUrlQuery>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 // Scripted service answers for the search screen tests: the options of both kinds, search answers
 // made of the record fixtures, and typeahead answers.
@@ -92,7 +94,7 @@ inline Json optionsJson(bool doctors)
 // One doctor or location match, made from the record fixtures with its own identifier and name.
 inline Json doctorMatch(int index)
 {
-    static const Json base = fixtureJson(QStringLiteral("records/doctor-search.json"));
+    static const Json base = fixtureJson(u"records/doctor-search.json"_s);
     Json doctor = base;
     doctor["provider_id"] = "P-" + std::to_string(index);
     doctor["name"] = "Doctor Number " + std::to_string(index) + ", MD";
@@ -103,7 +105,7 @@ inline Json doctorMatch(int index)
 
 inline Json locationMatch(int index)
 {
-    static const Json base = fixtureJson(QStringLiteral("records/location-search.json"));
+    static const Json base = fixtureJson(u"records/location-search.json"_s);
     Json location = base;
     location["location_id"] = "L-" + std::to_string(index);
     location["address"]["location_name"] = "Clinic Number " + std::to_string(index);
@@ -190,7 +192,7 @@ inline QStringList queryValues(const ScriptedHttpServer::RecordedRequest &reques
 // (the loop would then never end).
 inline void waitUntilListening(ScriptedHttpServer &server, QNetworkAccessManager &http)
 {
-    QNetworkReply *reply = http.get(QNetworkRequest(QUrl(server.baseUrl() + QStringLiteral("/ready"))));
+    QNetworkReply *reply = http.get(QNetworkRequest(QUrl(server.baseUrl() + u"/ready"_s)));
     QSignalSpy finished(reply, &QNetworkReply::finished);
     if (!reply->isFinished() && !finished.wait(10000))
         qFatal("the scripted server does not answer");

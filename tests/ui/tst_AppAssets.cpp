@@ -1,10 +1,12 @@
-#include "widgets/ProfileImage.h"
+#include "ui/widgets/ProfileImage.h"
 
 #include <QApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 
@@ -24,8 +26,8 @@ private slots:
         QTest::addColumn<QString>("path");
         for (const char *name :
              {"tab-doctor", "tab-location", "profile-square-doctor", "profile-square-location", "dadudelogo"})
-            QTest::newRow(name) << QStringLiteral("assets/svg/%1.svg").arg(QLatin1String(name));
-        QTest::newRow("application icon") << QStringLiteral("assets/icons/vozurive.svg");
+            QTest::newRow(name) << u"assets/svg/%1.svg"_s.arg(QLatin1String(name));
+        QTest::newRow("application icon") << u"assets/icons/vozurive.svg"_s;
     }
 
     void svgAssetsAreCompiledInAndDrawable()

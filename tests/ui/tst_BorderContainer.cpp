@@ -1,9 +1,11 @@
-#include "LogCapture.h"
-#include "widgets/BorderContainer.h"
+#include "support/LogCapture.h"
+#include "ui/widgets/BorderContainer.h"
 
 #include <QLabel>
 #include <QTest>
 #include <stdexcept>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 
@@ -37,10 +39,10 @@ private slots:
         BorderContainer::Options options;
         options.height = height;
         options.maxHeight = maxHeight;
-        BorderContainer box(QStringLiteral("Box"), child, options);
+        BorderContainer box(u"Box"_s, child, options);
         box.adjustSize();
         QCOMPARE(box.height(), expected);
-        QCOMPARE(box.objectName(), QStringLiteral("Box"));
+        QCOMPARE(box.objectName(), u"Box"_s);
     }
 
     void marginAndPaddingSurroundTheChild()
@@ -50,7 +52,7 @@ private slots:
         BorderContainer::Options options;
         options.padding = QMargins(4, 3, 4, 3);
         options.margin = QMargins(2, 1, 2, 1);
-        BorderContainer box(QStringLiteral("Padded"), child, options);
+        BorderContainer box(u"Padded"_s, child, options);
         box.adjustSize();
         QCOMPARE(box.size(), QSize(62, 28));
         box.show();
@@ -62,23 +64,23 @@ private slots:
     {
         test::LogCapture log;
         BorderContainer box(
-                QStringLiteral("body.doctor.education"),
+                u"body.doctor.education"_s,
                 []() -> QWidget * { throw std::runtime_error("no school"); }, BorderContainer::Options{});
 
         QVERIFY(box.failed());
         auto *text = qobject_cast<QLabel *>(box.child());
         QVERIFY(text);
-        QCOMPARE(text->text(), QStringLiteral("Render error for body.doctor.education, message no school"));
+        QCOMPARE(text->text(), u"Render error for body.doctor.education, message no school"_s);
         const QStringList errors = log.matching(
-                QStringLiteral("Error in BorderContainer.build (body.doctor.education): no school"));
+                u"Error in BorderContainer.build (body.doctor.education): no school"_s);
         QCOMPARE(errors.size(), 1);
     }
 
     void builderThatSucceedsHoldsItsChild()
     {
-        auto *made = new QLabel(QStringLiteral("fine"));
+        auto *made = new QLabel(u"fine"_s);
         BorderContainer box(
-                QStringLiteral("ok"), [made] { return made; }, BorderContainer::Options{});
+                u"ok"_s, [made] { return made; }, BorderContainer::Options{});
         QVERIFY(!box.failed());
         QCOMPARE(box.child(), made);
         QCOMPARE(made->parentWidget(), &box);

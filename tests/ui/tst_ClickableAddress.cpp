@@ -1,10 +1,12 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "RecordingUrlLauncher.h"
-#include "widgets/BorderContainer.h"
-#include "widgets/ClickableAddress.h"
+#include "ui/widgets/BorderContainer.h"
+#include "ui/widgets/ClickableAddress.h"
 
 #include <QAccessible>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 
@@ -31,12 +33,12 @@ private slots:
     {
         test::RecordingUrlLauncher launcher;
         ClickableAddress view(addressWith("https://maps.example.com/?q=1"),
-                              QStringLiteral("Address for Harbor Clinic"), &launcher);
+                              u"Address for Harbor Clinic"_s, &launcher);
         QVERIFY(!view.failed());
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&view);
-        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Address for Harbor Clinic"));
+        QCOMPARE(iface->text(QAccessible::Name), u"Address for Harbor Clinic"_s);
         QCOMPARE(iface->childCount(), 0);
-        auto *box = view.findChild<BorderContainer *>(QStringLiteral("ClickableAddress"));
+        auto *box = view.findChild<BorderContainer *>(u"ClickableAddress"_s);
         QVERIFY(box);
         QCOMPARE(box->options().padding.top(), 2);
     }
@@ -69,7 +71,7 @@ private slots:
         test::LogCapture log;
         test::RecordingUrlLauncher launcher;
         launcher.canLaunchAnswer = canLaunch;
-        ClickableAddress view(addressWith(link.toStdString()), QStringLiteral("Address"), &launcher);
+        ClickableAddress view(addressWith(link.toStdString()), u"Address"_s, &launcher);
         view.resize(300, 40);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -79,7 +81,7 @@ private slots:
         if (launched) {
             QCOMPARE(launcher.launched, QList<QUrl>{QUrl(link)});
             QCOMPARE(launcher.launched.first().toString(), QUrl(link).toString());
-            QVERIFY(log.matching(QStringLiteral("Could not launch")).isEmpty());
+            QVERIFY(log.matching(u"Could not launch"_s).isEmpty());
         } else {
             QVERIFY(launcher.launched.isEmpty());
             if (!canLaunch)
@@ -87,7 +89,7 @@ private slots:
             else
                 QVERIFY(launcher.asked.isEmpty());
             QCOMPARE(
-                    log.matching(QStringLiteral("Error opening directions: Could not launch ") + link).size(),
+                    log.matching(u"Error opening directions: Could not launch "_s + link).size(),
                     1);
         }
     }
@@ -96,20 +98,20 @@ private slots:
     {
         test::LogCapture log;
         test::RecordingUrlLauncher launcher;
-        ClickableAddress view(addressWith(nullptr), QStringLiteral("Address"), &launcher);
+        ClickableAddress view(addressWith(nullptr), u"Address"_s, &launcher);
         view.activate();
         QVERIFY(launcher.asked.isEmpty());
-        QCOMPARE(log.matching(QStringLiteral("Error opening directions: ")).size(), 1);
+        QCOMPARE(log.matching(u"Error opening directions: "_s).size(), 1);
     }
 
     void addressWithoutTextShowsThePlaceholder()
     {
         test::LogCapture log;
         test::RecordingUrlLauncher launcher;
-        ClickableAddress view(addressWith("https://maps.example.com/", false), QStringLiteral("Address"),
+        ClickableAddress view(addressWith("https://maps.example.com/", false), u"Address"_s,
                               &launcher);
         QVERIFY(view.failed());
-        QCOMPARE(log.matching(QStringLiteral("ClickableAddress error: ")).size(), 1);
+        QCOMPARE(log.matching(u"ClickableAddress error: "_s).size(), 1);
     }
 };
 

@@ -1,17 +1,17 @@
-#include "LogCapture.h"
-#include "app/Theme.h"
-#include "widgets/BulletList.h"
-#include "widgets/BulletPoint.h"
-#include "widgets/CheckBoxTile.h"
-#include "widgets/IndicatorChip.h"
-#include "widgets/LoadingScreen.h"
-#include "widgets/MaterialIcons.h"
-#include "widgets/PageAppBar.h"
-#include "widgets/RadioButtonTile.h"
-#include "widgets/SectionHeading.h"
-#include "widgets/TabSvg.h"
-#include "widgets/TextBlock.h"
-#include "widgets/TextStyles.h"
+#include "support/LogCapture.h"
+#include "ui/style/Theme.h"
+#include "ui/widgets/BulletList.h"
+#include "ui/widgets/BulletPoint.h"
+#include "ui/widgets/CheckBoxTile.h"
+#include "ui/widgets/IndicatorChip.h"
+#include "ui/widgets/LoadingScreen.h"
+#include "ui/style/MaterialIcons.h"
+#include "ui/widgets/PageAppBar.h"
+#include "ui/widgets/RadioButtonTile.h"
+#include "ui/widgets/SectionHeading.h"
+#include "ui/widgets/TabSvg.h"
+#include "ui/widgets/TextBlock.h"
+#include "ui/style/TextStyles.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 
@@ -62,23 +64,23 @@ private slots:
     void iconFontDrawsLigatures()
     {
         QVERIFY(MaterialIcons::available());
-        const QImage school = MaterialIcons::pixmap(QStringLiteral("school"), 48, Qt::black).toImage();
-        const QImage place = MaterialIcons::pixmap(QStringLiteral("place"), 48, Qt::black).toImage();
+        const QImage school = MaterialIcons::pixmap(u"school"_s, 48, Qt::black).toImage();
+        const QImage place = MaterialIcons::pixmap(u"place"_s, 48, Qt::black).toImage();
         QVERIFY(opaquePixels(school) > 100);
         QVERIFY(school != place);
         // The name is one glyph, not the six letters side by side.
         const QFontMetricsF metrics(MaterialIcons::font(48));
-        QVERIFY(metrics.horizontalAdvance(QStringLiteral("school")) <= 48.5);
+        QVERIFY(metrics.horizontalAdvance(u"school"_s) <= 48.5);
     }
 
     void bulletPointsAreReadAsTheirLabels()
     {
-        BulletPointWidget plain(new QLabel(QStringLiteral("anything")));
-        QCOMPARE(accessibleName(&plain), QStringLiteral("Bullet Point"));
+        BulletPointWidget plain(new QLabel(u"anything"_s));
+        QCOMPARE(accessibleName(&plain), u"Bullet Point"_s);
         QCOMPARE(QAccessible::queryAccessibleInterface(&plain)->childCount(), 0);
-        BulletPoint point(QStringLiteral("Spanish"));
-        QCOMPARE(accessibleName(&point), QStringLiteral("Spanish"));
-        BulletList list({ QStringLiteral("A"), QStringLiteral("B") });
+        BulletPoint point(u"Spanish"_s);
+        QCOMPARE(accessibleName(&point), u"Spanish"_s);
+        BulletList list({ u"A"_s, u"B"_s });
         QCOMPARE(list.findChildren<BulletPoint *>().size(), 2);
     }
 
@@ -86,13 +88,13 @@ private slots:
     {
         SectionHeading::Options padded;
         padded.padding = 10;
-        SectionHeading heading(QStringLiteral("Education"), padded);
+        SectionHeading heading(u"Education"_s, padded);
         QCOMPARE(heading.layout()->contentsMargins(), QMargins(10, 5, 10, 5));
-        QCOMPARE(accessibleName(&heading), QStringLiteral("Education"));
+        QCOMPARE(accessibleName(&heading), u"Education"_s);
         SectionHeading::Options withLabel;
-        withLabel.semanticLabel = QStringLiteral("Opening hours");
-        SectionHeading labelled(QStringLiteral("Hours"), withLabel);
-        QCOMPARE(accessibleName(&labelled), QStringLiteral("Opening hours"));
+        withLabel.semanticLabel = u"Opening hours"_s;
+        SectionHeading labelled(u"Hours"_s, withLabel);
+        QCOMPARE(accessibleName(&labelled), u"Opening hours"_s);
         QCOMPARE(SectionHeading::sectionHeadingStyle(20).weight(), QFont::Bold);
     }
 
@@ -125,8 +127,8 @@ private slots:
 
         test::LogCapture log;
         CheckBoxTile tile(
-            { .label = withLabel ? std::optional<QString>(QStringLiteral("Cardiology")) : std::nullopt,
-              .image = withImage ? new QLabel(QStringLiteral("img")) : nullptr,
+            { .label = withLabel ? std::optional<QString>(u"Cardiology"_s) : std::nullopt,
+              .image = withImage ? new QLabel(u"img"_s) : nullptr,
               .value = false,
               .count = 12,
               .showCount = showCount });
@@ -134,13 +136,13 @@ private slots:
         QCOMPARE(tile.countText(), countText);
         QStringList lines;
         for (const QString &entry : log.plainEntries())
-            lines.append(entry.section(QStringLiteral(" => "), 0, 0));
+            lines.append(entry.section(u" => "_s, 0, 0));
         QCOMPARE(lines, logged);
     }
 
     void checkBoxTileReportsTheNewValue()
     {
-        CheckBoxTile tile({ .label = QStringLiteral("Video Visits"), .value = true });
+        CheckBoxTile tile({ .label = u"Video Visits"_s, .value = true });
         QSignalSpy changes(&tile, &CheckBoxTile::changed);
         tile.resize(300, 30);
         QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(250, 15));
@@ -150,28 +152,28 @@ private slots:
 
     void radioButtonTileSelectsAndClears()
     {
-        RadioButtonTile other(QStringLiteral("Distance"), QStringLiteral("distance"), QStringLiteral("name"));
+        RadioButtonTile other(u"Distance"_s, u"distance"_s, u"name"_s);
         QVERIFY(!other.isSelected());
         QSignalSpy picked(&other, &RadioButtonTile::changed);
         other.radioButton()->click();
-        QCOMPARE(picked.at(0).at(0), QVariant(QStringLiteral("distance")));
+        QCOMPARE(picked.at(0).at(0), QVariant(u"distance"_s));
 
-        RadioButtonTile selected(QStringLiteral("Name"), QStringLiteral("name"), QStringLiteral("name"));
+        RadioButtonTile selected(u"Name"_s, u"name"_s, u"name"_s);
         QVERIFY(selected.isSelected());
         QSignalSpy cleared(&selected, &RadioButtonTile::changed);
         selected.radioButton()->click();
         QCOMPARE(cleared.size(), 1);
         QVERIFY(!cleared.at(0).at(0).isValid());
-        QCOMPARE(accessibleName(selected.radioButton()), QStringLiteral("Name"));
+        QCOMPARE(accessibleName(selected.radioButton()), u"Name"_s);
     }
 
     void tabIconTakesTheColourOfItsState()
     {
         QColor dim = Qt::white;
         dim.setAlphaF(0.7);
-        TabSvg icon(QStringLiteral("assets/svg/tab-doctor.svg"), Qt::white, dim, false);
+        TabSvg icon(u"assets/svg/tab-doctor.svg"_s, Qt::white, dim, false);
         QCOMPARE(icon.sizeHint().height(), 18);
-        QCOMPARE(accessibleName(&icon), QStringLiteral("assets/svg/tab-doctor.svg"));
+        QCOMPARE(accessibleName(&icon), u"assets/svg/tab-doctor.svg"_s);
         QCOMPARE(icon.currentColor(), dim);
         icon.setSelected(true);
         QCOMPARE(icon.currentColor(), QColor(Qt::white));
@@ -189,12 +191,12 @@ private slots:
 
     void chipsStandApart()
     {
-        IndicatorChip chip(QStringLiteral("Open Now"));
+        IndicatorChip chip(u"Open Now"_s);
         const QSizeF box = IndicatorChip::boxSize(chip.label(), chip.font());
         QCOMPARE(chip.sizeHint().width(), qCeil(box.width() + 6));
-        QCOMPARE(accessibleName(&chip), QStringLiteral("Open Now"));
+        QCOMPARE(accessibleName(&chip), u"Open Now"_s);
         IndicatorChipRow row(
-            { QStringLiteral("Open Now"), QStringLiteral("Walk-ins"), QStringLiteral("Has Lab") });
+            { u"Open Now"_s, u"Walk-ins"_s, u"Has Lab"_s });
         const int oneLine = row.heightForWidth(1000);
         QVERIFY(row.heightForWidth(80) > 2 * oneLine);
     }
@@ -204,10 +206,10 @@ private slots:
     void textBlockFollowsChangesAfterLayout_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::newRow("text") << QStringLiteral("text");
-        QTest::newRow("font") << QStringLiteral("font");
-        QTest::newRow("line limit") << QStringLiteral("maxLines");
-        QTest::newRow("ellipsis") << QStringLiteral("elide");
+        QTest::newRow("text") << u"text"_s;
+        QTest::newRow("font") << u"font"_s;
+        QTest::newRow("line limit") << u"maxLines"_s;
+        QTest::newRow("ellipsis") << u"elide"_s;
     }
 
     void textBlockFollowsChangesAfterLayout()
@@ -215,7 +217,7 @@ private slots:
         QFETCH(QString, change);
         const auto apply = [&](TextBlock &block) {
             if (change == u"text"_qs)
-                block.setText(QStringLiteral("Urgent care on Harbor Street and Ocean Boulevard"));
+                block.setText(u"Urgent care on Harbor Street and Ocean Boulevard"_s);
             else if (change == u"font"_qs)
                 block.setFont(Theme::font(20, QFont::Bold));
             else if (change == u"maxLines"_qs)
@@ -223,7 +225,7 @@ private slots:
             else
                 block.setElide(true);
         };
-        const QString text = QStringLiteral("Cardiology, Family Medicine, Pediatric Cardiology");
+        const QString text = u"Cardiology, Family Medicine, Pediatric Cardiology"_s;
         TextBlock block(text);
         block.setMaxLines(change == u"elide"_qs ? 1 : 0);
         const int width = 120;
@@ -244,9 +246,9 @@ private slots:
 
     void loadingScreenShowsTitleAndMessage()
     {
-        LoadingScreen screen(QStringLiteral("Loading details for Ann Lee..."));
-        QCOMPARE(screen.appBar()->title(), QStringLiteral("Loading..."));
-        QCOMPARE(screen.message(), QStringLiteral("Loading details for Ann Lee..."));
+        LoadingScreen screen(u"Loading details for Ann Lee..."_s);
+        QCOMPARE(screen.appBar()->title(), u"Loading..."_s);
+        QCOMPARE(screen.message(), u"Loading details for Ann Lee..."_s);
     }
 };
 

@@ -1,14 +1,16 @@
 #include "CardTestSupport.h"
-#include "LogCapture.h"
-#include "cards/DoctorCard.h"
-#include "cards/ProviderBadge.h"
-#include "detail/JsonViewer.h"
-#include "widgets/BorderContainer.h"
-#include "widgets/IndicatorChip.h"
-#include "widgets/LoadingScreen.h"
-#include "widgets/ProfileImage.h"
+#include "support/LogCapture.h"
+#include "ui/cards/DoctorCard.h"
+#include "ui/cards/ProviderBadge.h"
+#include "ui/detail/JsonViewer.h"
+#include "ui/widgets/BorderContainer.h"
+#include "ui/widgets/IndicatorChip.h"
+#include "ui/widgets/LoadingScreen.h"
+#include "ui/widgets/ProfileImage.h"
 
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 using test::accessible;
@@ -26,11 +28,11 @@ test::ScriptedHttpServer::Response answer(int status, std::string body, int dela
     return response;
 }
 
-const QString name = QStringLiteral("Dana Q. Whitfield, MD");
+const QString name = u"Dana Q. Whitfield, MD"_s;
 
 Doctor doctor(const std::function<void(Json &)> &change = {})
 {
-    Json json = test::fixture(QStringLiteral("records/doctor-search.json"));
+    Json json = test::fixture(u"records/doctor-search.json"_s);
     if (change)
         change(json);
     return Doctor::fromJson(std::nullopt, json);
@@ -49,26 +51,26 @@ private slots:
         DoctorCard card(doctor(), ProfileImageType::square, fixture.context);
         QAccessibleInterface *iface = accessible(&card);
         QCOMPARE(iface->text(QAccessible::Name),
-                 QStringLiteral("Doctor Dana Q. Whitfield, MD, 2.5 miles away"));
+                 u"Doctor Dana Q. Whitfield, MD, 2.5 miles away"_s);
         QCOMPARE(iface->text(QAccessible::Description),
-                 QStringLiteral("Tap to view details for Dana Q. Whitfield, MD."));
+                 u"Tap to view details for Dana Q. Whitfield, MD."_s);
         QCOMPARE(iface->role(), QAccessible::Grouping);
         QVERIFY(card.isLiveRegion());
         QVERIFY(!card.isButton());
         // The name line and the arrow are not read: the card's label names the doctor.
         const QStringList expected{
-                QStringLiteral("Doctor Dana Q. Whitfield, MD, 2.5 miles away"),
-                QStringLiteral("Doctor Dana Q. Whitfield, MD is a provider on my care team."),
-                QStringLiteral("Doctor Dana Q. Whitfield, MD specializes in Cardiology, Family Medicine, "
-                               "Pediatric Cardiology"),
-                QStringLiteral("Primary address for Dana Q. Whitfield, MD"),
-                QStringLiteral("Doctor Dana Q. Whitfield, MD offers new patient scheduling, video visits"),
-                QStringLiteral("Doctor Dana Q. Whitfield, MD has soonest available appointment on Monday "
-                               "7/15 9:30 AM"),
+                u"Doctor Dana Q. Whitfield, MD, 2.5 miles away"_s,
+                u"Doctor Dana Q. Whitfield, MD is a provider on my care team."_s,
+                u"Doctor Dana Q. Whitfield, MD specializes in Cardiology, Family Medicine, "
+                               "Pediatric Cardiology"_s,
+                u"Primary address for Dana Q. Whitfield, MD"_s,
+                u"Doctor Dana Q. Whitfield, MD offers new patient scheduling, video visits"_s,
+                u"Doctor Dana Q. Whitfield, MD has soonest available appointment on Monday "
+                               "7/15 9:30 AM"_s,
         };
         QCOMPARE(childNames(&card), expected);
-        QVERIFY(card.findChild<BorderContainer *>(QStringLiteral("DoctorCard")));
-        QVERIFY(card.findChild<BorderContainer *>(QStringLiteral("DoctorCard.indicators")));
+        QVERIFY(card.findChild<BorderContainer *>(u"DoctorCard"_s));
+        QVERIFY(card.findChild<BorderContainer *>(u"DoctorCard.indicators"_s));
     }
 
     void offersLabelAndChips_data()
@@ -129,9 +131,9 @@ private slots:
                         ProfileImageType::square, fixture.context);
         auto *badge = card.findChild<ProviderBadge *>();
         QVERIFY(badge->image()->isAsset());
-        QCOMPARE(badge->image()->assetPath(), QStringLiteral(":/assets/svg/profile-square-doctor.svg"));
+        QCOMPARE(badge->image()->assetPath(), u":/assets/svg/profile-square-doctor.svg"_s);
         QVERIFY(!badge->rating());
-        QCOMPARE(badge->distanceText(), QStringLiteral("2.5 mi"));
+        QCOMPARE(badge->distanceText(), u"2.5 mi"_s);
         QVERIFY(!card.findChild<IndicatorChipRow *>());
         QCOMPARE(childNames(&card).size(), 3); // badge, specialties, address
     }
@@ -141,7 +143,7 @@ private slots:
         test::CardFixture fixture;
         DoctorCard card(doctor(), ProfileImageType::square, fixture.context);
         auto *badge = card.findChild<ProviderBadge *>();
-        QCOMPARE(badge->image()->url(), QUrl(QStringLiteral("https://images.example.org/p-1001.jpg")));
+        QCOMPARE(badge->image()->url(), QUrl(u"https://images.example.org/p-1001.jpg"_s));
         QCOMPARE(badge->rating(), std::optional<double>(4.5));
     }
 
@@ -158,7 +160,7 @@ private slots:
         // The second star's right half: 2.0 stars.
         const int starsLeft = (ProviderBadge::columnWidth - 5 * ProviderBadge::starSize) / 2;
         QTest::mouseClick(badge, Qt::LeftButton, {}, QPoint(starsLeft + 2 * ProviderBadge::starSize - 3, 80));
-        QCOMPARE(log.matching(QStringLiteral("Rating updated to 2.0")).size(), 1);
+        QCOMPARE(log.matching(u"Rating updated to 2.0"_s).size(), 1);
         QCOMPARE(card.doctor().rating().average(), std::optional<double>(4.5));
         QCOMPARE(fixture.navigator.depth(), 1); // the stars took the click, not the card
     }
@@ -166,7 +168,7 @@ private slots:
     void tapFetchesTheDetailBehindTheLoadingPage()
     {
         test::CardFixture fixture;
-        const Json detail = test::fixture(QStringLiteral("records/doctor-detail.json"));
+        const Json detail = test::fixture(u"records/doctor-detail.json"_s);
         fixture.server.on("/api/v1/vozurive/detail", answer(200, detail.dump(), 150));
         test::LogCapture log;
         DoctorCard card(doctor([](Json &json) { json.erase("urls"); }), ProfileImageType::square,
@@ -176,23 +178,23 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&card));
 
         QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(380, 20));
-        QCOMPARE(log.matching(QStringLiteral("Selected doctor: P-1001: Dana Q. Whitfield, MD")).size(), 1);
+        QCOMPARE(log.matching(u"Selected doctor: P-1001: Dana Q. Whitfield, MD"_s).size(), 1);
         auto *loading = qobject_cast<LoadingScreen *>(fixture.navigator.top());
         QVERIFY(loading);
-        QCOMPARE(loading->message(), QStringLiteral("Loading details for Dana Q. Whitfield, MD..."));
+        QCOMPARE(loading->message(), u"Loading details for Dana Q. Whitfield, MD..."_s);
 
         QTRY_VERIFY(qobject_cast<JsonViewer *>(fixture.navigator.top()));
         auto *viewer = qobject_cast<JsonViewer *>(fixture.navigator.top());
-        QCOMPARE(viewer->windowTitleText(), QStringLiteral("Search Detail Response"));
+        QCOMPARE(viewer->windowTitleText(), u"Search Detail Response"_s);
         QVERIFY(viewer->responseData() == detail);
         QCOMPARE(fixture.navigator.depth(), 2);
         QVERIFY(card.doctorDetail());
-        QCOMPARE(card.doctorDetail()->providerId(), QStringLiteral("P-1001"));
+        QCOMPARE(card.doctorDetail()->providerId(), u"P-1001"_s);
         QVERIFY(card.detailResponse());
 
         const auto requests = fixture.server.requestsTo("/api/v1/vozurive/detail");
         QCOMPARE(requests.size(), std::size_t(1));
-        QVERIFY(QString::fromStdString(requests.front().target).contains(QStringLiteral("ID=P-1001")));
+        QVERIFY(QString::fromStdString(requests.front().target).contains(u"ID=P-1001"_s));
 
         // Every tap fetches again.
         fixture.navigator.pop();
@@ -223,7 +225,7 @@ private slots:
                         fixture.context);
         card.open();
         QVERIFY(qobject_cast<LoadingScreen *>(fixture.navigator.top()));
-        QTRY_COMPARE(log.matching(QStringLiteral("Error getting doctor detail: ")).size(), 1);
+        QTRY_COMPARE(log.matching(u"Error getting doctor detail: "_s).size(), 1);
         QCOMPARE(fixture.navigator.depth(), 1);
         QCOMPARE(fixture.navigator.top(), fixture.home);
         QVERIFY(!card.doctorDetail());
@@ -234,7 +236,7 @@ private slots:
         test::CardFixture fixture;
         fixture.server.on(
                 "/api/v1/vozurive/detail",
-                answer(200, test::fixture(QStringLiteral("records/doctor-detail.json")).dump(), 200));
+                answer(200, test::fixture(u"records/doctor-detail.json"_s).dump(), 200));
         auto *card = new DoctorCard(doctor([](Json &json) { json.erase("urls"); }), ProfileImageType::square,
                                     fixture.context);
         card->open();

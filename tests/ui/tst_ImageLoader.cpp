@@ -1,7 +1,7 @@
-#include "LogCapture.h"
-#include "ScriptedHttpServer.h"
-#include "widgets/ImageLoader.h"
-#include "widgets/ProfileImage.h"
+#include "support/LogCapture.h"
+#include "support/ScriptedHttpServer.h"
+#include "ui/platform/ImageLoader.h"
+#include "ui/widgets/ProfileImage.h"
 
 #include <QBuffer>
 #include <QEventLoop>
@@ -9,6 +9,8 @@
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 
@@ -110,7 +112,7 @@ private slots:
         QCOMPARE(finished.at(0).at(1).toBool(), false);
         QVERIFY(!image->isReady());
         QVERIFY(loader.failed(target));
-        QCOMPARE(log.matching(QStringLiteral("Image not loaded: ")).size(), 1);
+        QCOMPARE(log.matching(u"Image not loaded: "_s).size(), 1);
         delete image;
     }
 

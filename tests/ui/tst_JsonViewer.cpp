@@ -1,12 +1,16 @@
-#include "app/Navigator.h"
-#include "detail/JsonViewer.h"
-#include "widgets/PageAppBar.h"
+#include "ui/app/PageRequests.h"
+#include "ui/shell/Navigator.h"
+#include "ui/shell/PageRouter.h"
+#include "ui/detail/JsonViewer.h"
+#include "ui/widgets/PageAppBar.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 
@@ -38,8 +42,8 @@ private slots:
     {
         const Json data = Json::parse(
                 R"({"id":"p1","rating":{"average":4.5,"count":12},"tags":["a",true,null],"empty":{}})");
-        JsonViewer viewer(data, QStringLiteral("Search Detail Response"));
-        const QString expected = QStringLiteral("{\n"
+        JsonViewer viewer(data, u"Search Detail Response"_s);
+        const QString expected = u"{\n"
                                                 "    \"id\": \"p1\",\n"
                                                 "    \"rating\": {\n"
                                                 "        \"average\": 4.5,\n"
@@ -51,16 +55,16 @@ private slots:
                                                 "        null\n"
                                                 "    ],\n"
                                                 "    \"empty\": {}\n"
-                                                "}");
+                                                "}"_s;
         QCOMPARE(viewer.view()->toPlainText(), expected);
-        QCOMPARE(viewer.windowTitleText(), QStringLiteral("Search Detail Response"));
+        QCOMPARE(viewer.windowTitleText(), u"Search Detail Response"_s);
         QVERIFY(viewer.view()->isReadOnly());
     }
 
     void colorsEachKindOfToken()
     {
         JsonViewer viewer(Json::parse(R"({"name":"Ann","n":2.0,"ok":false,"x":null,"l":[1]})"),
-                          QStringLiteral("T"));
+                          u"T"_s);
         auto color = [](QRgb rgb) { return QColor::fromRgba(rgb).name(); };
         const QStringList tokens = coloredTokens(viewer.view()->document());
         const QStringList expected{
@@ -85,19 +89,21 @@ private slots:
     {
         Json data = Json::object();
         data["bad"] = std::string("caf\xE9");
-        JsonViewer viewer(data, QStringLiteral("T"));
-        QVERIFY(viewer.view()->toPlainText().contains(QStringLiteral("\"caf\uFFFD\"")));
+        JsonViewer viewer(data, u"T"_s);
+        QVERIFY(viewer.view()->toPlainText().contains(u"\"caf\uFFFD\""_s));
     }
 
     void backReturnsToTheScreenBelowUnchanged()
     {
         Navigator navigator;
+        PageRequests pages;
+        PageRouter router(&navigator, &pages);
         auto *home = new QWidget;
-        home->setObjectName(QStringLiteral("home"));
+        home->setObjectName(u"home"_s);
         navigator.push(home);
-        QPointer<JsonViewer> viewer =
-                new JsonViewer(Json::object(), QStringLiteral("Search doctors response"));
-        navigator.push(viewer);
+        pages.requestRawAnswer(Json::object(), u"Search doctors response"_s);
+        QPointer<JsonViewer> viewer = qobject_cast<JsonViewer *>(navigator.top());
+        QVERIFY(viewer);
         viewer->appBar()->backButton()->click();
         QCOMPARE(navigator.top(), home);
         QTRY_VERIFY(viewer.isNull());

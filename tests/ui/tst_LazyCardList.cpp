@@ -1,9 +1,11 @@
-#include "search/LazyCardList.h"
+#include "ui/widgets/LazyCardList.h"
 
 #include <QPointer>
 #include <QScrollBar>
 #include <QSet>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 
@@ -56,7 +58,7 @@ private slots:
         while (bar->value() < bar->maximum()) {
             bar->setValue(bar->value() + list.viewport()->height());
             const int built = list.builtCount() - previous;
-            QVERIFY2(built <= 8, qPrintable(QStringLiteral("built %1 at %2").arg(built).arg(bar->value())));
+            QVERIFY2(built <= 8, qPrintable(u"built %1 at %2"_s.arg(built).arg(bar->value())));
             previous = list.builtCount();
         }
         QCOMPARE(list.builtCount(), 1000);

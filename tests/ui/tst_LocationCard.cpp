@@ -1,15 +1,17 @@
 #include "CardTestSupport.h"
-#include "LogCapture.h"
-#include "cards/LocationCard.h"
-#include "cards/ProviderBadge.h"
-#include "detail/JsonViewer.h"
-#include "widgets/IndicatorChip.h"
-#include "widgets/LoadingScreen.h"
-#include "widgets/ProfileImage.h"
-#include "widgets/SectionHeading.h"
-#include "widgets/TextBlock.h"
+#include "support/LogCapture.h"
+#include "ui/cards/LocationCard.h"
+#include "ui/cards/ProviderBadge.h"
+#include "ui/detail/JsonViewer.h"
+#include "ui/widgets/IndicatorChip.h"
+#include "ui/widgets/LoadingScreen.h"
+#include "ui/widgets/ProfileImage.h"
+#include "ui/widgets/SectionHeading.h"
+#include "ui/widgets/TextBlock.h"
 
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 using test::accessible;
@@ -29,7 +31,7 @@ test::ScriptedHttpServer::Response answer(int status, std::string body, int dela
 
 Location location(const std::function<void(Json &)> &change = {})
 {
-    Json json = test::fixture(QStringLiteral("records/location-search.json"));
+    Json json = test::fixture(u"records/location-search.json"_s);
     json["distance"] = 1.5;
     if (change)
         change(json);
@@ -49,22 +51,22 @@ private slots:
         LocationCard card(location(), ProfileImageType::square, fixture.context);
         QAccessibleInterface *iface = accessible(&card);
         QCOMPARE(iface->text(QAccessible::Name),
-                 QStringLiteral("Location Harbor Heart Clinic, 1.5 miles away"));
+                 u"Location Harbor Heart Clinic, 1.5 miles away"_s);
         QCOMPARE(iface->text(QAccessible::Description),
-                 QStringLiteral("Tap to view details for Harbor Heart Clinic"));
+                 u"Tap to view details for Harbor Heart Clinic"_s);
         QVERIFY(!card.isContainer());
         QVERIFY(card.isLiveRegion());
         const QStringList expected{
-                QStringLiteral("Location Harbor Heart Clinic, 1.5 miles away"),
-                QStringLiteral("Open hours for Harbor Heart Clinic are Open today 8 AM - 8 PM"),
-                QStringLiteral("Address for Harbor Heart Clinic"),
-                QStringLiteral("Location Harbor Heart Clinic is open now, and offers walk-ins, appointment "
+                u"Location Harbor Heart Clinic, 1.5 miles away"_s,
+                u"Open hours for Harbor Heart Clinic are Open today 8 AM - 8 PM"_s,
+                u"Address for Harbor Heart Clinic"_s,
+                u"Location Harbor Heart Clinic is open now, and offers walk-ins, appointment "
                                "reservations, "
-                               "onsite lab draws"),
+                               "onsite lab draws"_s,
         };
         QCOMPARE(childNames(&card), expected);
         QCOMPARE(card.findChild<ProviderBadge *>()->image()->assetPath(),
-                 QStringLiteral(":/assets/svg/profile-square-location.svg"));
+                 u":/assets/svg/profile-square-location.svg"_s);
     }
 
     void offersLabelAndChips_data()
@@ -77,7 +79,7 @@ private slots:
         QTest::addColumn<QString>("offers");
         QTest::addColumn<QStringList>("chips");
 
-        const QString location = QStringLiteral("Location Harbor Heart Clinic ");
+        const QString location = u"Location Harbor Heart Clinic "_s;
         QTest::newRow("open now only") << true << false << false << false << false << location + "is open now"
                                        << QStringList{"Open Now"};
         QTest::newRow("reservations only")
@@ -135,12 +137,12 @@ private slots:
                               json["reserve_my_spot"] = Json::object();
                           }),
                           ProfileImageType::square, fixture.context);
-        QCOMPARE(card.semanticsLabelString(), QStringLiteral("Location Location, 1.5 miles away"));
+        QCOMPARE(card.semanticsLabelString(), u"Location Location, 1.5 miles away"_s);
         QCOMPARE(accessible(&card)->text(QAccessible::Description),
-                 QStringLiteral("Tap to view details for Location"));
-        QCOMPARE(card.semanticsLabelOffers(), QStringLiteral("Location Location is open now"));
+                 u"Tap to view details for Location"_s);
+        QCOMPARE(card.semanticsLabelOffers(), u"Location Location is open now"_s);
         for (const QString &child : childNames(&card))
-            QVERIFY2(!child.startsWith(QStringLiteral("Open hours")), qPrintable(child));
+            QVERIFY2(!child.startsWith(u"Open hours"_s), qPrintable(child));
     }
 
     void wrappedNameTakesTwoLines()
@@ -148,7 +150,7 @@ private slots:
         test::CardFixture fixture;
         LocationCard card(location(), ProfileImageType::square, fixture.context);
         auto *heading = card.findChild<SectionHeading *>();
-        QCOMPARE(heading->text(), QStringLiteral("Harbor Heart Clinic\nLong Beach"));
+        QCOMPARE(heading->text(), u"Harbor Heart Clinic\nLong Beach"_s);
         QCOMPARE(heading->textBlock()->linesFor(1000), (QStringList{"Harbor Heart Clinic", "Long Beach"}));
         QCOMPARE(heading->textBlock()->maxLines(), 2);
     }
@@ -156,19 +158,19 @@ private slots:
     void tapFetchesTheDetailBehindTheLoadingPage()
     {
         test::CardFixture fixture;
-        const Json detail = test::fixture(QStringLiteral("records/location-detail.json"));
+        const Json detail = test::fixture(u"records/location-detail.json"_s);
         fixture.server.on("/api/v1/vozurive/detail", answer(200, detail.dump(), 100));
         test::LogCapture log;
         LocationCard card(location(), ProfileImageType::square, fixture.context);
         card.open();
-        QCOMPARE(log.matching(QStringLiteral("Selected location: L-77: Harbor Heart Clinic")).size(), 1);
+        QCOMPARE(log.matching(u"Selected location: L-77: Harbor Heart Clinic"_s).size(), 1);
         auto *loading = qobject_cast<LoadingScreen *>(fixture.navigator.top());
         QVERIFY(loading);
-        QCOMPARE(loading->message(), QStringLiteral("Loading details for Harbor Heart Clinic"));
+        QCOMPARE(loading->message(), u"Loading details for Harbor Heart Clinic"_s);
         QTRY_VERIFY(qobject_cast<JsonViewer *>(fixture.navigator.top()));
         QVERIFY(qobject_cast<JsonViewer *>(fixture.navigator.top())->responseData() == detail);
         QVERIFY(card.locationDetail());
-        QCOMPARE(card.locationDetail()->locationId(), QStringLiteral("L-77"));
+        QCOMPARE(card.locationDetail()->locationId(), u"L-77"_s);
     }
 
     void failedDetailIsLoggedAndTheListStays()
@@ -178,7 +180,7 @@ private slots:
         test::LogCapture log;
         LocationCard card(location(), ProfileImageType::square, fixture.context);
         card.open();
-        QTRY_COMPARE(log.matching(QStringLiteral("Error getting location detail: ")).size(), 1);
+        QTRY_COMPARE(log.matching(u"Error getting location detail: "_s).size(), 1);
         QCOMPARE(fixture.navigator.top(), fixture.home);
     }
 };

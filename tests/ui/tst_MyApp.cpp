@@ -1,13 +1,15 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "RecordingUrlLauncher.h"
-#include "ScriptedHttpServer.h"
-#include "app/MyApp.h"
-#include "app/Navigator.h"
-#include "app/Theme.h"
-#include "search/SearchMatches.h"
+#include "support/ScriptedHttpServer.h"
+#include "ui/shell/MyApp.h"
+#include "ui/shell/Navigator.h"
+#include "ui/style/Theme.h"
+#include "ui/search/SearchMatches.h"
 
 #include <QApplication>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 
@@ -26,12 +28,12 @@ private slots:
 
         test::ScriptedHttpServer server;
         test::LogCapture log;
-        const PackageInfo info{QStringLiteral("demo"), QStringLiteral("demo"), QStringLiteral("1.2.3"),
-                               QStringLiteral("45")};
+        const PackageInfo info{u"demo"_s, u"demo"_s, u"1.2.3"_s,
+                               u"45"_s};
         MyApp window(info, server.baseUrl(), std::make_unique<test::RecordingUrlLauncher>());
 
-        QCOMPARE(window.windowTitle(), QStringLiteral("Vozurive"));
-        QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
+        QCOMPARE(window.windowTitle(), u"Vozurive"_s);
+        QCOMPARE(QLocale().name(), u"en_US"_s);
         QCOMPARE(QApplication::palette().color(QPalette::Highlight), Theme::color(Theme::brandBlue));
         QVERIFY(QApplication::palette().color(QPalette::Window).lightness() > 200);
         QVERIFY(QApplication::palette().color(QPalette::WindowText).lightness() < 60);
@@ -41,7 +43,7 @@ private slots:
         QCOMPARE(window.home(), window.navigator()->top());
         QCOMPARE(window.context().hostName, server.baseUrl());
         QVERIFY(window.context().http && window.context().images && window.context().launcher);
-        QCOMPARE(window.context().navigator, window.navigator());
+        QVERIFY(window.context().pages && window.router());
     }
 };
 

@@ -1,10 +1,12 @@
-#include "app/Navigator.h"
-#include "widgets/PageAppBar.h"
+#include "ui/shell/Navigator.h"
+#include "ui/widgets/PageAppBar.h"
 
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 
@@ -80,7 +82,7 @@ private slots:
         navigator.push(new QWidget);
         auto *page = new QWidget;
         auto *column = new QVBoxLayout(page);
-        auto *bar = new PageAppBar(QStringLiteral("Details"), page);
+        auto *bar = new PageAppBar(u"Details"_s, page);
         column->addWidget(bar);
         navigator.push(page);
         bar->backButton()->click();

@@ -1,4 +1,4 @@
-#include "app/PackageInfo.h"
+#include "ui/platform/PackageInfo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 
@@ -15,12 +17,12 @@ namespace {
 QString clientExecutable()
 {
     return QDir(QCoreApplication::applicationDirPath())
-            .absoluteFilePath(QStringLiteral("../../src/app/vozurive"));
+            .absoluteFilePath(u"../../src/app/vozurive"_s);
 }
 
 QString withoutColours(QString text)
 {
-    static const QRegularExpression escapes(QStringLiteral("\x1B\\[[0-9;]*m"));
+    static const QRegularExpression escapes(u"\x1B\\[[0-9;]*m"_s);
     return text.remove(escapes);
 }
 
@@ -45,17 +47,17 @@ private slots:
     {
         QFETCH(QString, version);
         QFETCH(QString, line);
-        const PackageInfo info{QStringLiteral("demo"), QStringLiteral("demo"), version, QStringLiteral("45")};
+        const PackageInfo info{u"demo"_s, u"demo"_s, version, u"45"_s};
         QCOMPARE(info.logLine(), line);
     }
 
     void currentComesFromTheBuild()
     {
         const PackageInfo info = PackageInfo::current();
-        QCOMPARE(info.appName, QStringLiteral("Vozurive"));
-        QCOMPARE(info.packageName, QStringLiteral("vozurive"));
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(info.version).hasMatch());
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d+$")).match(info.buildNumber).hasMatch());
+        QCOMPARE(info.appName, u"Vozurive"_s);
+        QCOMPARE(info.packageName, u"vozurive"_s);
+        QVERIFY(QRegularExpression(u"^\\d+\\.\\d+\\.\\d+$"_s).match(info.version).hasMatch());
+        QVERIFY(QRegularExpression(u"^\\d+$"_s).match(info.buildNumber).hasMatch());
     }
 
     // The client logs its package information before its window opens.
@@ -65,22 +67,22 @@ private slots:
             QSKIP("the client executable is not built");
         QProcess client;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         client.setProcessEnvironment(environment);
         client.start(clientExecutable(),
-                     {QStringLiteral("--service-url"), QStringLiteral("http://127.0.0.1:9")});
+                     {u"--service-url"_s, u"http://127.0.0.1:9"_s});
         QVERIFY(client.waitForStarted());
         QString errors;
         QTRY_VERIFY_WITH_TIMEOUT((errors += QString::fromUtf8(client.readAllStandardError()))
-                                         .contains(QStringLiteral("Package Info: ")),
+                                         .contains(u"Package Info: "_s),
                                  20000);
         client.kill();
         client.waitForFinished();
         // The build number is the one of the client's own build, which may be older than this test's.
         const QRegularExpression expected(
-                QStringLiteral("^Package Info: Vozurive:vozurive ")
+                u"^Package Info: Vozurive:vozurive "_s
                         + QRegularExpression::escape(PackageInfo::current().version)
-                        + QStringLiteral(" - \\d+ => main \\(\\./lib/app/main\\.cpp:\\d+:\\d+\\)$"),
+                        + u" - \\d+ => main \\(\\./lib/app/main\\.cpp:\\d+:\\d+\\)$"_s,
                 QRegularExpression::MultilineOption);
         QVERIFY2(expected.match(withoutColours(errors)).hasMatch(), qPrintable(withoutColours(errors)));
     }
@@ -92,19 +94,18 @@ private slots:
             QSKIP("the client executable is not built");
         QProcess client;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         client.setProcessEnvironment(environment);
         client.start(clientExecutable(),
-                     {QStringLiteral("--service-url"), QStringLiteral("http://search.example.org")});
+                     {u"--service-url"_s, u"http://search.example.org"_s});
         QVERIFY(client.waitForFinished(20000));
         QCOMPARE(client.exitStatus(), QProcess::NormalExit);
         QVERIFY(client.exitCode() != 0);
         const QString errors = QString::fromUtf8(client.readAllStandardError());
-        QVERIFY2(errors.contains(QStringLiteral(
-                         "Invalid service URL \"http://search.example.org\": plain http is only "
-                         "allowed for a loopback host")),
+        QVERIFY2(errors.contains(u"Invalid service URL \"http://search.example.org\": plain http is only "
+                         "allowed for a loopback host"_s),
                  qPrintable(errors));
-        QVERIFY(!errors.contains(QStringLiteral("Package Info: ")));
+        QVERIFY(!errors.contains(u"Package Info: "_s));
     }
 };
 

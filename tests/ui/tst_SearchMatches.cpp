@@ -1,10 +1,10 @@
-#include "search/SearchMatches.h"
-#include "search/SearchStatusHeader.h"
-#include "search/SearchTypeaheadWidget.h"
-#include "search/SlideOverlay.h"
-#include "search/VozuriveWidget.h"
+#include "ui/search/SearchMatches.h"
+#include "ui/search/SearchStatusHeader.h"
+#include "ui/search/SearchTypeaheadWidget.h"
+#include "ui/widgets/SlideOverlay.h"
+#include "ui/search/VozuriveWidget.h"
 #include "search_Fixture.h"
-#include "widgets/TabSvg.h"
+#include "ui/widgets/TabSvg.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "search/LazyCardList.h"
-#include "search/SearchStatusHeader.h"
-#include "search/SearchTypeaheadWidget.h"
-#include "search/SuggestionPopup.h"
-#include "search/VozuriveWidget.h"
+#include "ui/widgets/LazyCardList.h"
+#include "ui/search/SearchStatusHeader.h"
+#include "ui/search/SearchTypeaheadWidget.h"
+#include "ui/search/SuggestionPopup.h"
+#include "ui/search/VozuriveWidget.h"
 #include "search_Fixture.h"
-#include "widgets/Semantics.h"
+#include "ui/widgets/Semantics.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QtTest>
 #include <qcoro/qcorotask.h>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 using namespace vozurive::test;
@@ -74,7 +76,7 @@ private slots:
         Panel panel;
         panel.answer(searchAnswer(true, 3, doctorFilterCounts()));
         LogCapture log;
-        panel.submit(QStringLiteral("heart care"));
+        panel.submit(u"heart care"_s);
 
         QCOMPARE(panel.requestCount(), 1);
         const auto request = panel.lastRequest();
@@ -140,7 +142,7 @@ private slots:
 
         Panel panel(doctors ? VozuriveType::doctors : VozuriveType::locations);
         panel.answer(searchAnswer(doctors, matches, doctorFilterCounts()), status);
-        panel.submit(QStringLiteral("clinic"));
+        panel.submit(u"clinic"_s);
         SearchStatusHeader *header = panel.widget.statusHeader();
         QVERIFY(header->isVisible());
         QCOMPARE(header->text(), text);
@@ -153,7 +155,7 @@ private slots:
     {
         Panel panel;
         panel.answer(searchAnswer(true, 3, doctorFilterCounts()));
-        panel.submit(QStringLiteral("heart"));
+        panel.submit(u"heart"_s);
         panel.widget.applyParameter(u"gender"_qs, "Female");
         QTRY_COMPARE(panel.finished.count(), 2);
 
@@ -183,19 +185,19 @@ private slots:
     {
         Panel panel;
         panel.answer(searchAnswer(true, 3, doctorFilterCounts()));
-        panel.submit(QStringLiteral("heart"));
+        panel.submit(u"heart"_s);
         panel.widget.applyParameter(u"gender"_qs, "Female");
         QTRY_COMPARE(panel.finished.count(), 2);
         panel.widget.applyParameter(u"sortByCode"_qs, "N");
         QTRY_COMPARE(panel.finished.count(), 3);
 
-        panel.submit(QStringLiteral("heart"));
+        panel.submit(u"heart"_s);
         const auto again = panel.lastRequest();
         QCOMPARE(queryValues(again, u"gender"_qs), QStringList{u"F"_qs});
         QCOMPARE(queryValues(again, u"sort_by_code"_qs), QStringList{u"N"_qs});
 
         // Another keyword starts afresh.
-        panel.submit(QStringLiteral("lung"));
+        panel.submit(u"lung"_s);
         const auto other = panel.lastRequest();
         QCOMPARE(queryValues(other, u"keyword"_qs), QStringList{u"lung"_qs});
         QCOMPARE(queryValues(other, u"gender"_qs), QStringList());
@@ -248,7 +250,7 @@ private slots:
     {
         Panel panel;
         panel.answer(searchAnswer(true, 3, doctorFilterCounts()));
-        panel.submit(QStringLiteral("heart"));
+        panel.submit(u"heart"_s);
 
         Json broken = searchAnswer(true, 1);
         broken["matches"][0]["distance"] = "far";

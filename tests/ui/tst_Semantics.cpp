@@ -1,4 +1,4 @@
-#include "widgets/Semantics.h"
+#include "ui/widgets/Semantics.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 
@@ -35,11 +37,11 @@ private slots:
     void labelAndHintAreRead()
     {
         Semantics node;
-        node.setLabel(QStringLiteral("Doctor Ann Lee, 2.5 miles away"));
-        node.setHint(QStringLiteral("Tap to view details for Ann Lee."));
+        node.setLabel(u"Doctor Ann Lee, 2.5 miles away"_s);
+        node.setHint(u"Tap to view details for Ann Lee."_s);
         QAccessibleInterface *iface = accessible(&node);
-        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Doctor Ann Lee, 2.5 miles away"));
-        QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("Tap to view details for Ann Lee."));
+        QCOMPARE(iface->text(QAccessible::Name), u"Doctor Ann Lee, 2.5 miles away"_s);
+        QCOMPARE(iface->text(QAccessible::Description), u"Tap to view details for Ann Lee."_s);
         QVERIFY(iface->role() != QAccessible::Button);
         node.setButton(true);
         QCOMPARE(iface->role(), QAccessible::Button);
@@ -47,11 +49,11 @@ private slots:
 
     void excludedContentHasNoChildren()
     {
-        auto *text = new QLabel(QStringLiteral("Ann Lee"));
-        Semantics node(QStringLiteral("Doctor Ann Lee"), text);
+        auto *text = new QLabel(u"Ann Lee"_s);
+        Semantics node(u"Doctor Ann Lee"_s, text);
         QCOMPARE(accessible(&node)->childCount(), 0);
         node.setExcludeSemantics(false);
-        QCOMPARE(childNames(&node), QStringList{QStringLiteral("Ann Lee")});
+        QCOMPARE(childNames(&node), QStringList{u"Ann Lee"_s});
     }
 
     // Children are found through unlabelled containers, hidden nodes are left out and nested
@@ -63,16 +65,16 @@ private slots:
         auto *column = new QVBoxLayout(&card);
         auto *box = new QWidget;
         auto *inner = new QVBoxLayout(box);
-        inner->addWidget(new Semantics(QStringLiteral("Left"), new QLabel(QStringLiteral("photo"))));
-        inner->addWidget(Semantics::hidden(new QLabel(QStringLiteral("Ann Lee"))));
+        inner->addWidget(new Semantics(u"Left"_s, new QLabel(u"photo"_s)));
+        inner->addWidget(Semantics::hidden(new QLabel(u"Ann Lee"_s)));
         column->addWidget(box);
-        column->addWidget(new QLabel(QStringLiteral("Cardiology")));
-        auto *gone = new QLabel(QStringLiteral("not shown"));
+        column->addWidget(new QLabel(u"Cardiology"_s));
+        auto *gone = new QLabel(u"not shown"_s);
         column->addWidget(gone);
         gone->hide();
 
         QCOMPARE(accessible(&card)->role(), QAccessible::Grouping);
-        QCOMPARE(childNames(&card), (QStringList{QStringLiteral("Left"), QStringLiteral("Cardiology")}));
+        QCOMPARE(childNames(&card), (QStringList{u"Left"_s, u"Cardiology"_s}));
         QAccessibleInterface *first = accessible(&card)->child(0);
         QCOMPARE(accessible(&card)->indexOfChild(first), 0);
     }
@@ -80,13 +82,13 @@ private slots:
     void pressActionCarriesTheHintAndRequestsTheTap()
     {
         Semantics node;
-        node.setHint(QStringLiteral("Tap to view details for Clinic"));
+        node.setHint(u"Tap to view details for Clinic"_s);
         QSignalSpy taps(&node, &Semantics::tapRequested);
         QAccessibleActionInterface *actions = accessible(&node)->actionInterface();
         QVERIFY(actions);
         QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
         QCOMPARE(actions->localizedActionDescription(QAccessibleActionInterface::pressAction()),
-                 QStringLiteral("Tap to view details for Clinic"));
+                 u"Tap to view details for Clinic"_s);
         actions->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(taps.size(), 1);
     }

@@ -1,4 +1,4 @@
-#include "widgets/StarRatingBar.h"
+#include "ui/widgets/StarRatingBar.h"
 
 #include <QImage>
 #include <QPainter>

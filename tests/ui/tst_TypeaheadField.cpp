@@ -1,5 +1,5 @@
-#include "search/SearchTypeaheadWidget.h"
-#include "search/SuggestionPopup.h"
+#include "ui/search/SearchTypeaheadWidget.h"
+#include "ui/search/SuggestionPopup.h"
 #include "search_Fixture.h"
 
 #include <QAccessible>

@@ -1,8 +1,10 @@
-#include "widgets/UrlLauncher.h"
+#include "ui/platform/UrlLauncher.h"
 
 #include <QStandardPaths>
 #include <QTest>
 #include <qcoro/qcorotask.h>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 
@@ -16,15 +18,15 @@ private slots:
     void canLaunchNeedsAHandler_data()
     {
         QTest::addColumn<QUrl>("url");
-        QTest::newRow("scheme without handler") << QUrl(QStringLiteral("vozurive-no-such-handler:thing"));
-        QTest::newRow("invalid URL") << QUrl(QStringLiteral("http://exa mple.org"), QUrl::StrictMode);
-        QTest::newRow("no scheme") << QUrl(QStringLiteral("just/a/path"));
+        QTest::newRow("scheme without handler") << QUrl(u"vozurive-no-such-handler:thing"_s);
+        QTest::newRow("invalid URL") << QUrl(u"http://exa mple.org"_s, QUrl::StrictMode);
+        QTest::newRow("no scheme") << QUrl(u"just/a/path"_s);
     }
 
     void canLaunchNeedsAHandler()
     {
         QFETCH(QUrl, url);
-        if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
+        if (QStandardPaths::findExecutable(u"xdg-mime"_s).isEmpty())
             QSKIP("xdg-mime is not installed");
         DesktopUrlLauncher launcher;
         QVERIFY(!QCoro::waitFor(launcher.canLaunch(url)));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "log/VozuriveError.h"
+#include "core/log/VozuriveError.h"
 
 namespace vozurive {
 

@@ -1,6 +1,8 @@
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 #include <limits>
+
+using namespace Qt::StringLiterals;
 
 namespace vozurive::json {
 namespace {
@@ -64,9 +66,9 @@ QString describe(const Json &value)
 {
     switch (value.type()) {
     case Json::value_t::null:
-        return QStringLiteral("null");
+        return u"null"_s;
     case Json::value_t::boolean:
-        return value.get<bool>() ? QStringLiteral("boolean true") : QStringLiteral("boolean false");
+        return value.get<bool>() ? u"boolean true"_s : u"boolean false"_s;
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float:
@@ -78,11 +80,11 @@ QString describe(const Json &value)
         return u"text \""_qs + text + u'"';
     }
     case Json::value_t::array:
-        return QStringLiteral("a list");
+        return u"a list"_s;
     case Json::value_t::object:
-        return QStringLiteral("an object");
+        return u"an object"_s;
     default:
-        return QStringLiteral("an unreadable value");
+        return u"an unreadable value"_s;
     }
 }
 

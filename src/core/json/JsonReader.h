@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json/Json.h"
-#include "json/JsonReadError.h"
+#include "core/json/Json.h"
+#include "core/json/JsonReadError.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "log/AnsiColors.h"
+#include "core/log/AnsiColors.h"
 
 #include <array>
 #include <utility>

@@ -1,11 +1,13 @@
-#include "log/CustomLogger.h"
+#include "core/log/CustomLogger.h"
 
-#include "log/AnsiColors.h"
-#include "log/VozuriveError.h"
+#include "core/log/AnsiColors.h"
+#include "core/log/VozuriveError.h"
 
 #include <cstdio>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 namespace {
 
 CustomLogger::Sink &sink()
@@ -100,7 +102,7 @@ QString CustomLogger::callerSuffix(const CallSite &caller)
         const qsizetype lastBlank = location.lastIndexOf(u' ');
         if (lastBlank >= 0)
             location[lastBlank] = u':';
-        location.replace(QStringLiteral(VOZURIVE_SOURCE_ROOT), QStringLiteral("./lib/"));
+        location.replace(QStringLiteral(VOZURIVE_SOURCE_ROOT), u"./lib/"_s);
         suffix += u" ("_qs + location + u')';
     }
     return suffix;

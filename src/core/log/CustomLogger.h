@@ -1,8 +1,8 @@
 #pragma once
 
-#include "log/AnsiColors.h"
-#include "log/LogLevel.h"
-#include "log/StackTrace.h"
+#include "core/log/AnsiColors.h"
+#include "core/log/LogLevel.h"
+#include "core/log/StackTrace.h"
 
 #include <QtGlobal>
 #include <QString>

@@ -1,4 +1,6 @@
-#include "log/ErrorGuard.h"
+#include "core/log/ErrorGuard.h"
+
+using namespace Qt::StringLiterals;
 
 namespace vozurive::detail {
 
@@ -10,7 +12,7 @@ void logEscapedError(const QString &context, const std::exception &error, const 
 void logUnknownError(const QString &context, const std::source_location &where)
 {
     const std::runtime_error unknown("unknown error");
-    clog().error(context + QStringLiteral("unknown error"), unknown, where);
+    clog().error(context + u"unknown error"_s, unknown, where);
 }
 
 } // namespace vozurive::detail

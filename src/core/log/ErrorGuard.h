@@ -1,6 +1,6 @@
 #pragma once
 
-#include "log/CustomLogger.h"
+#include "core/log/CustomLogger.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

@@ -1,4 +1,4 @@
-#include "log/StackTrace.h"
+#include "core/log/StackTrace.h"
 
 #include <cxxabi.h>
 #include <execinfo.h>

@@ -1,4 +1,4 @@
-#include "log/VozuriveError.h"
+#include "core/log/VozuriveError.h"
 
 namespace vozurive {
 

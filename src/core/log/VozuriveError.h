@@ -1,6 +1,6 @@
 #pragma once
 
-#include "log/StackTrace.h"
+#include "core/log/StackTrace.h"
 
 #include <QString>
 #include <source_location>

@@ -1,7 +1,7 @@
-#include "records/Address.h"
+#include "core/records/Address.h"
 
-#include "records/RecordHelpers.h"
-#include "json/JsonReader.h"
+#include "core/records/RecordHelpers.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

@@ -1,16 +1,18 @@
-#include "records/Contact.h"
+#include "core/records/Contact.h"
 
-#include "log/VozuriveError.h"
+#include "core/log/VozuriveError.h"
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 QString toString(ContactType type)
 {
     switch (type) {
     case ContactType::phone:
-        return QStringLiteral("ContactType.phone");
+        return u"ContactType.phone"_s;
     case ContactType::email:
-        return QStringLiteral("ContactType.email");
+        return u"ContactType.email"_s;
     }
     return {};
 }
@@ -24,7 +26,7 @@ Contact::Contact(std::optional<QString> phoneNumber, std::optional<QString> numb
     , m_emailType(std::move(emailType))
 {
     if (!m_phoneNumber && !m_emailAddress)
-        throw VozuriveError(QStringLiteral("Invalid contact"));
+        throw VozuriveError(u"Invalid contact"_s);
 }
 
 } // namespace vozurive

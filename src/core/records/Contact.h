@@ -5,6 +5,8 @@
 
 namespace vozurive {
 
+using namespace Qt::StringLiterals;
+
 enum class ContactType { phone, email };
 
 // "ContactType." followed by the value's name.
@@ -28,7 +30,7 @@ public:
     const std::optional<QString> &emailAddress() const { return m_emailAddress; }
     const std::optional<QString> &emailType() const { return m_emailType; }
 
-    bool isFax() const { return m_type == ContactType::phone && m_numberType == QStringLiteral("Fax"); }
+    bool isFax() const { return m_type == ContactType::phone && m_numberType == u"Fax"_s; }
 
 private:
     ContactType m_type;

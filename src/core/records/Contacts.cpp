@@ -1,8 +1,10 @@
-#include "records/Contacts.h"
+#include "core/records/Contacts.h"
 
 #include <algorithm>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 constexpr qsizetype shownContacts = 3;
@@ -12,16 +14,16 @@ Contacts::Contacts(const std::optional<DoctorContactInfo> &doctorContactInfo,
                    const std::optional<LocationContactInfo> &locationContactInfo)
 {
     if (doctorContactInfo) {
-        addPhoneContact(doctorContactInfo->phoneNumber(), QStringLiteral("Primary"));
+        addPhoneContact(doctorContactInfo->phoneNumber(), u"Primary"_s);
         addPhoneContact(doctorContactInfo->phoneNumberAlt(), doctorContactInfo->phoneNumberAltType());
-        addPhoneContact(doctorContactInfo->providerPhoneNumber(), QStringLiteral("Doctor Office"));
-        addPhoneContact(doctorContactInfo->faxNumber(), QStringLiteral("Fax"));
+        addPhoneContact(doctorContactInfo->providerPhoneNumber(), u"Doctor Office"_s);
+        addPhoneContact(doctorContactInfo->faxNumber(), u"Fax"_s);
     }
     if (locationContactInfo) {
-        addPhoneContact(locationContactInfo->phoneNumber(), QStringLiteral("Primary"));
-        addPhoneContact(locationContactInfo->locationPhoneNumber(), QStringLiteral("Location"));
-        addPhoneContact(locationContactInfo->officePhoneNumber(), QStringLiteral("Office"));
-        addPhoneContact(locationContactInfo->faxNumber(), QStringLiteral("Fax"));
+        addPhoneContact(locationContactInfo->phoneNumber(), u"Primary"_s);
+        addPhoneContact(locationContactInfo->locationPhoneNumber(), u"Location"_s);
+        addPhoneContact(locationContactInfo->officePhoneNumber(), u"Office"_s);
+        addPhoneContact(locationContactInfo->faxNumber(), u"Fax"_s);
         addEmailContact(locationContactInfo->emailAddress());
     }
 }
@@ -38,7 +40,7 @@ bool Contacts::addEmailContact(const std::optional<QString> &emailAddress)
 {
     if (!emailAddress)
         return false;
-    return add(Contact(std::nullopt, std::nullopt, emailAddress, QStringLiteral("E-Mail")));
+    return add(Contact(std::nullopt, std::nullopt, emailAddress, u"E-Mail"_s));
 }
 
 bool Contacts::add(const Contact &contact)

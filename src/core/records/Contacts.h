@@ -1,8 +1,8 @@
 #pragma once
 
-#include "records/Contact.h"
-#include "records/DoctorContactInfo.h"
-#include "records/LocationContactInfo.h"
+#include "core/records/Contact.h"
+#include "core/records/DoctorContactInfo.h"
+#include "core/records/LocationContactInfo.h"
 
 #include <QList>
 #include <QString>

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "records/Address.h"
-#include "records/Contacts.h"
-#include "records/DoctorAttributes.h"
-#include "records/DoctorContactInfo.h"
-#include "records/DoctorEducation.h"
-#include "records/DoctorLocation.h"
-#include "records/DoctorLocationFlags.h"
-#include "records/DoctorName.h"
-#include "records/SearchBase.h"
-#include "json/Json.h"
+#include "core/records/Address.h"
+#include "core/records/Contacts.h"
+#include "core/records/DoctorAttributes.h"
+#include "core/records/DoctorContactInfo.h"
+#include "core/records/DoctorEducation.h"
+#include "core/records/DoctorLocation.h"
+#include "core/records/DoctorLocationFlags.h"
+#include "core/records/DoctorName.h"
+#include "core/records/SearchBase.h"
+#include "core/json/Json.h"
 
 #include <QDateTime>
 #include <QList>
@@ -18,6 +18,8 @@
 #include <optional>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 class SearchOptionsForType;
 
@@ -28,7 +30,7 @@ class Doctor : public SearchBase
 {
 public:
     // The record kind's word, which names its default profile image.
-    static inline const QString kindWord = QStringLiteral("doctor");
+    static inline const QString kindWord = u"doctor"_s;
 
     Doctor() = default;
 
@@ -71,7 +73,7 @@ public:
     // "Monday 7/15 9:30 AM"; the empty text when there is none. "PST" is Pacific time at a fixed
     // UTC-8 all year, without daylight saving; any other zone name gives UTC.
     QString soonestAvailable(const QString &timeZone) const;
-    QString soonestPST() const { return soonestAvailable(QStringLiteral("PST")); }
+    QString soonestPST() const { return soonestAvailable(u"PST"_s); }
 
     // Scheduling is offered with open scheduling, or else when new patients are accepted.
     bool offerScheduling() const { return m_openScheduling || m_acceptNewPatients; }

@@ -1,6 +1,6 @@
-#include "records/DoctorAttributes.h"
+#include "core/records/DoctorAttributes.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

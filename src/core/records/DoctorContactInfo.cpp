@@ -1,6 +1,6 @@
-#include "records/DoctorContactInfo.h"
+#include "core/records/DoctorContactInfo.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

@@ -1,8 +1,10 @@
-#include "records/DoctorEducation.h"
+#include "core/records/DoctorEducation.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 DoctorEducation DoctorEducation::fromJson(const Json &json)
 {
@@ -27,10 +29,10 @@ QString DoctorEducation::icon() const
 {
     const QString type = m_educationType.value_or(QString()).toLower();
     if (type.contains(u"residency"_qs))
-        return QStringLiteral("health_and_safety");
+        return u"health_and_safety"_s;
     if (type.contains(u"fellowship"_qs))
-        return QStringLiteral("medical_services");
-    return QStringLiteral("school");
+        return u"medical_services"_s;
+    return u"school"_s;
 }
 
 } // namespace vozurive

@@ -1,7 +1,7 @@
-#include "records/DoctorLocation.h"
+#include "core/records/DoctorLocation.h"
 
-#include "records/RecordHelpers.h"
-#include "json/JsonReader.h"
+#include "core/records/RecordHelpers.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "records/Address.h"
-#include "records/DoctorLocationFlags.h"
-#include "records/DoctorLocationServiceHours.h"
-#include "records/LocationContactInfo.h"
-#include "records/LocationCoordinates.h"
-#include "records/LocationReserveMySpot.h"
-#include "records/MongoGeoLocation.h"
-#include "records/ProviderURLs.h"
-#include "json/Json.h"
+#include "core/records/Address.h"
+#include "core/records/DoctorLocationFlags.h"
+#include "core/records/DoctorLocationServiceHours.h"
+#include "core/records/LocationContactInfo.h"
+#include "core/records/LocationCoordinates.h"
+#include "core/records/LocationReserveMySpot.h"
+#include "core/records/MongoGeoLocation.h"
+#include "core/records/ProviderURLs.h"
+#include "core/json/Json.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "records/DoctorLocationFlags.h"
+#include "core/records/DoctorLocationFlags.h"
 
-#include "records/RecordHelpers.h"
-#include "json/JsonReader.h"
+#include "core/records/RecordHelpers.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

@@ -1,6 +1,6 @@
-#include "records/DoctorLocationServiceHours.h"
+#include "core/records/DoctorLocationServiceHours.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

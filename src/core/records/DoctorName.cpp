@@ -1,6 +1,6 @@
-#include "records/DoctorName.h"
+#include "core/records/DoctorName.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json/Json.h"
+#include "core/json/Json.h"
 
 #include <QString>
 #include <optional>

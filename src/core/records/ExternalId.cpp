@@ -1,6 +1,6 @@
-#include "records/ExternalId.h"
+#include "core/records/ExternalId.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

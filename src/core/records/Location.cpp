@@ -1,14 +1,16 @@
-#include "records/Location.h"
+#include "core/records/Location.h"
 
-#include "records/RecordHelpers.h"
-#include "util/TextHelpers.h"
-#include "json/JsonReader.h"
+#include "core/records/RecordHelpers.h"
+#include "core/util/TextHelpers.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // The health system's own medical group, listed as a type of most of its locations.
-const QString medicalGroupTypeName = QStringLiteral("Reduvazo Medical Group");
+const QString medicalGroupTypeName = u"Reduvazo Medical Group"_s;
 } // namespace
 
 Location::Location(SearchBase base)

@@ -1,23 +1,23 @@
 #pragma once
 
-#include "records/Address.h"
-#include "records/Contacts.h"
-#include "records/ExternalId.h"
-#include "records/LocationAttributes.h"
-#include "records/LocationContactInfo.h"
-#include "records/LocationCoordinates.h"
-#include "records/LocationFlags.h"
-#include "records/LocationLink.h"
-#include "records/LocationOpenWhen.h"
-#include "records/LocationPointer.h"
-#include "records/LocationProvider.h"
-#include "records/LocationProviderLocationHours.h"
-#include "records/LocationReserveMySpot.h"
-#include "records/LocationType.h"
-#include "records/MongoGeoLocation.h"
-#include "records/SearchBase.h"
-#include "records/ServicePointer.h"
-#include "json/Json.h"
+#include "core/records/Address.h"
+#include "core/records/Contacts.h"
+#include "core/records/ExternalId.h"
+#include "core/records/LocationAttributes.h"
+#include "core/records/LocationContactInfo.h"
+#include "core/records/LocationCoordinates.h"
+#include "core/records/LocationFlags.h"
+#include "core/records/LocationLink.h"
+#include "core/records/LocationOpenWhen.h"
+#include "core/records/LocationPointer.h"
+#include "core/records/LocationProvider.h"
+#include "core/records/LocationProviderLocationHours.h"
+#include "core/records/LocationReserveMySpot.h"
+#include "core/records/LocationType.h"
+#include "core/records/MongoGeoLocation.h"
+#include "core/records/SearchBase.h"
+#include "core/records/ServicePointer.h"
+#include "core/json/Json.h"
 
 #include <QList>
 #include <QString>
@@ -27,13 +27,15 @@
 
 namespace vozurive {
 
+using namespace Qt::StringLiterals;
+
 // One care location (clinic, urgent care, imaging centre, pharmacy), read from a match of a location
 // search or from a location's detail answer. Only detail records hold the providers.
 class Location : public SearchBase
 {
 public:
     // The record kind's word, which names its default profile image.
-    static inline const QString kindWord = QStringLiteral("location");
+    static inline const QString kindWord = u"location"_s;
 
     Location() = default;
 

@@ -1,6 +1,6 @@
-#include "records/LocationAttributes.h"
+#include "core/records/LocationAttributes.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

@@ -1,6 +1,6 @@
-#include "records/LocationContactInfo.h"
+#include "core/records/LocationContactInfo.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

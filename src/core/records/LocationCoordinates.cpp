@@ -1,6 +1,6 @@
-#include "records/LocationCoordinates.h"
+#include "core/records/LocationCoordinates.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

@@ -1,6 +1,6 @@
-#include "records/LocationFlags.h"
+#include "core/records/LocationFlags.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

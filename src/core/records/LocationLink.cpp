@@ -1,6 +1,6 @@
-#include "records/LocationLink.h"
+#include "core/records/LocationLink.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

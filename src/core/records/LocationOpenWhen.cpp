@@ -1,6 +1,6 @@
-#include "records/LocationOpenWhen.h"
+#include "core/records/LocationOpenWhen.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

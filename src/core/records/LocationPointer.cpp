@@ -1,6 +1,6 @@
-#include "records/LocationPointer.h"
+#include "core/records/LocationPointer.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

@@ -1,9 +1,11 @@
-#include "records/LocationProvider.h"
+#include "core/records/LocationProvider.h"
 
-#include "records/RecordHelpers.h"
-#include "json/JsonReader.h"
+#include "core/records/RecordHelpers.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 LocationProvider LocationProvider::fromJson(const Json &json)
 {
@@ -37,7 +39,7 @@ Json LocationProvider::toJson() const
 
 QString LocationProvider::toString() const
 {
-    const QString null = QStringLiteral("null");
+    const QString null = u"null"_s;
     return u"id: "_qs + records::paddedId(m_providerId) + u", name: "_qs + m_name.wholeName().value_or(null)
         + u", npi: "_qs + m_npi.value_or(null);
 }

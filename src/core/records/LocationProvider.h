@@ -1,8 +1,8 @@
 #pragma once
 
-#include "records/DoctorName.h"
-#include "records/ProviderURLs.h"
-#include "json/Json.h"
+#include "core/records/DoctorName.h"
+#include "core/records/ProviderURLs.h"
+#include "core/json/Json.h"
 
 #include <QDateTime>
 #include <QString>

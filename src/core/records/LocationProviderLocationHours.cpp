@@ -1,9 +1,11 @@
-#include "records/LocationProviderLocationHours.h"
+#include "core/records/LocationProviderLocationHours.h"
 
-#include "records/RecordHelpers.h"
-#include "json/JsonReader.h"
+#include "core/records/RecordHelpers.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 LocationProviderLocationHours LocationProviderLocationHours::fromJson(const Json &json)
 {
@@ -33,7 +35,7 @@ bool LocationProviderLocationHours::valid() const
 
 QString LocationProviderLocationHours::serviceType() const
 {
-    return m_serviceTypeName.value_or(QStringLiteral("Hours"));
+    return m_serviceTypeName.value_or(u"Hours"_s);
 }
 
 Argb LocationProviderLocationHours::openStateColor() const
@@ -43,7 +45,7 @@ Argb LocationProviderLocationHours::openStateColor() const
 
 QString LocationProviderLocationHours::openIcon() const
 {
-    return records::isTrue(m_openNow) ? QStringLiteral("check_circle") : QStringLiteral("cancel");
+    return records::isTrue(m_openNow) ? u"check_circle"_s : u"cancel"_s;
 }
 
 } // namespace vozurive

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "log/AnsiColors.h"
-#include "json/Json.h"
+#include "core/log/AnsiColors.h"
+#include "core/json/Json.h"
 
 #include <QString>
 #include <optional>

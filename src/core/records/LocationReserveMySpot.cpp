@@ -1,6 +1,6 @@
-#include "records/LocationReserveMySpot.h"
+#include "core/records/LocationReserveMySpot.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

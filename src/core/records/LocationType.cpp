@@ -1,6 +1,6 @@
-#include "records/LocationType.h"
+#include "core/records/LocationType.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

@@ -1,6 +1,6 @@
-#include "records/MongoGeoLocation.h"
+#include "core/records/MongoGeoLocation.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

@@ -1,12 +1,14 @@
-#include "records/ProfileImageType.h"
+#include "core/records/ProfileImageType.h"
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 QString toString(ProfileImageType type)
 {
     switch (type) {
     case ProfileImageType::square:
-        return QStringLiteral("ProfileImageType.square");
+        return u"ProfileImageType.square"_s;
     }
     return {};
 }

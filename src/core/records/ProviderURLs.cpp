@@ -1,6 +1,6 @@
-#include "records/ProviderURLs.h"
+#include "core/records/ProviderURLs.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

@@ -1,4 +1,6 @@
-#include "records/RecordHelpers.h"
+#include "core/records/RecordHelpers.h"
+
+using namespace Qt::StringLiterals;
 
 namespace vozurive::records {
 
@@ -26,7 +28,7 @@ Json dateTimeToJson(const std::optional<QDateTime> &dateTime)
 
 QString paddedId(const std::optional<QString> &id)
 {
-    return id.value_or(QStringLiteral("null")).rightJustified(5, u' ');
+    return id.value_or(u"null"_s).rightJustified(5, u' ');
 }
 
 } // namespace vozurive::records

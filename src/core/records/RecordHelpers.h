@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json/Json.h"
-#include "json/JsonReader.h"
+#include "core/json/Json.h"
+#include "core/json/JsonReader.h"
 
 #include <QDateTime>
 #include <QList>

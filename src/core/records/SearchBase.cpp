@@ -1,10 +1,12 @@
-#include "records/SearchBase.h"
+#include "core/records/SearchBase.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 #include <algorithm>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 SearchBase SearchBase::fromJson(const std::optional<QString> &searchKeyword, const Json &json)
 {
@@ -41,7 +43,7 @@ Json SearchBase::toJson() const
 
 const QString &SearchBase::usesHealthSystemEmrSVG()
 {
-    static const QString asset = QStringLiteral("assets/svg/dadudelogo.svg");
+    static const QString asset = u"assets/svg/dadudelogo.svg"_s;
     return asset;
 }
 

@@ -1,6 +1,6 @@
-#include "records/SearchDetailServiceResponse.h"
+#include "core/records/SearchDetailServiceResponse.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

@@ -1,6 +1,6 @@
-#include "records/ServicePointer.h"
+#include "core/records/ServicePointer.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

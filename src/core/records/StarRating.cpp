@@ -1,6 +1,6 @@
-#include "records/StarRating.h"
+#include "core/records/StarRating.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

@@ -1,11 +1,13 @@
-#include "search/JsonValueText.h"
+#include "core/search/JsonValueText.h"
 
-#include "util/TextHelpers.h"
-#include "json/JsonReader.h"
+#include "core/util/TextHelpers.h"
+#include "core/json/JsonReader.h"
 
 #include <QStringList>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 QString jsonValueText(const Json &value)
 {
@@ -13,7 +15,7 @@ QString jsonValueText(const Json &value)
     case Json::value_t::string:
         return json::toQString(value.get_ref<const std::string &>());
     case Json::value_t::boolean:
-        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+        return value.get<bool>() ? u"true"_s : u"false"_s;
     case Json::value_t::number_integer:
         return numberText(value.get<qint64>());
     case Json::value_t::number_unsigned:
@@ -21,13 +23,13 @@ QString jsonValueText(const Json &value)
     case Json::value_t::number_float:
         return numberText(value.get<double>());
     case Json::value_t::null:
-        return QStringLiteral("null");
+        return u"null"_s;
     case Json::value_t::array: {
         QStringList items;
         items.reserve(qsizetype(value.size()));
         for (const Json &item : value)
             items.append(jsonValueText(item));
-        return u'[' + items.join(QStringLiteral(", ")) + u']';
+        return u'[' + items.join(u", "_s) + u']';
     }
     default:
         return json::toQString(value.dump());

@@ -1,8 +1,10 @@
-#include "search/SearchDetailServiceParameters.h"
+#include "core/search/SearchDetailServiceParameters.h"
 
-#include "util/TextHelpers.h"
+#include "core/util/TextHelpers.h"
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 SearchDetailServiceParameters::SearchDetailServiceParameters(QString id, double longitude, double latitude,
                                                              bool includeMetadata)
@@ -16,7 +18,7 @@ QString SearchDetailServiceParameters::searchDetailURL(const QString &hostName) 
 {
     return hostName + QString::fromLatin1(kPath) + u"?ID="_qs + percentEncode(m_id) + u"&longitude="_qs
             + numberText(m_longitude) + u"&latitude="_qs + numberText(m_latitude) + u"&include_metadata="_qs
-            + (m_includeMetadata ? QStringLiteral("true") : QStringLiteral("false"));
+            + (m_includeMetadata ? u"true"_s : u"false"_s);
 }
 
 } // namespace vozurive

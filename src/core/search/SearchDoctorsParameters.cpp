@@ -1,10 +1,12 @@
-#include "search/SearchDoctorsParameters.h"
+#include "core/search/SearchDoctorsParameters.h"
 
-#include "search/SearchOptionsForType.h"
+#include "core/search/SearchOptionsForType.h"
 
 #include <array>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 namespace {
 
 // Doctor filters that count as search data whenever they are set, true or false.
@@ -17,15 +19,15 @@ constexpr std::array<const char *, 14> kYesNoFilters{
 } // namespace
 
 SearchDoctorsParameters::SearchDoctorsParameters()
-    : SearchParameters(QStringLiteral("APP"))
+    : SearchParameters(u"APP"_s)
 {
-    set(QStringLiteral("showOnlyClosestResults"), false);
-    set(QStringLiteral("gender"), nullptr);
-    set(QStringLiteral("affiliations"), nullptr);
+    set(u"showOnlyClosestResults"_s, false);
+    set(u"gender"_s, nullptr);
+    set(u"affiliations"_s, nullptr);
     for (const char *property : kYesNoFilters)
         set(QString::fromLatin1(property), nullptr);
-    set(QStringLiteral("appointmentTypes"), nullptr);
-    set(QStringLiteral("myProviders"), nullptr);
+    set(u"appointmentTypes"_s, nullptr);
+    set(u"myProviders"_s, nullptr);
 }
 
 bool SearchDoctorsParameters::hasData() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/SearchParameters.h"
+#include "core/search/SearchParameters.h"
 
 namespace vozurive {
 

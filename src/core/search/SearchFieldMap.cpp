@@ -1,7 +1,7 @@
-#include "search/SearchFieldMap.h"
+#include "core/search/SearchFieldMap.h"
 
-#include "search/JsonValueText.h"
-#include "json/JsonReader.h"
+#include "core/search/JsonValueText.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

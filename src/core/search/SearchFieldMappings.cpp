@@ -1,4 +1,4 @@
-#include "search/SearchFieldMappings.h"
+#include "core/search/SearchFieldMappings.h"
 
 namespace vozurive {
 

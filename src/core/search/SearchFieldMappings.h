@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/SearchFieldMap.h"
+#include "core/search/SearchFieldMap.h"
 
 #include <QHash>
 #include <QString>

@@ -1,12 +1,14 @@
-#include "search/SearchLocationsParameters.h"
+#include "core/search/SearchLocationsParameters.h"
 
 namespace vozurive {
 
+using namespace Qt::StringLiterals;
+
 SearchLocationsParameters::SearchLocationsParameters()
-    : SearchParameters(QStringLiteral("D"))
+    : SearchParameters(u"D"_s)
 {
-    set(QStringLiteral("includeLocations"), true);
-    set(QStringLiteral("includePharmacies"), false);
+    set(u"includeLocations"_s, true);
+    set(u"includePharmacies"_s, false);
     for (const char *property :
          {"acceptWalkIns", "onsiteImaging", "onsiteLabDraws", "openNow", "openBefore8", "openAfter5",
           "openTodayBefore8", "openTodayAfter5", "openWeekends", "holdMyPlace"})

@@ -1,6 +1,6 @@
-#include "search/SearchOption.h"
+#include "core/search/SearchOption.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

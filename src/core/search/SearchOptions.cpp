@@ -1,6 +1,6 @@
-#include "search/SearchOptions.h"
+#include "core/search/SearchOptions.h"
 
-#include "log/CustomLogger.h"
+#include "core/log/CustomLogger.h"
 
 namespace vozurive {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/SearchOptionsForType.h"
+#include "core/search/SearchOptionsForType.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

@@ -1,10 +1,12 @@
-#include "search/SearchOptionsForType.h"
+#include "core/search/SearchOptionsForType.h"
 
-#include "log/CustomLogger.h"
-#include "services/JsonRequest.h"
-#include "json/JsonReader.h"
+#include "core/log/CustomLogger.h"
+#include "core/services/JsonRequest.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 namespace {
 
 std::vector<SearchOption> readOptions(const Json &json, std::string_view key)
@@ -53,7 +55,7 @@ SearchOptionsForType::getSearchOptions(SearchOptionsType type, QString hostName,
     try {
         const std::optional<Json> body = co_await getJson(http, url);
         if (!body)
-            throw VozuriveError(QStringLiteral("Failed to load search options"));
+            throw VozuriveError(u"Failed to load search options"_s);
         co_return fromJson(*body);
     } catch (const std::exception &error) {
         clog().error(u"Failed to load search options "_qs + QString::fromUtf8(error.what()), error);

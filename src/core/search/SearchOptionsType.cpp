@@ -1,10 +1,12 @@
-#include "search/SearchOptionsType.h"
+#include "core/search/SearchOptionsType.h"
 
 namespace vozurive {
 
+using namespace Qt::StringLiterals;
+
 QString name(SearchOptionsType type)
 {
-    return type == SearchOptionsType::doctors ? QStringLiteral("doctors") : QStringLiteral("locations");
+    return type == SearchOptionsType::doctors ? u"doctors"_s : u"locations"_s;
 }
 
 QString toString(SearchOptionsType type)

@@ -1,18 +1,20 @@
-#include "search/SearchParameters.h"
+#include "core/search/SearchParameters.h"
 
-#include "log/CustomLogger.h"
-#include "log/VozuriveError.h"
-#include "search/JsonValueText.h"
-#include "search/SearchFieldMappings.h"
-#include "search/SearchOptionsForType.h"
-#include "search/SearchOrigin.h"
-#include "search/TypeaheadSuggestion.h"
-#include "util/TextHelpers.h"
-#include "json/JsonReader.h"
+#include "core/log/CustomLogger.h"
+#include "core/log/VozuriveError.h"
+#include "core/search/JsonValueText.h"
+#include "core/search/SearchFieldMappings.h"
+#include "core/search/SearchOptionsForType.h"
+#include "core/search/SearchOrigin.h"
+#include "core/search/TypeaheadSuggestion.h"
+#include "core/util/TextHelpers.h"
+#include "core/json/JsonReader.h"
 
 #include <array>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 namespace {
 
 const Json kAbsent;
@@ -45,7 +47,7 @@ QString numberValueText(const SearchFieldMap &map, const Json &value)
 
 void appendEncoded(QString &query, const SearchFieldMap &map, const Json &value)
 {
-    const QString type = map.dataType().value_or(QStringLiteral("null"));
+    const QString type = map.dataType().value_or(u"null"_s);
     const QString &name = map.queryName();
     if (type == u"float" || type == u"int") {
         appendPair(query, name, numberValueText(map, value));
@@ -53,7 +55,7 @@ void appendEncoded(QString &query, const SearchFieldMap &map, const Json &value)
         if (!value.is_boolean())
             throw VozuriveError(u"Property "_qs + map.clientProperty() + u" is sent as boolean but holds "_qs
                                 + json::describe(value));
-        appendPair(query, name, value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false"));
+        appendPair(query, name, value.get<bool>() ? u"true"_s : u"false"_s);
     } else if (type == u"string") {
         appendPair(query, name, percentEncode(map.fromMappedValue(value)));
     } else if (type == u"string[]") {
@@ -145,10 +147,10 @@ void SearchParameters::initDefaults(const SearchOptionsForType &options)
 {
     const auto sortOption = options.defaultSortOption();
     if (!sortOption)
-        throw VozuriveError(QStringLiteral("The search options have no default sort option"));
+        throw VozuriveError(u"The search options have no default sort option"_s);
     const auto distanceOption = options.defaultDistanceOption();
     if (!distanceOption)
-        throw VozuriveError(QStringLiteral("The search options have no default distance option"));
+        throw VozuriveError(u"The search options have no default distance option"_s);
     m_properties["sortByCode"] = sortOption->code();
     m_properties["maxRadiusMiles"] = distanceOption->code();
 }
@@ -197,7 +199,7 @@ QString SearchParameters::toString() const
         if (!value.is_null())
             parts.append(json::toQString(key) + u": "_qs + jsonValueText(value));
     }
-    return parts.join(QStringLiteral(", "));
+    return parts.join(u", "_s);
 }
 
 } // namespace vozurive

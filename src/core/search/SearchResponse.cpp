@@ -1,7 +1,7 @@
-#include "search/SearchResponse.h"
+#include "core/search/SearchResponse.h"
 
-#include "search/JsonValueText.h"
-#include "json/JsonReader.h"
+#include "core/search/JsonValueText.h"
+#include "core/json/JsonReader.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "records/Doctor.h"
-#include "records/Location.h"
-#include "search/SearchResponseFilters.h"
-#include "search/SearchResponseType.h"
-#include "json/Json.h"
+#include "core/records/Doctor.h"
+#include "core/records/Location.h"
+#include "core/search/SearchResponseFilters.h"
+#include "core/search/SearchResponseType.h"
+#include "core/json/Json.h"
 
 #include <QString>
 #include <optional>

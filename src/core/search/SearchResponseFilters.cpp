@@ -1,8 +1,8 @@
-#include "search/SearchResponseFilters.h"
+#include "core/search/SearchResponseFilters.h"
 
-#include "log/CustomLogger.h"
-#include "search/JsonValueText.h"
-#include "json/JsonReader.h"
+#include "core/log/CustomLogger.h"
+#include "core/search/JsonValueText.h"
+#include "core/json/JsonReader.h"
 
 #include <algorithm>
 

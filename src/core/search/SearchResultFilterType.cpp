@@ -1,6 +1,6 @@
-#include "search/SearchResultFilterType.h"
+#include "core/search/SearchResultFilterType.h"
 
-#include "log/VozuriveError.h"
+#include "core/log/VozuriveError.h"
 
 #include <array>
 #include <utility>

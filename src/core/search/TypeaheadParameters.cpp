@@ -1,13 +1,15 @@
-#include "search/TypeaheadParameters.h"
+#include "core/search/TypeaheadParameters.h"
 
-#include "util/TextHelpers.h"
+#include "core/util/TextHelpers.h"
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 namespace {
 
 QString flagText(bool flag)
 {
-    return flag ? QStringLiteral("true") : QStringLiteral("false");
+    return flag ? u"true"_s : u"false"_s;
 }
 
 } // namespace

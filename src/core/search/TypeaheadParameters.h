@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/SearchOrigin.h"
+#include "core/search/SearchOrigin.h"
 
 #include <QString>
 

@@ -1,16 +1,18 @@
-#include "search/TypeaheadShowing.h"
+#include "core/search/TypeaheadShowing.h"
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 QString toString(TypeaheadShowing showing)
 {
     switch (showing) {
     case TypeaheadShowing::doctors:
-        return QStringLiteral("TypeaheadShowing.doctors");
+        return u"TypeaheadShowing.doctors"_s;
     case TypeaheadShowing::locations:
-        return QStringLiteral("TypeaheadShowing.locations");
+        return u"TypeaheadShowing.locations"_s;
     case TypeaheadShowing::doctorsAndLocations:
-        return QStringLiteral("TypeaheadShowing.doctorsAndLocations");
+        return u"TypeaheadShowing.doctorsAndLocations"_s;
     }
     return {};
 }

@@ -1,6 +1,6 @@
-#include "search/TypeaheadSuggestion.h"
+#include "core/search/TypeaheadSuggestion.h"
 
-#include "json/JsonReader.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

@@ -1,4 +1,4 @@
-#include "services/HttpError.h"
+#include "core/services/HttpError.h"
 
 #include <QMetaEnum>
 

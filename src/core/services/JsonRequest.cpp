@@ -1,7 +1,7 @@
-#include "services/JsonRequest.h"
+#include "core/services/JsonRequest.h"
 
-#include "log/CustomLogger.h"
-#include "services/HttpError.h"
+#include "core/log/CustomLogger.h"
+#include "core/services/HttpError.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>

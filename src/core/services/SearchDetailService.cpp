@@ -1,6 +1,6 @@
-#include "services/SearchDetailService.h"
+#include "core/services/SearchDetailService.h"
 
-#include "services/JsonRequest.h"
+#include "core/services/JsonRequest.h"
 
 namespace vozurive {
 SearchDetailService::SearchDetailService(QString hostName, QNetworkAccessManager &http)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "records/SearchDetailServiceResponse.h"
-#include "search/SearchDetailServiceParameters.h"
+#include "core/records/SearchDetailServiceResponse.h"
+#include "core/search/SearchDetailServiceParameters.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

@@ -1,8 +1,10 @@
-#include "services/SearchDoctorsService.h"
+#include "core/services/SearchDoctorsService.h"
 
-#include "services/SearchResponseRequest.h"
+#include "core/services/SearchResponseRequest.h"
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 SearchDoctorsService::SearchDoctorsService(QString hostName, QNetworkAccessManager &http)
     : m_hostName(std::move(hostName))
@@ -15,7 +17,7 @@ QCoro::Task<SearchResponse> SearchDoctorsService::getMatches(const SearchDoctors
     // Everything the request needs is taken before the first suspension; a URL that cannot be built
     // fails the task like any other error.
     QString url = parameters.searchDoctorsURL(m_hostName, options.filterMapping());
-    std::optional<QString> keyword = keywordOf(parameters[QStringLiteral("keyword")]);
+    std::optional<QString> keyword = keywordOf(parameters[u"keyword"_s]);
     co_return co_await getSearchResponse(m_http, std::move(url), std::move(keyword),
                                          SearchResponseType::doctors);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "search/SearchDoctorsParameters.h"
-#include "search/SearchOptionsForType.h"
-#include "search/SearchResponse.h"
+#include "core/search/SearchDoctorsParameters.h"
+#include "core/search/SearchOptionsForType.h"
+#include "core/search/SearchResponse.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

@@ -1,7 +1,7 @@
-#include "services/SearchResponseRequest.h"
+#include "core/services/SearchResponseRequest.h"
 
-#include "services/JsonRequest.h"
-#include "json/JsonReader.h"
+#include "core/services/JsonRequest.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

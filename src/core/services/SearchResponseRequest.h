@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/SearchResponse.h"
+#include "core/search/SearchResponse.h"
 
 #include <QString>
 #include <optional>

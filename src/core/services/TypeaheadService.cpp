@@ -1,7 +1,7 @@
-#include "services/TypeaheadService.h"
+#include "core/services/TypeaheadService.h"
 
-#include "services/JsonRequest.h"
-#include "json/JsonReader.h"
+#include "core/services/JsonRequest.h"
+#include "core/json/JsonReader.h"
 
 namespace vozurive {
 TypeaheadService::TypeaheadService(QString hostName, QNetworkAccessManager &http)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "search/TypeaheadParameters.h"
-#include "search/TypeaheadSuggestion.h"
+#include "core/search/TypeaheadParameters.h"
+#include "core/search/TypeaheadSuggestion.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

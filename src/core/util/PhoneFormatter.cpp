@@ -1,11 +1,13 @@
-#include "util/PhoneFormatter.h"
+#include "core/util/PhoneFormatter.h"
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 QString PhoneFormatter::formatPhoneNumber(const QString &phoneNumber)
 {
     QString digits;
-    const QString withoutCountryCode = QString(phoneNumber).remove(QStringLiteral("+1"));
+    const QString withoutCountryCode = QString(phoneNumber).remove(u"+1"_s);
     for (const QChar c : withoutCountryCode) {
         if (c >= u'0' && c <= u'9')
             digits.append(c);

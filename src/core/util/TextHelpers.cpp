@@ -1,4 +1,4 @@
-#include "util/TextHelpers.h"
+#include "core/util/TextHelpers.h"
 
 #include <QUrl>
 #include <array>
@@ -6,12 +6,14 @@
 
 namespace vozurive {
 
+using namespace Qt::StringLiterals;
+
 QString cleanAddress(QString text)
 {
     const QString lineBreak(u'\n');
-    text.replace(QStringLiteral(" - "), lineBreak);
-    text.replace(QStringLiteral(" \u2013 "), lineBreak);
-    text.replace(QStringLiteral("/n"), lineBreak);
+    text.replace(u" - "_s, lineBreak);
+    text.replace(u" \u2013 "_s, lineBreak);
+    text.replace(u"/n"_s, lineBreak);
     return text;
 }
 
@@ -34,7 +36,7 @@ QString numberText(double value)
     const bool hasFractionOrExponent = text.contains(u'.') || text.contains(u'e') || text.contains(u'n')
                                        || text.contains(u'i');
     if (!hasFractionOrExponent)
-        text += QStringLiteral(".0");
+        text += u".0"_s;
     return text;
 }
 

@@ -1,10 +1,10 @@
-#include "cards/CardParts.h"
+#include "ui/cards/CardParts.h"
 
-#include "records/SearchBase.h"
-#include "util/TextHelpers.h"
-#include "widgets/ProfileImage.h"
-#include "widgets/Semantics.h"
-#include "widgets/TextBlock.h"
+#include "core/records/SearchBase.h"
+#include "core/util/TextHelpers.h"
+#include "ui/widgets/ProfileImage.h"
+#include "ui/widgets/Semantics.h"
+#include "ui/widgets/TextBlock.h"
 
 namespace vozurive::CardParts {
 

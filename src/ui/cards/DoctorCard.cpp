@@ -1,19 +1,19 @@
-#include "cards/DoctorCard.h"
+#include "ui/cards/DoctorCard.h"
 
-#include "app/AppContext.h"
-#include "app/Theme.h"
-#include "cards/CardParts.h"
-#include "log/CustomLogger.h"
-#include "cards/ProviderBadge.h"
-#include "search/SearchOrigin.h"
-#include "services/SearchDetailService.h"
-#include "widgets/BorderContainer.h"
-#include "widgets/ClickableAddress.h"
-#include "widgets/IndicatorChip.h"
-#include "widgets/MaterialIcons.h"
-#include "widgets/SvgPicture.h"
-#include "widgets/TextBlock.h"
-#include "widgets/TextStyles.h"
+#include "ui/app/AppContext.h"
+#include "ui/style/Theme.h"
+#include "ui/cards/CardParts.h"
+#include "core/log/CustomLogger.h"
+#include "ui/cards/ProviderBadge.h"
+#include "core/search/SearchOrigin.h"
+#include "core/services/SearchDetailService.h"
+#include "ui/widgets/BorderContainer.h"
+#include "ui/widgets/ClickableAddress.h"
+#include "ui/widgets/IndicatorChip.h"
+#include "ui/style/MaterialIcons.h"
+#include "ui/widgets/SvgPicture.h"
+#include "ui/widgets/TextBlock.h"
+#include "ui/style/TextStyles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,19 +21,21 @@
 
 namespace vozurive {
 
+using namespace Qt::StringLiterals;
+
 DoctorCard::DoctorCard(Doctor doctor, ProfileImageType type, const AppContext &context, QWidget *parent)
     : ResultCard(context, parent), m_doctor(std::move(doctor)), m_profileImageType(type)
 {
     setLabel(semanticsLabelString());
-    setHint(QStringLiteral("Tap to view details for ") + doctorWholeName() + u'.');
+    setHint(u"Tap to view details for "_s + doctorWholeName() + u'.');
     setContainer(true);
     build();
 }
 
 QString DoctorCard::semanticsLabelString() const
 {
-    return QStringLiteral("Doctor ") + doctorWholeName() + QStringLiteral(", ")
-           + QString::number(m_doctor.distanceMiles(), 'f', 1) + QStringLiteral(" miles away");
+    return u"Doctor "_s + doctorWholeName() + u", "_s
+           + QString::number(m_doctor.distanceMiles(), 'f', 1) + u" miles away"_s;
 }
 
 QString DoctorCard::semanticsLabelOffers() const
@@ -45,15 +47,15 @@ QString DoctorCard::offersLabel(const Doctor &doctor)
 {
     QString offers;
     if (doctor.acceptNewPatients())
-        offers += QStringLiteral("new patient scheduling, ");
+        offers += u"new patient scheduling, "_s;
     if (doctor.openScheduling())
-        offers += QStringLiteral("online scheduling, ");
+        offers += u"online scheduling, "_s;
     if (doctor.videoVisits())
-        offers += QStringLiteral("video visits, ");
+        offers += u"video visits, "_s;
     if (offers.isEmpty())
         return {};
     offers.chop(2);
-    return QStringLiteral("Doctor ") + doctor.wholeName() + QStringLiteral(" offers ") + offers;
+    return u"Doctor "_s + doctor.wholeName() + u" offers "_s + offers;
 }
 
 void DoctorCard::build()
@@ -68,9 +70,9 @@ void DoctorCard::build()
             CardParts::profileImage(m_doctor, Doctor::defaultSquareProfileSvg(), context().images),
             m_doctor.rating().average(), m_doctor.distanceMiles(), semanticsLabelString());
     connect(badge, &ProviderBadge::ratingUpdated, this, [](double rating) {
-        clog().info(QStringLiteral("Rating updated to ") + CardParts::ratingText(rating));
+        clog().info(u"Rating updated to "_s + CardParts::ratingText(rating));
     });
-    setUpFrame(badge, new BorderContainer(QStringLiteral("DoctorCard"), body), column);
+    setUpFrame(badge, new BorderContainer(u"DoctorCard"_s, body), column);
 
     const qreal titleSize = 0.9 * Theme::titleMediumSize;
     if (m_doctor.onMyCareteam()) {
@@ -78,19 +80,19 @@ void DoctorCard::build()
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
-        auto *text = new QLabel(QStringLiteral("On My Care Team"));
+        auto *text = new QLabel(u"On My Care Team"_s);
         text->setFont(Theme::font(titleSize, QFont::Bold));
         row->addWidget(text);
         auto *heart = new QLabel;
-        heart->setPixmap(MaterialIcons::pixmap(QStringLiteral("favorite"), 16, QColor(0xE5, 0x39, 0x35),
+        heart->setPixmap(MaterialIcons::pixmap(u"favorite"_s, 16, QColor(0xE5, 0x39, 0x35),
                                                devicePixelRatioF()));
         row->addWidget(heart);
         row->addStretch(1);
         addToMiddle(CardParts::labelled(
-                QStringLiteral("Doctor ") + name + QStringLiteral(" is a provider on my care team."), line));
+                u"Doctor "_s + name + u" is a provider on my care team."_s, line));
     }
 
-    QFont nameFont = Theme::font(titleSize, QFont::Medium, QStringLiteral("Roboto"));
+    QFont nameFont = Theme::font(titleSize, QFont::Medium, u"Roboto"_s);
     TextBlock *nameText = CardParts::text(name, nameFont);
     nameText->setLineHeight(1.2);
     addToMiddle(Semantics::hidden(nameText));
@@ -99,38 +101,38 @@ void DoctorCard::build()
         addToMiddle(new SvgPicture(SearchBase::usesHealthSystemEmrSVG(), 20));
 
     if (m_doctor.hasSpecialties()) {
-        const QString specialties = m_doctor.specialties().join(QStringLiteral(", "));
+        const QString specialties = m_doctor.specialties().join(u", "_s);
         TextBlock *text = CardParts::text(specialties, font());
         TextStyles::specialtyServiceStyle().applyTo(text);
         addToMiddle(CardParts::labelled(
-                QStringLiteral("Doctor ") + name + QStringLiteral(" specializes in ") + specialties, text));
+                u"Doctor "_s + name + u" specializes in "_s + specialties, text));
     }
 
     // A doctor without an address shows no address row.
     if (m_doctor.address()) {
-        addToMiddle(new ClickableAddress(*m_doctor.address(), QStringLiteral("Primary address for ") + name,
+        addToMiddle(new ClickableAddress(*m_doctor.address(), u"Primary address for "_s + name,
                                          context().launcher, 2));
     }
 
     if (m_doctor.hasChips()) {
         QStringList chips;
         if (m_doctor.acceptNewPatients())
-            chips.append(QStringLiteral("Accepts New Patients"));
+            chips.append(u"Accepts New Patients"_s);
         if (m_doctor.openScheduling())
-            chips.append(QStringLiteral("Open Scheduling"));
+            chips.append(u"Open Scheduling"_s);
         if (m_doctor.videoVisits())
-            chips.append(QStringLiteral("Video Visits"));
+            chips.append(u"Video Visits"_s);
         column->addWidget(new BorderContainer(
-                QStringLiteral("DoctorCard.indicators"),
+                u"DoctorCard.indicators"_s,
                 CardParts::labelled(semanticsLabelOffers(), new IndicatorChipRow(chips))));
     }
 
     if (m_doctor.hasSoonestAvailable()) {
         const QString soonest = m_doctor.soonestPST();
-        auto *text = new QLabel(QStringLiteral("Soonest Available: ") + soonest);
+        auto *text = new QLabel(u"Soonest Available: "_s + soonest);
         text->setTextFormat(Qt::PlainText);
         column->addWidget(CardParts::labelled(
-                QStringLiteral("Doctor ") + name + QStringLiteral(" has soonest available appointment on ")
+                u"Doctor "_s + name + u" has soonest available appointment on "_s
                         + soonest,
                 text));
     }
@@ -162,18 +164,18 @@ void DoctorCard::setDetailResponse(std::optional<SearchDetailServiceResponse> re
 
 void DoctorCard::logSelection() const
 {
-    clog().info(QStringLiteral("Selected doctor: ") + m_doctor.providerId() + QStringLiteral(": ")
+    clog().info(u"Selected doctor: "_s + m_doctor.providerId() + u": "_s
                 + doctorWholeName());
 }
 
 QString DoctorCard::loadingMessage() const
 {
-    return QStringLiteral("Loading details for ") + doctorWholeName() + QStringLiteral("...");
+    return u"Loading details for "_s + doctorWholeName() + u"..."_s;
 }
 
 QString DoctorCard::detailErrorContext() const
 {
-    return QStringLiteral("Error getting doctor detail: ");
+    return u"Error getting doctor detail: "_s;
 }
 
 } // namespace vozurive

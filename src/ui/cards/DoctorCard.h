@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cards/ResultCard.h"
-#include "records/Doctor.h"
-#include "records/ProfileImageType.h"
+#include "ui/cards/ResultCard.h"
+#include "core/records/Doctor.h"
+#include "core/records/ProfileImageType.h"
 
 #include <optional>
 
@@ -40,10 +40,6 @@ protected:
     QString loadingMessage() const override;
     QString detailErrorContext() const override;
     QCoro::Task<SearchDetailServiceResponse> fetchDetail() override { return getDoctorDetail(); }
-    bool hasRecord(const SearchDetailServiceResponse &response) const override
-    {
-        return response.doctor().has_value();
-    }
 
 private:
     void build();

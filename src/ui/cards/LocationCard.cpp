@@ -1,20 +1,22 @@
-#include "cards/LocationCard.h"
+#include "ui/cards/LocationCard.h"
 
-#include "app/AppContext.h"
-#include "app/Theme.h"
-#include "cards/CardParts.h"
-#include "log/CustomLogger.h"
-#include "cards/ProviderBadge.h"
-#include "search/SearchOrigin.h"
-#include "services/SearchDetailService.h"
-#include "widgets/ClickableAddress.h"
-#include "widgets/IndicatorChip.h"
-#include "widgets/SectionHeading.h"
-#include "widgets/TextBlock.h"
+#include "ui/app/AppContext.h"
+#include "ui/style/Theme.h"
+#include "ui/cards/CardParts.h"
+#include "core/log/CustomLogger.h"
+#include "ui/cards/ProviderBadge.h"
+#include "core/search/SearchOrigin.h"
+#include "core/services/SearchDetailService.h"
+#include "ui/widgets/ClickableAddress.h"
+#include "ui/widgets/IndicatorChip.h"
+#include "ui/widgets/SectionHeading.h"
+#include "ui/widgets/TextBlock.h"
 
 #include <QVBoxLayout>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -30,19 +32,19 @@ LocationCard::LocationCard(Location location, ProfileImageType type, const AppCo
     : ResultCard(context, parent), m_location(std::move(location)), m_profileImageType(type)
 {
     setLabel(semanticsLabelString());
-    setHint(QStringLiteral("Tap to view details for ") + locationName());
+    setHint(u"Tap to view details for "_s + locationName());
     build();
 }
 
 QString LocationCard::locationName() const
 {
-    return m_location.address().locationName().value_or(QStringLiteral("Location"));
+    return m_location.address().locationName().value_or(u"Location"_s);
 }
 
 QString LocationCard::semanticsLabelString() const
 {
-    return QStringLiteral("Location ") + locationName() + QStringLiteral(", ")
-           + QString::number(m_location.distanceMiles(), 'f', 1) + QStringLiteral(" miles away");
+    return u"Location "_s + locationName() + u", "_s
+           + QString::number(m_location.distanceMiles(), 'f', 1) + u" miles away"_s;
 }
 
 QString LocationCard::semanticsLabelOffers() const
@@ -52,20 +54,20 @@ QString LocationCard::semanticsLabelOffers() const
 
 QString LocationCard::offersLabel(const Location &location, const QString &locationName)
 {
-    QString text = isTrue(location.openWhen().now()) ? QStringLiteral("is open now") : QString();
+    QString text = isTrue(location.openWhen().now()) ? u"is open now"_s : QString();
     const LocationFlags &flags = location.flags();
     const QList<std::pair<bool, QString>> offers{
-            {isTrue(flags.acceptWalkIns()), QStringLiteral(" walk-ins")},
-            {location.hasReservations(), QStringLiteral(" appointment reservations")},
-            {isTrue(flags.onsiteImaging()), QStringLiteral(" onsite imaging")},
-            {isTrue(flags.onsiteLabDraws()), QStringLiteral(" onsite lab draws")},
+            {isTrue(flags.acceptWalkIns()), u" walk-ins"_s},
+            {location.hasReservations(), u" appointment reservations"_s},
+            {isTrue(flags.onsiteImaging()), u" onsite imaging"_s},
+            {isTrue(flags.onsiteLabDraws()), u" onsite lab draws"_s},
     };
     bool first = true;
     for (const auto &[holds, phrase] : offers) {
         if (!holds)
             continue;
         if (first)
-            text += text.isEmpty() ? QStringLiteral("offers") : QStringLiteral(", and offers");
+            text += text.isEmpty() ? u"offers"_s : u", and offers"_s;
         else
             text += u',';
         text += phrase;
@@ -73,22 +75,22 @@ QString LocationCard::offersLabel(const Location &location, const QString &locat
     }
     if (text.isEmpty())
         return {};
-    return QStringLiteral("Location ") + locationName + u' ' + text;
+    return u"Location "_s + locationName + u' ' + text;
 }
 
 QStringList LocationCard::chipLabels(const Location &location)
 {
     QStringList chips;
     if (isTrue(location.openWhen().now()))
-        chips.append(QStringLiteral("Open Now"));
+        chips.append(u"Open Now"_s);
     if (isTrue(location.flags().acceptWalkIns()))
-        chips.append(QStringLiteral("Walk-ins"));
+        chips.append(u"Walk-ins"_s);
     if (location.hasReservations())
-        chips.append(QStringLiteral("Reserve Spot"));
+        chips.append(u"Reserve Spot"_s);
     if (isTrue(location.flags().onsiteImaging()))
-        chips.append(QStringLiteral("Has Imaging"));
+        chips.append(u"Has Imaging"_s);
     if (isTrue(location.flags().onsiteLabDraws()))
-        chips.append(QStringLiteral("Has Lab"));
+        chips.append(u"Has Lab"_s);
     return chips;
 }
 
@@ -104,7 +106,7 @@ void LocationCard::build()
             CardParts::profileImage(m_location, Location::defaultSquareProfileSvg(), context().images),
             m_location.rating().average(), m_location.distanceMiles(), semanticsLabelString());
     connect(badge, &ProviderBadge::ratingUpdated, this, [](double rating) {
-        clog().info(QStringLiteral("Rating updated to ") + CardParts::ratingText(rating));
+        clog().info(u"Rating updated to "_s + CardParts::ratingText(rating));
     });
     setUpFrame(badge, body, column);
 
@@ -118,14 +120,14 @@ void LocationCard::build()
         auto *lines = new QVBoxLayout(block);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(0);
-        lines->addWidget(CardParts::text(QStringLiteral("Open Hours"),
+        lines->addWidget(CardParts::text(u"Open Hours"_s,
                                          Theme::font(0.9 * Theme::bodyMediumSize, QFont::Bold)));
         lines->addWidget(CardParts::text(*hours, font()));
         addToMiddle(CardParts::labelled(
-                QStringLiteral("Open hours for ") + name + QStringLiteral(" are ") + *hours, block));
+                u"Open hours for "_s + name + u" are "_s + *hours, block));
     }
 
-    addToMiddle(new ClickableAddress(m_location.address(), QStringLiteral("Address for ") + name,
+    addToMiddle(new ClickableAddress(m_location.address(), u"Address for "_s + name,
                                      context().launcher, 2));
 
     if (m_location.hasChips())
@@ -159,18 +161,18 @@ void LocationCard::setDetailResponse(std::optional<SearchDetailServiceResponse> 
 
 void LocationCard::logSelection() const
 {
-    clog().info(QStringLiteral("Selected location: ") + m_location.locationId() + QStringLiteral(": ")
+    clog().info(u"Selected location: "_s + m_location.locationId() + u": "_s
                 + locationName());
 }
 
 QString LocationCard::loadingMessage() const
 {
-    return QStringLiteral("Loading details for ") + locationName();
+    return u"Loading details for "_s + locationName();
 }
 
 QString LocationCard::detailErrorContext() const
 {
-    return QStringLiteral("Error getting location detail: ");
+    return u"Error getting location detail: "_s;
 }
 
 } // namespace vozurive

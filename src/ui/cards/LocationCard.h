@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cards/ResultCard.h"
-#include "records/Location.h"
-#include "records/ProfileImageType.h"
+#include "ui/cards/ResultCard.h"
+#include "core/records/Location.h"
+#include "core/records/ProfileImageType.h"
 
 #include <optional>
 
@@ -43,10 +43,6 @@ protected:
     QString loadingMessage() const override;
     QString detailErrorContext() const override;
     QCoro::Task<SearchDetailServiceResponse> fetchDetail() override { return getLocationDetail(); }
-    bool hasRecord(const SearchDetailServiceResponse &response) const override
-    {
-        return response.location().has_value();
-    }
 
 private:
     void build();

@@ -1,9 +1,9 @@
-#include "cards/ProviderBadge.h"
+#include "ui/cards/ProviderBadge.h"
 
-#include "app/Theme.h"
-#include "widgets/ProfileImage.h"
-#include "widgets/SquareAvatar.h"
-#include "widgets/StarRatingBar.h"
+#include "ui/style/Theme.h"
+#include "ui/widgets/ProfileImage.h"
+#include "ui/widgets/SquareAvatar.h"
+#include "ui/widgets/StarRatingBar.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -11,6 +11,8 @@
 #include <cmath>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -34,7 +36,7 @@ ProviderBadge::ProviderBadge(ProfileImage *image, std::optional<double> rating, 
 
 QString ProviderBadge::distanceText() const
 {
-    return QString::number(m_distanceMiles, 'f', 1) + QStringLiteral(" mi");
+    return QString::number(m_distanceMiles, 'f', 1) + u" mi"_s;
 }
 
 QRectF ProviderBadge::starsRect() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/Semantics.h"
+#include "ui/widgets/Semantics.h"
 
 #include <optional>
 

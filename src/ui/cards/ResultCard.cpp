@@ -1,23 +1,22 @@
-#include "cards/ResultCard.h"
+#include "ui/cards/ResultCard.h"
 
-#include "app/AppContext.h"
-#include "app/Navigator.h"
-#include "app/Theme.h"
-#include "cards/ProviderBadge.h"
-#include "detail/JsonViewer.h"
-#include "log/ErrorGuard.h"
-#include "log/VozuriveError.h"
-#include "widgets/LoadingScreen.h"
-#include "widgets/MaterialIcons.h"
+#include "ui/app/AppContext.h"
+#include "ui/app/PageRequests.h"
+#include "ui/style/Theme.h"
+#include "ui/cards/ProviderBadge.h"
+#include "core/log/ErrorGuard.h"
+#include "core/log/VozuriveError.h"
+#include "ui/style/MaterialIcons.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -34,7 +33,7 @@ protected:
     {
         QPainter painter(this);
         MaterialIcons::paint(painter, QRectF((width() - 24) / 2.0, (height() - 24) / 2.0, 24, 24),
-                             QStringLiteral("arrow_forward_ios"), QColor(0x5F, 0x63, 0x68));
+                             u"arrow_forward_ios"_s, QColor(0x5F, 0x63, 0x68));
     }
 };
 
@@ -90,36 +89,17 @@ void ResultCard::open()
 {
     guarded(detailErrorContext(), [this] {
         logSelection();
-        QPointer<Navigator> navigator = m_context.navigator;
-        if (!navigator)
-            throw VozuriveError(QStringLiteral("There is no page navigator to open the detail on"));
-        auto *loading = new LoadingScreen(loadingMessage());
-        navigator->push(loading);
-        runGuarded(detailErrorContext(), showDetail(navigator, QPointer<QWidget>(loading)));
+        if (!m_context.pages)
+            throw VozuriveError(u"There is no page navigator to open the detail on"_s);
+        m_context.pages->requestDetail(
+            { .loadingText = loadingMessage(),
+              .returnTo = u"matches"_s,
+              .errorContext = detailErrorContext(),
+              .fetch = [self = QPointer<ResultCard>(this)]() -> QCoro::Task<SearchDetailServiceResponse> {
+                  // The fetch starts at once, while the card is there; it keeps the answer itself.
+                  return self->fetchDetail();
+              } });
     });
-}
-
-QCoro::Task<> ResultCard::showDetail(QPointer<Navigator> navigator, QPointer<QWidget> loading)
-{
-    // Whatever ends the fetch without an answer to show closes the loading page.
-    auto closeLoading = qScopeGuard([&] {
-        if (navigator && loading)
-            navigator->remove(loading);
-    });
-    QPointer<ResultCard> self(this);
-    const SearchDetailServiceResponse response = co_await fetchDetail();
-    // A card that went away meanwhile (a new search) still lets its page show the answer.
-    const bool found = self ? hasRecord(response) : (response.doctor() || response.location());
-    if (!found) {
-        throw VozuriveError(QStringLiteral("The detail answer for ")
-                            + response.id().value_or(QStringLiteral("(no identifier)"))
-                            + QStringLiteral(" holds no record"));
-    }
-    if (navigator && loading) {
-        closeLoading.dismiss();
-        navigator->replace(loading,
-                           new JsonViewer(response.responseData(), QStringLiteral("Search Detail Response")));
-    }
 }
 
 void ResultCard::paintEvent(QPaintEvent *)

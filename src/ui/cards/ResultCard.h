@@ -1,7 +1,7 @@
 #pragma once
 
-#include "records/SearchDetailServiceResponse.h"
-#include "widgets/Semantics.h"
+#include "core/records/SearchDetailServiceResponse.h"
+#include "ui/widgets/Semantics.h"
 
 #include <QPointer>
 #include <qcoro/qcorotask.h>
@@ -12,15 +12,12 @@ class QVBoxLayout;
 namespace vozurive {
 
 struct AppContext;
-class Navigator;
 class ProviderBadge;
 
 // What the doctor and location cards of a result list share: a raised card with rounded corners
 // and a soft shadow that reacts to a click (or Enter / Space) as a whole; a top row of the badge,
-// a middle column and a forward arrow; and the way a tap opens the detail: a loading page is
-// pushed, the detail is fetched and, once it has arrived, the raw answer replaces the loading page
-// in the JSON viewer. A fetch that gives no record closes the loading page again and is logged;
-// the result list stays as it was.
+// a middle column and a forward arrow; and the way a tap opens the detail: the card logs the
+// selection and asks for a detail page, which fetches the detail through the card.
 class ResultCard : public Semantics
 {
     Q_OBJECT
@@ -52,7 +49,6 @@ protected:
     virtual QString detailErrorContext() const = 0;
     // Fetches the detail and stores it in the card's state.
     virtual QCoro::Task<SearchDetailServiceResponse> fetchDetail() = 0;
-    virtual bool hasRecord(const SearchDetailServiceResponse &response) const = 0;
 
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -65,8 +61,6 @@ protected:
     static constexpr int outerMargin = 4;
 
 private:
-    QCoro::Task<> showDetail(QPointer<Navigator> navigator, QPointer<QWidget> loading);
-
     const AppContext &m_context;
     QVBoxLayout *m_middle = nullptr;
     bool m_pressed = false;

@@ -1,8 +1,8 @@
-#include "detail/JsonViewer.h"
+#include "ui/detail/JsonViewer.h"
 
-#include "app/Theme.h"
-#include "widgets/PageAppBar.h"
-#include "widgets/TextBlock.h"
+#include "ui/style/Theme.h"
+#include "ui/widgets/PageAppBar.h"
+#include "ui/widgets/TextBlock.h"
 
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -35,7 +37,7 @@ public:
             token(dump(json), JsonViewer::Colors::boolean);
             break;
         case Json::value_t::null:
-            token(QStringLiteral("null"), JsonViewer::Colors::null);
+            token(u"null"_s, JsonViewer::Colors::null);
             break;
         default:
             token(dump(json), JsonViewer::Colors::number);
@@ -46,42 +48,42 @@ public:
 private:
     void object(const Json &json, int depth)
     {
-        token(QStringLiteral("{"), JsonViewer::Colors::bracket);
+        token(u"{"_s, JsonViewer::Colors::bracket);
         if (json.empty()) {
-            token(QStringLiteral("}"), JsonViewer::Colors::bracket);
+            token(u"}"_s, JsonViewer::Colors::bracket);
             return;
         }
         bool first = true;
         for (const auto &[key, item] : json.items()) {
             if (!first)
-                token(QStringLiteral(","), JsonViewer::Colors::punctuation);
+                token(u","_s, JsonViewer::Colors::punctuation);
             first = false;
             newLine(depth + 1);
             token(dump(Json(key)), JsonViewer::Colors::key);
-            token(QStringLiteral(": "), JsonViewer::Colors::punctuation);
+            token(u": "_s, JsonViewer::Colors::punctuation);
             value(item, depth + 1);
         }
         newLine(depth);
-        token(QStringLiteral("}"), JsonViewer::Colors::bracket);
+        token(u"}"_s, JsonViewer::Colors::bracket);
     }
 
     void array(const Json &json, int depth)
     {
-        token(QStringLiteral("["), JsonViewer::Colors::bracket);
+        token(u"["_s, JsonViewer::Colors::bracket);
         if (json.empty()) {
-            token(QStringLiteral("]"), JsonViewer::Colors::bracket);
+            token(u"]"_s, JsonViewer::Colors::bracket);
             return;
         }
         bool first = true;
         for (const Json &item : json) {
             if (!first)
-                token(QStringLiteral(","), JsonViewer::Colors::punctuation);
+                token(u","_s, JsonViewer::Colors::punctuation);
             first = false;
             newLine(depth + 1);
             value(item, depth + 1);
         }
         newLine(depth);
-        token(QStringLiteral("]"), JsonViewer::Colors::bracket);
+        token(u"]"_s, JsonViewer::Colors::bracket);
     }
 
     static QString dump(const Json &json)
@@ -111,8 +113,8 @@ private:
 
 QFont monospaced()
 {
-    QFont font(QStringList{QStringLiteral("Menlo"), QStringLiteral("Monaco"), QStringLiteral("Courier New"),
-                           QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+    QFont font(QStringList{u"Menlo"_s, u"Monaco"_s, u"Courier New"_s,
+                           u"DejaVu Sans Mono"_s, u"monospace"_s});
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setWeight(QFont::Medium);

@@ -1,17 +1,17 @@
-#include "search/FilterPanel.h"
+#include "ui/search/FilterPanel.h"
 
-#include "app/Theme.h"
-#include "records/SearchBase.h"
-#include "search/JsonValueText.h"
-#include "search/PinnedHeaderList.h"
-#include "search/SearchResponseFilters.h"
-#include "search/VozuriveWidget.h"
-#include "widgets/CheckBoxTile.h"
-#include "widgets/PageAppBar.h"
-#include "widgets/ProfileImage.h"
-#include "widgets/RadioButtonTile.h"
-#include "widgets/SliverSubHeader.h"
-#include "widgets/TextBlock.h"
+#include "ui/style/Theme.h"
+#include "core/records/SearchBase.h"
+#include "core/search/JsonValueText.h"
+#include "ui/widgets/PinnedHeaderList.h"
+#include "core/search/SearchResponseFilters.h"
+#include "ui/search/VozuriveWidget.h"
+#include "ui/widgets/CheckBoxTile.h"
+#include "ui/widgets/PageAppBar.h"
+#include "ui/widgets/ProfileImage.h"
+#include "ui/widgets/RadioButtonTile.h"
+#include "ui/widgets/SliverSubHeader.h"
+#include "ui/widgets/TextBlock.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -20,9 +20,11 @@
 
 namespace vozurive {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString allOption = QStringLiteral("All");
+const QString allOption = u"All"_s;
 constexpr int groupGap = 10;
 
 QWidget *rowsColumn(QWidget *&holder)
@@ -55,19 +57,19 @@ QWidget *emrLogo()
 } // namespace
 
 FilterPanel::FilterPanel(VozuriveWidget &panel, QWidget *parent)
-    : QWidget(parent), m_panel(panel), m_list(new PinnedHeaderList([](const QString &text, QWidget *parent) {
+    : QWidget(parent), m_panel(panel), m_list(new PinnedHeaderList([](const QString &text, QWidget *headerParent) {
           return new SliverSubHeader(text, headingHeight, Theme::color(Theme::headerGreyBlue), 2,
-                                     BoxDecoration::header(), text, parent);
+                                     BoxDecoration::header(), text, headerParent);
       }))
 {
-    setObjectName(QStringLiteral("filterPanel"));
+    setObjectName(u"filterPanel"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#filterPanel { background: white; }"));
-    setAccessibleName(QStringLiteral("Refine your search results"));
+    setStyleSheet(u"#filterPanel { background: white; }"_s);
+    setAccessibleName(u"Refine your search results"_s);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *bar = new PageAppBar(QStringLiteral("Refine your search results"));
+    auto *bar = new PageAppBar(u"Refine your search results"_s);
     bar->titleText()->setFont(Theme::font(Theme::bodyMediumSize, QFont::Bold));
     connect(bar, &PageAppBar::backRequested, this, &FilterPanel::closeRequested);
     column->addWidget(bar);
@@ -117,8 +119,8 @@ QWidget *FilterPanel::pickOneRows(const SearchResponseFilters &group)
     for (const SearchFilterOption &option : group.options()) {
         const QString label = option.value == allOption && selected != allOption
                                   ? allOption
-                                  : option.value + QStringLiteral(" - (") + QString::number(option.count) +
-                                        QStringLiteral(")");
+                                  : option.value + u" - ("_s + QString::number(option.count) +
+                                        u")"_s;
         auto *row = new RadioButtonTile(label, option.value, selected);
         connect(row, &RadioButtonTile::changed, this, [this, property](const QVariant &value) {
             if (!value.isValid()) {

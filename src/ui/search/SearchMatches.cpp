@@ -1,17 +1,17 @@
-#include "search/SearchMatches.h"
+#include "ui/search/SearchMatches.h"
 
-#include "app/AppContext.h"
-#include "app/Theme.h"
-#include "log/CustomLogger.h"
-#include "log/ErrorGuard.h"
-#include "search/SearchOptions.h"
-#include "search/SlideOverlay.h"
-#include "search/VozuriveWidget.h"
-#include "widgets/BorderContainer.h"
-#include "widgets/CircularProgressIndicator.h"
-#include "widgets/MaterialIcons.h"
-#include "widgets/Semantics.h"
-#include "widgets/TabSvg.h"
+#include "ui/app/AppContext.h"
+#include "ui/style/Theme.h"
+#include "core/log/CustomLogger.h"
+#include "core/log/ErrorGuard.h"
+#include "core/search/SearchOptions.h"
+#include "ui/widgets/SlideOverlay.h"
+#include "ui/search/VozuriveWidget.h"
+#include "ui/widgets/BorderContainer.h"
+#include "ui/widgets/CircularProgressIndicator.h"
+#include "ui/style/MaterialIcons.h"
+#include "ui/widgets/Semantics.h"
+#include "ui/widgets/TabSvg.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,6 +27,8 @@
 
 namespace vozurive {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QColor white(Qt::white);
@@ -37,7 +39,7 @@ QLabel *whiteLabel(const QString &text, qreal size, QWidget *parent = nullptr)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(Theme::font(size, QFont::Bold));
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    label->setStyleSheet(u"color: white; background: transparent;"_s);
     return label;
 }
 
@@ -60,7 +62,7 @@ SearchMatches::SearchMatches(const PackageInfo &info, AppContext &context, QWidg
         if (VozuriveWidget *panel = currentPanel())
             panel->focusSearch();
     });
-    clog().info(QStringLiteral("initState - SearchMatches"));
+    clog().info(u"initState - SearchMatches"_s);
 }
 
 SearchMatches::~SearchMatches() = default;
@@ -78,7 +80,7 @@ void SearchMatches::showEvent(QShowEvent *event)
 void SearchMatches::loadSearchOptions()
 {
     setLoadProblem({});
-    runGuarded(QStringLiteral("Error getting search options: "), initSearchOptions());
+    runGuarded(u"Error getting search options: "_s, initSearchOptions());
 }
 
 QCoro::Task<> SearchMatches::initSearchOptions()
@@ -93,7 +95,7 @@ QCoro::Task<> SearchMatches::initSearchOptions()
     } catch (const std::exception &error) {
         // Logged by the caller; the user learns it too and may try again.
         if (self)
-            setLoadProblem(QString::fromUtf8(error.what()) + QStringLiteral(" from\n") + m_context.hostName);
+            setLoadProblem(QString::fromUtf8(error.what()) + u" from\n"_s + m_context.hostName);
         throw;
     }
     if (!self)
@@ -123,7 +125,7 @@ QWidget *SearchMatches::buildLoadingScreen()
     m_loadProblem->setAlignment(Qt::AlignCenter);
     m_loadProblem->setFont(Theme::font(Theme::titleMediumSize));
     column->addWidget(m_loadProblem);
-    auto *retry = new QPushButton(QStringLiteral("Try again"));
+    auto *retry = new QPushButton(u"Try again"_s);
     retry->setCursor(Qt::PointingHandCursor);
     connect(retry, &QPushButton::clicked, this, &SearchMatches::loadSearchOptions);
     column->addWidget(retry, 0, Qt::AlignHCenter);
@@ -147,8 +149,8 @@ VozuriveWidget *SearchMatches::panel(int index) const
 QWidget *SearchMatches::buildReadyScreen()
 {
     auto *screen = new QWidget;
-    screen->setObjectName(QStringLiteral("searchMatchesScreen"));
-    screen->setStyleSheet(QStringLiteral("#searchMatchesScreen { background: #E0E0E0; }"));
+    screen->setObjectName(u"searchMatchesScreen"_s);
+    screen->setStyleSheet(u"#searchMatchesScreen { background: #E0E0E0; }"_s);
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -169,9 +171,9 @@ QWidget *SearchMatches::buildReadyScreen()
 QWidget *SearchMatches::buildAppBar()
 {
     auto *bar = new QWidget;
-    bar->setObjectName(QStringLiteral("appBar"));
+    bar->setObjectName(u"appBar"_s);
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#appBar { background: #0080BA; }"));
+    bar->setStyleSheet(u"#appBar { background: #0080BA; }"_s);
     auto *column = new QVBoxLayout(bar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -182,20 +184,20 @@ QWidget *SearchMatches::buildAppBar()
     auto *row = new QHBoxLayout(toolbar);
     row->setContentsMargins(4, 0, 4, 0);
     auto *menu = new QToolButton;
-    menu->setIcon(MaterialIcons::icon(QStringLiteral("menu"), white));
+    menu->setIcon(MaterialIcons::icon(u"menu"_s, white));
     menu->setIconSize(QSize(22, 22));
     menu->setAutoRaise(true);
     menu->setFixedSize(30, 30);
     menu->setStyleSheet(Theme::appBarButtonStyleSheet(menu->width()));
     menu->setCursor(Qt::PointingHandCursor);
-    menu->setAccessibleName(QStringLiteral("Open Vozurive Menu"));
-    menu->setToolTip(QStringLiteral("Open Vozurive Menu"));
+    menu->setAccessibleName(u"Open Vozurive Menu"_s);
+    menu->setToolTip(u"Open Vozurive Menu"_s);
     connect(menu, &QToolButton::clicked, this, &SearchMatches::openDrawer);
     row->addWidget(menu);
-    auto *title = whiteLabel(QStringLiteral("Vozurive"), 20);
-    title->setAccessibleName(QStringLiteral("Vozurive by Ridezedi"));
+    auto *title = whiteLabel(u"Vozurive"_s, 20);
+    title->setAccessibleName(u"Vozurive by Ridezedi"_s);
     title->setAlignment(Qt::AlignCenter);
-    row->addWidget(new BorderContainer(QStringLiteral("AppBarTitle"), title), 1, Qt::AlignCenter);
+    row->addWidget(new BorderContainer(u"AppBarTitle"_s, title), 1, Qt::AlignCenter);
     row->addSpacing(menu->width());
     column->addWidget(toolbar);
 
@@ -206,10 +208,10 @@ QWidget *SearchMatches::buildAppBar()
     m_tabBar->setUsesScrollButtons(true);
     m_tabBar->setCursor(Qt::PointingHandCursor);
     m_tabBar->setStyleSheet(
-        QStringLiteral("QTabBar { background: transparent; }"
+        u"QTabBar { background: transparent; }"
                        "QTabBar::tab { background: transparent; border: none; height: 24px;"
                        " padding: 0px 12px; margin: 0px; border-bottom: 2px solid transparent; }"
-                       "QTabBar::tab:selected { border-bottom: 2px solid white; }"));
+                       "QTabBar::tab:selected { border-bottom: 2px solid white; }"_s);
     const struct
     {
         const char *asset;
@@ -240,36 +242,36 @@ QWidget *SearchMatches::buildAppBar()
     tabRow->setContentsMargins(0, 0, 0, 0);
     tabRow->addWidget(m_tabBar, 0, Qt::AlignLeft | Qt::AlignBottom);
     tabRow->addStretch(1);
-    column->addWidget(new BorderContainer(QStringLiteral("AppBarTabs"), tabStrip));
+    column->addWidget(new BorderContainer(u"AppBarTabs"_s, tabStrip));
     return bar;
 }
 
 QWidget *SearchMatches::buildDrawer()
 {
     auto *drawer = new QWidget;
-    drawer->setObjectName(QStringLiteral("drawer"));
-    drawer->setStyleSheet(QStringLiteral("#drawer { background: white; }"));
+    drawer->setObjectName(u"drawer"_s);
+    drawer->setStyleSheet(u"#drawer { background: white; }"_s);
     auto *column = new QVBoxLayout(drawer);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     const QString versionText =
-        m_packageInfo.version + QStringLiteral(" - Build ") + m_packageInfo.buildNumber;
+        m_packageInfo.version + u" - Build "_s + m_packageInfo.buildNumber;
     auto *header = new QWidget;
-    header->setObjectName(QStringLiteral("drawerHeader"));
+    header->setObjectName(u"drawerHeader"_s);
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#drawerHeader { background: red; }"));
+    header->setStyleSheet(u"#drawerHeader { background: red; }"_s);
     header->setFixedHeight(80);
     auto *lines = new QVBoxLayout(header);
     lines->setContentsMargins(16, 12, 16, 12);
-    auto *heading = whiteLabel(QStringLiteral("Vozurive Test"), Theme::bodyMediumSize);
-    heading->setAccessibleName(QStringLiteral("Heading text"));
-    auto *version = whiteLabel(QStringLiteral("Version ") + versionText, 12);
-    version->setAccessibleName(QStringLiteral("Application Version"));
+    auto *heading = whiteLabel(u"Vozurive Test"_s, Theme::bodyMediumSize);
+    heading->setAccessibleName(u"Heading text"_s);
+    auto *version = whiteLabel(u"Version "_s + versionText, 12);
+    version->setAccessibleName(u"Application Version"_s);
     lines->addWidget(heading);
     lines->addWidget(version);
     lines->addStretch(1);
-    column->addWidget(new Semantics(QStringLiteral("Vozurive Test, version ") + versionText, header));
+    column->addWidget(new Semantics(u"Vozurive Test, version "_s + versionText, header));
 
     for (const auto &[icon, text] : { std::pair { "home", "Home" }, std::pair { "settings", "Settings" } }) {
         auto *entry =
@@ -280,15 +282,15 @@ QWidget *SearchMatches::buildDrawer()
         entry->setIconSize(QSize(22, 22));
         entry->setCursor(Qt::PointingHandCursor);
         entry->setStyleSheet(
-            QStringLiteral("QPushButton { text-align: left; padding: 12px 16px; border: none; }"
-                           "QPushButton:hover, QPushButton:focus { background: #EAF3F8; }"));
+            u"QPushButton { text-align: left; padding: 12px 16px; border: none; }"
+                           "QPushButton:hover, QPushButton:focus { background: #EAF3F8; }"_s);
         connect(entry, &QPushButton::clicked, this, &SearchMatches::closeDrawer);
         column->addWidget(entry);
     }
     column->addStretch(1);
 
     auto *node = new Semantics;
-    node->setLabel(QStringLiteral("Vozurive Menu"));
+    node->setLabel(u"Vozurive Menu"_s);
     node->setContainer(true);
     node->setContent(drawer);
     return node;
@@ -309,12 +311,12 @@ void SearchMatches::closeDrawer()
 void SearchMatches::onTabChange(int index)
 {
     m_selectedTab = index;
-    clog().trace(QStringLiteral("Tab changed to: ") + QString::number(index));
+    clog().trace(u"Tab changed to: "_s + QString::number(index));
     for (int i = 0; i < 2; ++i) {
         const bool selected = i == index;
         m_tabIcons[std::size_t(i)]->setSelected(selected);
         m_tabLabels[std::size_t(i)]->setStyleSheet(
-            selected ? QStringLiteral("color: white;") : QStringLiteral("color: rgba(255, 255, 255, 178);"));
+            selected ? u"color: white;"_s : u"color: rgba(255, 255, 255, 178);"_s);
     }
     m_tabView->setCurrentIndex(index);
     if (VozuriveWidget *panel = currentPanel())

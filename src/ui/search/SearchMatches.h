@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PackageInfo.h"
+#include "ui/platform/PackageInfo.h"
 
 #include <QWidget>
 #include <array>

@@ -1,9 +1,9 @@
-#include "search/SearchStatusHeader.h"
+#include "ui/search/SearchStatusHeader.h"
 
-#include "app/Theme.h"
-#include "search/FlowLayout.h"
-#include "widgets/MaterialIcons.h"
-#include "widgets/Semantics.h"
+#include "ui/style/Theme.h"
+#include "ui/widgets/FlowLayout.h"
+#include "ui/style/MaterialIcons.h"
+#include "ui/widgets/Semantics.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +12,8 @@
 #include <QToolButton>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -25,10 +27,10 @@ QPushButton *linkButton(bool underline, QWidget *parent = nullptr)
     QFont font = Theme::font(headerTextSize, QFont::Bold);
     font.setUnderline(underline);
     button->setFont(font);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0px; margin: 0px; color: %1;"
+    button->setStyleSheet(u"QPushButton { border: none; padding: 0px; margin: 0px; color: %1;"
                                          " background: transparent; }"
-                                         "QPushButton:focus { background: rgba(0, 128, 186, 40); }")
-                              .arg(underline ? QStringLiteral("#027DB3") : QStringLiteral("black")));
+                                         "QPushButton:focus { background: rgba(0, 128, 186, 40); }"_s
+                              .arg(underline ? u"#027DB3"_s : u"black"_s));
     return button;
 }
 
@@ -43,7 +45,7 @@ QLabel *plainText(const QString &text, QWidget *parent = nullptr)
 
 SearchStatusHeader::SearchStatusHeader(QWidget *parent)
     : QWidget(parent), m_node(new Semantics), m_count(linkButton(false)), m_within(plainText({})),
-      m_radius(linkButton(true)), m_orderedBy(plainText(QStringLiteral(" ordered by "))), m_sort(linkButton(true)),
+      m_radius(linkButton(true)), m_orderedBy(plainText(u" ordered by "_s)), m_sort(linkButton(true)),
       m_filter(linkButton(true)), m_clearFilters(new QToolButton)
 {
     m_node->setContainer(true);
@@ -62,13 +64,13 @@ SearchStatusHeader::SearchStatusHeader(QWidget *parent)
     flow->addWidget(m_sort);
     row->addWidget(run, 1);
 
-    m_filter->setIcon(MaterialIcons::icon(QStringLiteral("filter_list"), Theme::color(Theme::linkBlue)));
+    m_filter->setIcon(MaterialIcons::icon(u"filter_list"_s, Theme::color(Theme::linkBlue)));
     m_filter->setLayoutDirection(Qt::RightToLeft); // the icon after the text
-    m_clearFilters->setIcon(MaterialIcons::icon(QStringLiteral("filter_list_off"), Theme::color(Theme::linkBlue)));
+    m_clearFilters->setIcon(MaterialIcons::icon(u"filter_list_off"_s, Theme::color(Theme::linkBlue)));
     m_clearFilters->setAutoRaise(true);
     m_clearFilters->setCursor(Qt::PointingHandCursor);
-    m_clearFilters->setAccessibleName(QStringLiteral("Clear filters"));
-    m_clearFilters->setToolTip(QStringLiteral("Clear filters"));
+    m_clearFilters->setAccessibleName(u"Clear filters"_s);
+    m_clearFilters->setToolTip(u"Clear filters"_s);
     row->addWidget(m_filter, 0, Qt::AlignVCenter);
     row->addWidget(m_clearFilters, 0, Qt::AlignVCenter);
 
@@ -87,9 +89,9 @@ SearchStatusHeader::SearchStatusHeader(QWidget *parent)
 QString SearchStatusHeader::filterButtonText(int filterCount)
 {
     if (filterCount == 0)
-        return QStringLiteral("Apply Filters");
+        return u"Apply Filters"_s;
     return QString::number(filterCount) +
-           (filterCount == 1 ? QStringLiteral(" Filter") : QStringLiteral(" Filters"));
+           (filterCount == 1 ? u" Filter"_s : u" Filters"_s);
 }
 
 void SearchStatusHeader::setStatus(const Status &status)
@@ -99,25 +101,25 @@ void SearchStatusHeader::setStatus(const Status &status)
     if (one)
         kind.chop(1); // "doctors" → "doctor"
     m_count->setText(QString::number(status.matchCount));
-    m_within->setText(QStringLiteral(" ") + kind + QStringLiteral(" within "));
+    m_within->setText(u" "_s + kind + u" within "_s);
 
     m_radius->setVisible(status.radiusMiles.has_value());
     if (status.radiusMiles)
-        m_radius->setText(QString::number(*status.radiusMiles) + QStringLiteral(" mi"));
-    m_radius->setAccessibleName(QStringLiteral("Search for ") + status.searchType +
-                                QStringLiteral(" within a specific range"));
+        m_radius->setText(QString::number(*status.radiusMiles) + u" mi"_s);
+    m_radius->setAccessibleName(u"Search for "_s + status.searchType +
+                                u" within a specific range"_s);
 
     m_orderedBy->setVisible(status.matchCount > 0);
     m_sort->setVisible(status.matchCount > 0 && status.sortDescription.has_value());
     if (status.sortDescription)
         m_sort->setText(*status.sortDescription);
-    m_sort->setAccessibleName(QStringLiteral("Order ") + status.searchType + QStringLiteral(" by a specific criteria"));
+    m_sort->setAccessibleName(u"Order "_s + status.searchType + u" by a specific criteria"_s);
 
     const bool offerFilters = status.matchCount > 0 && status.offerFilters;
     m_filter->setVisible(offerFilters);
     m_filter->setText(filterButtonText(status.filterCount));
     m_filter->setIcon(status.filterCount == 0
-                          ? MaterialIcons::icon(QStringLiteral("filter_list"), Theme::color(Theme::linkBlue))
+                          ? MaterialIcons::icon(u"filter_list"_s, Theme::color(Theme::linkBlue))
                           : QIcon());
     m_clearFilters->setVisible(offerFilters && status.filterCount > 0);
 

@@ -1,14 +1,14 @@
-#include "search/SearchTypeaheadWidget.h"
+#include "ui/search/SearchTypeaheadWidget.h"
 
-#include "app/AppContext.h"
-#include "app/Theme.h"
-#include "log/CustomLogger.h"
-#include "log/ErrorGuard.h"
-#include "search/SuggestionPopup.h"
-#include "search/TypeaheadParameters.h"
-#include "services/TypeaheadService.h"
-#include "widgets/MaterialIcons.h"
-#include "widgets/Semantics.h"
+#include "ui/app/AppContext.h"
+#include "ui/style/Theme.h"
+#include "core/log/CustomLogger.h"
+#include "core/log/ErrorGuard.h"
+#include "ui/search/SuggestionPopup.h"
+#include "core/search/TypeaheadParameters.h"
+#include "core/services/TypeaheadService.h"
+#include "ui/style/MaterialIcons.h"
+#include "ui/widgets/Semantics.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,8 +21,10 @@
 
 namespace vozurive {
 
+using namespace Qt::StringLiterals;
+
 namespace {
-const QString errorContext = QStringLiteral("SearchTypeaheadWidget error: ");
+const QString errorContext = u"SearchTypeaheadWidget error: "_s;
 } // namespace
 
 SearchTypeaheadWidget::SearchTypeaheadWidget(bool includeDoctors, bool includeLocations, OnSelected onSelected,
@@ -33,37 +35,37 @@ SearchTypeaheadWidget::SearchTypeaheadWidget(bool includeDoctors, bool includeLo
 {
     // The box: an outlined frame holding the floating label over the text, and the clear button.
     auto *box = m_box = new QFrame;
-    box->setObjectName(QStringLiteral("typeaheadBox"));
-    box->setStyleSheet(QStringLiteral("#typeaheadBox { background: white; border: 1px solid #79747E; border-radius: 6px; }"
-                                      "#typeaheadBox[focused=\"true\"] { border: 2px solid #0080BA; }"));
+    box->setObjectName(u"typeaheadBox"_s);
+    box->setStyleSheet(u"#typeaheadBox { background: white; border: 1px solid #79747E; border-radius: 6px; }"
+                                      "#typeaheadBox[focused=\"true\"] { border: 2px solid #0080BA; }"_s);
     auto *boxLayout = new QHBoxLayout(box);
     boxLayout->setContentsMargins(12, 4, 4, 4);
     auto *textColumn = new QVBoxLayout;
     textColumn->setSpacing(0);
-    auto *label = new QLabel(QStringLiteral("What are you searching for?"));
+    auto *label = new QLabel(u"What are you searching for?"_s);
     label->setFont(Theme::font(11));
-    label->setStyleSheet(QStringLiteral("color: #0080BA; background: transparent; border: none;"));
+    label->setStyleSheet(u"color: #0080BA; background: transparent; border: none;"_s);
     m_edit->setFont(Theme::font(Theme::titleSmallSize, QFont::Medium));
     m_edit->setFrame(false);
-    m_edit->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    m_edit->setStyleSheet(u"background: transparent; border: none;"_s);
     m_edit->setPlaceholderText(m_hint);
     textColumn->addWidget(label);
     textColumn->addWidget(m_edit);
     boxLayout->addLayout(textColumn, 1);
 
-    m_clear->setIcon(MaterialIcons::icon(QStringLiteral("close"), QColor(0x49, 0x45, 0x4F)));
+    m_clear->setIcon(MaterialIcons::icon(u"close"_s, QColor(0x49, 0x45, 0x4F)));
     m_clear->setIconSize(QSize(20, 20));
     m_clear->setAutoRaise(true);
     m_clear->setCursor(Qt::PointingHandCursor);
-    m_clear->setAccessibleName(QStringLiteral("Clear search"));
-    m_clear->setToolTip(QStringLiteral("Clear search"));
-    m_clear->setStyleSheet(QStringLiteral("border: none;"));
+    m_clear->setAccessibleName(u"Clear search"_s);
+    m_clear->setToolTip(u"Clear search"_s);
+    m_clear->setStyleSheet(u"border: none;"_s);
     boxLayout->addWidget(m_clear, 0, Qt::AlignVCenter);
 
     // The box is read as the hint alone; the whole field is a container labelled "horse" + hint.
     auto *boxNode = new Semantics(m_hint, box);
     auto *field = new Semantics;
-    field->setLabel(QStringLiteral("horse") + m_hint);
+    field->setLabel(u"horse"_s + m_hint);
     field->setContainer(true);
     field->setContent(boxNode);
     auto *layout = new QVBoxLayout(this);
@@ -83,7 +85,7 @@ SearchTypeaheadWidget::SearchTypeaheadWidget(bool includeDoctors, bool includeLo
     connect(m_clear, &QToolButton::clicked, this, [this] { runGuarded(errorContext, clearSearch()); });
     m_edit->installEventFilter(this);
 
-    clog().info(QStringLiteral("SearchTypeaheadWidget: ") + m_hint);
+    clog().info(u"SearchTypeaheadWidget: "_s + m_hint);
 }
 
 TypeaheadShowing SearchTypeaheadWidget::showing() const
@@ -119,38 +121,38 @@ QString SearchTypeaheadWidget::getSemanticsLabelForSuggestion(const TypeaheadSug
     const TypeaheadShowing showing = this->showing();
     const QString &group = suggestion.groupDisplayName();
     const QString &match = suggestion.matchString();
-    QString label = QStringLiteral("Show ");
+    QString label = u"Show "_s;
     switch (showing) {
     case TypeaheadShowing::doctors:
-        label += QStringLiteral("doctors ");
+        label += u"doctors "_s;
         break;
     case TypeaheadShowing::locations:
-        label += QStringLiteral("locations ");
+        label += u"locations "_s;
         break;
     case TypeaheadShowing::doctorsAndLocations:
-        label += QStringLiteral("doctors and locations ");
+        label += u"doctors and locations "_s;
         break;
     }
     if (group == QLatin1String("Keyword")) {
-        label += QStringLiteral(" matching keyword ") + match;
+        label += u" matching keyword "_s + match;
     } else if (group == QLatin1String("Location")) {
         if (showing == TypeaheadShowing::doctorsAndLocations)
-            label += QStringLiteral(" with location named ") + match;
+            label += u" with location named "_s + match;
         else if (showing == TypeaheadShowing::locations)
-            label += QStringLiteral(" named ") + match;
+            label += u" named "_s + match;
         else
-            label += QStringLiteral(" at location ") + match;
+            label += u" at location "_s + match;
     } else if (group == QLatin1String("Specialty")) {
-        label += showing == TypeaheadShowing::doctors ? QStringLiteral(" with a specialty of ") + match
-                                                       : QStringLiteral(" with doctors that have specialty of ") + match;
+        label += showing == TypeaheadShowing::doctors ? u" with a specialty of "_s + match
+                                                       : u" with doctors that have specialty of "_s + match;
     } else if (group == QLatin1String("Doctor")) {
-        label += showing == TypeaheadShowing::doctors ? QStringLiteral(" named ") + match
-                                                       : QStringLiteral(" with doctor named ") + match;
+        label += showing == TypeaheadShowing::doctors ? u" named "_s + match
+                                                       : u" with doctor named "_s + match;
     } else {
-        label += QStringLiteral(" with ") + group + QStringLiteral(" matching ") + match;
+        label += u" with "_s + group + u" matching "_s + match;
     }
-    clog().info(QStringLiteral("getSemanticsLabelForSuggestion: group: ") + group + QStringLiteral(" match string: ") +
-                match + QStringLiteral(" semantics: ") + label);
+    clog().info(u"getSemanticsLabelForSuggestion: group: "_s + group + u" match string: "_s +
+                match + u" semantics: "_s + label);
     return label;
 }
 
@@ -182,12 +184,12 @@ QCoro::Task<> SearchTypeaheadWidget::showSuggestions(QString text)
         co_return;
     m_suggestions.clear();
     if (!error.isNull()) {
-        m_popup->showError(QStringLiteral("Error: ") + error);
+        m_popup->showError(u"Error: "_s + error);
     } else if (suggestions.empty()) {
         if (text.size() < minimumCharacters)
             m_popup->dismiss();
         else
-            m_popup->showNoMatches(QStringLiteral("No matches found for search term ") + text);
+            m_popup->showNoMatches(u"No matches found for search term "_s + text);
     } else {
         QList<SuggestionPopup::Row> rows;
         for (TypeaheadSuggestion &suggestion : suggestions) {

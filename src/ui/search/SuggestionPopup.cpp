@@ -1,7 +1,7 @@
-#include "search/SuggestionPopup.h"
+#include "ui/search/SuggestionPopup.h"
 
-#include "app/Theme.h"
-#include "widgets/CircularProgressIndicator.h"
+#include "ui/style/Theme.h"
+#include "ui/widgets/CircularProgressIndicator.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -62,7 +64,7 @@ SuggestionPopup::SuggestionPopup(QWidget *anchor)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(QStringLiteral("Suggestions"));
+    setAccessibleName(u"Suggestions"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(shadow, 0, shadow, shadow);
     layout->addLayout(m_pages);
@@ -74,7 +76,7 @@ SuggestionPopup::SuggestionPopup(QWidget *anchor)
     m_list->setMouseTracking(true);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
+    m_list->setStyleSheet(u"QListWidget { background: transparent; }"_s);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { emit rowChosen(m_list->row(item)); });
 
     m_message->setAlignment(Qt::AlignCenter);
@@ -146,7 +148,7 @@ void SuggestionPopup::showRows(const QList<Row> &rows)
 
 void SuggestionPopup::showNoMatches(const QString &accessibleLabel)
 {
-    m_message->setText(QStringLiteral("No matches found"));
+    m_message->setText(u"No matches found"_s);
     m_message->setAccessibleName(accessibleLabel);
     m_message->setStyleSheet({});
     present(m_message);
@@ -156,7 +158,7 @@ void SuggestionPopup::showError(const QString &text)
 {
     m_message->setText(text);
     m_message->setAccessibleName(text);
-    m_message->setStyleSheet(QStringLiteral("color: #B3261E;"));
+    m_message->setStyleSheet(u"color: #B3261E;"_s);
     present(m_message);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/TypeaheadSuggestion.h"
+#include "core/search/TypeaheadSuggestion.h"
 
 #include <QString>
 #include <memory>

@@ -1,23 +1,22 @@
-#include "search/VozuriveWidget.h"
+#include "ui/search/VozuriveWidget.h"
 
-#include "app/AppContext.h"
-#include "app/Navigator.h"
-#include "cards/DoctorCard.h"
-#include "cards/LocationCard.h"
-#include "detail/JsonViewer.h"
-#include "log/CustomLogger.h"
-#include "log/ErrorGuard.h"
-#include "search/ChoiceDialog.h"
-#include "search/FilterPanel.h"
-#include "search/JsonValueText.h"
-#include "search/LazyCardList.h"
-#include "search/SearchOptions.h"
-#include "search/SearchStatusHeader.h"
-#include "search/SearchTypeaheadWidget.h"
-#include "search/SlideOverlay.h"
-#include "services/SearchDoctorsService.h"
-#include "services/SearchLocationsService.h"
-#include "widgets/CircularProgressIndicator.h"
+#include "ui/app/AppContext.h"
+#include "ui/cards/DoctorCard.h"
+#include "ui/cards/LocationCard.h"
+#include "ui/app/PageRequests.h"
+#include "core/log/CustomLogger.h"
+#include "core/log/ErrorGuard.h"
+#include "ui/widgets/ChoiceDialog.h"
+#include "ui/search/FilterPanel.h"
+#include "core/search/JsonValueText.h"
+#include "ui/widgets/LazyCardList.h"
+#include "core/search/SearchOptions.h"
+#include "ui/search/SearchStatusHeader.h"
+#include "ui/search/SearchTypeaheadWidget.h"
+#include "ui/widgets/SlideOverlay.h"
+#include "core/services/SearchDoctorsService.h"
+#include "core/services/SearchLocationsService.h"
+#include "ui/widgets/CircularProgressIndicator.h"
 
 #include <QGridLayout>
 #include <QStackedWidget>
@@ -25,10 +24,12 @@
 
 namespace vozurive {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString refreshContext = QStringLiteral("refreshMatches error: ");
-const QString clearFiltersContext = QStringLiteral("clearFilters error: ");
+const QString refreshContext = u"refreshMatches error: "_s;
+const QString clearFiltersContext = u"clearFilters error: "_s;
 
 // A choice's value as the dialogs compare it: texts as texts, whole numbers as numbers.
 QVariant choiceValue(const Json &code)
@@ -59,7 +60,7 @@ VozuriveWidget::VozuriveWidget(VozuriveType type, const AppContext &context,
     m_typeahead = new SearchTypeaheadWidget(
         searchingDoctors(), searchingLocations(),
         [this](TypeaheadSelection selection) { return typeaheadOptionSelected(std::move(selection)); },
-        QStringLiteral("Enter a keyword to search for ") + searchType() + QStringLiteral("."), m_context);
+        u"Enter a keyword to search for "_s + searchType() + u"."_s, m_context);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -73,26 +74,26 @@ VozuriveWidget::VozuriveWidget(VozuriveType type, const AppContext &context,
 
     auto *centre = new QGridLayout(m_loading);
     centre->addWidget(new CircularProgressIndicator, 0, 0, Qt::AlignCenter);
-    m_results->setAccessibleName(QStringLiteral("Search results"));
+    m_results->setAccessibleName(u"Search results"_s);
     m_body->addWidget(m_results);
     m_body->addWidget(m_loading);
     column->addWidget(m_body, 1);
 
     connect(m_header, &SearchStatusHeader::countTapped, this, &VozuriveWidget::openResponseViewer);
     connect(m_header, &SearchStatusHeader::radiusTapped, this, [this] {
-        clog().info(QStringLiteral("Search range miles tapped"));
+        clog().info(u"Search range miles tapped"_s);
         openRadiusDialog();
     });
     connect(m_header, &SearchStatusHeader::sortTapped, this, [this] {
-        clog().info(QStringLiteral("Sort order tapped"));
+        clog().info(u"Sort order tapped"_s);
         openSortDialog();
     });
     connect(m_header, &SearchStatusHeader::filterTapped, this, [this] {
-        clog().info(QStringLiteral("Filter tapped"));
+        clog().info(u"Filter tapped"_s);
         openFilterPanel();
     });
     connect(m_header, &SearchStatusHeader::clearFiltersTapped, this, [this] {
-        clog().info(QStringLiteral("Clear filters tapped"));
+        clog().info(u"Clear filters tapped"_s);
         runGuarded(clearFiltersContext, clearFilters());
     });
 }
@@ -101,12 +102,12 @@ VozuriveWidget::~VozuriveWidget() = default;
 
 QString VozuriveWidget::searchType() const
 {
-    return searchingDoctors() ? QStringLiteral("doctors") : QStringLiteral("locations");
+    return searchingDoctors() ? u"doctors"_s : u"locations"_s;
 }
 
 QString VozuriveWidget::kindWord() const
 {
-    return searchingDoctors() ? QStringLiteral("doctor") : QStringLiteral("location");
+    return searchingDoctors() ? u"doctor"_s : u"location"_s;
 }
 
 SearchParameters &VozuriveWidget::searchParameters()
@@ -162,14 +163,13 @@ bool VozuriveWidget::showSearchStatus() const
 QString VozuriveWidget::semanticsLabelHeader() const
 {
     const int count = matchCount();
-    QString label = count == 1
-        ? QStringLiteral("1 ") + kindWord() + QStringLiteral(" within ")
-        : QString::number(count) + QStringLiteral(" ") + searchType() + QStringLiteral(" within ");
+    QString label = count == 1 ? QString(u"1 "_s + kindWord() + u" within "_s)
+                               : QString(QString::number(count) + u" "_s + searchType() + u" within "_s);
     // Without a radius or a sort order (the empty answer of a failed search) their parts are left out.
     if (const auto radius = searchRangeMiles())
-        label += QStringLiteral(" ") + QString::number(*radius) + QStringLiteral(" miles");
+        label += u" "_s + QString::number(*radius) + u" miles"_s;
     if (const auto order = sortOrder())
-        label += QStringLiteral(" ordered by ") + *order;
+        label += u" ordered by "_s + *order;
     return label;
 }
 
@@ -241,29 +241,29 @@ QCoro::Task<> VozuriveWidget::selectForKind(TypeaheadSelection selection)
     try {
         const auto *keyword = std::get_if<QString>(&selection);
         if (isAbsent(selection) || (keyword && keyword->isEmpty())) {
-            clog().info(QStringLiteral("Typeahead selected ") + kind
-                        + QStringLiteral(": null, clearing search results"));
+            clog().info(u"Typeahead selected "_s + kind
+                        + u": null, clearing search results"_s);
             m_typeaheadSelection = std::monostate {};
             setSearchResponse(std::nullopt);
             co_return;
         }
         if (keyword) {
-            clog().info(QStringLiteral("Typeahead selected ") + kind + QStringLiteral(" keyword: ")
+            clog().info(u"Typeahead selected "_s + kind + u" keyword: "_s
                         + *keyword);
             m_typeaheadSelection = selection;
-            searchParameters().set(QStringLiteral("keyword"), Json(keyword->toStdString()));
+            searchParameters().set(u"keyword"_s, Json(keyword->toStdString()));
         } else {
             const TypeaheadSuggestion &suggestion = *suggestionOf(selection);
-            clog().info(QStringLiteral("Typeahead selected ") + kind + QStringLiteral(": ")
+            clog().info(u"Typeahead selected "_s + kind + u": "_s
                         + suggestion.toString());
             m_typeaheadSelection = selection;
             searchParameters().loadFromSuggestion(suggestion);
         }
         if (searchingDoctors())
-            searchParameters().set(QStringLiteral("myProviders"), Json::array({ "5990" }));
+            searchParameters().set(u"myProviders"_s, Json::array({ "5990" }));
         co_await refreshMatches();
     } catch (const std::exception &error) {
-        clog().error(kind + QStringLiteral("TypeaheadOptionSelected error: ")
+        clog().error(kind + u"TypeaheadOptionSelected error: "_s
                          + QString::fromUtf8(error.what()),
                      error);
         throw;
@@ -286,10 +286,10 @@ QCoro::Task<std::optional<SearchResponse>> VozuriveWidget::runSearch()
     // Only the latest of overlapping searches is shown.
     const quint64 search = ++m_searchGeneration;
     setLoading(true);
-    const QString word = searchingDoctors() ? QStringLiteral("Doctor") : QStringLiteral("Location");
+    const QString word = searchingDoctors() ? u"Doctor"_s : u"Location"_s;
     std::optional<SearchResponse> response;
     if (searchParameters().hasData()) {
-        clog().info(word + QStringLiteral(" search parameters: ") + searchParameters().toString());
+        clog().info(word + u" search parameters: "_s + searchParameters().toString());
         try {
             if (searchingDoctors()) {
                 SearchDoctorsService service(m_context.hostName, *m_context.http);
@@ -307,7 +307,7 @@ QCoro::Task<std::optional<SearchResponse>> VozuriveWidget::runSearch()
         if (!self)
             co_return response;
     } else {
-        clog().info(word + QStringLiteral(" search parameters: No data"));
+        clog().info(word + u" search parameters: No data"_s);
     }
     if (search == m_searchGeneration) {
         setSearchResponse(response);
@@ -358,18 +358,18 @@ void VozuriveWidget::setSearchResponse(std::optional<SearchResponse> response)
 
 void VozuriveWidget::setDoctorMatches(std::optional<std::vector<Doctor>> matches)
 {
-    clog().info(matches ? QStringLiteral("Found ") + QString::number(matches->size())
-                        + QStringLiteral(" doctor matches")
-                        : QStringLiteral("Clearing doctor matches"));
+    clog().info(matches ? u"Found "_s + QString::number(matches->size())
+                        + u" doctor matches"_s
+                        : u"Clearing doctor matches"_s);
     m_doctorMatches = std::move(matches);
     showMatches();
 }
 
 void VozuriveWidget::setLocationMatches(std::optional<std::vector<Location>> matches)
 {
-    clog().info(matches ? QStringLiteral("Found ") + QString::number(matches->size())
-                        + QStringLiteral(" location matches")
-                        : QStringLiteral("Clearing location matches"));
+    clog().info(matches ? u"Found "_s + QString::number(matches->size())
+                        + u" location matches"_s
+                        : u"Clearing location matches"_s);
     m_locationMatches = std::move(matches);
     showMatches();
 }
@@ -451,7 +451,7 @@ void VozuriveWidget::openFilterPanel()
 {
     if (m_filterPanel)
         return;
-    guarded(QStringLiteral("filterUI error: "), [this] {
+    guarded(u"filterUI error: "_s, [this] {
         auto *sheet = new FilterPanel(*this);
         m_filterPanel = new SlideOverlay(SlideOverlay::Edge::right, sheet, window(), std::nullopt);
         m_filterPanel->setDeleteWhenClosed(true);
@@ -477,11 +477,11 @@ void VozuriveWidget::openSortDialog()
     for (const SearchOption &option : searchOptions().sortOptions())
         choices.push_back({ option.shortDescription(), choiceValue(option.code()) });
     const auto code = sortOrderCode();
-    auto *dialog = new ChoiceDialog(QStringLiteral("Order ") + searchType() + QStringLiteral(" by"), choices,
+    auto *dialog = new ChoiceDialog(u"Order "_s + searchType() + u" by"_s, choices,
                                     code ? QVariant(*code) : QVariant(), this);
     connect(dialog, &ChoiceDialog::choiceChanged, this, [this](const QVariant &value) {
         if (value.isValid())
-            applyParameter(QStringLiteral("sortByCode"), Json(value.toString().toStdString()));
+            applyParameter(u"sortByCode"_s, Json(value.toString().toStdString()));
     });
     dialog->open();
 }
@@ -491,25 +491,23 @@ void VozuriveWidget::openRadiusDialog()
     std::vector<ChoiceDialog::Choice> choices;
     for (const SearchOption &option : searchOptions().distanceOptions()) {
         const QVariant value = choiceValue(option.code());
-        choices.push_back({ value.toString() + QStringLiteral(" miles"), value });
+        choices.push_back({ value.toString() + u" miles"_s, value });
     }
     const auto radius = searchRangeMiles();
-    auto *dialog = new ChoiceDialog(QStringLiteral("Search for ") + searchType() + QStringLiteral(" within"),
+    auto *dialog = new ChoiceDialog(u"Search for "_s + searchType() + u" within"_s,
                                     choices, radius ? QVariant::fromValue(*radius) : QVariant(), this);
     connect(dialog, &ChoiceDialog::choiceChanged, this, [this](const QVariant &value) {
         if (value.isValid())
-            applyParameter(QStringLiteral("maxRadiusMiles"), Json(value.toLongLong()));
+            applyParameter(u"maxRadiusMiles"_s, Json(value.toLongLong()));
     });
     dialog->open();
 }
 
 void VozuriveWidget::openResponseViewer()
 {
-    if (!m_searchResponse || !m_context.navigator)
+    if (!m_searchResponse || !m_context.pages)
         return;
-    m_context.navigator->push(
-        new JsonViewer(m_searchResponse->responseJson(),
-                       QStringLiteral("Search ") + searchType() + QStringLiteral(" response")));
+    m_context.pages->requestRawAnswer(m_searchResponse->responseJson(), u"Search "_s + searchType() + u" response"_s);
 }
 
 void VozuriveWidget::focusSearch()

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "records/Doctor.h"
-#include "records/Location.h"
-#include "records/ProfileImageType.h"
-#include "search/SearchDoctorsParameters.h"
-#include "search/SearchLocationsParameters.h"
-#include "search/SearchResponse.h"
-#include "search/TypeaheadSelection.h"
-#include "search/VozuriveType.h"
+#include "core/records/Doctor.h"
+#include "core/records/Location.h"
+#include "core/records/ProfileImageType.h"
+#include "core/search/SearchDoctorsParameters.h"
+#include "core/search/SearchLocationsParameters.h"
+#include "core/search/SearchResponse.h"
+#include "ui/search/TypeaheadSelection.h"
+#include "ui/search/VozuriveType.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,12 +1,14 @@
-#include "widgets/BorderContainer.h"
+#include "ui/widgets/BorderContainer.h"
 
-#include "log/CustomLogger.h"
+#include "core/log/CustomLogger.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 BorderContainer::BorderContainer(const QString &debugLabel, QWidget *child, const Options &options,
                                  QWidget *parent)
@@ -27,7 +29,7 @@ BorderContainer::BorderContainer(const QString &debugLabel, const Builder &build
     try {
         child = build();
     } catch (const std::exception &error) {
-        clog().error(QStringLiteral("Error in BorderContainer.build (") + debugLabel + QStringLiteral("): ")
+        clog().error(u"Error in BorderContainer.build ("_s + debugLabel + u"): "_s
                              + QString::fromUtf8(error.what()),
                      error);
         m_failed = true;
@@ -40,7 +42,7 @@ BorderContainer::BorderContainer(const QString &debugLabel, const Builder &build
 
 QString BorderContainer::renderErrorText(const QString &debugLabel, const QString &message)
 {
-    return QStringLiteral("Render error for ") + debugLabel + QStringLiteral(", message ") + message;
+    return u"Render error for "_s + debugLabel + u", message "_s + message;
 }
 
 void BorderContainer::setUp(QWidget *child)

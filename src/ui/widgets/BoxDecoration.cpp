@@ -1,4 +1,4 @@
-#include "widgets/BoxDecoration.h"
+#include "ui/widgets/BoxDecoration.h"
 
 #include <QPainter>
 

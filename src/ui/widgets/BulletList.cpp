@@ -1,6 +1,6 @@
-#include "widgets/BulletList.h"
+#include "ui/widgets/BulletList.h"
 
-#include "widgets/BulletPoint.h"
+#include "ui/widgets/BulletPoint.h"
 
 #include <QVBoxLayout>
 

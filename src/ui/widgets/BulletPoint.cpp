@@ -1,7 +1,7 @@
-#include "widgets/BulletPoint.h"
+#include "ui/widgets/BulletPoint.h"
 
-#include "app/Theme.h"
-#include "widgets/TextBlock.h"
+#include "ui/style/Theme.h"
+#include "ui/widgets/TextBlock.h"
 
 namespace vozurive {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/BulletPointWidget.h"
+#include "ui/widgets/BulletPointWidget.h"
 
 namespace vozurive {
 

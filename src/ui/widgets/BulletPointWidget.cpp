@@ -1,16 +1,18 @@
-#include "widgets/BulletPointWidget.h"
+#include "ui/widgets/BulletPointWidget.h"
 
-#include "app/Theme.h"
+#include "ui/style/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 
 namespace vozurive {
 
+using namespace Qt::StringLiterals;
+
 BulletPointWidget::BulletPointWidget(QWidget *content, int padding, const QString &semanticLabel, QWidget *parent)
     : Semantics(parent)
 {
-    setLabel(semanticLabel.isEmpty() ? QStringLiteral("Bullet Point") : semanticLabel);
+    setLabel(semanticLabel.isEmpty() ? u"Bullet Point"_s : semanticLabel);
     setExcludeSemantics(true);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(padding + dotSize + dotGap, padding / 2, padding, padding / 2);

@@ -1,7 +1,7 @@
-#include "widgets/CheckBoxTile.h"
+#include "ui/widgets/CheckBoxTile.h"
 
-#include "log/CustomLogger.h"
-#include "widgets/TextBlock.h"
+#include "core/log/CustomLogger.h"
+#include "ui/widgets/TextBlock.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -10,15 +10,17 @@
 
 namespace vozurive {
 
+using namespace Qt::StringLiterals;
+
 CheckBoxTile::CheckBoxTile(const Options &options, QWidget *parent) : Semantics(parent), m_box(new QCheckBox(this))
 {
     if (options.image && !options.label)
-        clog().info(QStringLiteral("using label widget"));
+        clog().info(u"using label widget"_s);
     const bool announceCounts = options.label.has_value() && options.showCount;
     if (!announceCounts)
-        clog().info(QStringLiteral("displayCounts: false"));
-    setLabel(announceCounts ? *options.label + QStringLiteral(",, ") + QString::number(options.count)
-                                  + QStringLiteral(" matches")
+        clog().info(u"displayCounts: false"_s);
+    setLabel(announceCounts ? *options.label + u",, "_s + QString::number(options.count)
+                                  + u" matches"_s
                             : options.label.value_or(QString()));
     setExcludeSemantics(true);
     setCursor(Qt::PointingHandCursor);
@@ -40,7 +42,7 @@ CheckBoxTile::CheckBoxTile(const Options &options, QWidget *parent) : Semantics(
         row->addStretch(1);
     }
     if (options.showCount) {
-        m_count = new QLabel(QStringLiteral(" - (") + QString::number(options.count) + u')', this);
+        m_count = new QLabel(u" - ("_s + QString::number(options.count) + u')', this);
         row->addWidget(m_count);
     }
     connect(m_box, &QCheckBox::clicked, this, &CheckBoxTile::changed);

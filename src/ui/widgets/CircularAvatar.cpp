@@ -1,6 +1,6 @@
-#include "widgets/CircularAvatar.h"
+#include "ui/widgets/CircularAvatar.h"
 
-#include "widgets/ProfileImage.h"
+#include "ui/widgets/ProfileImage.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
-#include "widgets/CircularProgressIndicator.h"
+#include "ui/widgets/CircularProgressIndicator.h"
 
-#include "app/Theme.h"
+#include "ui/style/Theme.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -8,11 +8,13 @@
 
 namespace vozurive {
 
+using namespace Qt::StringLiterals;
+
 CircularProgressIndicator::CircularProgressIndicator(QWidget *parent)
     : QWidget(parent), m_spin(new QVariantAnimation(this))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(QStringLiteral("Loading"));
+    setAccessibleName(u"Loading"_s);
     m_spin->setStartValue(0.0);
     m_spin->setEndValue(1.0);
     m_spin->setDuration(1400);

@@ -1,13 +1,13 @@
-#include "widgets/ClickableAddress.h"
+#include "ui/widgets/ClickableAddress.h"
 
-#include "app/Theme.h"
-#include "log/ErrorGuard.h"
-#include "log/VozuriveError.h"
-#include "widgets/BorderContainer.h"
-#include "widgets/MaterialIcons.h"
-#include "widgets/TextBlock.h"
-#include "widgets/TextStyles.h"
-#include "widgets/UrlLauncher.h"
+#include "ui/style/Theme.h"
+#include "core/log/ErrorGuard.h"
+#include "core/log/VozuriveError.h"
+#include "ui/widgets/BorderContainer.h"
+#include "ui/style/MaterialIcons.h"
+#include "ui/widgets/TextBlock.h"
+#include "ui/style/TextStyles.h"
+#include "ui/platform/UrlLauncher.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -57,7 +59,7 @@ protected:
             painter.setPen(QPen(Theme::color(Theme::brandBlue), 1, Qt::DotLine));
             painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
         }
-        MaterialIcons::paint(painter, QRectF(0, 2, pinSize, pinSize), QStringLiteral("location_on"),
+        MaterialIcons::paint(painter, QRectF(0, 2, pinSize, pinSize), u"location_on"_s,
                              Theme::color(Theme::brandBlue));
     }
 
@@ -103,7 +105,7 @@ private:
 
 QWidget *errorPlaceholder(const QString &message)
 {
-    auto *text = new QLabel(QStringLiteral("Error: ") + message);
+    auto *text = new QLabel(u"Error: "_s + message);
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
     QPalette palette = text->palette();
@@ -123,17 +125,17 @@ ClickableAddress::ClickableAddress(const Address &address, const QString &semant
     setLabel(semanticsLabel);
     setContainer(true);
     setExcludeSemantics(true);
-    setHint(QStringLiteral("Open directions"));
+    setHint(u"Open directions"_s);
     connect(this, &Semantics::tapRequested, this, &ClickableAddress::activate);
     try {
         if (!address.address())
-            throw VozuriveError(QStringLiteral("The address has no one-line address text"));
+            throw VozuriveError(u"The address has no one-line address text"_s);
         auto *link = new AddressLink(*address.address(), [this] { activate(); });
         BorderContainer::Options box;
         box.padding = QMargins(0, padding, 0, 0);
-        setContent(new BorderContainer(QStringLiteral("ClickableAddress"), link, box));
+        setContent(new BorderContainer(u"ClickableAddress"_s, link, box));
     } catch (const std::exception &error) {
-        clog().error(QStringLiteral("ClickableAddress error: ") + QString::fromUtf8(error.what()), error);
+        clog().error(u"ClickableAddress error: "_s + QString::fromUtf8(error.what()), error);
         m_failed = true;
         setContent(errorPlaceholder(QString::fromUtf8(error.what())));
     }
@@ -148,7 +150,7 @@ bool ClickableAddress::isAllowedScheme(const QUrl &url)
 QCoro::Task<> ClickableAddress::openDirections(Address address, UrlLauncher *launcher)
 {
     if (!address.locationDirections())
-        throw VozuriveError(QStringLiteral("The address has no directions link"));
+        throw VozuriveError(u"The address has no directions link"_s);
     const QString link = *address.locationDirections();
     // The link is used as received (strict parsing: nothing is repaired or re-encoded).
     const QUrl url(link, QUrl::StrictMode);
@@ -161,12 +163,12 @@ QCoro::Task<> ClickableAddress::openDirections(Address address, UrlLauncher *lau
     }
     if (launched)
         co_return;
-    throw VozuriveError(QStringLiteral("Could not launch ") + link);
+    throw VozuriveError(u"Could not launch "_s + link);
 }
 
 void ClickableAddress::activate()
 {
-    runGuarded(QStringLiteral("Error opening directions: "), openDirections(m_address, m_launcher));
+    runGuarded(u"Error opening directions: "_s, openDirections(m_address, m_launcher));
 }
 
 } // namespace vozurive

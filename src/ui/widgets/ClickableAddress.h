@@ -1,7 +1,7 @@
 #pragma once
 
-#include "records/Address.h"
-#include "widgets/Semantics.h"
+#include "core/records/Address.h"
+#include "ui/widgets/Semantics.h"
 
 #include <QUrl>
 #include <qcoro/qcorotask.h>

@@ -1,12 +1,14 @@
-#include "widgets/IndicatorChip.h"
+#include "ui/widgets/IndicatorChip.h"
 
-#include "app/Theme.h"
+#include "ui/style/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -72,7 +74,7 @@ IndicatorChipRow::IndicatorChipRow(const QStringList &labels, QWidget *parent)
     // The chips never change: measure them once.
     for (const QString &label : labels)
         m_boxes.append(IndicatorChip::boxSize(label, m_font));
-    setAccessibleName(labels.join(QStringLiteral(", ")));
+    setAccessibleName(labels.join(u", "_s));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

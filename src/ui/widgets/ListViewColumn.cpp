@@ -1,4 +1,4 @@
-#include "widgets/ListViewColumn.h"
+#include "ui/widgets/ListViewColumn.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

@@ -1,15 +1,17 @@
-#include "widgets/LoadingScreen.h"
+#include "ui/widgets/LoadingScreen.h"
 
-#include "widgets/CircularProgressIndicator.h"
-#include "widgets/PageAppBar.h"
+#include "ui/widgets/CircularProgressIndicator.h"
+#include "ui/widgets/PageAppBar.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace vozurive {
 
+using namespace Qt::StringLiterals;
+
 LoadingScreen::LoadingScreen(const QString &message, QWidget *parent)
-    : QWidget(parent), m_appBar(new PageAppBar(QStringLiteral("Loading..."), this)),
+    : QWidget(parent), m_appBar(new PageAppBar(u"Loading..."_s, this)),
       m_message(new QLabel(message, this))
 {
     setAutoFillBackground(true);

@@ -1,9 +1,8 @@
-#include "widgets/PageAppBar.h"
+#include "ui/widgets/PageAppBar.h"
 
-#include "app/Navigator.h"
-#include "app/Theme.h"
-#include "widgets/MaterialIcons.h"
-#include "widgets/TextBlock.h"
+#include "ui/style/Theme.h"
+#include "ui/style/MaterialIcons.h"
+#include "ui/widgets/TextBlock.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -11,6 +10,8 @@
 #include <QToolButton>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 PageAppBar::PageAppBar(const QString &title, QWidget *parent)
     : QWidget(parent), m_back(new QToolButton(this)), m_title(new TextBlock(title, this))
@@ -23,8 +24,8 @@ PageAppBar::PageAppBar(const QString &title, QWidget *parent)
     m_back->setIconSize(QSize(24, 24));
     m_back->setFixedSize(40, 40);
     m_back->setStyleSheet(Theme::appBarButtonStyleSheet(m_back->width()));
-    m_back->setAccessibleName(QStringLiteral("Back"));
-    m_back->setToolTip(QStringLiteral("Back"));
+    m_back->setAccessibleName(u"Back"_s);
+    m_back->setToolTip(u"Back"_s);
     m_back->setCursor(Qt::PointingHandCursor);
     m_title->setMaxLines(1);
     m_title->setElide(true);
@@ -33,14 +34,14 @@ PageAppBar::PageAppBar(const QString &title, QWidget *parent)
     row->addWidget(m_back);
     row->addWidget(m_title, 1, Qt::AlignVCenter);
     setColors(Qt::white, Theme::color(Theme::brandBlue));
-    connect(m_back, &QToolButton::clicked, this, &PageAppBar::goBack);
+    connect(m_back, &QToolButton::clicked, this, &PageAppBar::backRequested);
     for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
         auto *shortcut = new QShortcut(keys, this);
         // Active while focus is anywhere on the page that holds the bar.
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         if (parent)
             shortcut->setParent(parent);
-        connect(shortcut, &QShortcut::activated, this, &PageAppBar::goBack);
+        connect(shortcut, &QShortcut::activated, this, &PageAppBar::backRequested);
     }
 }
 
@@ -52,7 +53,7 @@ QString PageAppBar::title() const
 void PageAppBar::setColors(const QColor &foreground, const QColor &background)
 {
     m_background = background;
-    m_back->setIcon(MaterialIcons::icon(QStringLiteral("arrow_back"), foreground));
+    m_back->setIcon(MaterialIcons::icon(u"arrow_back"_s, foreground));
     m_title->setColor(foreground);
     update();
 }
@@ -61,20 +62,6 @@ void PageAppBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_background);
-}
-
-void PageAppBar::goBack()
-{
-    emit backRequested();
-    // Close the page this bar belongs to when it is the navigator's top page.
-    for (QWidget *page = this; page; page = page->parentWidget()) {
-        auto *navigator = qobject_cast<Navigator *>(page->parentWidget());
-        if (navigator) {
-            if (navigator->top() == page)
-                navigator->pop();
-            return;
-        }
-    }
 }
 
 } // namespace vozurive

@@ -27,16 +27,14 @@ public:
     static constexpr int barHeight = 48;
 
 signals:
-    // The back arrow or a back shortcut was used; the page has already been popped when the bar
-    // sits on a navigator's top page.
+    // The back arrow or a back shortcut (Escape, Alt+Left) was used; the page router closes the
+    // page.
     void backRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void goBack();
-
     QToolButton *m_back;
     TextBlock *m_title;
     QColor m_background;

@@ -1,6 +1,6 @@
-#include "widgets/ProfileImage.h"
+#include "ui/widgets/ProfileImage.h"
 
-#include "widgets/ImageLoader.h"
+#include "ui/platform/ImageLoader.h"
 
 #include <QHash>
 #include <QPainter>
@@ -8,9 +8,11 @@
 
 namespace vozurive {
 
+using namespace Qt::StringLiterals;
+
 QString ProfileImage::resourcePath(const QString &path)
 {
-    return path.startsWith(u':') ? path : QStringLiteral(":/") + path;
+    return path.startsWith(u':') ? path : u":/"_s + path;
 }
 
 QSvgRenderer *ProfileImage::svgRenderer(const QString &path)

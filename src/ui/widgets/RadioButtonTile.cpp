@@ -1,4 +1,4 @@
-#include "widgets/RadioButtonTile.h"
+#include "ui/widgets/RadioButtonTile.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "widgets/SectionHeading.h"
+#include "ui/widgets/SectionHeading.h"
 
-#include "widgets/TextBlock.h"
+#include "ui/widgets/TextBlock.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

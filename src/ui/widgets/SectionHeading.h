@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/BoxDecoration.h"
-#include "widgets/Semantics.h"
+#include "ui/widgets/BoxDecoration.h"
+#include "ui/widgets/Semantics.h"
 
 #include <QFont>
 #include <optional>

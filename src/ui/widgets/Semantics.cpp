@@ -1,4 +1,4 @@
-#include "widgets/Semantics.h"
+#include "ui/widgets/Semantics.h"
 
 #include <QAccessibleWidget>
 #include <QVBoxLayout>

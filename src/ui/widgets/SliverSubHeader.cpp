@@ -1,4 +1,4 @@
-#include "widgets/SliverSubHeader.h"
+#include "ui/widgets/SliverSubHeader.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/SectionHeading.h"
+#include "ui/widgets/SectionHeading.h"
 
 namespace vozurive {
 

@@ -1,6 +1,6 @@
-#include "widgets/SquareAvatar.h"
+#include "ui/widgets/SquareAvatar.h"
 
-#include "widgets/ProfileImage.h"
+#include "ui/widgets/ProfileImage.h"
 
 #include <QPainter>
 #include <QPainterPath>

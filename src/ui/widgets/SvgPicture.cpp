@@ -1,6 +1,6 @@
-#include "widgets/SvgPicture.h"
+#include "ui/widgets/SvgPicture.h"
 
-#include "widgets/ProfileImage.h"
+#include "ui/widgets/ProfileImage.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

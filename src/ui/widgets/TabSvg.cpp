@@ -1,6 +1,6 @@
-#include "widgets/TabSvg.h"
+#include "ui/widgets/TabSvg.h"
 
-#include "widgets/ProfileImage.h"
+#include "ui/widgets/ProfileImage.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

@@ -1,4 +1,4 @@
-#include "widgets/TextBlock.h"
+#include "ui/widgets/TextBlock.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -1,12 +1,14 @@
-#include "app/ServiceUrl.h"
+#include "core/services/ServiceUrl.h"
 
 #include <QHostAddress>
 
 namespace vozurive {
 
+using namespace Qt::StringLiterals;
+
 bool ServiceUrl::isLoopbackHost(const QString &host)
 {
-    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+    if (host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0)
         return true;
     QHostAddress address;
     return address.setAddress(host) && address.isLoopback();
@@ -18,23 +20,23 @@ ServiceUrl::Result ServiceUrl::parse(const QString &text)
     const QUrl url(trimmed, QUrl::StrictMode);
     auto refuse = [&](const QString &reason) {
         return Result{std::nullopt,
-                      QStringLiteral("Invalid service URL \"") + text + QStringLiteral("\": ") + reason};
+                      u"Invalid service URL \""_s + text + u"\": "_s + reason};
     };
     if (trimmed.isEmpty() || !url.isValid())
-        return refuse(QStringLiteral("not a valid URL"));
+        return refuse(u"not a valid URL"_s);
     const QString scheme = url.scheme().toLower();
     if (scheme != u"https"_qs && scheme != u"http"_qs)
-        return refuse(QStringLiteral("the scheme must be https"));
+        return refuse(u"the scheme must be https"_s);
     if (url.host().isEmpty())
-        return refuse(QStringLiteral("the URL has no host"));
+        return refuse(u"the URL has no host"_s);
     if (scheme == u"http"_qs && !isLoopbackHost(url.host()))
         return refuse(
-                QStringLiteral("plain http is only allowed for a loopback host (127.0.0.1, ::1, localhost); "
-                               "use https"));
+                u"plain http is only allowed for a loopback host (127.0.0.1, ::1, localhost); "
+                               "use https"_s);
     if (!url.userInfo().isEmpty())
-        return refuse(QStringLiteral("user names and passwords are not allowed in the URL"));
+        return refuse(u"user names and passwords are not allowed in the URL"_s);
     if (url.hasQuery() || url.hasFragment())
-        return refuse(QStringLiteral("the URL must not have a query or fragment"));
+        return refuse(u"the URL must not have a query or fragment"_s);
     QString base = url.toString(QUrl::FullyEncoded);
     while (base.endsWith(u'/'))
         base.chop(1);

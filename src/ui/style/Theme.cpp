@@ -1,10 +1,12 @@
-#include "app/Theme.h"
+#include "ui/style/Theme.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QStyleFactory>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -80,21 +82,21 @@ void Theme::setPixelSize(QFont &font, qreal pixelSize)
 
 QString Theme::appBarButtonStyleSheet(int diameter)
 {
-    return QStringLiteral("QToolButton { border: none; border-radius: %1px; background: transparent; }"
+    return u"QToolButton { border: none; border-radius: %1px; background: transparent; }"
                           "QToolButton:hover { background: rgba(255, 255, 255, 40); }"
                           "QToolButton:focus { background: rgba(255, 255, 255, 56); }"
-                          "QToolButton:pressed { background: rgba(255, 255, 255, 80); }")
+                          "QToolButton:pressed { background: rgba(255, 255, 255, 80); }"_s
         .arg(diameter / 2);
 }
 
 void Theme::apply(QApplication &application)
 {
-    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+    if (QStyle *fusion = QStyleFactory::create(u"Fusion"_s))
         QApplication::setStyle(fusion);
     QApplication::setPalette(palette());
     QFont body = QApplication::font();
-    if (QFontDatabase::families().contains(QStringLiteral("Roboto")))
-        body.setFamily(QStringLiteral("Roboto"));
+    if (QFontDatabase::families().contains(u"Roboto"_s))
+        body.setFamily(u"Roboto"_s);
     setPixelSize(body, bodyMediumSize);
     application.setFont(body);
 }

@@ -1,4 +1,4 @@
-#include "search/SlideOverlay.h"
+#include "ui/widgets/SlideOverlay.h"
 
 #include <QApplication>
 #include <QEvent>

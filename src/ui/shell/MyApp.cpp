@@ -1,10 +1,12 @@
-#include "app/MyApp.h"
+#include "ui/shell/MyApp.h"
 
-#include "app/Navigator.h"
-#include "app/Theme.h"
-#include "search/SearchMatches.h"
-#include "widgets/ImageLoader.h"
-#include "widgets/UrlLauncher.h"
+#include "ui/app/PageRequests.h"
+#include "ui/shell/Navigator.h"
+#include "ui/shell/PageRouter.h"
+#include "ui/style/Theme.h"
+#include "ui/search/SearchMatches.h"
+#include "ui/platform/ImageLoader.h"
+#include "ui/platform/UrlLauncher.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -12,6 +14,8 @@
 #include <QNetworkAccessManager>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 MyApp::MyApp(const PackageInfo &packageInfo, const QString &hostName, std::unique_ptr<UrlLauncher> launcher,
              QWidget *parent)
@@ -25,8 +29,8 @@ MyApp::MyApp(const PackageInfo &packageInfo, const QString &hostName, std::uniqu
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
 
-    setWindowTitle(QStringLiteral("Vozurive"));
-    setWindowIcon(QIcon(QStringLiteral(":/assets/icons/vozurive.svg")));
+    setWindowTitle(u"Vozurive"_s);
+    setWindowIcon(QIcon(u":/assets/icons/vozurive.svg"_s));
     resize(480, 860);
     setMinimumSize(360, 480);
 
@@ -34,7 +38,9 @@ MyApp::MyApp(const PackageInfo &packageInfo, const QString &hostName, std::uniqu
     auto *http = new QNetworkAccessManager(this);
     m_context.hostName = hostName;
     m_context.http = http;
-    m_context.navigator = m_navigator;
+    auto *pages = new PageRequests(this);
+    m_router = new PageRouter(m_navigator, pages, this);
+    m_context.pages = pages;
     m_context.images = new ImageLoader(http, this);
     m_context.launcher = m_launcher.get();
 

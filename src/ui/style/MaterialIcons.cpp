@@ -1,4 +1,4 @@
-#include "widgets/MaterialIcons.h"
+#include "ui/style/MaterialIcons.h"
 
 #include <QFontDatabase>
 #include <QIconEngine>
@@ -7,13 +7,15 @@
 
 namespace vozurive {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString &fontFamily()
 {
     static const QString family = [] {
         const int id = QFontDatabase::addApplicationFont(
-            QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
+            u"/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"_s);
         return id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
     }();
     return family;
@@ -43,7 +45,7 @@ public:
     }
 
     QIconEngine *clone() const override { return new GlyphIconEngine(m_name, m_color); }
-    QString key() const override { return QStringLiteral("vozurive-material-icon"); }
+    QString key() const override { return u"vozurive-material-icon"_s; }
 
 private:
     QString m_name;

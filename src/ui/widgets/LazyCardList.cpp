@@ -1,4 +1,4 @@
-#include "search/LazyCardList.h"
+#include "ui/widgets/LazyCardList.h"
 
 #include <QEvent>
 #include <QScrollBar>

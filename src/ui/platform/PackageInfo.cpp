@@ -1,8 +1,10 @@
-#include "app/PackageInfo.h"
+#include "ui/platform/PackageInfo.h"
 
 #include "PackageInfoValues.h"
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 PackageInfo PackageInfo::current()
 {
@@ -14,7 +16,7 @@ PackageInfo PackageInfo::current()
 
 QString PackageInfo::logLine() const
 {
-    return QStringLiteral("Package Info: ") + appName + u':' + packageName + u' ' + version + QStringLiteral(" - ")
+    return u"Package Info: "_s + appName + u':' + packageName + u' ' + version + u" - "_s
         + buildNumber;
 }
 

@@ -1,7 +1,7 @@
-#include "search/ChoiceDialog.h"
+#include "ui/widgets/ChoiceDialog.h"
 
-#include "widgets/RadioButtonTile.h"
-#include "widgets/SectionHeading.h"
+#include "ui/widgets/RadioButtonTile.h"
+#include "ui/widgets/SectionHeading.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
-#include "widgets/ImageLoader.h"
+#include "ui/platform/ImageLoader.h"
 
-#include "log/CustomLogger.h"
+#include "core/log/CustomLogger.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -9,6 +9,8 @@
 #include <QNetworkRequest>
 
 namespace vozurive {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -43,7 +45,7 @@ void ImageLoader::load(const QUrl &url, const QObject *context, Callback done)
         return;
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != u"https"_qs && scheme != u"http"_qs)) {
-        fail(url, QStringLiteral("not an http or https URL"));
+        fail(url, u"not an http or https URL"_s);
         return;
     }
     QNetworkRequest request(url);
@@ -87,7 +89,7 @@ void ImageLoader::fail(const QUrl &url, const QString &reason)
 {
     m_waiting.remove(url);
     m_failed.insert(url);
-    clog().info(QStringLiteral("Image not loaded: ") + url.toDisplayString() + QStringLiteral(": ") + reason);
+    clog().info(u"Image not loaded: "_s + url.toDisplayString() + u": "_s + reason);
     emit finished(url, false);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppContext.h"
-#include "app/PackageInfo.h"
-#include "widgets/UrlLauncher.h"
+#include "ui/app/AppContext.h"
+#include "ui/platform/PackageInfo.h"
+#include "ui/platform/UrlLauncher.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -10,6 +10,7 @@
 namespace vozurive {
 
 class Navigator;
+class PageRouter;
 class SearchMatches;
 
 // The application root: the one main window, titled "Vozurive", in the light theme and the
@@ -28,6 +29,7 @@ public:
     const PackageInfo &packageInfo() const { return m_packageInfo; }
     AppContext &context() { return m_context; }
     Navigator *navigator() const { return m_navigator; }
+    PageRouter *router() const { return m_router; }
     SearchMatches *home() const { return m_home; }
 
 private:
@@ -35,6 +37,7 @@ private:
     std::unique_ptr<UrlLauncher> m_launcher;
     AppContext m_context;
     Navigator *m_navigator;
+    PageRouter *m_router = nullptr;
     SearchMatches *m_home;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Theme.h"
+#include "ui/style/Theme.h"
 
 #include <QColor>
 #include <QFont>

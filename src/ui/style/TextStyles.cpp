@@ -1,4 +1,4 @@
-#include "widgets/TextStyles.h"
+#include "ui/style/TextStyles.h"
 
 #include <QPalette>
 #include <QWidget>

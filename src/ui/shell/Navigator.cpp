@@ -1,4 +1,4 @@
-#include "app/Navigator.h"
+#include "ui/shell/Navigator.h"
 
 #include <QApplication>
 

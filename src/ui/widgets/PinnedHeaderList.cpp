@@ -1,4 +1,4 @@
-#include "search/PinnedHeaderList.h"
+#include "ui/widgets/PinnedHeaderList.h"
 
 #include <QEvent>
 #include <QScrollBar>

@@ -1,6 +1,8 @@
-#include "app/ServiceUrl.h"
+#include "core/services/ServiceUrl.h"
 
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace vozurive;
 
@@ -62,7 +64,7 @@ private slots:
         const ServiceUrl::Result result = ServiceUrl::parse(text);
         if (expected.isEmpty()) {
             QVERIFY2(!result.url, qPrintable(result.url.value_or(QString())));
-            QVERIFY(result.error.startsWith(QStringLiteral("Invalid service URL \"") + text + u'"'));
+            QVERIFY(result.error.startsWith(u"Invalid service URL \""_s + text + u'"'));
         } else {
             QCOMPARE(result.url, std::optional<QString>(expected));
             QVERIFY(result.error.isEmpty());

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/app/PageRequests.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace vozurive {
+
+class Navigator;
+class PageAppBar;
+
+// Turns the screens' page requests into pages on the navigator: a detail request shows a loading
+// page while the detail is fetched and then the page of the answer; a raw answer opens the JSON
+// viewer; a back request closes the page it came from. The only place that pushes and pops.
+class PageRouter : public QObject
+{
+    Q_OBJECT
+
+public:
+    PageRouter(Navigator *navigator, PageRequests *requests, QObject *parent = nullptr);
+
+    // Pushes `page`; its app bar's back action closes it.
+    void open(QWidget *page, PageAppBar *appBar);
+    // Closes the page that holds `widget`, when that page is on the stack.
+    void close(QWidget *widget);
+
+private:
+    void openDetail(const DetailRequest &request);
+    QCoro::Task<> showDetail(DetailRequest request, QPointer<QWidget> loading);
+    QWidget *pageOf(QWidget *widget) const;
+
+    Navigator *m_navigator;
+};
+
+} // namespace vozurive
