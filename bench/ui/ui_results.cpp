@@ -3,12 +3,12 @@
 // cards built at each step while the whole list is scrolled through, and the peak memory.
 
 #include "ScriptedHttpServer.h"
-#include "ui/app/AppContext.h"
 #include "core/log/CustomLogger.h"
-#include "ui/widgets/LazyCardList.h"
 #include "core/search/SearchOptions.h"
+#include "ui/app/AppContext.h"
 #include "ui/search/SearchTypeaheadWidget.h"
 #include "ui/search/VozuriveWidget.h"
+#include "ui/widgets/LazyCardList.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,51 +32,59 @@ constexpr int runs = 7;
 
 Json option(Json code, const char *description, bool isDefault)
 {
-    return {{"code", std::move(code)}, {"short_description", description}, {"long_description", description},
-            {"default", isDefault}};
+    return { { "code", std::move(code) },
+             { "short_description", description },
+             { "long_description", description },
+             { "default", isDefault } };
 }
 
 Json optionsJson()
 {
-    return {{"sort_by_code", {option("D", "Distance", true), option("N", "Name", false)}},
-            {"output_mode", {option("for_app_list", "List", true)}},
-            {"max_radius_miles", {option(25, "25 miles", true), option(100, "100 miles", false)}},
-            {"fieldMappings",
-             {{"keyword", {{"dataType", "string"}, {"filterType", "hidden"}}},
-              {"sortByCode", {{"criteriaProperty", "sort_by_code"}, {"dataType", "string"}, {"filterType", "hidden"}}},
-              {"specialties", {{"criteriaProperty", "specialty"}, {"dataType", "string[]"}, {"filterType", "pickMultiple"}}}}}};
+    return { { "sort_by_code", { option("D", "Distance", true), option("N", "Name", false) } },
+             { "output_mode", { option("for_app_list", "List", true) } },
+             { "max_radius_miles", { option(25, "25 miles", true), option(100, "100 miles", false) } },
+             { "fieldMappings",
+               { { "keyword", { { "dataType", "string" }, { "filterType", "hidden" } } },
+                 { "sortByCode",
+                   { { "criteriaProperty", "sort_by_code" },
+                     { "dataType", "string" },
+                     { "filterType", "hidden" } } },
+                 { "specialties",
+                   { { "criteriaProperty", "specialty" },
+                     { "dataType", "string[]" },
+                     { "filterType", "pickMultiple" } } } } } };
 }
 
 Json doctor(int i)
 {
     const std::string id = std::to_string(i);
-    return {{"provider_id", "P-" + id},
-            {"npi", "10000" + id},
-            {"name", "Doctor Number " + id + ", MD"},
-            {"distance", 0.5 + i / 20.0},
-            {"urls", {{"website_url", "https://care.example.org/doctors/" + id}}},
-            {"rating", {{"average", 3.5 + (i % 4) / 2.0}, {"count", 10 + i}}},
-            {"specialties", {"Cardiology", "Family Medicine", "Internal Medicine"}},
-            {"languages", {"English", "Spanish"}},
-            {"insurances", {"Medicare", "Aetna"}},
-            {"on_my_careteam", i % 7 == 0 ? 1 : 0},
-            {"calculated_soonest", {{"soonest_new_patient", "2024-07-15T17:30:00Z"}}},
-            {"address",
-             {{"location_name", "Harbor Clinic " + id},
-              {"address", "100 Ocean Blvd, Long Beach, CA 90802"},
-              {"address_line1", "100 Ocean Blvd"},
-              {"city", "Long Beach"},
-              {"state_code", "CA"},
-              {"zip_code", "90802"},
-              {"location_directions", "https://maps.example.org/?q=100+Ocean+Blvd"},
-              {"location_id", "L-" + id}}},
-            {"contact_info", {{"phone_number", "562-555-0100"}}},
-            {"accept_new_patients", i % 2 == 0},
-            {"open_scheduling", i % 3 == 0},
-            {"video_visits", i % 5 == 0},
-            {"is_pcp", i % 2 == 1},
-            {"is_specialist", i % 2 == 0},
-            {"uses_health_systems_emr", i % 4 == 0}};
+    return { { "provider_id", "P-" + id },
+             { "npi", "10000" + id },
+             { "name", "Doctor Number " + id + ", MD" },
+             { "distance", 0.5 + i / 20.0 },
+             { "urls", { { "website_url", "https://care.example.org/doctors/" + id } } },
+             { "rating", { { "average", 3.5 + (i % 4) / 2.0 }, { "count", 10 + i } } },
+             { "specialties", { "Cardiology", "Family Medicine", "Internal Medicine" } },
+             { "languages", { "English", "Spanish" } },
+             { "insurances", { "Medicare", "Aetna" } },
+             { "on_my_careteam", i % 7 == 0 ? 1 : 0 },
+             { "calculated_soonest", { { "soonest_new_patient", "2024-07-15T17:30:00Z" } } },
+             { "address",
+               { { "location_name", "Harbor Clinic " + id },
+                 { "address", "100 Ocean Blvd, Long Beach, CA 90802" },
+                 { "address_line1", "100 Ocean Blvd" },
+                 { "city", "Long Beach" },
+                 { "state_code", "CA" },
+                 { "zip_code", "90802" },
+                 { "location_directions", "https://maps.example.org/?q=100+Ocean+Blvd" },
+                 { "location_id", "L-" + id } } },
+             { "contact_info", { { "phone_number", "562-555-0100" } } },
+             { "accept_new_patients", i % 2 == 0 },
+             { "open_scheduling", i % 3 == 0 },
+             { "video_visits", i % 5 == 0 },
+             { "is_pcp", i % 2 == 1 },
+             { "is_specialist", i % 2 == 0 },
+             { "uses_health_systems_emr", i % 4 == 0 } };
 }
 
 std::string answerBody()
@@ -84,17 +92,19 @@ std::string answerBody()
     Json matches = Json::array();
     for (int i = 0; i < matchCount; ++i)
         matches.push_back(doctor(i));
-    return Json{{"matches", matches},
-                {"duration", "5 ms"},
-                {"search_type", "doctors"},
-                {"criteria", {{"sort_by_code", "D"}, {"sort_description", "Distance"}, {"max_radius_miles", 25}}},
-                {"filter_counts", Json::array()}}
-        .dump();
+    return Json {
+        { "matches", matches },
+        { "duration", "5 ms" },
+        { "search_type", "doctors" },
+        { "criteria",
+          { { "sort_by_code", "D" }, { "sort_description", "Distance" }, { "max_radius_miles", 25 } } },
+        { "filter_counts", Json::array() }
+    }.dump();
 }
 
 long peakMemoryKiB()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
@@ -103,15 +113,17 @@ long peakMemoryKiB()
 class FirstPaint : public QObject
 {
 public:
-    explicit FirstPaint(LazyCardList *list) : m_list(list) {}
+    explicit FirstPaint(LazyCardList *list)
+        : m_list(list)
+    { }
     qint64 paintedAt = -1;
     QElapsedTimer *clock = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (paintedAt < 0 && event->type() == QEvent::Paint && m_list->count() > 0 &&
-            watched == m_list->cardAt(0))
+        if (paintedAt < 0 && event->type() == QEvent::Paint && m_list->count() > 0
+            && watched == m_list->cardAt(0))
             paintedAt = clock->nsecsElapsed();
         return false;
     }
@@ -147,15 +159,16 @@ int main(int argc, char **argv)
 
     test::ScriptedHttpServer server;
     const std::string body = answerBody();
-    server.on("/api/v1/vozurive/doctors", test::ScriptedHttpServer::Response{200, body, "application/json", {}});
+    server.on("/api/v1/vozurive/doctors",
+              test::ScriptedHttpServer::Response { 200, body, "application/json", {} });
     QNetworkAccessManager http;
     qint64 arrivedAt = -1;
     QObject::connect(&http, &QNetworkAccessManager::finished, [&] { arrivedAt = clock.nsecsElapsed(); });
     AppContext context;
     context.hostName = server.baseUrl();
     context.http = &http;
-    context.searchOptions = std::make_shared<const SearchOptions>(SearchOptionsForType::fromJson(optionsJson()),
-                                                                  SearchOptionsForType::fromJson(optionsJson()));
+    context.searchOptions = std::make_shared<const SearchOptions>(
+        SearchOptionsForType::fromJson(optionsJson()), SearchOptionsForType::fromJson(optionsJson()));
     std::printf("answer: %d doctor matches, %.2f MB\n", matchCount, body.size() / 1e6);
     const long baseline = peakMemoryKiB();
 
@@ -196,9 +209,10 @@ int main(int argc, char **argv)
     }
     std::printf("answer arrived -> read (parse and typed reading), median of %d: %.2f ms\n", runs,
                 median(arrivalToRead));
-    std::printf("answer read -> first cards painted, median of %d: %.2f ms (min %.2f, max %.2f; goal 16 ms)\n", runs,
-                median(readToPainted), *std::min_element(readToPainted.begin(), readToPainted.end()),
-                *std::max_element(readToPainted.begin(), readToPainted.end()));
+    std::printf(
+        "answer read -> first cards painted, median of %d: %.2f ms (min %.2f, max %.2f; goal 16 ms)\n", runs,
+        median(readToPainted), *std::min_element(readToPainted.begin(), readToPainted.end()),
+        *std::max_element(readToPainted.begin(), readToPainted.end()));
     std::printf("cards built for the first screen: %d of %d\n", cardsAtFirstPaint, matchCount);
 
     // Scroll through the whole list a viewport at a time, painting each step.

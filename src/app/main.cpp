@@ -1,7 +1,7 @@
-#include "ui/shell/MyApp.h"
-#include "ui/platform/PackageInfo.h"
-#include "core/services/ServiceUrl.h"
 #include "core/log/CustomLogger.h"
+#include "core/services/ServiceUrl.h"
+#include "ui/platform/PackageInfo.h"
+#include "ui/shell/MyApp.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -26,10 +26,10 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption serviceUrlOption(
-            u"service-url"_s,
-            u"Base URL of the search service (https; http only for a loopback host). Default: "_s
-                    + QLatin1String(ServiceUrl::defaultUrl) + u'.',
-            u"URL"_s, QLatin1String(ServiceUrl::defaultUrl));
+        u"service-url"_s,
+        u"Base URL of the search service (https; http only for a loopback host). Default: "_s
+            + QLatin1String(ServiceUrl::defaultUrl) + u'.',
+        u"URL"_s, QLatin1String(ServiceUrl::defaultUrl));
     parser.addOption(serviceUrlOption);
     parser.process(application);
 

@@ -28,8 +28,7 @@ inline Json searchFixture(const QString &name)
 }
 
 // Runs the event loop until the task has finished and returns its result, or throws its error.
-template<typename T>
-T awaitResult(QCoro::Task<T> task)
+template<typename T> T awaitResult(QCoro::Task<T> task)
 {
     std::optional<T> result;
     std::exception_ptr error;

@@ -1,5 +1,5 @@
-#include "core/records/Address.h"
 #include "core/json/JsonReadError.h"
+#include "core/records/Address.h"
 
 #include <QtTest>
 

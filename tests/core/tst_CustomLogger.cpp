@@ -1,7 +1,7 @@
-#include "support/LogCapture.h"
 #include "core/json/JsonReadError.h"
 #include "core/log/AnsiColors.h"
 #include "core/log/CustomLogger.h"
+#include "support/LogCapture.h"
 
 #include <QtTest>
 
@@ -45,8 +45,7 @@ private Q_SLOTS:
         QCOMPARE(capture.entries().size(), 1);
         // The caller lies in a test file outside src/, so its absolute path is kept.
         const QString expected = u"\x1b[95mhello\x1b[0m\x1b[90m => SearchMatchesState::initState ("_qs
-                                 + QStringLiteral(__FILE__)
-                                 + u":%1:%2)\x1b[0m"_qs.arg(site.line()).arg(site.column());
+            + QStringLiteral(__FILE__) + u":%1:%2)\x1b[0m"_qs.arg(site.line()).arg(site.column());
         QCOMPARE(capture.entries().first(), expected);
     }
 
@@ -57,15 +56,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("suffix");
         const QString root = QStringLiteral(VOZURIVE_SOURCE_ROOT);
         QTest::newRow("application file")
-            << CallSite{u"SearchMatchesState::initState"_qs, root + u"ui/search/SearchMatches.cpp"_qs, 40, 5}
+            << CallSite { u"SearchMatchesState::initState"_qs, root + u"ui/search/SearchMatches.cpp"_qs, 40,
+                          5 }
             << u" => SearchMatchesState::initState (./lib/ui/search/SearchMatches.cpp:40:5)"_qs;
         QTest::newRow("outside the application")
-            << CallSite{u"f"_qs, u"/usr/include/x.h"_qs, 7, 2} << u" => f (/usr/include/x.h:7:2)"_qs;
-        QTest::newRow("no column") << CallSite{u"f"_qs, u"a b.cpp"_qs, 7, 0} << u" => f (a b.cpp:7)"_qs;
-        QTest::newRow("no line") << CallSite{u"f"_qs, u"x.cpp"_qs, 0, 0} << u" => f (x.cpp)"_qs;
+            << CallSite { u"f"_qs, u"/usr/include/x.h"_qs, 7, 2 } << u" => f (/usr/include/x.h:7:2)"_qs;
+        QTest::newRow("no column") << CallSite { u"f"_qs, u"a b.cpp"_qs, 7, 0 } << u" => f (a b.cpp:7)"_qs;
+        QTest::newRow("no line") << CallSite { u"f"_qs, u"x.cpp"_qs, 0, 0 } << u" => f (x.cpp)"_qs;
         QTest::newRow("only the last blank becomes a colon")
-            << CallSite{u"f"_qs, u"my dir/x.cpp"_qs, 3, 1} << u" => f (my dir/x.cpp:3:1)"_qs;
-        QTest::newRow("no location") << CallSite{u"f"_qs, QString(), 0, 0} << u" => f"_qs;
+            << CallSite { u"f"_qs, u"my dir/x.cpp"_qs, 3, 1 } << u" => f (my dir/x.cpp:3:1)"_qs;
+        QTest::newRow("no location") << CallSite { u"f"_qs, QString(), 0, 0 } << u" => f"_qs;
     }
 
     void callerSuffix()
@@ -79,8 +79,11 @@ private Q_SLOTS:
     {
         const auto site = CustomLogger::CallSite::from(std::source_location::current());
         QCOMPARE(site.member, u"CustomLoggerTest::memberNameDropsReturnTypeParametersAndNamespace"_qs);
-        const auto lambdaSite = [] { return CustomLogger::CallSite::from(std::source_location::current()); }();
-        QVERIFY2(lambdaSite.member.startsWith(u"CustomLoggerTest::memberNameDropsReturnTypeParametersAndNamespace"_qs),
+        const auto lambdaSite = [] {
+            return CustomLogger::CallSite::from(std::source_location::current());
+        }();
+        QVERIFY2(lambdaSite.member.startsWith(
+                     u"CustomLoggerTest::memberNameDropsReturnTypeParametersAndNamespace"_qs),
                  qPrintable(lambdaSite.member));
     }
 
@@ -94,7 +97,8 @@ private Q_SLOTS:
         }
         QCOMPARE(capture.entries().size(), 2);
         const QString line = capture.entries().at(0);
-        QVERIFY(line.startsWith(u"\x1b[91mReading failed \"distance\": bad\x1b[0m\x1b[90m => SearchMatchesState::fail ("_qs));
+        QVERIFY(line.startsWith(
+            u"\x1b[91mReading failed \"distance\": bad\x1b[0m\x1b[90m => SearchMatchesState::fail ("_qs));
         QVERIFY(line.contains(u"\n  error: \"distance\": bad"_qs));
         const QString trace = capture.entries().at(1);
         QVERIFY(trace.startsWith(u"\x1b[91m#0"_qs));
@@ -127,10 +131,7 @@ private Q_SLOTS:
         QCOMPARE(toAnsiColor(color), sequence);
     }
 
-    void colorizeWrapsWithReset()
-    {
-        QCOMPARE(colorize(u"x"_s, Palette::cyan), u"\x1b[96mx\x1b[0m"_qs);
-    }
+    void colorizeWrapsWithReset() { QCOMPARE(colorize(u"x"_s, Palette::cyan), u"\x1b[96mx\x1b[0m"_qs); }
 
     void levelText()
     {

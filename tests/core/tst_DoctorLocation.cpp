@@ -1,6 +1,6 @@
 #include "RecordFixtures.h"
-#include "core/records/DoctorLocation.h"
 #include "core/json/JsonReadError.h"
+#include "core/records/DoctorLocation.h"
 
 #include <QtTest>
 

@@ -12,13 +12,14 @@ class JsonReaderTest : public QObject
 private Q_SLOTS:
     void readsWellTypedValues()
     {
-        const Json object = Json::parse(R"({"t":"x","d":2.0,"e":1e3,"i":2,"b":false,"l":["a","b"],"o":{},"n":null})");
+        const Json object =
+            Json::parse(R"({"t":"x","d":2.0,"e":1e3,"i":2,"b":false,"l":["a","b"],"o":{},"n":null})");
         QCOMPARE(requiredText(object, "t"), u"x"_qs);
         QCOMPARE(requiredDouble(object, "d"), 2.0);
         QCOMPARE(requiredDouble(object, "e"), 1000.0);
         QCOMPARE(requiredInt(object, "i"), qint64(2));
         QCOMPARE(requiredBool(object, "b"), false);
-        QCOMPARE(textList(object, "l"), (QStringList{u"a"_qs, u"b"_qs}));
+        QCOMPARE(textList(object, "l"), (QStringList { u"a"_qs, u"b"_qs }));
         QVERIFY(optionalObject(object, "o") != nullptr);
         QCOMPARE(optionalText(object, "n"), std::nullopt);
         QCOMPARE(optionalDouble(object, "missing"), std::nullopt);
@@ -30,14 +31,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("message");
-        QTest::newRow("integer in a double") << R"({"distance":2})" << R"("distance": expected a double, got integer 2)";
-        QTest::newRow("double in an integer") << R"({"count":2.0})" << R"("count": expected an integer, got double 2.0)";
-        QTest::newRow("missing required") << R"({})" << R"("distance": missing required double)";
-        QTest::newRow("null required") << R"({"distance":null})" << R"("distance": missing required double)";
-        QTest::newRow("number as text") << R"({"npi":5})" << R"("npi": expected a text, got integer 5)";
-        QTest::newRow("text as boolean") << R"({"flag":"true"})" << R"("flag": expected a boolean, got text "true")";
-        QTest::newRow("number in a text list") << R"({"specialties":["a",3]})" << R"("specialties": expected a list of texts, got integer 3)";
-        QTest::newRow("object as list") << R"({"items":{}})" << R"("items": expected a list, got an object)";
+        QTest::newRow("integer in a double") << R"({"distance":2})"
+                                             << R"("distance": expected a double, got integer 2)";
+        QTest::newRow("double in an integer") << R"({"count":2.0})"
+                                              << R"("count": expected an integer, got double 2.0)";
+        QTest::newRow("missing required") << R"({})"
+                                          << R"("distance": missing required double)";
+        QTest::newRow("null required") << R"({"distance":null})"
+                                       << R"("distance": missing required double)";
+        QTest::newRow("number as text") << R"({"npi":5})"
+                                        << R"("npi": expected a text, got integer 5)";
+        QTest::newRow("text as boolean") << R"({"flag":"true"})"
+                                         << R"("flag": expected a boolean, got text "true")";
+        QTest::newRow("number in a text list") << R"({"specialties":["a",3]})"
+                                               << R"("specialties": expected a list of texts, got integer 3)";
+        QTest::newRow("object as list") << R"({"items":{}})"
+                                        << R"("items": expected a list, got an object)";
     }
 
     void failures()

@@ -1,7 +1,7 @@
 #include "RecordFixtures.h"
-#include "core/records/Location.h"
 #include "core/json/JsonReadError.h"
 #include "core/json/JsonReader.h"
+#include "core/records/Location.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "RecordFixtures.h"
+#include "core/json/JsonReadError.h"
 #include "core/records/LocationProvider.h"
 #include "core/records/LocationProviderLocationHours.h"
-#include "core/json/JsonReadError.h"
 
 #include <QtTest>
 

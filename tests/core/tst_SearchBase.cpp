@@ -1,10 +1,10 @@
 #include "RecordFixtures.h"
+#include "core/json/JsonReadError.h"
+#include "core/json/JsonReader.h"
 #include "core/records/Doctor.h"
 #include "core/records/Location.h"
 #include "core/records/ProfileImageType.h"
 #include "core/records/SearchBase.h"
-#include "core/json/JsonReadError.h"
-#include "core/json/JsonReader.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "RecordFixtures.h"
-#include "core/records/SearchDetailServiceResponse.h"
 #include "core/json/JsonReadError.h"
+#include "core/records/SearchDetailServiceResponse.h"
 
 #include <QtTest>
 

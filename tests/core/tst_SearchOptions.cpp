@@ -1,8 +1,8 @@
-#include "support/LogCapture.h"
-#include "support/ScriptedHttpServer.h"
 #include "SearchFixtures.h"
 #include "core/log/VozuriveError.h"
 #include "core/search/SearchOptions.h"
+#include "support/LogCapture.h"
+#include "support/ScriptedHttpServer.h"
 
 #include <QNetworkAccessManager>
 #include <QtTest>
@@ -45,10 +45,12 @@ private Q_SLOTS:
 
     void loadsDoctorsThenLocations()
     {
-        m_server->on(kDoctorOptionsPath, Response{200, test::searchFixtureBytes(u"doctor_options.json"_qs).toStdString()});
-        m_server->on(kLocationOptionsPath, Response{200, locationOptionsBody()});
+        m_server->on(kDoctorOptionsPath,
+                     Response { 200, test::searchFixtureBytes(u"doctor_options.json"_qs).toStdString() });
+        m_server->on(kLocationOptionsPath, Response { 200, locationOptionsBody() });
         test::LogCapture log;
-        const SearchOptions options = test::awaitResult(SearchOptions::getSearchOptions(m_server->baseUrl(), m_http));
+        const SearchOptions options =
+            test::awaitResult(SearchOptions::getSearchOptions(m_server->baseUrl(), m_http));
         QCOMPARE(options.doctorOptions().sortOptions()[0].code(), Json("APP"));
         QCOMPARE(options.locationOptions().sortOptions()[0].code(), Json("NAME"));
         QCOMPARE(options.doctorOptions().filterMapping().size(), 9);
@@ -81,8 +83,8 @@ private Q_SLOTS:
             << u"\"search options\": expected an object, got an unreadable value"_qs << false;
         Json badKind = Json::parse(valid.toStdString());
         badKind["fieldMappings"]["gender"]["filterType"] = "radio";
-        QTest::newRow("unknown filter kind")
-            << 200 << QByteArray::fromStdString(badKind.dump()) << QString() << u"Unknown filter type: radio"_qs << false;
+        QTest::newRow("unknown filter kind") << 200 << QByteArray::fromStdString(badKind.dump()) << QString()
+                                             << u"Unknown filter type: radio"_qs << false;
         QTest::newRow("location options fail")
             << 200 << valid << u"ContentNotFoundError"_qs << u"Failed to load search options"_qs << true;
     }
@@ -94,9 +96,9 @@ private Q_SLOTS:
         QFETCH(QString, httpErrorType);
         QFETCH(QString, message);
         QFETCH(bool, locationsRequested);
-        m_server->on(kDoctorOptionsPath, Response{doctorStatus, doctorBody.toStdString()});
+        m_server->on(kDoctorOptionsPath, Response { doctorStatus, doctorBody.toStdString() });
         if (!locationsRequested)
-            m_server->on(kLocationOptionsPath, Response{200, locationOptionsBody()});
+            m_server->on(kLocationOptionsPath, Response { 200, locationOptionsBody() });
         test::LogCapture log;
         try {
             test::awaitResult(SearchOptions::getSearchOptions(m_server->baseUrl(), m_http));
@@ -109,7 +111,8 @@ private Q_SLOTS:
         const QStringList failureLines = log.matching(u"Failed to load search options "_qs);
         QCOMPARE(failureLines.size(), 2);
         for (const QString &line : failureLines)
-            QVERIFY2(line.startsWith(u"Failed to load search options "_qs + message + u' '), qPrintable(line));
+            QVERIFY2(line.startsWith(u"Failed to load search options "_qs + message + u' '),
+                     qPrintable(line));
         // Each error entry is followed by its stack trace.
         const int httpErrors = httpErrorType.isEmpty() ? 0 : 1;
         QCOMPARE(log.entries().size(), 2 * (2 + httpErrors));

@@ -45,8 +45,9 @@ private Q_SLOTS:
         QStringList names;
         for (const SearchFieldMap &map : options.filterMapping())
             names.append(map.clientProperty());
-        QCOMPARE(names, (QStringList{"longitude", "maxRadiusMiles", "sortByCode", "keyword", "gender", "specialties",
-                                     "seesChildren", "showOnlyClosestResults", "myProviders"}));
+        QCOMPARE(names,
+                 (QStringList { "longitude", "maxRadiusMiles", "sortByCode", "keyword", "gender",
+                                "specialties", "seesChildren", "showOnlyClosestResults", "myProviders" }));
 
         const SearchFieldMap *longitude = options.filterMapping().find(u"longitude"_qs);
         QVERIFY(longitude);
@@ -58,7 +59,8 @@ private Q_SLOTS:
         QCOMPARE(keyword->queryName(), u"keyword"_qs);
         QVERIFY(keyword->nullable());
         QVERIFY(options.filterMapping().find(u"myProviders"_qs)->nullable());
-        QVERIFY(options.filterMapping().find(u"seesChildren"_qs)->filterType() == SearchResultFilterType::boolean);
+        QVERIFY(options.filterMapping().find(u"seesChildren"_qs)->filterType()
+                == SearchResultFilterType::boolean);
         QCOMPARE(options.filterMapping().find(u"showOnlyClosestResults"_qs)->defaultValue(), Json(true));
         QVERIFY(!options.filterMapping().find(u"latitude"_qs));
     }
@@ -87,20 +89,22 @@ private Q_SLOTS:
     void writesBack()
     {
         const SearchOptionsForType options = SearchOptionsForType::fromJson(fixture());
-        QCOMPARE(dumped(options.filterMapping().find(u"maxRadiusMiles"_qs)->toJson()),
-                 uR"({"clientProperty":"maxRadiusMiles","criteriaProperty":"max_radius_miles","dataType":"int",)"
-                 uR"("nullable":true,"valueMap":null,"description":null,"defaultValue":null})"_qs);
+        QCOMPARE(
+            dumped(options.filterMapping().find(u"maxRadiusMiles"_qs)->toJson()),
+            uR"({"clientProperty":"maxRadiusMiles","criteriaProperty":"max_radius_miles","dataType":"int",)"
+            uR"("nullable":true,"valueMap":null,"description":null,"defaultValue":null})"_qs);
         QCOMPARE(dumped(options.filterMapping().find(u"gender"_qs)->toJson()),
                  uR"({"clientProperty":"gender","criteriaProperty":null,"dataType":"string","nullable":true,)"
                  uR"("valueMap":{"F":"Female","M":"Male"},"description":"Gender","defaultValue":null})"_qs);
-        QCOMPARE(dumped(options.distanceOptions()[0].toJson()),
-                 uR"({"code":5,"short_description":"5 miles","long_description":"Within 5 miles","default":false})"_qs);
+        QCOMPARE(
+            dumped(options.distanceOptions()[0].toJson()),
+            uR"({"code":5,"short_description":"5 miles","long_description":"Within 5 miles","default":false})"_qs);
 
         const Json written = options.toJson();
         QStringList keys;
         for (const auto &[key, value] : written.items())
             keys.append(QString::fromStdString(key));
-        QCOMPARE(keys, (QStringList{"sort_by_code", "output_mode", "max_radius_miles", "fieldMappings"}));
+        QCOMPARE(keys, (QStringList { "sort_by_code", "output_mode", "max_radius_miles", "fieldMappings" }));
         QCOMPARE(SearchOptionsForType::fromJson(written).toJson(), written);
     }
 
@@ -109,18 +113,25 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("pointer");
         QTest::addColumn<QByteArray>("replacement");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no field mappings") << QByteArray("/fieldMappings") << QByteArray() << u"\"fieldMappings\": missing required object"_qs;
-        QTest::newRow("no output modes") << QByteArray("/output_mode") << QByteArray() << u"\"output_mode\": missing required list"_qs;
-        QTest::newRow("default not a boolean") << QByteArray("/sort_by_code/0/default") << QByteArray(R"("yes")")
-                                               << u"\"default\": expected a boolean, got text \"yes\""_qs;
-        QTest::newRow("description missing") << QByteArray("/max_radius_miles/0/short_description") << QByteArray()
-                                             << u"\"short_description\": missing required text"_qs;
-        QTest::newRow("unknown filter kind") << QByteArray("/fieldMappings/keyword/filterType")
-                                             << QByteArray(R"("select")") << u"Unknown filter type: select"_qs;
-        QTest::newRow("mapping not an object") << QByteArray("/fieldMappings/keyword") << QByteArray(R"("string")")
-                                               << u"\"keyword\": expected an object, got text \"string\""_qs;
-        QTest::newRow("nullable not a boolean") << QByteArray("/fieldMappings/keyword/nullable") << QByteArray("1")
-                                                << u"\"nullable\": expected a boolean, got integer 1"_qs;
+        QTest::newRow("no field mappings") << QByteArray("/fieldMappings") << QByteArray()
+                                           << u"\"fieldMappings\": missing required object"_qs;
+        QTest::newRow("no output modes")
+            << QByteArray("/output_mode") << QByteArray() << u"\"output_mode\": missing required list"_qs;
+        QTest::newRow("default not a boolean")
+            << QByteArray("/sort_by_code/0/default") << QByteArray(R"("yes")")
+            << u"\"default\": expected a boolean, got text \"yes\""_qs;
+        QTest::newRow("description missing")
+            << QByteArray("/max_radius_miles/0/short_description") << QByteArray()
+            << u"\"short_description\": missing required text"_qs;
+        QTest::newRow("unknown filter kind")
+            << QByteArray("/fieldMappings/keyword/filterType") << QByteArray(R"("select")")
+            << u"Unknown filter type: select"_qs;
+        QTest::newRow("mapping not an object")
+            << QByteArray("/fieldMappings/keyword") << QByteArray(R"("string")")
+            << u"\"keyword\": expected an object, got text \"string\""_qs;
+        QTest::newRow("nullable not a boolean")
+            << QByteArray("/fieldMappings/keyword/nullable") << QByteArray("1")
+            << u"\"nullable\": expected a boolean, got integer 1"_qs;
     }
 
     void readFailures()
@@ -152,12 +163,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("mapping");
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no value map") << QByteArray(R"({"dataType": "string"})") << QByteArray(R"("Female")") << u"Female"_qs;
-        QTest::newRow("mapped") << QByteArray(R"({"valueMap": {"F": "Female", "M": "Male"}})") << QByteArray(R"("Male")") << u"M"_qs;
+        QTest::newRow("no value map")
+            << QByteArray(R"({"dataType": "string"})") << QByteArray(R"("Female")") << u"Female"_qs;
+        QTest::newRow("mapped") << QByteArray(R"({"valueMap": {"F": "Female", "M": "Male"}})")
+                                << QByteArray(R"("Male")") << u"M"_qs;
         QTest::newRow("last match wins") << QByteArray(R"({"valueMap": {"F": "Female", "W": "Female"}})")
                                          << QByteArray(R"("Female")") << u"W"_qs;
-        QTest::newRow("not in the map") << QByteArray(R"({"valueMap": {"F": "Female"}})") << QByteArray(R"("Other")") << u"Other"_qs;
-        QTest::newRow("number compared as text") << QByteArray(R"({"valueMap": {"ten": 10}})") << QByteArray("10") << u"ten"_qs;
+        QTest::newRow("not in the map")
+            << QByteArray(R"({"valueMap": {"F": "Female"}})") << QByteArray(R"("Other")") << u"Other"_qs;
+        QTest::newRow("number compared as text")
+            << QByteArray(R"({"valueMap": {"ten": 10}})") << QByteArray("10") << u"ten"_qs;
         QTest::newRow("double value") << QByteArray("{}") << QByteArray("2.0") << u"2.0"_qs;
         QTest::newRow("boolean value") << QByteArray("{}") << QByteArray("true") << u"true"_qs;
     }

@@ -1,12 +1,12 @@
-#include "support/LogCapture.h"
 #include "core/log/VozuriveError.h"
+#include "core/search/SearchDetailServiceParameters.h"
 #include "core/search/SearchDoctorsParameters.h"
 #include "core/search/SearchFieldMappings.h"
 #include "core/search/SearchLocationsParameters.h"
-#include "core/search/SearchDetailServiceParameters.h"
 #include "core/search/SearchOptionsForType.h"
 #include "core/search/TypeaheadParameters.h"
 #include "core/search/TypeaheadSuggestion.h"
+#include "support/LogCapture.h"
 
 #include <QFile>
 #include <QtTest>
@@ -54,8 +54,8 @@ SearchOptionsForType doctorOptions()
 
 TypeaheadSuggestion suggestion(const QString &matchType, const QString &matchString)
 {
-    return TypeaheadSuggestion(u"group"_s, u"Group"_s, matchString, u"id-1"_s,
-                               u"field"_s, matchString, 1, matchType, std::nullopt);
+    return TypeaheadSuggestion(u"group"_s, u"Group"_s, matchString, u"id-1"_s, u"field"_s, matchString, 1,
+                               matchType, std::nullopt);
 }
 
 } // namespace
@@ -70,27 +70,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("text");
-        const QStringList common{"longitude",   "latitude", "maxRows",  "maxRadiusMiles", "sortByCode",
-                                 "outputMode",  "includeMetadata", "keyword", "nameMatch", "locationName",
-                                 "locationType", "specialties", "services", "ailments", "insurances", "languages"};
-        const QString commonText = u"longitude: -118.18131, latitude: 33.78091, maxRadiusMiles: 100, sortByCode: %1, "
+        const QStringList common { "longitude",  "latitude",     "maxRows",         "maxRadiusMiles",
+                                   "sortByCode", "outputMode",   "includeMetadata", "keyword",
+                                   "nameMatch",  "locationName", "locationType",    "specialties",
+                                   "services",   "ailments",     "insurances",      "languages" };
+        const QString commonText =
+            u"longitude: -118.18131, latitude: 33.78091, maxRadiusMiles: 100, sortByCode: %1, "
             "outputMode: for_app_list, includeMetadata: false"_s;
-        QTest::newRow("doctors")
-            << u"doctors"_qs
-            << common
-                   + QStringList{"showOnlyClosestResults", "gender", "affiliations", "isPCP", "isSpecialist",
-                                 "hasVideoProfile", "usesHealthSystemsEmr", "seesNewborns", "seesInfantsToddlers",
-                                 "seesChildren", "seesAdolescents", "seesAdults", "seesGeriatrics",
-                                 "openScheduling", "acceptNewPatients", "videoVisits", "tytocareVisits",
-                                 "appointmentTypes", "myProviders"}
-            << commonText.arg(u"APP"_qs) + u", showOnlyClosestResults: false"_qs;
-        QTest::newRow("locations")
-            << u"locations"_qs
-            << common
-                   + QStringList{"includeLocations", "includePharmacies", "acceptWalkIns", "onsiteImaging",
-                                 "onsiteLabDraws", "openNow", "openBefore8", "openAfter5", "openTodayBefore8",
-                                 "openTodayAfter5", "openWeekends", "holdMyPlace"}
-            << commonText.arg(u"D"_qs) + u", includeLocations: true, includePharmacies: false"_qs;
+        QTest::newRow("doctors") << u"doctors"_qs
+                                 << common
+                + QStringList {
+                      "showOnlyClosestResults", "gender",           "affiliations",         "isPCP",
+                      "isSpecialist",           "hasVideoProfile",  "usesHealthSystemsEmr", "seesNewborns",
+                      "seesInfantsToddlers",    "seesChildren",     "seesAdolescents",      "seesAdults",
+                      "seesGeriatrics",         "openScheduling",   "acceptNewPatients",    "videoVisits",
+                      "tytocareVisits",         "appointmentTypes", "myProviders"
+                  } << commonText.arg(u"APP"_qs) + u", showOnlyClosestResults: false"_qs;
+        QTest::newRow("locations") << u"locations"_qs
+                                   << common
+                + QStringList { "includeLocations", "includePharmacies", "acceptWalkIns", "onsiteImaging",
+                                "onsiteLabDraws",   "openNow",           "openBefore8",   "openAfter5",
+                                "openTodayBefore8", "openTodayAfter5",   "openWeekends",  "holdMyPlace" }
+                                   << commonText.arg(u"D"_qs)
+                + u", includeLocations: true, includePharmacies: false"_qs;
     }
 
     void initialPropertiesInOrder()
@@ -112,9 +114,9 @@ private Q_SLOTS:
     {
         SearchLocationsParameters parameters;
         QVERIFY(parameters[u"noSuchProperty"_qs].is_null());
-        parameters.set(u"specialties"_qs, Json::array({"A", "B"}));
+        parameters.set(u"specialties"_qs, Json::array({ "A", "B" }));
         parameters.set(u"extra"_qs, "x");
-        QCOMPARE(parameters[u"specialties"_qs], Json::array({"A", "B"}));
+        QCOMPARE(parameters[u"specialties"_qs], Json::array({ "A", "B" }));
         QCOMPARE(QString::fromStdString(parameters.properties().back().get<std::string>()), u"x"_qs);
         QVERIFY(parameters.toString().endsWith(
             u"includeMetadata: false, specialties: [A, B], includeLocations: true, includePharmacies: false, extra: x"_qs));
@@ -127,19 +129,21 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("values");
         QTest::addColumn<QString>("query");
 
-        const QByteArray originSortKeyword = R"({"longitude": {"criteriaProperty": "lon", "dataType": "float"},
+        const QByteArray originSortKeyword =
+            R"({"longitude": {"criteriaProperty": "lon", "dataType": "float"},
             "sortByCode": {"criteriaProperty": "sort_by_code", "dataType": "string"},
             "keyword": {"dataType": "string"}})";
-        QTest::newRow("mapped properties in map order") << u"doctors"_qs << originSortKeyword
-                                                        << QByteArray(R"({"keyword": "heart care"})")
-                                                        << u"lon=-118.18131&sort_by_code=APP&keyword=heart%20care"_qs;
+        QTest::newRow("mapped properties in map order")
+            << u"doctors"_qs << originSortKeyword << QByteArray(R"({"keyword": "heart care"})")
+            << u"lon=-118.18131&sort_by_code=APP&keyword=heart%20care"_qs;
         QTest::newRow("absent mapped value adds no separator")
             << u"locations"_qs
             << QByteArray(R"({"keyword": {"dataType": "string"}, "nameMatch": {"dataType": "string"},
                              "languages": {"dataType": "string[]"}})")
             << QByteArray(R"({"keyword": "a", "languages": ["b"]})") << u"keyword=a&languages=b"_qs;
         QTest::newRow("list gives one pair per item")
-            << u"doctors"_qs << QByteArray(R"({"specialties": {"criteriaProperty": "specialty", "dataType": "string[]"}})")
+            << u"doctors"_qs
+            << QByteArray(R"({"specialties": {"criteriaProperty": "specialty", "dataType": "string[]"}})")
             << QByteArray(R"({"specialties": ["Family Medicine", "Ear, Nose & Throat"]})")
             << u"specialty=Family%20Medicine&specialty=Ear%2C%20Nose%20%26%20Throat"_qs;
         QTest::newRow("empty list adds nothing")
@@ -162,13 +166,15 @@ private Q_SLOTS:
             << QByteArray(R"({"latitude": 1e-7})") << u"latitude=1e-07"_qs;
         QTest::newRow("value map, last matching entry wins")
             << u"doctors"_qs
-            << QByteArray(R"({"gender": {"dataType": "string", "valueMap": {"F": "Female", "W": "Female", "M": "Male"}},
+            << QByteArray(
+                   R"({"gender": {"dataType": "string", "valueMap": {"F": "Female", "W": "Female", "M": "Male"}},
                              "affiliations": {"dataType": "string[]", "valueMap": {"1": "North", "2": "South"}}})")
             << QByteArray(R"({"gender": "Female", "affiliations": ["South", "East"]})")
             << u"gender=W&affiliations=2&affiliations=East"_qs;
         QTest::newRow("percent-encoding of texts")
             << u"doctors"_qs << QByteArray(R"({"keyword": {"dataType": "string"}})")
-            << QByteArray("{\"keyword\": \"Z\u00e9-_.!~*'()&=#/+%\"}") << u"keyword=Z%C3%A9-_.!~*'()%26%3D%23%2F%2B%25"_qs;
+            << QByteArray("{\"keyword\": \"Z\u00e9-_.!~*'()&=#/+%\"}")
+            << u"keyword=Z%C3%A9-_.!~*'()%26%3D%23%2F%2B%25"_qs;
     }
 
     void queryURL()
@@ -187,7 +193,8 @@ private Q_SLOTS:
             url = static_cast<SearchDoctorsParameters &>(*parameters).searchDoctorsURL(kHost, fieldMappings);
             path = u"/api/v1/vozurive/doctors"_qs;
         } else {
-            url = static_cast<SearchLocationsParameters &>(*parameters).searchLocationsURL(kHost, fieldMappings);
+            url = static_cast<SearchLocationsParameters &>(*parameters)
+                      .searchLocationsURL(kHost, fieldMappings);
             path = u"/api/v1/vozurive/locations"_qs;
         }
         QCOMPARE(url, kHost + path + u'?' + query);
@@ -200,8 +207,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("mappings");
         QTest::addColumn<QByteArray>("values");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown data type") << QByteArray(R"({"keyword": {"dataType": "date"}})")
-                                           << QByteArray(R"({"keyword": "x"})") << u"Unknown dataType: date"_qs;
+        QTest::newRow("unknown data type")
+            << QByteArray(R"({"keyword": {"dataType": "date"}})") << QByteArray(R"({"keyword": "x"})")
+            << u"Unknown dataType: date"_qs;
         QTest::newRow("no data type") << QByteArray(R"({"keyword": {}})") << QByteArray(R"({"keyword": "x"})")
                                       << u"Unknown dataType: null"_qs;
         QTest::newRow("boolean mapping of a text")
@@ -233,29 +241,37 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("values");
         QTest::addColumn<bool>("expected");
-        for (const QString &kind : {u"doctors"_qs, u"locations"_qs}) {
+        for (const QString &kind : { u"doctors"_qs, u"locations"_qs }) {
             const QByteArray k = kind.toLatin1();
             QTest::addRow("%s: fresh", k.constData()) << kind << QByteArray("{}") << false;
             QTest::addRow("%s: keyword", k.constData()) << kind << QByteArray(R"({"keyword": "x"})") << true;
-            QTest::addRow("%s: empty keyword", k.constData()) << kind << QByteArray(R"({"keyword": ""})") << false;
-            QTest::addRow("%s: languages", k.constData()) << kind << QByteArray(R"({"languages": ["es"]})") << true;
-            QTest::addRow("%s: empty list", k.constData()) << kind << QByteArray(R"({"ailments": []})") << false;
+            QTest::addRow("%s: empty keyword", k.constData())
+                << kind << QByteArray(R"({"keyword": ""})") << false;
+            QTest::addRow("%s: languages", k.constData())
+                << kind << QByteArray(R"({"languages": ["es"]})") << true;
+            QTest::addRow("%s: empty list", k.constData())
+                << kind << QByteArray(R"({"ailments": []})") << false;
             QTest::addRow("%s: location type text", k.constData())
                 << kind << QByteArray(R"({"locationType": "Lab"})") << true;
             QTest::addRow("%s: fixed settings only", k.constData())
-                << kind << QByteArray(R"({"maxRows": 5, "showOnlyClosestResults": true, "includePharmacies": true})")
+                << kind
+                << QByteArray(R"({"maxRows": 5, "showOnlyClosestResults": true, "includePharmacies": true})")
                 << false;
         }
-        QTest::newRow("doctors: yes/no filter false") << u"doctors"_qs << QByteArray(R"({"isPCP": false})") << true;
-        QTest::newRow("doctors: tytocare") << u"doctors"_qs << QByteArray(R"({"tytocareVisits": true})") << true;
+        QTest::newRow("doctors: yes/no filter false")
+            << u"doctors"_qs << QByteArray(R"({"isPCP": false})") << true;
+        QTest::newRow("doctors: tytocare")
+            << u"doctors"_qs << QByteArray(R"({"tytocareVisits": true})") << true;
         QTest::newRow("doctors: gender") << u"doctors"_qs << QByteArray(R"({"gender": "Female"})") << true;
         QTest::newRow("doctors: empty gender") << u"doctors"_qs << QByteArray(R"({"gender": ""})") << false;
-        QTest::newRow("doctors: affiliations") << u"doctors"_qs << QByteArray(R"({"affiliations": ["A"]})") << true;
+        QTest::newRow("doctors: affiliations")
+            << u"doctors"_qs << QByteArray(R"({"affiliations": ["A"]})") << true;
         QTest::newRow("doctors: empty appointment types")
             << u"doctors"_qs << QByteArray(R"({"appointmentTypes": []})") << false;
         QTest::newRow("doctors: appointment types")
             << u"doctors"_qs << QByteArray(R"({"appointmentTypes": ["Video"]})") << true;
-        QTest::newRow("doctors: my providers") << u"doctors"_qs << QByteArray(R"({"myProviders": ["1"]})") << false;
+        QTest::newRow("doctors: my providers")
+            << u"doctors"_qs << QByteArray(R"({"myProviders": ["1"]})") << false;
         QTest::newRow("locations: own yes/no filters")
             << u"locations"_qs << QByteArray(R"({"openNow": true, "acceptWalkIns": false})") << false;
     }
@@ -273,7 +289,8 @@ private Q_SLOTS:
     void clearKeepsKeysAndRestoresFixedSettings()
     {
         SearchDoctorsParameters parameters;
-        assign(parameters, R"({"keyword": "k", "isPCP": true, "longitude": 1.5, "outputMode": "x", "added": 1})");
+        assign(parameters,
+               R"({"keyword": "k", "isPCP": true, "longitude": 1.5, "outputMode": "x", "added": 1})");
         QVERIFY(parameters.hasData());
         const Json before = parameters.properties();
         parameters.clear();
@@ -284,8 +301,9 @@ private Q_SLOTS:
             QCOMPARE(name, key.key());
             ++key;
         }
-        QCOMPARE(parameters.toString(),
-                 u"longitude: -118.18131, latitude: 33.78091, outputMode: for_app_list, includeMetadata: false"_qs);
+        QCOMPARE(
+            parameters.toString(),
+            u"longitude: -118.18131, latitude: 33.78091, outputMode: for_app_list, includeMetadata: false"_qs);
     }
 
     void initDefaults()
@@ -310,14 +328,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("lists");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no default sort")
-            << QByteArray(R"({"sort_by_code": [{"code": "A", "short_description": "a", "long_description": "a", "default": false}],
+        QTest::newRow("no default sort") << QByteArray(
+            R"({"sort_by_code": [{"code": "A", "short_description": "a", "long_description": "a", "default": false}],
                 "max_radius_miles": [{"code": 5, "short_description": "5", "long_description": "5", "default": true}]})")
-            << u"The search options have no default sort option"_qs;
-        QTest::newRow("no distances")
-            << QByteArray(R"({"sort_by_code": [{"code": "A", "short_description": "a", "long_description": "a", "default": true}],
+                                         << u"The search options have no default sort option"_qs;
+        QTest::newRow("no distances") << QByteArray(
+            R"({"sort_by_code": [{"code": "A", "short_description": "a", "long_description": "a", "default": true}],
                 "max_radius_miles": []})")
-            << u"The search options have no default distance option"_qs;
+                                      << u"The search options have no default distance option"_qs;
     }
 
     void initDefaultsWithoutDefaultOption()
@@ -348,15 +366,16 @@ private Q_SLOTS:
             const char *matchType;
             const char *property;
             bool asList;
-        } rows[] = {{"keyword", "keyword", false},         {"doctor", "nameMatch", false},
-                    {"location", "locationName", false},   {"pharmacy", "locationName", false},
-                    {"specialty", "specialties", true},    {"service", "services", true},
-                    {"ailment", "ailments", true},         {"location_type", "locationType", true},
-                    {"provider", "keyword", false}};
-        for (const QString &kind : {u"doctors"_qs, u"locations"_qs}) {
+        } rows[] = { { "keyword", "keyword", false },       { "doctor", "nameMatch", false },
+                     { "location", "locationName", false }, { "pharmacy", "locationName", false },
+                     { "specialty", "specialties", true },  { "service", "services", true },
+                     { "ailment", "ailments", true },       { "location_type", "locationType", true },
+                     { "provider", "keyword", false } };
+        for (const QString &kind : { u"doctors"_qs, u"locations"_qs }) {
             for (const auto &row : rows) {
                 QTest::addRow("%s: %s", kind.toLatin1().constData(), row.matchType)
-                    << kind << QString::fromLatin1(row.matchType) << QString::fromLatin1(row.property) << row.asList;
+                    << kind << QString::fromLatin1(row.matchType) << QString::fromLatin1(row.property)
+                    << row.asList;
             }
         }
     }
@@ -368,10 +387,10 @@ private Q_SLOTS:
         QFETCH(QString, property);
         QFETCH(bool, asList);
         const auto parameters = parametersOf(kind);
-        parameters->set(u"insurances"_qs, Json::array({"Kept"}));
+        parameters->set(u"insurances"_qs, Json::array({ "Kept" }));
         const Json before = parameters->properties();
         parameters->loadFromSuggestion(suggestion(matchType, u"Heart & Lungs"_qs));
-        const Json expected = asList ? Json::array({"Heart & Lungs"}) : Json("Heart & Lungs");
+        const Json expected = asList ? Json::array({ "Heart & Lungs" }) : Json("Heart & Lungs");
         QCOMPARE((*parameters)[property], expected);
         QVERIFY(parameters->hasData());
         // Nothing else changed.
@@ -386,7 +405,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("includeLocations");
         QTest::addColumn<QString>("flags");
         QTest::newRow("neither") << false << false << u"include_doctors=true&include_locations=false"_qs;
-        QTest::newRow("locations only") << false << true << u"include_doctors=false&include_locations=true"_qs;
+        QTest::newRow("locations only")
+            << false << true << u"include_doctors=false&include_locations=true"_qs;
         QTest::newRow("doctors only") << true << false << u"include_doctors=true&include_locations=false"_qs;
         QTest::newRow("both") << true << true << u"include_doctors=true&include_locations=true"_qs;
     }
@@ -410,8 +430,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<bool>("includeMetadata");
         QTest::addColumn<QString>("query");
-        QTest::newRow("plain id") << u"1234567890"_qs << true
-                                  << u"ID=1234567890&longitude=-118.18131&latitude=33.78091&include_metadata=true"_qs;
+        QTest::newRow("plain id")
+            << u"1234567890"_qs << true
+            << u"ID=1234567890&longitude=-118.18131&latitude=33.78091&include_metadata=true"_qs;
         QTest::newRow("id cannot add parameters")
             << u"L-7&include_metadata=false#x"_qs << false
             << u"ID=L-7%26include_metadata%3Dfalse%23x&longitude=-118.18131&latitude=33.78091&include_metadata=false"_qs;

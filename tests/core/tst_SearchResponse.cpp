@@ -1,7 +1,7 @@
-#include "support/LogCapture.h"
 #include "SearchFixtures.h"
 #include "core/json/JsonReadError.h"
 #include "core/search/SearchResponse.h"
+#include "support/LogCapture.h"
 
 #include <QtTest>
 
@@ -17,7 +17,8 @@ private Q_SLOTS:
     {
         const Json body = searchFixture(u"doctor-search-answer.json"_qs);
         test::LogCapture log;
-        const SearchResponse response = SearchResponse::fromJson(u"card"_qs, SearchResponseType::doctors, body);
+        const SearchResponse response =
+            SearchResponse::fromJson(u"card"_qs, SearchResponseType::doctors, body);
         QVERIFY(response.type() == SearchResponseType::doctors);
         QCOMPARE(response.matchCount(), 2);
         QVERIFY(response.locations().empty());
@@ -25,7 +26,7 @@ private Q_SLOTS:
         QCOMPARE(response.doctors()[1].providerId(), u"P-1002"_qs);
         // The keyword reaches every record: specialties that contain it come first.
         QCOMPARE(response.doctors()[0].specialties(),
-                 (QStringList{"Cardiology", "Pediatric Cardiology", "Family Medicine"}));
+                 (QStringList { "Cardiology", "Pediatric Cardiology", "Family Medicine" }));
         QCOMPARE(response.sortOrder(), std::optional(u"Distance"_qs));
         QCOMPARE(response.sortOrderCode(), std::optional(u"D"_qs));
         QCOMPARE(response.maxRadiusMiles(), std::optional<qint64>(25));
@@ -44,7 +45,8 @@ private Q_SLOTS:
     void readsLocationAnswerWithoutFilters()
     {
         const Json body = searchFixture(u"location-search-answer.json"_qs);
-        const SearchResponse response = SearchResponse::fromJson(std::nullopt, SearchResponseType::locations, body);
+        const SearchResponse response =
+            SearchResponse::fromJson(std::nullopt, SearchResponseType::locations, body);
         QVERIFY(response.type() == SearchResponseType::locations);
         QCOMPARE(response.matchCount(), 1);
         QVERIFY(response.doctors().empty());
@@ -71,11 +73,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pointer");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no duration") << u"/duration"_qs << u"absent"_qs << u"\"duration\": missing required text"_qs;
+        QTest::newRow("no duration") << u"/duration"_qs << u"absent"_qs
+                                     << u"\"duration\": missing required text"_qs;
         QTest::newRow("search type not a text")
             << u"/search_type"_qs << u"1"_qs << u"\"search_type\": expected a text, got integer 1"_qs;
-        QTest::newRow("no criteria") << u"/criteria"_qs << u"absent"_qs << u"\"criteria\": missing required object"_qs;
-        QTest::newRow("no matches") << u"/matches"_qs << u"absent"_qs << u"\"matches\": missing required list"_qs;
+        QTest::newRow("no criteria") << u"/criteria"_qs << u"absent"_qs
+                                     << u"\"criteria\": missing required object"_qs;
+        QTest::newRow("no matches") << u"/matches"_qs << u"absent"_qs
+                                    << u"\"matches\": missing required list"_qs;
         QTest::newRow("match not an object")
             << u"/matches/1"_qs << u"\"P-1\""_qs << u"\"matches\": expected an object, got text \"P-1\""_qs;
         QTest::newRow("malformed match")

@@ -1,5 +1,5 @@
-#include "support/LogCapture.h"
 #include "core/search/SearchResponseFilters.h"
+#include "support/LogCapture.h"
 
 #include <QtTest>
 
@@ -20,9 +20,10 @@ QStringList valuesOf(const SearchResponseFilters &filter)
     return values;
 }
 
-const QByteArray kEmptyFilterJson = R"({"clientProperty":"","description":"","filterType":"pickMultiple",)"
-                                    R"("filterProperty":"","criteriaProperty":"","options":[],"groupChildren":null,)"
-                                    R"("valueMap":null})";
+const QByteArray kEmptyFilterJson =
+    R"({"clientProperty":"","description":"","filterType":"pickMultiple",)"
+    R"("filterProperty":"","criteriaProperty":"","options":[],"groupChildren":null,)"
+    R"("valueMap":null})";
 
 } // namespace
 
@@ -39,24 +40,29 @@ private Q_SLOTS:
             << QByteArray(R"({"clientProperty": "gender", "description": "Gender", "filterType": "pickOne",
                              "filterProperty": "gender_code", "options": {"a": 1, "b": 2},
                              "valueMap": {"F": "Female", "N": 3}, "ignored": true})")
-            << QByteArray(R"({"clientProperty":"gender","description":"Gender","filterType":"pickOne",)"
-                          R"("filterProperty":"gender_code","criteriaProperty":null,"options":[{"a":1},{"b":2}],)"
-                          R"("groupChildren":null,"valueMap":{"F":"Female","N":"3"}})");
+            << QByteArray(
+                   R"({"clientProperty":"gender","description":"Gender","filterType":"pickOne",)"
+                   R"("filterProperty":"gender_code","criteriaProperty":null,"options":[{"a":1},{"b":2}],)"
+                   R"("groupChildren":null,"valueMap":{"F":"Female","N":"3"}})");
         QTest::newRow("group, own kind not read, grandchildren dropped")
-            << QByteArray(R"({"clientProperty": "ages", "description": "Ages", "filterType": "pickOne", "options": {},
+            << QByteArray(
+                   R"({"clientProperty": "ages", "description": "Ages", "filterType": "pickOne", "options": {},
                              "groupChildren": [{"clientProperty": "seesChildren", "description": "Children",
                                                 "filterType": "boolean", "options": {"true": 4},
                                                 "groupChildren": [{"clientProperty": "x"}]}]})")
-            << QByteArray(R"({"clientProperty":"ages","description":"Ages","filterType":"group","filterProperty":null,)"
-                          R"("criteriaProperty":null,"options":[],"groupChildren":[{"clientProperty":"seesChildren",)"
-                          R"("description":"Children","filterType":"boolean","filterProperty":null,)"
-                          R"("criteriaProperty":null,"options":[{"true":4}],"groupChildren":null,"valueMap":null}],)"
-                          R"("valueMap":null})");
+            << QByteArray(
+                   R"({"clientProperty":"ages","description":"Ages","filterType":"group","filterProperty":null,)"
+                   R"("criteriaProperty":null,"options":[],"groupChildren":[{"clientProperty":"seesChildren",)"
+                   R"("description":"Children","filterType":"boolean","filterProperty":null,)"
+                   R"("criteriaProperty":null,"options":[{"true":4}],"groupChildren":null,"valueMap":null}],)"
+                   R"("valueMap":null})");
         QTest::newRow("empty children list reads an ordinary filter")
-            << QByteArray(R"({"clientProperty": "p", "description": "P", "filterType": "hidden", "options": {},
+            << QByteArray(
+                   R"({"clientProperty": "p", "description": "P", "filterType": "hidden", "options": {},
                              "groupChildren": []})")
-            << QByteArray(R"({"clientProperty":"p","description":"P","filterType":"hidden","filterProperty":null,)"
-                          R"("criteriaProperty":null,"options":[],"groupChildren":null,"valueMap":null})");
+            << QByteArray(
+                   R"({"clientProperty":"p","description":"P","filterType":"hidden","filterProperty":null,)"
+                   R"("criteriaProperty":null,"options":[],"groupChildren":null,"valueMap":null})");
     }
 
     void readsAndWritesBack()
@@ -72,23 +78,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QString>("error");
-        QTest::newRow("unknown kind")
-            << QByteArray(R"({"clientProperty": "p", "description": "P", "filterType": "select", "options": {"a": 1}})")
-            << u"Unknown filter type: select"_qs;
+        QTest::newRow("unknown kind") << QByteArray(
+            R"({"clientProperty": "p", "description": "P", "filterType": "select", "options": {"a": 1}})")
+                                      << u"Unknown filter type: select"_qs;
         QTest::newRow("count not an integer")
-            << QByteArray(R"({"clientProperty": "p", "description": "P", "filterType": "pickOne", "options": {"a": 1.0}})")
+            << QByteArray(
+                   R"({"clientProperty": "p", "description": "P", "filterType": "pickOne", "options": {"a": 1.0}})")
             << u"\"options\": expected an integer count for \"a\", got double 1.0"_qs;
-        QTest::newRow("no options")
-            << QByteArray(R"({"clientProperty": "p", "description": "P", "filterType": "pickOne"})")
-            << u"\"options\": missing required object"_qs;
+        QTest::newRow("no options") << QByteArray(
+            R"({"clientProperty": "p", "description": "P", "filterType": "pickOne"})")
+                                    << u"\"options\": missing required object"_qs;
         QTest::newRow("no description")
             << QByteArray(R"({"clientProperty": "p", "filterType": "pickOne", "options": {}})")
             << u"\"description\": missing required text"_qs;
-        QTest::newRow("value map not an object")
-            << QByteArray(R"({"clientProperty": "p", "description": "P", "filterType": "pickOne", "options": {},
+        QTest::newRow("value map not an object") << QByteArray(
+            R"({"clientProperty": "p", "description": "P", "filterType": "pickOne", "options": {},
                              "valueMap": ["F"]})")
-            << u"\"valueMap\": expected an object, got a list"_qs;
-        QTest::newRow("not an object") << QByteArray("[1]") << u"\"filter\": expected an object, got a list"_qs;
+                                                 << u"\"valueMap\": expected an object, got a list"_qs;
+        QTest::newRow("not an object")
+            << QByteArray("[1]") << u"\"filter\": expected an object, got a list"_qs;
     }
 
     void malformedFilterBecomesEmpty()
@@ -101,7 +109,8 @@ private Q_SLOTS:
         QVERIFY(!filter.shouldDisplay());
         const QStringList lines = log.matching(u"SearchResponseFilters.fromJson"_qs);
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines.first().startsWith(u"SearchResponseFilters.fromJson "_qs + error + u' '), qPrintable(lines.first()));
+        QVERIFY2(lines.first().startsWith(u"SearchResponseFilters.fromJson "_qs + error + u' '),
+                 qPrintable(lines.first()));
     }
 
     void groupWithBadChildFallsBack()
@@ -115,24 +124,27 @@ private Q_SLOTS:
                                "options": {}}]})");
         QVERIFY(filter.filterType() == SearchResultFilterType::pickMultiple);
         QCOMPARE(filter.clientProperty(), u"ages"_qs);
-        QCOMPARE(valuesOf(filter), QStringList{u"x:2"_qs});
+        QCOMPARE(valuesOf(filter), QStringList { u"x:2"_qs });
         QVERIFY(filter.groupChildren());
         QCOMPARE(filter.groupChildren()->size(), 1u);
         QCOMPARE(filter.groupChildren()->front().clientProperty(), u"seesAdults"_qs);
         QStringList lines = log.matching(u"SearchResponseFilters.fromJson"_qs);
         QCOMPARE(lines.size(), 1);
-        QVERIFY(lines.first().startsWith(u"SearchResponseFilters.fromJson groupChildren Unknown filter type: yesNo "_qs));
+        QVERIFY(lines.first().startsWith(
+            u"SearchResponseFilters.fromJson groupChildren Unknown filter type: yesNo "_qs));
 
         // The group falls back to an ordinary filter, which fails too: the empty filter.
         log.clear();
-        const SearchResponseFilters empty = read(R"({"clientProperty": "ages", "description": "Ages", "options": {},
+        const SearchResponseFilters empty =
+            read(R"({"clientProperty": "ages", "description": "Ages", "options": {},
             "groupChildren": [{"clientProperty": "c", "description": "C", "filterType": "boolean", "options": {},
                                "valueMap": 5}]})");
         QCOMPARE(QByteArray::fromStdString(empty.toJson().dump()), kEmptyFilterJson);
         lines = log.matching(u"SearchResponseFilters.fromJson"_qs);
         QCOMPARE(lines.size(), 2);
         QVERIFY(lines.at(0).startsWith(u"SearchResponseFilters.fromJson groupChildren "_qs));
-        QVERIFY(lines.at(1).startsWith(u"SearchResponseFilters.fromJson \"filterType\": missing required text "_qs));
+        QVERIFY(lines.at(1).startsWith(
+            u"SearchResponseFilters.fromJson \"filterType\": missing required text "_qs));
     }
 
     void shouldDisplayAndTrueCount_data()
@@ -142,14 +154,18 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("trueCount");
         const auto filter = [](const char *kind, const char *options) {
             return QByteArray("{\"clientProperty\": \"p\", \"description\": \"P\", \"filterType\": \"") + kind
-                   + "\", \"options\": " + options + "}";
+                + "\", \"options\": " + options + "}";
         };
-        QTest::newRow("boolean, no true matches") << filter("boolean", R"({"true": 0, "false": 12})") << false << qint64(0);
-        QTest::newRow("boolean, true matches") << filter("boolean", R"({"false": 12, "true": 3})") << true << qint64(3);
+        QTest::newRow("boolean, no true matches")
+            << filter("boolean", R"({"true": 0, "false": 12})") << false << qint64(0);
+        QTest::newRow("boolean, true matches")
+            << filter("boolean", R"({"false": 12, "true": 3})") << true << qint64(3);
         QTest::newRow("boolean without true") << filter("boolean", R"({"false": 12})") << false << qint64(0);
         QTest::newRow("pickOne, one option") << filter("pickOne", R"({"a": 5})") << false << qint64(0);
-        QTest::newRow("pickOne, two options") << filter("pickOne", R"({"a": 5, "b": 1})") << true << qint64(0);
-        QTest::newRow("pickMultiple, one option") << filter("pickMultiple", R"({"a": 5})") << true << qint64(0);
+        QTest::newRow("pickOne, two options")
+            << filter("pickOne", R"({"a": 5, "b": 1})") << true << qint64(0);
+        QTest::newRow("pickMultiple, one option")
+            << filter("pickMultiple", R"({"a": 5})") << true << qint64(0);
         QTest::newRow("pickMultiple, none") << filter("pickMultiple", "{}") << false << qint64(0);
         QTest::newRow("hidden") << filter("hidden", R"({"true": 5, "b": 1})") << false << qint64(5);
         QTest::newRow("alias") << filter("alias", R"({"a": 5, "b": 1})") << false << qint64(0);
@@ -179,10 +195,13 @@ private Q_SLOTS:
 
     void isEmrProperty()
     {
-        QVERIFY(read(R"({"clientProperty": "usesHealthSystemsEmr", "description": "E", "filterType": "boolean",
-                        "options": {}})").isEmrProperty());
+        QVERIFY(
+            read(R"({"clientProperty": "usesHealthSystemsEmr", "description": "E", "filterType": "boolean",
+                        "options": {}})")
+                .isEmrProperty());
         QVERIFY(!read(R"({"clientProperty": "usesHealthSystems", "description": "E", "filterType": "boolean",
-                         "options": {}})").isEmrProperty());
+                         "options": {}})")
+                     .isEmrProperty());
     }
 
     void sortOptions_data()
@@ -191,12 +210,13 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QStringList>>("selected");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("by count, then text")
-            << u"pickMultiple"_qs << std::optional<QStringList>() << QStringList{"Gamma:9", "Alpha:5", "Beta:5", "Zeta:1", "beta:1"};
-        QTest::newRow("chosen first")
-            << u"pickMultiple"_qs << std::optional(QStringList{"Zeta", "Beta"})
-            << QStringList{"Beta:5", "Zeta:1", "Gamma:9", "Alpha:5", "beta:1"};
+            << u"pickMultiple"_qs << std::optional<QStringList>()
+            << QStringList { "Gamma:9", "Alpha:5", "Beta:5", "Zeta:1", "beta:1" };
+        QTest::newRow("chosen first") << u"pickMultiple"_qs << std::optional(QStringList { "Zeta", "Beta" })
+                                      << QStringList { "Beta:5", "Zeta:1", "Gamma:9", "Alpha:5", "beta:1" };
         QTest::newRow("other kinds untouched")
-            << u"pickOne"_qs << std::optional(QStringList{"Zeta"}) << QStringList{"Beta:5", "Zeta:1", "Alpha:5", "beta:1", "Gamma:9"};
+            << u"pickOne"_qs << std::optional(QStringList { "Zeta" })
+            << QStringList { "Beta:5", "Zeta:1", "Alpha:5", "beta:1", "Gamma:9" };
     }
 
     void sortOptions()

@@ -1,6 +1,3 @@
-#include "support/ClosedPort.h"
-#include "support/LogCapture.h"
-#include "support/ScriptedHttpServer.h"
 #include "SearchFixtures.h"
 #include "core/json/JsonReadError.h"
 #include "core/log/VozuriveError.h"
@@ -8,6 +5,9 @@
 #include "core/services/SearchDoctorsService.h"
 #include "core/services/SearchLocationsService.h"
 #include "core/services/TypeaheadService.h"
+#include "support/ClosedPort.h"
+#include "support/LogCapture.h"
+#include "support/ScriptedHttpServer.h"
 
 #include <QNetworkAccessManager>
 #include <QtTest>
@@ -70,7 +70,8 @@ private Q_SLOTS:
     void doctorSearch()
     {
         test::ScriptedHttpServer &server = *m_server;
-        server.on(kDoctorsPath, Response{200, test::searchFixtureBytes(u"doctor-search-answer.json"_qs).toStdString()});
+        server.on(kDoctorsPath,
+                  Response { 200, test::searchFixtureBytes(u"doctor-search-answer.json"_qs).toStdString() });
         SearchDoctorsParameters parameters;
         parameters.set(u"keyword"_qs, "card");
         const SearchOptionsForType options = optionsWith(
@@ -85,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(response.matchCount(), 2);
         // The records were read with the keyword of the request: specialties that hold it come first.
         QCOMPARE(response.doctors()[0].specialties(),
-                 (QStringList{"Cardiology", "Pediatric Cardiology", "Family Medicine"}));
+                 (QStringList { "Cardiology", "Pediatric Cardiology", "Family Medicine" }));
         const auto requests = server.requestsTo(kDoctorsPath);
         QCOMPARE(requests.size(), 1u);
         QCOMPARE(requests[0].target, kDoctorsPath + "?sort_by_code=APP&keyword=card");
@@ -93,8 +94,8 @@ private Q_SLOTS:
         // The fixture's malformed filter is logged too; the request itself only logs its URL.
         const QStringList urlLines = log.matching(u"SearchURL: "_qs);
         QCOMPARE(urlLines.size(), 1);
-        QVERIFY(urlLines[0].startsWith(u"SearchURL: "_qs + server.baseUrl() + QString::fromStdString(requests[0].target)
-                                       + u' '));
+        QVERIFY(urlLines[0].startsWith(u"SearchURL: "_qs + server.baseUrl()
+                                       + QString::fromStdString(requests[0].target) + u' '));
         const QStringList errors = errorLines(log);
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors[0].startsWith(u"SearchResponseFilters.fromJson Unknown filter type: select "_qs));
@@ -103,14 +104,18 @@ private Q_SLOTS:
     void locationSearchWithoutKeyword()
     {
         test::ScriptedHttpServer &server = *m_server;
-        server.on(kLocationsPath, Response{200, test::searchFixtureBytes(u"location-search-answer.json"_qs).toStdString()});
+        server.on(
+            kLocationsPath,
+            Response { 200, test::searchFixtureBytes(u"location-search-answer.json"_qs).toStdString() });
         SearchLocationsParameters parameters;
-        parameters.set(u"locationType"_qs, Json::array({"Imaging", "Urgent Care"}));
-        const SearchResponse response = test::awaitResult(SearchLocationsService(server.baseUrl(), m_http)
-                                                           .getMatches(parameters, optionsWith(R"({"locationType": {"dataType": "string[]"}})")));
+        parameters.set(u"locationType"_qs, Json::array({ "Imaging", "Urgent Care" }));
+        const SearchResponse response = test::awaitResult(
+            SearchLocationsService(server.baseUrl(), m_http)
+                .getMatches(parameters, optionsWith(R"({"locationType": {"dataType": "string[]"}})")));
         QCOMPARE(response.matchCount(), 1);
         // No keyword: type names ordered by length alone.
-        QCOMPARE(response.locations()[0].locationTypeNames(), (QStringList{"Imaging", "Laboratory", "Urgent Care"}));
+        QCOMPARE(response.locations()[0].locationTypeNames(),
+                 (QStringList { "Imaging", "Laboratory", "Urgent Care" }));
         QCOMPARE(server.requestsTo(kLocationsPath)[0].target,
                  kLocationsPath + "?locationType=Imaging&locationType=Urgent%20Care");
         QCOMPARE(server.requestsTo(kLocationsPath)[0].header("accept"), std::string("application/json"));
@@ -122,16 +127,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("errorType");
-        for (const QString &kind : {u"doctors"_qs, u"locations"_qs}) {
+        for (const QString &kind : { u"doctors"_qs, u"locations"_qs }) {
             const QByteArray k = kind.toLatin1();
             QTest::addRow("%s: status 500", k.constData())
                 << kind << 500 << QByteArray(R"({"matches": []})") << u"InternalServerError"_qs;
-            QTest::addRow("%s: status 404", k.constData()) << kind << 404 << QByteArray("{}") << u"ContentNotFoundError"_qs;
-            QTest::addRow("%s: no connection", k.constData()) << kind << 0 << QByteArray() << u"ConnectionRefusedError"_qs;
+            QTest::addRow("%s: status 404", k.constData())
+                << kind << 404 << QByteArray("{}") << u"ContentNotFoundError"_qs;
+            QTest::addRow("%s: no connection", k.constData())
+                << kind << 0 << QByteArray() << u"ConnectionRefusedError"_qs;
             QTest::addRow("%s: error object", k.constData())
                 << kind << 200 << QByteArray(R"({"error": "bad keyword"})") << QString();
-            QTest::addRow("%s: list body", k.constData()) << kind << 200 << QByteArray(R"([{"matches": []}])") << QString();
-            QTest::addRow("%s: not JSON", k.constData()) << kind << 200 << QByteArray("<html>matches</html>") << QString();
+            QTest::addRow("%s: list body", k.constData())
+                << kind << 200 << QByteArray(R"([{"matches": []}])") << QString();
+            QTest::addRow("%s: not JSON", k.constData())
+                << kind << 200 << QByteArray("<html>matches</html>") << QString();
             QTest::addRow("%s: empty body", k.constData()) << kind << 200 << QByteArray() << QString();
         }
     }
@@ -144,17 +153,19 @@ private Q_SLOTS:
         QFETCH(QString, errorType);
         test::ScriptedHttpServer &server = *m_server;
         const std::string path = kind == u"doctors" ? kDoctorsPath : kLocationsPath;
-        server.on(path, Response{status, body.toStdString()});
+        server.on(path, Response { status, body.toStdString() });
         const test::ClosedPort closedPort;
         const QString host = status == 0 ? closedPort.baseUrl() : server.baseUrl();
         const SearchOptionsForType options = optionsWith("{}");
         test::LogCapture log;
-        const SearchResponse response =
-            kind == u"doctors"
-                ? test::awaitResult(SearchDoctorsService(host, m_http).getMatches(SearchDoctorsParameters(), options))
-                : test::awaitResult(SearchLocationsService(host, m_http).getMatches(SearchLocationsParameters(), options));
+        const SearchResponse response = kind == u"doctors"
+            ? test::awaitResult(
+                SearchDoctorsService(host, m_http).getMatches(SearchDoctorsParameters(), options))
+            : test::awaitResult(
+                SearchLocationsService(host, m_http).getMatches(SearchLocationsParameters(), options));
 
-        QVERIFY(response.type() == (kind == u"doctors" ? SearchResponseType::doctors : SearchResponseType::locations));
+        QVERIFY(response.type()
+                == (kind == u"doctors" ? SearchResponseType::doctors : SearchResponseType::locations));
         QCOMPARE(response.matchCount(), 0);
         QVERIFY(response.filters().empty());
         QCOMPARE(response.criteria(), Json::object());
@@ -177,11 +188,12 @@ private Q_SLOTS:
         test::ScriptedHttpServer &server = *m_server;
         Json body = test::searchFixture(u"doctor-search-answer.json"_qs);
         body["matches"][1].erase("provider_id");
-        server.on(kDoctorsPath, Response{200, body.dump()});
+        server.on(kDoctorsPath, Response { 200, body.dump() });
         const SearchOptionsForType options = optionsWith("{}");
         test::LogCapture log;
         try {
-            test::awaitResult(SearchDoctorsService(server.baseUrl(), m_http).getMatches(SearchDoctorsParameters(), options));
+            test::awaitResult(SearchDoctorsService(server.baseUrl(), m_http)
+                                  .getMatches(SearchDoctorsParameters(), options));
             QFAIL("a malformed match was read");
         } catch (const JsonReadError &error) {
             QCOMPARE(error.message(), u"\"provider_id\": missing required text"_qs);
@@ -190,7 +202,8 @@ private Q_SLOTS:
 
         // A URL that cannot be built fails the task, and nothing is sent.
         auto task = SearchLocationsService(server.baseUrl(), m_http)
-                        .getMatches(SearchLocationsParameters(), optionsWith(R"({"longitude": {"dataType": "double"}})"));
+                        .getMatches(SearchLocationsParameters(),
+                                    optionsWith(R"({"longitude": {"dataType": "double"}})"));
         try {
             test::awaitResult(std::move(task));
             QFAIL("the URL was built");
@@ -211,13 +224,15 @@ private Q_SLOTS:
             "match_type_sequence": 2, "match_type": "specialty"})";
         QTest::newRow("suggestions in order")
             << 200
-            << QByteArray(R"({"typeahead_results": [)") + QByteArray(suggestion).replace("%1", "Cardiology") + ","
-                   + QByteArray(suggestion).replace("%1", "Cardiac Surgery") + R"(], "duration": "3ms"})"
-            << QStringList{"Cardiology", "Cardiac Surgery"} << 0;
-        QTest::newRow("empty list") << 200 << QByteArray(R"({"typeahead_results": []})") << QStringList() << 0;
+            << QByteArray(R"({"typeahead_results": [)") + QByteArray(suggestion).replace("%1", "Cardiology")
+                + "," + QByteArray(suggestion).replace("%1", "Cardiac Surgery") + R"(], "duration": "3ms"})"
+            << QStringList { "Cardiology", "Cardiac Surgery" } << 0;
+        QTest::newRow("empty list") << 200 << QByteArray(R"({"typeahead_results": []})") << QStringList()
+                                    << 0;
         QTest::newRow("no results key") << 200 << QByteArray(R"({"results": []})") << QStringList() << 0;
         QTest::newRow("not an object") << 200 << QByteArray("[]") << QStringList() << 0;
-        QTest::newRow("status 503") << 503 << QByteArray(R"({"typeahead_results": []})") << QStringList() << 1;
+        QTest::newRow("status 503") << 503 << QByteArray(R"({"typeahead_results": []})") << QStringList()
+                                    << 1;
     }
 
     void typeahead()
@@ -227,10 +242,11 @@ private Q_SLOTS:
         QFETCH(QStringList, matches);
         QFETCH(int, errorLines);
         test::ScriptedHttpServer &server = *m_server;
-        server.on(kTypeaheadPath, Response{status, body.toStdString()});
+        server.on(kTypeaheadPath, Response { status, body.toStdString() });
         test::LogCapture log;
-        const auto suggestions = test::awaitResult(
-            TypeaheadService(server.baseUrl(), m_http).getTypeaheadSuggestions(TypeaheadParameters(u"car"_qs, false, true)));
+        const auto suggestions =
+            test::awaitResult(TypeaheadService(server.baseUrl(), m_http)
+                                  .getTypeaheadSuggestions(TypeaheadParameters(u"car"_qs, false, true)));
         QStringList actual;
         for (const TypeaheadSuggestion &suggestion : suggestions)
             actual.append(suggestion.matchString());
@@ -240,27 +256,29 @@ private Q_SLOTS:
         const auto requests = server.requestsTo(kTypeaheadPath);
         QCOMPARE(requests.size(), 1u);
         QCOMPARE(requests[0].header("accept"), std::string("application/json"));
-        QVERIFY(requests[0].target.starts_with(kTypeaheadPath
-                                               + "?keyword=car&max_rows=10&include_doctors=false&include_locations=true&"));
+        QVERIFY(requests[0].target.starts_with(
+            kTypeaheadPath + "?keyword=car&max_rows=10&include_doctors=false&include_locations=true&"));
     }
 
     void typeaheadMalformedSuggestion()
     {
         test::ScriptedHttpServer &server = *m_server;
-        server.on(kTypeaheadPath, Response{200, R"({"typeahead_results": [{"group_name": "g"}]})"});
-        QVERIFY_THROWS_EXCEPTION(JsonReadError,
-                                 test::awaitResult(TypeaheadService(server.baseUrl(), m_http)
-                                                    .getTypeaheadSuggestions(TypeaheadParameters(u"car"_qs))));
+        server.on(kTypeaheadPath, Response { 200, R"({"typeahead_results": [{"group_name": "g"}]})" });
+        QVERIFY_THROWS_EXCEPTION(
+            JsonReadError,
+            test::awaitResult(TypeaheadService(server.baseUrl(), m_http)
+                                  .getTypeaheadSuggestions(TypeaheadParameters(u"car"_qs))));
     }
 
     void detail()
     {
         test::ScriptedHttpServer &server = *m_server;
-        const Json answer = {{"id_type", "location"},
-                             {"detail", test::searchFixture(u"location-search-answer.json"_qs)["matches"][0]},
-                             {"ID", "L-77"},
-                             {"duration", "5ms"}};
-        server.on(kDetailPath, Response{200, answer.dump()});
+        const Json answer = { { "id_type", "location" },
+                              { "detail",
+                                test::searchFixture(u"location-search-answer.json"_qs)["matches"][0] },
+                              { "ID", "L-77" },
+                              { "duration", "5ms" } };
+        server.on(kDetailPath, Response { 200, answer.dump() });
         SearchDetailServiceParameters parameters(u"L-77&ID=P-1"_qs);
         const SearchDetailServiceResponse response =
             test::awaitResult(SearchDetailService(server.baseUrl(), m_http).getSearchDetail(parameters));
@@ -268,8 +286,10 @@ private Q_SLOTS:
         QCOMPARE(response.location()->locationId(), u"L-77"_qs);
         QCOMPARE(response.responseData(), answer);
         const auto requests = server.requestsTo(kDetailPath);
-        QCOMPARE(requests[0].target, kDetailPath + "?ID=L-77%26ID%3DP-1&longitude=-118.18131&latitude=33.78091"
-                                                   "&include_metadata=true");
+        QCOMPARE(requests[0].target,
+                 kDetailPath
+                     + "?ID=L-77%26ID%3DP-1&longitude=-118.18131&latitude=33.78091"
+                       "&include_metadata=true");
         QCOMPARE(requests[0].header("accept"), std::string("application/json"));
     }
 
@@ -289,10 +309,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(int, errorLines);
         test::ScriptedHttpServer &server = *m_server;
-        server.on(kDetailPath, Response{status, body.toStdString()});
+        server.on(kDetailPath, Response { status, body.toStdString() });
         test::LogCapture log;
-        const SearchDetailServiceResponse response = test::awaitResult(
-            SearchDetailService(server.baseUrl(), m_http).getSearchDetail(SearchDetailServiceParameters(u"12345"_qs)));
+        const SearchDetailServiceResponse response =
+            test::awaitResult(SearchDetailService(server.baseUrl(), m_http)
+                                  .getSearchDetail(SearchDetailServiceParameters(u"12345"_qs)));
         QCOMPARE(response.id(), std::optional(u"12345"_qs));
         QVERIFY(!response.doctor());
         QVERIFY(!response.location());
@@ -303,10 +324,12 @@ private Q_SLOTS:
     void detailMalformedRecord()
     {
         test::ScriptedHttpServer &server = *m_server;
-        server.on(kDetailPath, Response{200, R"({"id_type": "doctor", "detail": {"provider_id": "P-1"}})"});
-        QVERIFY_THROWS_EXCEPTION(JsonReadError,
-                                 test::awaitResult(SearchDetailService(server.baseUrl(), m_http)
-                                                    .getSearchDetail(SearchDetailServiceParameters(u"P-1"_qs))));
+        server.on(kDetailPath,
+                  Response { 200, R"({"id_type": "doctor", "detail": {"provider_id": "P-1"}})" });
+        QVERIFY_THROWS_EXCEPTION(
+            JsonReadError,
+            test::awaitResult(SearchDetailService(server.baseUrl(), m_http)
+                                  .getSearchDetail(SearchDetailServiceParameters(u"P-1"_qs))));
     }
 };
 

@@ -13,7 +13,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("hyphen with blanks") << u"Central Clinic - Main Campus"_qs << u"Central Clinic\nMain Campus"_qs;
+        QTest::newRow("hyphen with blanks")
+            << u"Central Clinic - Main Campus"_qs << u"Central Clinic\nMain Campus"_qs;
         QTest::newRow("en dash with blanks") << u"A \u2013 B"_qs << u"A\nB"_qs;
         QTest::newRow("written-out line break") << u"Suite 4/nFloor 2"_qs << u"Suite 4\nFloor 2"_qs;
         QTest::newRow("hyphen inside a word") << u"Long-Term Care"_qs << u"Long-Term Care"_qs;

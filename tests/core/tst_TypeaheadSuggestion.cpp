@@ -61,9 +61,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("key");
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<QString>("message");
-        QTest::newRow("sequence as text") << QByteArray("match_type_sequence") << QByteArray(R"("3")")
-                                          << u"\"match_type_sequence\": expected an integer, got text \"3\""_qs;
-        QTest::newRow("missing id") << QByteArray("id") << QByteArray() << u"\"id\": missing required text"_qs;
+        QTest::newRow("sequence as text")
+            << QByteArray("match_type_sequence") << QByteArray(R"("3")")
+            << u"\"match_type_sequence\": expected an integer, got text \"3\""_qs;
+        QTest::newRow("missing id") << QByteArray("id") << QByteArray()
+                                    << u"\"id\": missing required text"_qs;
         QTest::newRow("distance as text") << QByteArray("distance") << QByteArray(R"("far")")
                                           << u"\"distance\": expected a number, got text \"far\""_qs;
     }

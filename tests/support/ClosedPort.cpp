@@ -14,7 +14,7 @@ namespace vozurive::test {
 ClosedPort::ClosedPort()
     : m_socket(::socket(AF_INET, SOCK_STREAM, 0))
 {
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof(address);

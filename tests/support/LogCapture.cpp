@@ -8,8 +8,7 @@ namespace vozurive::test {
 
 LogCapture::LogCapture()
     : m_previous(CustomLogger::setSink([this](const QString &entry) { m_entries.append(entry); }))
-{
-}
+{ }
 
 LogCapture::~LogCapture()
 {

@@ -29,7 +29,7 @@ ScriptedHttpServer::ScriptedHttpServer()
     : m_server(std::make_unique<httplib::Server>())
 {
     m_server->Get(R"(/.*)", [this](const httplib::Request &request, httplib::Response &reply) {
-        RecordedRequest recorded{request.path, request.target, {}};
+        RecordedRequest recorded { request.path, request.target, {} };
         for (const auto &[key, value] : request.headers)
             recorded.headers.emplace(lowerCase(key), value);
         Handler handler;

@@ -27,7 +27,7 @@ public:
         int status = 200;
         std::string body;
         std::string contentType = "application/json";
-        std::chrono::milliseconds delay{0};
+        std::chrono::milliseconds delay { 0 };
     };
 
     struct RecordedRequest

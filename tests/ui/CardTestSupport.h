@@ -1,16 +1,16 @@
 #pragma once
 
 #include "RecordingUrlLauncher.h"
+#include "core/json/Json.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/app/AppContext.h"
 #include "ui/app/PageRequests.h"
 #include "ui/shell/Navigator.h"
 #include "ui/shell/PageRouter.h"
-#include "core/json/Json.h"
 
 #include <QAccessible>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QWidget>
@@ -27,8 +27,8 @@ inline Json fixture(const QString &name)
     return Json::parse(file.readAll().toStdString());
 }
 
-// What a result card needs around it: a window with a page navigator and its router, whose home page is a plain
-// widget, a network manager, a recording launcher, and a scripted service.
+// What a result card needs around it: a window with a page navigator and its router, whose home page is a
+// plain widget, a network manager, a recording launcher, and a scripted service.
 struct CardFixture
 {
     ScriptedHttpServer server;
@@ -36,7 +36,7 @@ struct CardFixture
     RecordingUrlLauncher launcher;
     Navigator navigator;
     PageRequests pages;
-    PageRouter router{ &navigator, &pages };
+    PageRouter router { &navigator, &pages };
     QWidget *home = new QWidget;
     AppContext context;
 

@@ -13,7 +13,7 @@ class RecordingUrlLauncher : public UrlLauncher
 public:
     bool canLaunchAnswer = true;
     bool launchAnswer = true;
-    QList<QUrl> asked;    // canLaunch calls
+    QList<QUrl> asked; // canLaunch calls
     QList<QUrl> launched; // launch calls
 
     QCoro::Task<bool> canLaunch(QUrl url) override

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/json/Json.h"
+#include "core/search/SearchOptions.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/app/AppContext.h"
-#include "core/json/Json.h"
-#include "core/search/SearchOptions.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -30,18 +30,18 @@ inline Json fixtureJson(const QString &name)
 
 inline Json searchOption(const char *code, const char *description, bool isDefault)
 {
-    return {{"code", code},
-            {"short_description", description},
-            {"long_description", description},
-            {"default", isDefault}};
+    return { { "code", code },
+             { "short_description", description },
+             { "long_description", description },
+             { "default", isDefault } };
 }
 
 inline Json radiusOption(int miles, bool isDefault)
 {
-    return {{"code", miles},
-            {"short_description", std::to_string(miles) + " miles"},
-            {"long_description", "Within " + std::to_string(miles) + " miles"},
-            {"default", isDefault}};
+    return { { "code", miles },
+             { "short_description", std::to_string(miles) + " miles" },
+             { "long_description", "Within " + std::to_string(miles) + " miles" },
+             { "default", isDefault } };
 }
 
 // The options of one kind: sort orders Best match, Distance (default) and Name; radii 5, 25 (default)
@@ -50,45 +50,59 @@ inline Json optionsJson(bool doctors)
 {
     Json mappings = Json::object();
     const auto map = [&](const char *property, Json mapping) { mappings[property] = std::move(mapping); };
-    map("longitude", {{"criteriaProperty", "lon"}, {"dataType", "float"}, {"filterType", "hidden"}});
-    map("latitude", {{"criteriaProperty", "lat"}, {"dataType", "float"}, {"filterType", "hidden"}});
+    map("longitude", { { "criteriaProperty", "lon" }, { "dataType", "float" }, { "filterType", "hidden" } });
+    map("latitude", { { "criteriaProperty", "lat" }, { "dataType", "float" }, { "filterType", "hidden" } });
     map("maxRadiusMiles",
-        {{"criteriaProperty", "max_radius_miles"}, {"dataType", "int"}, {"filterType", "hidden"}});
+        { { "criteriaProperty", "max_radius_miles" }, { "dataType", "int" }, { "filterType", "hidden" } });
     map("sortByCode",
-        {{"criteriaProperty", "sort_by_code"}, {"dataType", "string"}, {"filterType", "hidden"}});
-    map("outputMode", {{"criteriaProperty", "output_mode"}, {"dataType", "string"}, {"filterType", "hidden"}});
-    map("includeMetadata", {{"criteriaProperty", "include_metadata"}, {"dataType", "boolean"}, {"filterType", "hidden"}});
-    map("keyword", {{"dataType", "string"}, {"filterType", "hidden"}});
-    map("nameMatch", {{"criteriaProperty", "name"}, {"dataType", "string"}, {"filterType", "hidden"}});
+        { { "criteriaProperty", "sort_by_code" }, { "dataType", "string" }, { "filterType", "hidden" } });
+    map("outputMode",
+        { { "criteriaProperty", "output_mode" }, { "dataType", "string" }, { "filterType", "hidden" } });
+    map("includeMetadata",
+        { { "criteriaProperty", "include_metadata" },
+          { "dataType", "boolean" },
+          { "filterType", "hidden" } });
+    map("keyword", { { "dataType", "string" }, { "filterType", "hidden" } });
+    map("nameMatch",
+        { { "criteriaProperty", "name" }, { "dataType", "string" }, { "filterType", "hidden" } });
     map("locationName",
-        {{"criteriaProperty", "location_name"}, {"dataType", "string"}, {"filterType", "hidden"}});
+        { { "criteriaProperty", "location_name" }, { "dataType", "string" }, { "filterType", "hidden" } });
     map("specialties",
-        {{"criteriaProperty", "specialty"}, {"dataType", "string[]"}, {"filterType", "pickMultiple"}});
+        { { "criteriaProperty", "specialty" },
+          { "dataType", "string[]" },
+          { "filterType", "pickMultiple" } });
     map("languages",
-        {{"criteriaProperty", "language"}, {"dataType", "string[]"}, {"filterType", "pickMultiple"}});
+        { { "criteriaProperty", "language" }, { "dataType", "string[]" }, { "filterType", "pickMultiple" } });
     if (doctors) {
-        map("gender", {{"dataType", "string"},
-                       {"filterType", "pickOne"},
-                       {"valueMap", {{"F", "Female"}, {"M", "Male"}}}});
+        map("gender",
+            { { "dataType", "string" },
+              { "filterType", "pickOne" },
+              { "valueMap", { { "F", "Female" }, { "M", "Male" } } } });
         map("seesChildren",
-            {{"criteriaProperty", "sees_children"}, {"dataType", "boolean"}, {"filterType", "boolean"}});
-        map("acceptNewPatients", {{"criteriaProperty", "accept_new_patients"},
-                                  {"dataType", "boolean"},
-                                  {"filterType", "boolean"}});
+            { { "criteriaProperty", "sees_children" },
+              { "dataType", "boolean" },
+              { "filterType", "boolean" } });
+        map("acceptNewPatients",
+            { { "criteriaProperty", "accept_new_patients" },
+              { "dataType", "boolean" },
+              { "filterType", "boolean" } });
         map("usesHealthSystemsEmr",
-            {{"criteriaProperty", "emr"}, {"dataType", "boolean"}, {"filterType", "boolean"}});
+            { { "criteriaProperty", "emr" }, { "dataType", "boolean" }, { "filterType", "boolean" } });
         map("myProviders",
-            {{"criteriaProperty", "my_providers"}, {"dataType", "string[]"}, {"filterType", "hidden"}});
+            { { "criteriaProperty", "my_providers" },
+              { "dataType", "string[]" },
+              { "filterType", "hidden" } });
     } else {
         map("openNow",
-            {{"criteriaProperty", "open_now"}, {"dataType", "boolean"}, {"filterType", "boolean"}});
+            { { "criteriaProperty", "open_now" }, { "dataType", "boolean" }, { "filterType", "boolean" } });
     }
-    return {{"sort_by_code",
-             {searchOption("APP", "Best match", false), searchOption("D", "Distance", true),
-              searchOption("N", "Name", false)}},
-            {"output_mode", {searchOption("for_app_list", "List", true)}},
-            {"max_radius_miles", {radiusOption(5, false), radiusOption(25, true), radiusOption(100, false)}},
-            {"fieldMappings", mappings}};
+    return { { "sort_by_code",
+               { searchOption("APP", "Best match", false), searchOption("D", "Distance", true),
+                 searchOption("N", "Name", false) } },
+             { "output_mode", { searchOption("for_app_list", "List", true) } },
+             { "max_radius_miles",
+               { radiusOption(5, false), radiusOption(25, true), radiusOption(100, false) } },
+             { "fieldMappings", mappings } };
 }
 
 // One doctor or location match, made from the record fixtures with its own identifier and name.
@@ -117,34 +131,35 @@ inline Json locationMatch(int index)
 // of yes/no filters, one of which has no matches and one of which is the electronic-records one.
 inline Json doctorFilterCounts()
 {
-    return Json::array({{{"clientProperty", "specialties"},
-                         {"description", "Specialties"},
-                         {"filterType", "pickMultiple"},
-                         {"options", {{"Cardiology", 5}, {"Pediatrics", 3}, {"Family Medicine", 3}}}},
-                        {{"clientProperty", "gender"},
-                         {"criteriaProperty", "gender"},
-                         {"description", "Gender"},
-                         {"filterType", "pickOne"},
-                         {"options", {{"All", 8}, {"Female", 5}, {"Male", 3}}}},
-                        {{"clientProperty", "doctorOffers"},
-                         {"description", "Doctor offers"},
-                         {"options", Json::object()},
-                         {"groupChildren",
-                          {{{"clientProperty", "seesChildren"},
-                            {"criteriaProperty", "sees_children"},
-                            {"description", "Sees children"},
-                            {"filterType", "boolean"},
-                            {"options", {{"true", 4}, {"false", 4}}}},
-                           {{"clientProperty", "acceptNewPatients"},
-                            {"criteriaProperty", "accept_new_patients"},
-                            {"description", "Accepts new patients"},
-                            {"filterType", "boolean"},
-                            {"options", {{"true", 0}, {"false", 8}}}},
-                           {{"clientProperty", "usesHealthSystemsEmr"},
-                            {"criteriaProperty", "emr"},
-                            {"description", "Uses our records"},
-                            {"filterType", "boolean"},
-                            {"options", {{"true", 2}, {"false", 6}}}}}}}});
+    return Json::array(
+        { { { "clientProperty", "specialties" },
+            { "description", "Specialties" },
+            { "filterType", "pickMultiple" },
+            { "options", { { "Cardiology", 5 }, { "Pediatrics", 3 }, { "Family Medicine", 3 } } } },
+          { { "clientProperty", "gender" },
+            { "criteriaProperty", "gender" },
+            { "description", "Gender" },
+            { "filterType", "pickOne" },
+            { "options", { { "All", 8 }, { "Female", 5 }, { "Male", 3 } } } },
+          { { "clientProperty", "doctorOffers" },
+            { "description", "Doctor offers" },
+            { "options", Json::object() },
+            { "groupChildren",
+              { { { "clientProperty", "seesChildren" },
+                  { "criteriaProperty", "sees_children" },
+                  { "description", "Sees children" },
+                  { "filterType", "boolean" },
+                  { "options", { { "true", 4 }, { "false", 4 } } } },
+                { { "clientProperty", "acceptNewPatients" },
+                  { "criteriaProperty", "accept_new_patients" },
+                  { "description", "Accepts new patients" },
+                  { "filterType", "boolean" },
+                  { "options", { { "true", 0 }, { "false", 8 } } } },
+                { { "clientProperty", "usesHealthSystemsEmr" },
+                  { "criteriaProperty", "emr" },
+                  { "description", "Uses our records" },
+                  { "filterType", "boolean" },
+                  { "options", { { "true", 2 }, { "false", 6 } } } } } } } });
 }
 
 // A search answer with `count` matches, the criteria of a search ordered by distance within 25 miles,
@@ -154,25 +169,26 @@ inline Json searchAnswer(bool doctors, int count, Json filterCounts = Json::arra
     Json matches = Json::array();
     for (int i = 0; i < count; ++i)
         matches.push_back(doctors ? doctorMatch(i) : locationMatch(i));
-    return {{"matches", matches},
-            {"duration", "12 ms"},
-            {"search_type", doctors ? "doctors" : "locations"},
-            {"criteria", {{"sort_by_code", "D"}, {"sort_description", "Distance"}, {"max_radius_miles", 25}}},
-            {"filter_counts", std::move(filterCounts)}};
+    return { { "matches", matches },
+             { "duration", "12 ms" },
+             { "search_type", doctors ? "doctors" : "locations" },
+             { "criteria",
+               { { "sort_by_code", "D" }, { "sort_description", "Distance" }, { "max_radius_miles", 25 } } },
+             { "filter_counts", std::move(filterCounts) } };
 }
 
 inline Json suggestionJson(const char *group, const char *match, const char *field, const char *type)
 {
-    return {{"group_name", group},      {"group_display_name", group},
-            {"match_string", match},    {"id", match},
-            {"search_field", field},    {"search_value", match},
-            {"match_type_sequence", 1}, {"match_type", type},
-            {"distance", nullptr}};
+    return { { "group_name", group },      { "group_display_name", group },
+             { "match_string", match },    { "id", match },
+             { "search_field", field },    { "search_value", match },
+             { "match_type_sequence", 1 }, { "match_type", type },
+             { "distance", nullptr } };
 }
 
 inline ScriptedHttpServer::Response jsonAnswer(const Json &body, int status = 200)
 {
-    return {status, body.dump(), "application/json", {}};
+    return { status, body.dump(), "application/json", {} };
 }
 
 constexpr const char *doctorsPath = "/api/v1/vozurive/doctors";
@@ -216,8 +232,8 @@ struct SearchFixture
         context.hostName = server.baseUrl();
         context.http = &http;
         context.searchOptions =
-                std::make_shared<const SearchOptions>(SearchOptionsForType::fromJson(optionsJson(true)),
-                                                      SearchOptionsForType::fromJson(optionsJson(false)));
+            std::make_shared<const SearchOptions>(SearchOptionsForType::fromJson(optionsJson(true)),
+                                                  SearchOptionsForType::fromJson(optionsJson(false)));
     }
 };
 

@@ -24,8 +24,8 @@ private slots:
     void svgAssetsAreCompiledInAndDrawable_data()
     {
         QTest::addColumn<QString>("path");
-        for (const char *name :
-             {"tab-doctor", "tab-location", "profile-square-doctor", "profile-square-location", "dadudelogo"})
+        for (const char *name : { "tab-doctor", "tab-location", "profile-square-doctor",
+                                  "profile-square-location", "dadudelogo" })
             QTest::newRow(name) << u"assets/svg/%1.svg"_s.arg(QLatin1String(name));
         QTest::newRow("application icon") << u"assets/icons/vozurive.svg"_s;
     }
@@ -43,10 +43,10 @@ private slots:
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("desktop entry")
-                << "desktop-file-validate" << QStringList{assetsDir + "/vozurive.desktop"};
+            << "desktop-file-validate" << QStringList { assetsDir + "/vozurive.desktop" };
         QTest::newRow("metainfo") << "appstreamcli"
-                                  << QStringList{"validate", "--no-net",
-                                                 assetsDir + "/org.vozurive.Vozurive.metainfo.xml"};
+                                  << QStringList { "validate", "--no-net",
+                                                   assetsDir + "/org.vozurive.Vozurive.metainfo.xml" };
     }
 
     void desktopEntryAndMetainfoValidate()
@@ -60,7 +60,7 @@ private slots:
         validator.start(program, arguments);
         QVERIFY(validator.waitForFinished(60000));
         const QString output =
-                QString::fromUtf8(validator.readAllStandardOutput() + validator.readAllStandardError());
+            QString::fromUtf8(validator.readAllStandardOutput() + validator.readAllStandardError());
         QVERIFY2(validator.exitStatus() == QProcess::NormalExit && validator.exitCode() == 0,
                  qPrintable(output));
     }

@@ -64,15 +64,15 @@ private slots:
     {
         test::LogCapture log;
         BorderContainer box(
-                u"body.doctor.education"_s,
-                []() -> QWidget * { throw std::runtime_error("no school"); }, BorderContainer::Options{});
+            u"body.doctor.education"_s, []() -> QWidget * { throw std::runtime_error("no school"); },
+            BorderContainer::Options {});
 
         QVERIFY(box.failed());
         auto *text = qobject_cast<QLabel *>(box.child());
         QVERIFY(text);
         QCOMPARE(text->text(), u"Render error for body.doctor.education, message no school"_s);
-        const QStringList errors = log.matching(
-                u"Error in BorderContainer.build (body.doctor.education): no school"_s);
+        const QStringList errors =
+            log.matching(u"Error in BorderContainer.build (body.doctor.education): no school"_s);
         QCOMPARE(errors.size(), 1);
     }
 
@@ -80,7 +80,7 @@ private slots:
     {
         auto *made = new QLabel(u"fine"_s);
         BorderContainer box(
-                u"ok"_s, [made] { return made; }, BorderContainer::Options{});
+            u"ok"_s, [made] { return made; }, BorderContainer::Options {});
         QVERIFY(!box.failed());
         QCOMPARE(box.child(), made);
         QCOMPARE(made->parentWidget(), &box);

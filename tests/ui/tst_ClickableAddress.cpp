@@ -1,5 +1,5 @@
-#include "support/LogCapture.h"
 #include "RecordingUrlLauncher.h"
+#include "support/LogCapture.h"
 #include "ui/widgets/BorderContainer.h"
 #include "ui/widgets/ClickableAddress.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 Address addressWith(const Json &directions, bool withText = true)
 {
-    Json json = {{"location_name", "Harbor Clinic"}, {"city", "Long Beach"}};
+    Json json = { { "location_name", "Harbor Clinic" }, { "city", "Long Beach" } };
     if (withText)
         json["address"] = "100 Ocean Blvd, Long Beach, CA 90802";
     if (!directions.is_null())
@@ -32,8 +32,8 @@ private slots:
     void showsTheAddressUnderItsLabel()
     {
         test::RecordingUrlLauncher launcher;
-        ClickableAddress view(addressWith("https://maps.example.com/?q=1"),
-                              u"Address for Harbor Clinic"_s, &launcher);
+        ClickableAddress view(addressWith("https://maps.example.com/?q=1"), u"Address for Harbor Clinic"_s,
+                              &launcher);
         QVERIFY(!view.failed());
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&view);
         QCOMPARE(iface->text(QAccessible::Name), u"Address for Harbor Clinic"_s);
@@ -79,7 +79,7 @@ private slots:
         QTest::mouseClick(link_, Qt::LeftButton, {}, QPoint(40, 10));
 
         if (launched) {
-            QCOMPARE(launcher.launched, QList<QUrl>{QUrl(link)});
+            QCOMPARE(launcher.launched, QList<QUrl> { QUrl(link) });
             QCOMPARE(launcher.launched.first().toString(), QUrl(link).toString());
             QVERIFY(log.matching(u"Could not launch"_s).isEmpty());
         } else {
@@ -88,9 +88,7 @@ private slots:
                 QCOMPARE(launcher.asked.size(), 1);
             else
                 QVERIFY(launcher.asked.isEmpty());
-            QCOMPARE(
-                    log.matching(u"Error opening directions: Could not launch "_s + link).size(),
-                    1);
+            QCOMPARE(log.matching(u"Error opening directions: Could not launch "_s + link).size(), 1);
         }
     }
 
@@ -108,8 +106,7 @@ private slots:
     {
         test::LogCapture log;
         test::RecordingUrlLauncher launcher;
-        ClickableAddress view(addressWith("https://maps.example.com/", false), u"Address"_s,
-                              &launcher);
+        ClickableAddress view(addressWith("https://maps.example.com/", false), u"Address"_s, &launcher);
         QVERIFY(view.failed());
         QCOMPARE(log.matching(u"ClickableAddress error: "_s).size(), 1);
     }

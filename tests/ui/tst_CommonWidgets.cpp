@@ -1,17 +1,17 @@
 #include "support/LogCapture.h"
+#include "ui/style/MaterialIcons.h"
+#include "ui/style/TextStyles.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/BulletList.h"
 #include "ui/widgets/BulletPoint.h"
 #include "ui/widgets/CheckBoxTile.h"
 #include "ui/widgets/IndicatorChip.h"
 #include "ui/widgets/LoadingScreen.h"
-#include "ui/style/MaterialIcons.h"
 #include "ui/widgets/PageAppBar.h"
 #include "ui/widgets/RadioButtonTile.h"
 #include "ui/widgets/SectionHeading.h"
 #include "ui/widgets/TabSvg.h"
 #include "ui/widgets/TextBlock.h"
-#include "ui/style/TextStyles.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -126,12 +126,11 @@ private slots:
         QFETCH(QStringList, logged);
 
         test::LogCapture log;
-        CheckBoxTile tile(
-            { .label = withLabel ? std::optional<QString>(u"Cardiology"_s) : std::nullopt,
-              .image = withImage ? new QLabel(u"img"_s) : nullptr,
-              .value = false,
-              .count = 12,
-              .showCount = showCount });
+        CheckBoxTile tile({ .label = withLabel ? std::optional<QString>(u"Cardiology"_s) : std::nullopt,
+                            .image = withImage ? new QLabel(u"img"_s) : nullptr,
+                            .value = false,
+                            .count = 12,
+                            .showCount = showCount });
         QCOMPARE(accessibleName(&tile), name);
         QCOMPARE(tile.countText(), countText);
         QStringList lines;
@@ -195,8 +194,7 @@ private slots:
         const QSizeF box = IndicatorChip::boxSize(chip.label(), chip.font());
         QCOMPARE(chip.sizeHint().width(), qCeil(box.width() + 6));
         QCOMPARE(accessibleName(&chip), u"Open Now"_s);
-        IndicatorChipRow row(
-            { u"Open Now"_s, u"Walk-ins"_s, u"Has Lab"_s });
+        IndicatorChipRow row({ u"Open Now"_s, u"Walk-ins"_s, u"Has Lab"_s });
         const int oneLine = row.heightForWidth(1000);
         QVERIFY(row.heightForWidth(80) > 2 * oneLine);
     }

@@ -50,23 +50,21 @@ private slots:
         test::CardFixture fixture;
         DoctorCard card(doctor(), ProfileImageType::square, fixture.context);
         QAccessibleInterface *iface = accessible(&card);
-        QCOMPARE(iface->text(QAccessible::Name),
-                 u"Doctor Dana Q. Whitfield, MD, 2.5 miles away"_s);
-        QCOMPARE(iface->text(QAccessible::Description),
-                 u"Tap to view details for Dana Q. Whitfield, MD."_s);
+        QCOMPARE(iface->text(QAccessible::Name), u"Doctor Dana Q. Whitfield, MD, 2.5 miles away"_s);
+        QCOMPARE(iface->text(QAccessible::Description), u"Tap to view details for Dana Q. Whitfield, MD."_s);
         QCOMPARE(iface->role(), QAccessible::Grouping);
         QVERIFY(card.isLiveRegion());
         QVERIFY(!card.isButton());
         // The name line and the arrow are not read: the card's label names the doctor.
-        const QStringList expected{
-                u"Doctor Dana Q. Whitfield, MD, 2.5 miles away"_s,
-                u"Doctor Dana Q. Whitfield, MD is a provider on my care team."_s,
-                u"Doctor Dana Q. Whitfield, MD specializes in Cardiology, Family Medicine, "
-                               "Pediatric Cardiology"_s,
-                u"Primary address for Dana Q. Whitfield, MD"_s,
-                u"Doctor Dana Q. Whitfield, MD offers new patient scheduling, video visits"_s,
-                u"Doctor Dana Q. Whitfield, MD has soonest available appointment on Monday "
-                               "7/15 9:30 AM"_s,
+        const QStringList expected {
+            u"Doctor Dana Q. Whitfield, MD, 2.5 miles away"_s,
+            u"Doctor Dana Q. Whitfield, MD is a provider on my care team."_s,
+            u"Doctor Dana Q. Whitfield, MD specializes in Cardiology, Family Medicine, "
+            "Pediatric Cardiology"_s,
+            u"Primary address for Dana Q. Whitfield, MD"_s,
+            u"Doctor Dana Q. Whitfield, MD offers new patient scheduling, video visits"_s,
+            u"Doctor Dana Q. Whitfield, MD has soonest available appointment on Monday "
+            "7/15 9:30 AM"_s,
         };
         QCOMPARE(childNames(&card), expected);
         QVERIFY(card.findChild<BorderContainer *>(u"DoctorCard"_s));
@@ -82,14 +80,15 @@ private slots:
         QTest::addColumn<QString>("offers");
         QTest::addColumn<QStringList>("chips");
 
-        QTest::newRow("all three")
-                << true << true << true << false
-                << "Doctor " + name + " offers new patient scheduling, online scheduling, video visits"
-                << QStringList{"Accepts New Patients", "Open Scheduling", "Video Visits"};
+        QTest::newRow("all three") << true << true << true << false
+                                   << "Doctor " + name
+                + " offers new patient scheduling, online scheduling, video visits"
+                                   << QStringList { "Accepts New Patients", "Open Scheduling",
+                                                    "Video Visits" };
         QTest::newRow("video only") << false << false << true << false
                                     << "Doctor " + name + " offers video visits"
-                                    << QStringList{"Video Visits"};
-        QTest::newRow("records only") << false << false << false << true << QString() << QStringList{};
+                                    << QStringList { "Video Visits" };
+        QTest::newRow("records only") << false << false << false << true << QString() << QStringList {};
     }
 
     void offersLabelAndChips()
@@ -209,7 +208,7 @@ private slots:
         QTest::addColumn<QString>("body");
         QTest::newRow("server error") << 500 << R"({"error":"boom"})";
         QTest::newRow("malformed record")
-                << 200 << R"({"id_type":"doctor","ID":"P-1001","detail":{"provider_id":7}})";
+            << 200 << R"({"id_type":"doctor","ID":"P-1001","detail":{"provider_id":7}})";
         QTest::newRow("not JSON") << 200 << "<html>";
     }
 
@@ -234,9 +233,8 @@ private slots:
     void closingTheLoadingPageBeforeTheAnswerKeepsTheList()
     {
         test::CardFixture fixture;
-        fixture.server.on(
-                "/api/v1/vozurive/detail",
-                answer(200, test::fixture(u"records/doctor-detail.json"_s).dump(), 200));
+        fixture.server.on("/api/v1/vozurive/detail",
+                          answer(200, test::fixture(u"records/doctor-detail.json"_s).dump(), 200));
         auto *card = new DoctorCard(doctor([](Json &json) { json.erase("urls"); }), ProfileImageType::square,
                                     fixture.context);
         card->open();

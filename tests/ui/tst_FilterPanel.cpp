@@ -1,13 +1,13 @@
-#include "ui/widgets/ChoiceDialog.h"
+#include "search_Fixture.h"
 #include "ui/search/FilterPanel.h"
-#include "ui/widgets/PinnedHeaderList.h"
 #include "ui/search/SearchStatusHeader.h"
 #include "ui/search/SearchTypeaheadWidget.h"
-#include "ui/widgets/SlideOverlay.h"
 #include "ui/search/VozuriveWidget.h"
-#include "search_Fixture.h"
 #include "ui/widgets/CheckBoxTile.h"
+#include "ui/widgets/ChoiceDialog.h"
+#include "ui/widgets/PinnedHeaderList.h"
 #include "ui/widgets/RadioButtonTile.h"
+#include "ui/widgets/SlideOverlay.h"
 #include "ui/widgets/SliverSubHeader.h"
 
 #include <QAccessible>
@@ -45,8 +45,8 @@ QString accessibleName(QWidget *widget)
 struct SearchedPanel
 {
     SearchFixture fixture;
-    VozuriveWidget widget{VozuriveType::doctors, fixture.context, ProfileImageType::square};
-    QSignalSpy finished{&widget, &VozuriveWidget::searchFinished};
+    VozuriveWidget widget { VozuriveType::doctors, fixture.context, ProfileImageType::square };
+    QSignalSpy finished { &widget, &VozuriveWidget::searchFinished };
 
     SearchedPanel()
     {
@@ -77,10 +77,10 @@ struct SearchedPanel
             } else if (!inGroup) {
                 continue;
             } else if (auto *radio = qobject_cast<RadioButtonTile *>(child)) {
-                rows.append({radio->radioButton()->accessibleName(), radio->isSelected(), radio->isEnabled(),
-                             radio});
+                rows.append({ radio->radioButton()->accessibleName(), radio->isSelected(), radio->isEnabled(),
+                              radio });
             } else if (auto *box = qobject_cast<CheckBoxTile *>(child)) {
-                rows.append({accessibleName(box), box->value(), box->isEnabled(), box});
+                rows.append({ accessibleName(box), box->value(), box->isEnabled(), box });
             }
         }
         return rows;
@@ -129,13 +129,13 @@ private slots:
         QStringList headings;
         for (auto *header : filters->list()->widget()->findChildren<SliverSubHeader *>())
             headings.append(header->text());
-        QCOMPARE(headings, (QStringList{u"Specialties"_qs, u"Gender"_qs, u"Doctor offers"_qs}));
+        QCOMPARE(headings, (QStringList { u"Specialties"_qs, u"Gender"_qs, u"Doctor offers"_qs }));
 
         // Equal counts come out in text order; a boolean without matches is not offered; the
         // electronic-records row shows the logo instead of a text and does not announce its count.
         QCOMPARE(SearchedPanel::texts(panel.rows(filters, u"Specialties"_qs)),
-                 (QStringList{u"Cardiology,, 5 matches"_qs, u"Family Medicine,, 3 matches"_qs,
-                              u"Pediatrics,, 3 matches"_qs}));
+                 (QStringList { u"Cardiology,, 5 matches"_qs, u"Family Medicine,, 3 matches"_qs,
+                                u"Pediatrics,, 3 matches"_qs }));
         const QList<Row> offers = panel.rows(filters, u"Doctor offers"_qs);
         QCOMPARE(offers.size(), 2);
         QCOMPARE(offers[0].text, u"Sees children,, 4 matches"_qs);
@@ -153,15 +153,16 @@ private slots:
         SearchedPanel panel;
         QList<Row> rows = panel.rows(panel.openFilters(), u"Gender"_qs);
         QCOMPARE(SearchedPanel::texts(rows),
-                 (QStringList{u"All - (8)"_qs, u"Female - (5)"_qs, u"Male - (3)"_qs}));
+                 (QStringList { u"All - (8)"_qs, u"Female - (5)"_qs, u"Male - (3)"_qs }));
         QVERIFY(rows[0].ticked);
 
         panel.tap(rows[1]);
         QCOMPARE(panel.parameter(u"gender"_qs), Json("Female"));
-        QCOMPARE(panel.sent(u"gender"_qs), QStringList{u"F"_qs});
+        QCOMPARE(panel.sent(u"gender"_qs), QStringList { u"F"_qs });
 
         rows = panel.rows(panel.openFilters(), u"Gender"_qs);
-        QCOMPARE(SearchedPanel::texts(rows), (QStringList{u"All"_qs, u"Female - (5)"_qs, u"Male - (3)"_qs}));
+        QCOMPARE(SearchedPanel::texts(rows),
+                 (QStringList { u"All"_qs, u"Female - (5)"_qs, u"Male - (3)"_qs }));
         QVERIFY(rows[1].ticked);
         panel.tap(rows[0]);
         QVERIFY(panel.parameter(u"gender"_qs).is_null());
@@ -179,8 +180,8 @@ private slots:
         SearchedPanel panel;
         QList<Row> rows = panel.rows(panel.openFilters(), u"Specialties"_qs);
         panel.tap(rows[2]); // Pediatrics
-        QCOMPARE(panel.parameter(u"specialties"_qs), Json::array({"Pediatrics"}));
-        QCOMPARE(panel.sent(u"specialty"_qs), QStringList{u"Pediatrics"_qs});
+        QCOMPARE(panel.parameter(u"specialties"_qs), Json::array({ "Pediatrics" }));
+        QCOMPARE(panel.sent(u"specialty"_qs), QStringList { u"Pediatrics"_qs });
         QCOMPARE(panel.widget.filterCount(), 1);
         QCOMPARE(panel.widget.statusHeader()->filterButton()->text(), u"1 Filter"_qs);
         QVERIFY(panel.widget.statusHeader()->clearFiltersButton()->isVisible());
@@ -191,14 +192,14 @@ private slots:
         QVERIFY(rows[0].ticked);
         QCOMPARE(static_cast<CheckBoxTile *>(rows[0].widget)->countText(), QString());
         panel.tap(rows[1]); // Cardiology
-        QCOMPARE(panel.parameter(u"specialties"_qs), Json::array({"Pediatrics", "Cardiology"}));
-        QCOMPARE(panel.sent(u"specialty"_qs), (QStringList{u"Pediatrics"_qs, u"Cardiology"_qs}));
+        QCOMPARE(panel.parameter(u"specialties"_qs), Json::array({ "Pediatrics", "Cardiology" }));
+        QCOMPARE(panel.sent(u"specialty"_qs), (QStringList { u"Pediatrics"_qs, u"Cardiology"_qs }));
         QCOMPARE(panel.widget.statusHeader()->filterButton()->text(), u"2 Filters"_qs);
 
-        for (const QString &untick : {u"Pediatrics"_qs, u"Cardiology"_qs}) {
+        for (const QString &untick : { u"Pediatrics"_qs, u"Cardiology"_qs }) {
             rows = panel.rows(panel.openFilters(), u"Specialties"_qs);
             const auto row =
-                    std::find_if(rows.begin(), rows.end(), [&](const Row &r) { return r.text == untick; });
+                std::find_if(rows.begin(), rows.end(), [&](const Row &r) { return r.text == untick; });
             QVERIFY(row != rows.end());
             panel.tap(*row);
         }
@@ -212,7 +213,7 @@ private slots:
         SearchedPanel panel;
         QSignalSpy finished(&panel.widget, &VozuriveWidget::searchFinished);
         auto suggestion = std::make_shared<const TypeaheadSuggestion>(TypeaheadSuggestion::fromJson(
-                suggestionJson("Specialty", "Cardiology", "specialties", "specialty")));
+            suggestionJson("Specialty", "Cardiology", "specialties", "specialty")));
         QCoro::waitFor(panel.widget.typeaheadOptionSelected(suggestion));
         QVERIFY(panel.widget.isTypeaheadSelection(u"specialties"_qs, u"Cardiology"_qs));
         QVERIFY(!panel.widget.isTypeaheadSelection(u"specialties"_qs, u"Pediatrics"_qs));
@@ -223,7 +224,7 @@ private slots:
         QVERIFY(rows[0].ticked);
         QVERIFY(!rows[0].enabled);
         panel.tap(rows[1]);
-        QCOMPARE(panel.parameter(u"specialties"_qs), Json::array({"Cardiology", "Family Medicine"}));
+        QCOMPARE(panel.parameter(u"specialties"_qs), Json::array({ "Cardiology", "Family Medicine" }));
         QCOMPARE(panel.widget.filterCount(), 1);
     }
 
@@ -232,7 +233,7 @@ private slots:
         SearchedPanel panel;
         panel.tap(panel.rows(panel.openFilters(), u"Doctor offers"_qs)[0]);
         QCOMPARE(panel.parameter(u"seesChildren"_qs), Json(true));
-        QCOMPARE(panel.sent(u"sees_children"_qs), QStringList{u"true"_qs});
+        QCOMPARE(panel.sent(u"sees_children"_qs), QStringList { u"true"_qs });
         QVERIFY(panel.widget.boolOptionSelected(panel.widget.filters()[2].groupChildren()->at(0)));
 
         const QList<Row> rows = panel.rows(panel.openFilters(), u"Doctor offers"_qs);
@@ -275,14 +276,14 @@ private slots:
     {
         SearchedPanel panel;
         panel.tap(panel.rows(panel.openFilters(), u"Gender"_qs)[2]);
-        QCOMPARE(panel.sent(u"gender"_qs), QStringList{u"M"_qs});
+        QCOMPARE(panel.sent(u"gender"_qs), QStringList { u"M"_qs });
         LogCapture log;
         QTest::mouseClick(panel.widget.statusHeader()->clearFiltersButton(), Qt::LeftButton);
         QTRY_COMPARE(panel.finished.count(), 3);
         QCOMPARE(log.matching(u"Clear filters tapped"_qs).size(), 1);
         QCOMPARE(panel.sent(u"gender"_qs), QStringList());
-        QCOMPARE(panel.sent(u"keyword"_qs), QStringList{u"heart"_qs});
-        QCOMPARE(panel.sent(u"my_providers"_qs), QStringList{u"5990"_qs});
+        QCOMPARE(panel.sent(u"keyword"_qs), QStringList { u"heart"_qs });
+        QCOMPARE(panel.sent(u"my_providers"_qs), QStringList { u"5990"_qs });
         QCOMPARE(panel.widget.filterCount(), 0);
         QVERIFY(!panel.widget.statusHeader()->clearFiltersButton()->isVisible());
     }
@@ -297,10 +298,10 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("sent");
 
-        const QStringList orders{u"Best match"_qs, u"Distance"_qs, u"Name"_qs};
-        const QStringList radii{u"5 miles"_qs, u"25 miles"_qs, u"100 miles"_qs};
+        const QStringList orders { u"Best match"_qs, u"Distance"_qs, u"Name"_qs };
+        const QStringList radii { u"5 miles"_qs, u"25 miles"_qs, u"100 miles"_qs };
         QTest::newRow("sort by name")
-                << true << u"Order doctors by"_qs << orders << 1 << 2 << u"sort_by_code"_qs << u"N"_qs;
+            << true << u"Order doctors by"_qs << orders << 1 << 2 << u"sort_by_code"_qs << u"N"_qs;
         QTest::newRow("same sort") << true << u"Order doctors by"_qs << orders << 1 << 1 << u"sort_by_code"_qs
                                    << QString();
         QTest::newRow("radius 100") << false << u"Search for doctors within"_qs << radii << 1 << 2
@@ -341,7 +342,7 @@ private slots:
             QCOMPARE(panel.fixture.server.requestsTo(doctorsPath).size(), std::size_t(1));
         } else {
             QTRY_COMPARE(panel.finished.count(), 2);
-            QCOMPARE(panel.sent(query), QStringList{sent});
+            QCOMPARE(panel.sent(query), QStringList { sent });
         }
     }
 

@@ -1,7 +1,7 @@
 #include "ui/app/PageRequests.h"
+#include "ui/detail/JsonViewer.h"
 #include "ui/shell/Navigator.h"
 #include "ui/shell/PageRouter.h"
-#include "ui/detail/JsonViewer.h"
 #include "ui/widgets/PageAppBar.h"
 
 #include <QPlainTextEdit>
@@ -41,21 +41,21 @@ private slots:
     void laysOutNestedWithAnIndentOfFour()
     {
         const Json data = Json::parse(
-                R"({"id":"p1","rating":{"average":4.5,"count":12},"tags":["a",true,null],"empty":{}})");
+            R"({"id":"p1","rating":{"average":4.5,"count":12},"tags":["a",true,null],"empty":{}})");
         JsonViewer viewer(data, u"Search Detail Response"_s);
         const QString expected = u"{\n"
-                                                "    \"id\": \"p1\",\n"
-                                                "    \"rating\": {\n"
-                                                "        \"average\": 4.5,\n"
-                                                "        \"count\": 12\n"
-                                                "    },\n"
-                                                "    \"tags\": [\n"
-                                                "        \"a\",\n"
-                                                "        true,\n"
-                                                "        null\n"
-                                                "    ],\n"
-                                                "    \"empty\": {}\n"
-                                                "}"_s;
+                                 "    \"id\": \"p1\",\n"
+                                 "    \"rating\": {\n"
+                                 "        \"average\": 4.5,\n"
+                                 "        \"count\": 12\n"
+                                 "    },\n"
+                                 "    \"tags\": [\n"
+                                 "        \"a\",\n"
+                                 "        true,\n"
+                                 "        null\n"
+                                 "    ],\n"
+                                 "    \"empty\": {}\n"
+                                 "}"_s;
         QCOMPARE(viewer.view()->toPlainText(), expected);
         QCOMPARE(viewer.windowTitleText(), u"Search Detail Response"_s);
         QVERIFY(viewer.view()->isReadOnly());
@@ -63,23 +63,22 @@ private slots:
 
     void colorsEachKindOfToken()
     {
-        JsonViewer viewer(Json::parse(R"({"name":"Ann","n":2.0,"ok":false,"x":null,"l":[1]})"),
-                          u"T"_s);
+        JsonViewer viewer(Json::parse(R"({"name":"Ann","n":2.0,"ok":false,"x":null,"l":[1]})"), u"T"_s);
         auto color = [](QRgb rgb) { return QColor::fromRgba(rgb).name(); };
         const QStringList tokens = coloredTokens(viewer.view()->document());
-        const QStringList expected{
-                "{@" + color(JsonViewer::Colors::bracket),     "\"name\"@" + color(JsonViewer::Colors::key),
-                ":@" + color(JsonViewer::Colors::punctuation), "\"Ann\"@" + color(JsonViewer::Colors::string),
-                ",@" + color(JsonViewer::Colors::punctuation), "\"n\"@" + color(JsonViewer::Colors::key),
-                ":@" + color(JsonViewer::Colors::punctuation), "2.0@" + color(JsonViewer::Colors::number),
-                ",@" + color(JsonViewer::Colors::punctuation), "\"ok\"@" + color(JsonViewer::Colors::key),
-                ":@" + color(JsonViewer::Colors::punctuation), "false@" + color(JsonViewer::Colors::boolean),
-                ",@" + color(JsonViewer::Colors::punctuation), "\"x\"@" + color(JsonViewer::Colors::key),
-                ":@" + color(JsonViewer::Colors::punctuation), "null@" + color(JsonViewer::Colors::null),
-                ",@" + color(JsonViewer::Colors::punctuation), "\"l\"@" + color(JsonViewer::Colors::key),
-                ":@" + color(JsonViewer::Colors::punctuation), "[@" + color(JsonViewer::Colors::bracket),
-                "1@" + color(JsonViewer::Colors::number),      "]@" + color(JsonViewer::Colors::bracket),
-                "}@" + color(JsonViewer::Colors::bracket),
+        const QStringList expected {
+            "{@" + color(JsonViewer::Colors::bracket),     "\"name\"@" + color(JsonViewer::Colors::key),
+            ":@" + color(JsonViewer::Colors::punctuation), "\"Ann\"@" + color(JsonViewer::Colors::string),
+            ",@" + color(JsonViewer::Colors::punctuation), "\"n\"@" + color(JsonViewer::Colors::key),
+            ":@" + color(JsonViewer::Colors::punctuation), "2.0@" + color(JsonViewer::Colors::number),
+            ",@" + color(JsonViewer::Colors::punctuation), "\"ok\"@" + color(JsonViewer::Colors::key),
+            ":@" + color(JsonViewer::Colors::punctuation), "false@" + color(JsonViewer::Colors::boolean),
+            ",@" + color(JsonViewer::Colors::punctuation), "\"x\"@" + color(JsonViewer::Colors::key),
+            ":@" + color(JsonViewer::Colors::punctuation), "null@" + color(JsonViewer::Colors::null),
+            ",@" + color(JsonViewer::Colors::punctuation), "\"l\"@" + color(JsonViewer::Colors::key),
+            ":@" + color(JsonViewer::Colors::punctuation), "[@" + color(JsonViewer::Colors::bracket),
+            "1@" + color(JsonViewer::Colors::number),      "]@" + color(JsonViewer::Colors::bracket),
+            "}@" + color(JsonViewer::Colors::bracket),
         };
         QCOMPARE(tokens, expected);
         QCOMPARE(viewer.view()->palette().color(QPalette::Base), QColor(0x1E, 0x1E, 0x1E));

@@ -102,7 +102,7 @@ private slots:
         list.setItems(3, factory(100));
         QVERIFY(old.isNull());
         QCOMPARE(list.verticalScrollBar()->value(), 0);
-        QCOMPARE(builtIndexes(list), (QSet<int>{0, 1, 2}));
+        QCOMPARE(builtIndexes(list), (QSet<int> { 0, 1, 2 }));
         list.clear();
         QCOMPARE(list.count(), 0);
         QCOMPARE(list.builtCount(), 0);

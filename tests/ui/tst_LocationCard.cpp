@@ -50,19 +50,17 @@ private slots:
         test::CardFixture fixture;
         LocationCard card(location(), ProfileImageType::square, fixture.context);
         QAccessibleInterface *iface = accessible(&card);
-        QCOMPARE(iface->text(QAccessible::Name),
-                 u"Location Harbor Heart Clinic, 1.5 miles away"_s);
-        QCOMPARE(iface->text(QAccessible::Description),
-                 u"Tap to view details for Harbor Heart Clinic"_s);
+        QCOMPARE(iface->text(QAccessible::Name), u"Location Harbor Heart Clinic, 1.5 miles away"_s);
+        QCOMPARE(iface->text(QAccessible::Description), u"Tap to view details for Harbor Heart Clinic"_s);
         QVERIFY(!card.isContainer());
         QVERIFY(card.isLiveRegion());
-        const QStringList expected{
-                u"Location Harbor Heart Clinic, 1.5 miles away"_s,
-                u"Open hours for Harbor Heart Clinic are Open today 8 AM - 8 PM"_s,
-                u"Address for Harbor Heart Clinic"_s,
-                u"Location Harbor Heart Clinic is open now, and offers walk-ins, appointment "
-                               "reservations, "
-                               "onsite lab draws"_s,
+        const QStringList expected {
+            u"Location Harbor Heart Clinic, 1.5 miles away"_s,
+            u"Open hours for Harbor Heart Clinic are Open today 8 AM - 8 PM"_s,
+            u"Address for Harbor Heart Clinic"_s,
+            u"Location Harbor Heart Clinic is open now, and offers walk-ins, appointment "
+            "reservations, "
+            "onsite lab draws"_s,
         };
         QCOMPARE(childNames(&card), expected);
         QCOMPARE(card.findChild<ProviderBadge *>()->image()->assetPath(),
@@ -81,21 +79,21 @@ private slots:
 
         const QString location = u"Location Harbor Heart Clinic "_s;
         QTest::newRow("open now only") << true << false << false << false << false << location + "is open now"
-                                       << QStringList{"Open Now"};
+                                       << QStringList { "Open Now" };
         QTest::newRow("reservations only")
-                << false << false << true << false << false << location + "offers appointment reservations"
-                << QStringList{"Reserve Spot"};
+            << false << false << true << false << false << location + "offers appointment reservations"
+            << QStringList { "Reserve Spot" };
         QTest::newRow("open, walk-ins and lab")
-                << true << true << false << false << true
-                << location + "is open now, and offers walk-ins, onsite lab draws"
-                << QStringList{"Open Now", "Walk-ins", "Has Lab"};
-        QTest::newRow("all")
-                << true << true << true << true << true
-                << location
-                           + "is open now, and offers walk-ins, appointment reservations, onsite imaging, "
-                             "onsite lab draws"
-                << QStringList{"Open Now", "Walk-ins", "Reserve Spot", "Has Imaging", "Has Lab"};
-        QTest::newRow("nothing") << false << false << false << false << false << QString() << QStringList{};
+            << true << true << false << false << true
+            << location + "is open now, and offers walk-ins, onsite lab draws"
+            << QStringList { "Open Now", "Walk-ins", "Has Lab" };
+        QTest::newRow("all") << true << true << true << true << true
+                             << location
+                + "is open now, and offers walk-ins, appointment reservations, onsite imaging, "
+                  "onsite lab draws"
+                             << QStringList { "Open Now", "Walk-ins", "Reserve Spot", "Has Imaging",
+                                              "Has Lab" };
+        QTest::newRow("nothing") << false << false << false << false << false << QString() << QStringList {};
     }
 
     void offersLabelAndChips()
@@ -114,7 +112,7 @@ private slots:
                               json["flags"]["accept_walk_ins"] = walkIns;
                               json["flags"]["onsite_imaging"] = imaging;
                               json["flags"]["onsite_lab_draws"] = lab;
-                              json["reserve_my_spot"] = {{"hold_my_place", reservations}};
+                              json["reserve_my_spot"] = { { "hold_my_place", reservations } };
                           }),
                           ProfileImageType::square, fixture.context);
         QCOMPARE(card.semanticsLabelOffers(), offers);
@@ -138,8 +136,7 @@ private slots:
                           }),
                           ProfileImageType::square, fixture.context);
         QCOMPARE(card.semanticsLabelString(), u"Location Location, 1.5 miles away"_s);
-        QCOMPARE(accessible(&card)->text(QAccessible::Description),
-                 u"Tap to view details for Location"_s);
+        QCOMPARE(accessible(&card)->text(QAccessible::Description), u"Tap to view details for Location"_s);
         QCOMPARE(card.semanticsLabelOffers(), u"Location Location is open now"_s);
         for (const QString &child : childNames(&card))
             QVERIFY2(!child.startsWith(u"Open hours"_s), qPrintable(child));
@@ -151,7 +148,7 @@ private slots:
         LocationCard card(location(), ProfileImageType::square, fixture.context);
         auto *heading = card.findChild<SectionHeading *>();
         QCOMPARE(heading->text(), u"Harbor Heart Clinic\nLong Beach"_s);
-        QCOMPARE(heading->textBlock()->linesFor(1000), (QStringList{"Harbor Heart Clinic", "Long Beach"}));
+        QCOMPARE(heading->textBlock()->linesFor(1000), (QStringList { "Harbor Heart Clinic", "Long Beach" }));
         QCOMPARE(heading->textBlock()->maxLines(), 2);
     }
 

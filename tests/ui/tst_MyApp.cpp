@@ -1,10 +1,10 @@
-#include "support/LogCapture.h"
 #include "RecordingUrlLauncher.h"
+#include "support/LogCapture.h"
 #include "support/ScriptedHttpServer.h"
+#include "ui/search/SearchMatches.h"
 #include "ui/shell/MyApp.h"
 #include "ui/shell/Navigator.h"
 #include "ui/style/Theme.h"
-#include "ui/search/SearchMatches.h"
 
 #include <QApplication>
 #include <QTest>
@@ -28,8 +28,7 @@ private slots:
 
         test::ScriptedHttpServer server;
         test::LogCapture log;
-        const PackageInfo info{u"demo"_s, u"demo"_s, u"1.2.3"_s,
-                               u"45"_s};
+        const PackageInfo info { u"demo"_s, u"demo"_s, u"1.2.3"_s, u"45"_s };
         MyApp window(info, server.baseUrl(), std::make_unique<test::RecordingUrlLauncher>());
 
         QCOMPARE(window.windowTitle(), u"Vozurive"_s);

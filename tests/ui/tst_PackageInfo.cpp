@@ -16,8 +16,7 @@ namespace {
 // The client executable of this build, next to the tests in the build tree.
 QString clientExecutable()
 {
-    return QDir(QCoreApplication::applicationDirPath())
-            .absoluteFilePath(u"../../src/app/vozurive"_s);
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(u"../../src/app/vozurive"_s);
 }
 
 QString withoutColours(QString text)
@@ -47,7 +46,7 @@ private slots:
     {
         QFETCH(QString, version);
         QFETCH(QString, line);
-        const PackageInfo info{u"demo"_s, u"demo"_s, version, u"45"_s};
+        const PackageInfo info { u"demo"_s, u"demo"_s, version, u"45"_s };
         QCOMPARE(info.logLine(), line);
     }
 
@@ -69,21 +68,19 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         client.setProcessEnvironment(environment);
-        client.start(clientExecutable(),
-                     {u"--service-url"_s, u"http://127.0.0.1:9"_s});
+        client.start(clientExecutable(), { u"--service-url"_s, u"http://127.0.0.1:9"_s });
         QVERIFY(client.waitForStarted());
         QString errors;
-        QTRY_VERIFY_WITH_TIMEOUT((errors += QString::fromUtf8(client.readAllStandardError()))
-                                         .contains(u"Package Info: "_s),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (errors += QString::fromUtf8(client.readAllStandardError())).contains(u"Package Info: "_s),
+            20000);
         client.kill();
         client.waitForFinished();
         // The build number is the one of the client's own build, which may be older than this test's.
-        const QRegularExpression expected(
-                u"^Package Info: Vozurive:vozurive "_s
-                        + QRegularExpression::escape(PackageInfo::current().version)
-                        + u" - \\d+ => main \\(\\./lib/app/main\\.cpp:\\d+:\\d+\\)$"_s,
-                QRegularExpression::MultilineOption);
+        const QRegularExpression expected(u"^Package Info: Vozurive:vozurive "_s
+                                              + QRegularExpression::escape(PackageInfo::current().version)
+                                              + u" - \\d+ => main \\(\\./lib/app/main\\.cpp:\\d+:\\d+\\)$"_s,
+                                          QRegularExpression::MultilineOption);
         QVERIFY2(expected.match(withoutColours(errors)).hasMatch(), qPrintable(withoutColours(errors)));
     }
 
@@ -96,14 +93,13 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         client.setProcessEnvironment(environment);
-        client.start(clientExecutable(),
-                     {u"--service-url"_s, u"http://search.example.org"_s});
+        client.start(clientExecutable(), { u"--service-url"_s, u"http://search.example.org"_s });
         QVERIFY(client.waitForFinished(20000));
         QCOMPARE(client.exitStatus(), QProcess::NormalExit);
         QVERIFY(client.exitCode() != 0);
         const QString errors = QString::fromUtf8(client.readAllStandardError());
         QVERIFY2(errors.contains(u"Invalid service URL \"http://search.example.org\": plain http is only "
-                         "allowed for a loopback host"_s),
+                                 "allowed for a loopback host"_s),
                  qPrintable(errors));
         QVERIFY(!errors.contains(u"Package Info: "_s));
     }

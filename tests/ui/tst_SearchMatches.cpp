@@ -1,9 +1,9 @@
+#include "search_Fixture.h"
 #include "ui/search/SearchMatches.h"
 #include "ui/search/SearchStatusHeader.h"
 #include "ui/search/SearchTypeaheadWidget.h"
-#include "ui/widgets/SlideOverlay.h"
 #include "ui/search/VozuriveWidget.h"
-#include "search_Fixture.h"
+#include "ui/widgets/SlideOverlay.h"
 #include "ui/widgets/TabSvg.h"
 
 #include <QAccessible>

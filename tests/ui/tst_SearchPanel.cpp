@@ -1,9 +1,9 @@
-#include "ui/widgets/LazyCardList.h"
+#include "search_Fixture.h"
 #include "ui/search/SearchStatusHeader.h"
 #include "ui/search/SearchTypeaheadWidget.h"
 #include "ui/search/SuggestionPopup.h"
 #include "ui/search/VozuriveWidget.h"
-#include "search_Fixture.h"
+#include "ui/widgets/LazyCardList.h"
 #include "ui/widgets/Semantics.h"
 
 #include <QAccessible>
@@ -35,8 +35,8 @@ struct Panel
     QSignalSpy finished;
 
     explicit Panel(VozuriveType type = VozuriveType::doctors)
-        : widget(type, fixture.context, ProfileImageType::square),
-          finished(&widget, &VozuriveWidget::searchFinished)
+        : widget(type, fixture.context, ProfileImageType::square)
+        , finished(&widget, &VozuriveWidget::searchFinished)
     {
         widget.resize(520, 700);
         widget.show();
@@ -80,10 +80,10 @@ private slots:
 
         QCOMPARE(panel.requestCount(), 1);
         const auto request = panel.lastRequest();
-        QCOMPARE(queryValues(request, u"keyword"_qs), QStringList{u"heart care"_qs});
-        QCOMPARE(queryValues(request, u"my_providers"_qs), QStringList{u"5990"_qs});
-        QCOMPARE(queryValues(request, u"sort_by_code"_qs), QStringList{u"D"_qs});
-        QCOMPARE(queryValues(request, u"max_radius_miles"_qs), QStringList{u"25"_qs});
+        QCOMPARE(queryValues(request, u"keyword"_qs), QStringList { u"heart care"_qs });
+        QCOMPARE(queryValues(request, u"my_providers"_qs), QStringList { u"5990"_qs });
+        QCOMPARE(queryValues(request, u"sort_by_code"_qs), QStringList { u"D"_qs });
+        QCOMPARE(queryValues(request, u"max_radius_miles"_qs), QStringList { u"25"_qs });
 
         SearchStatusHeader *header = panel.widget.statusHeader();
         QVERIFY(header->isVisible());
@@ -123,12 +123,12 @@ private slots:
         QTest::newRow("no doctors") << true << 0 << 200 << u"0 doctors within 25 mi"_qs
                                     << u"0 doctors within  25 miles ordered by Distance"_qs << false;
         QTest::newRow("one location")
-                << false << 1 << 200 << u"1 location within 25 mi ordered by Distance"_qs
-                << u"1 location within  25 miles ordered by Distance"_qs << true;
+            << false << 1 << 200 << u"1 location within 25 mi ordered by Distance"_qs
+            << u"1 location within  25 miles ordered by Distance"_qs << true;
         QTest::newRow("locations") << false << 4 << 200 << u"4 locations within 25 mi ordered by Distance"_qs
                                    << u"4 locations within  25 miles ordered by Distance"_qs << true;
         QTest::newRow("failed search")
-                << true << 2 << 500 << u"0 doctors within "_qs << u"0 doctors within "_qs << false;
+            << true << 2 << 500 << u"0 doctors within "_qs << u"0 doctors within "_qs << false;
     }
 
     void headerWording()
@@ -193,16 +193,16 @@ private slots:
 
         panel.submit(u"heart"_s);
         const auto again = panel.lastRequest();
-        QCOMPARE(queryValues(again, u"gender"_qs), QStringList{u"F"_qs});
-        QCOMPARE(queryValues(again, u"sort_by_code"_qs), QStringList{u"N"_qs});
+        QCOMPARE(queryValues(again, u"gender"_qs), QStringList { u"F"_qs });
+        QCOMPARE(queryValues(again, u"sort_by_code"_qs), QStringList { u"N"_qs });
 
         // Another keyword starts afresh.
         panel.submit(u"lung"_s);
         const auto other = panel.lastRequest();
-        QCOMPARE(queryValues(other, u"keyword"_qs), QStringList{u"lung"_qs});
+        QCOMPARE(queryValues(other, u"keyword"_qs), QStringList { u"lung"_qs });
         QCOMPARE(queryValues(other, u"gender"_qs), QStringList());
-        QCOMPARE(queryValues(other, u"sort_by_code"_qs), QStringList{u"D"_qs});
-        QCOMPARE(queryValues(other, u"my_providers"_qs), QStringList{u"5990"_qs});
+        QCOMPARE(queryValues(other, u"sort_by_code"_qs), QStringList { u"D"_qs });
+        QCOMPARE(queryValues(other, u"my_providers"_qs), QStringList { u"5990"_qs });
     }
 
     void secondSuggestionResetsTheParameters()
@@ -210,9 +210,9 @@ private slots:
         Panel panel;
         panel.answer(searchAnswer(true, 3, doctorFilterCounts()));
         panel.fixture.server.on(
-                typeaheadPath,
-                jsonAnswer({{"typeahead_results",
-                             {suggestionJson("Specialty", "Cardiology", "specialties", "specialty")}}}));
+            typeaheadPath,
+            jsonAnswer({ { "typeahead_results",
+                           { suggestionJson("Specialty", "Cardiology", "specialties", "specialty") } } }));
         SearchTypeaheadWidget *field = panel.widget.typeahead();
         const auto chooseFirstSuggestion = [&] {
             QSignalSpy updated(field, &SearchTypeaheadWidget::suggestionsUpdated);
@@ -232,17 +232,17 @@ private slots:
 
         chooseFirstSuggestion();
         QCOMPARE(field->text(), u"Cardiology"_qs);
-        QCOMPARE(queryValues(panel.lastRequest(), u"specialty"_qs), QStringList{u"Cardiology"_qs});
+        QCOMPARE(queryValues(panel.lastRequest(), u"specialty"_qs), QStringList { u"Cardiology"_qs });
         panel.widget.applyParameter(u"gender"_qs, "Male");
         QTRY_COMPARE(panel.finished.count(), 2);
 
         // The same suggestion object again keeps the filter.
         QCoro::waitFor(panel.widget.typeaheadOptionSelected(panel.widget.typeaheadSelection()));
-        QCOMPARE(queryValues(panel.lastRequest(), u"gender"_qs), QStringList{u"M"_qs});
+        QCOMPARE(queryValues(panel.lastRequest(), u"gender"_qs), QStringList { u"M"_qs });
 
         // A suggestion fetched again is another one, even with the same text: the filters go.
         chooseFirstSuggestion();
-        QCOMPARE(queryValues(panel.lastRequest(), u"specialty"_qs), QStringList{u"Cardiology"_qs});
+        QCOMPARE(queryValues(panel.lastRequest(), u"specialty"_qs), QStringList { u"Cardiology"_qs });
         QCOMPARE(queryValues(panel.lastRequest(), u"gender"_qs), QStringList());
     }
 

@@ -53,7 +53,7 @@ private slots:
         Semantics node(u"Doctor Ann Lee"_s, text);
         QCOMPARE(accessible(&node)->childCount(), 0);
         node.setExcludeSemantics(false);
-        QCOMPARE(childNames(&node), QStringList{u"Ann Lee"_s});
+        QCOMPARE(childNames(&node), QStringList { u"Ann Lee"_s });
     }
 
     // Children are found through unlabelled containers, hidden nodes are left out and nested
@@ -74,7 +74,7 @@ private slots:
         gone->hide();
 
         QCOMPARE(accessible(&card)->role(), QAccessible::Grouping);
-        QCOMPARE(childNames(&card), (QStringList{u"Left"_s, u"Cardiology"_s}));
+        QCOMPARE(childNames(&card), (QStringList { u"Left"_s, u"Cardiology"_s }));
         QAccessibleInterface *first = accessible(&card)->child(0);
         QCOMPARE(accessible(&card)->indexOfChild(first), 0);
     }
@@ -86,7 +86,7 @@ private slots:
         QSignalSpy taps(&node, &Semantics::tapRequested);
         QAccessibleActionInterface *actions = accessible(&node)->actionInterface();
         QVERIFY(actions);
-        QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        QCOMPARE(actions->actionNames(), QStringList { QAccessibleActionInterface::pressAction() });
         QCOMPARE(actions->localizedActionDescription(QAccessibleActionInterface::pressAction()),
                  u"Tap to view details for Clinic"_s);
         actions->doAction(QAccessibleActionInterface::pressAction());

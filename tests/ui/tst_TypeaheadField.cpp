@@ -1,6 +1,6 @@
+#include "search_Fixture.h"
 #include "ui/search/SearchTypeaheadWidget.h"
 #include "ui/search/SuggestionPopup.h"
-#include "search_Fixture.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -25,13 +25,13 @@ struct Field
 
     explicit Field(bool doctors = true, bool locations = false)
         : widget(
-                doctors, locations,
-                [this](TypeaheadSelection selection) -> QCoro::Task<> {
-                    selected.push_back(std::move(selection));
-                    co_return;
-                },
-                u"Enter a keyword to search for doctors."_qs, fixture.context),
-          updated(&widget, &SearchTypeaheadWidget::suggestionsUpdated)
+            doctors, locations,
+            [this](TypeaheadSelection selection) -> QCoro::Task<> {
+                selected.push_back(std::move(selection));
+                co_return;
+            },
+            u"Enter a keyword to search for doctors."_qs, fixture.context)
+        , updated(&widget, &SearchTypeaheadWidget::suggestionsUpdated)
     {
         widget.resize(400, 80);
         widget.show();
@@ -43,14 +43,14 @@ struct Field
     std::size_t typeaheadRequests() const { return fixture.server.requestsTo(typeaheadPath).size(); }
     void answer(const Json &results)
     {
-        fixture.server.on(typeaheadPath, jsonAnswer({{"typeahead_results", results}}));
+        fixture.server.on(typeaheadPath, jsonAnswer({ { "typeahead_results", results } }));
     }
 };
 
 Json twoSuggestions()
 {
-    return {suggestionJson("Specialty", "Cardiology", "specialties", "specialty"),
-            suggestionJson("Doctor", "Carla Diaz", "nameMatch", "doctor")};
+    return { suggestionJson("Specialty", "Cardiology", "specialties", "specialty"),
+             suggestionJson("Doctor", "Carla Diaz", "nameMatch", "doctor") };
 }
 
 } // namespace
@@ -72,9 +72,9 @@ private slots:
         QTRY_COMPARE(field.updated.count(), 1);
         QCOMPARE(field.typeaheadRequests(), std::size_t(1));
         const auto request = field.fixture.server.requestsTo(typeaheadPath).front();
-        QCOMPARE(queryValues(request, u"keyword"_qs), QStringList{u"car"_qs});
-        QCOMPARE(queryValues(request, u"include_doctors"_qs), QStringList{u"true"_qs});
-        QCOMPARE(queryValues(request, u"include_locations"_qs), QStringList{u"false"_qs});
+        QCOMPARE(queryValues(request, u"keyword"_qs), QStringList { u"car"_qs });
+        QCOMPARE(queryValues(request, u"include_doctors"_qs), QStringList { u"true"_qs });
+        QCOMPARE(queryValues(request, u"include_locations"_qs), QStringList { u"false"_qs });
 
         SuggestionPopup *list = field.widget.suggestionList();
         QVERIFY(list->isOpen());
@@ -100,9 +100,9 @@ private slots:
         QTest::newRow("nothing found") << u"{\"typeahead_results\": []}"_qs << 200 << u"No matches found"_qs
                                        << u"No matches found for search term xyz"_qs;
         QTest::newRow("service down")
-                << u"{}"_qs << 503 << u"No matches found"_qs << u"No matches found for search term xyz"_qs;
+            << u"{}"_qs << 503 << u"No matches found"_qs << u"No matches found for search term xyz"_qs;
         QTest::newRow("malformed suggestion")
-                << u"{\"typeahead_results\": [{\"group_name\": 1}]}"_qs << 200 << u"Error: "_qs << QString();
+            << u"{\"typeahead_results\": [{\"group_name\": 1}]}"_qs << 200 << u"Error: "_qs << QString();
     }
 
     void noMatchesAndErrors()
@@ -113,7 +113,7 @@ private slots:
         QFETCH(QString, label);
 
         Field field;
-        field.fixture.server.on(typeaheadPath, {status, body.toStdString(), "application/json", {}});
+        field.fixture.server.on(typeaheadPath, { status, body.toStdString(), "application/json", {} });
         QTest::keyClicks(field.edit(), u"xyz"_qs);
         QTRY_COMPARE(field.updated.count(), 1);
         QLabel *message = field.widget.suggestionList()->messageLabel();
@@ -137,7 +137,7 @@ private slots:
         QTest::keyClick(field.edit(), Qt::Key_Down);
         QTest::keyClick(field.edit(), Qt::Key_Down);
         QTest::keyClick(field.edit(), Qt::Key_Down); // wraps to the first
-        QTest::keyClick(field.edit(), Qt::Key_Up);   // and back to the last
+        QTest::keyClick(field.edit(), Qt::Key_Up); // and back to the last
         QCOMPARE(field.widget.suggestionList()->currentRow(), 1);
         QTest::keyClick(field.edit(), Qt::Key_Return);
         QTRY_COMPARE(field.selected.size(), std::size_t(1));
@@ -192,22 +192,22 @@ private slots:
 
         QTest::newRow("keyword") << true << false << u"Keyword"_qs << u"Show doctors  matching keyword X"_qs;
         QTest::newRow("location, both")
-                << true << true << u"Location"_qs << u"Show doctors and locations  with location named X"_qs;
+            << true << true << u"Location"_qs << u"Show doctors and locations  with location named X"_qs;
         QTest::newRow("location, locations")
-                << false << true << u"Location"_qs << u"Show locations  named X"_qs;
+            << false << true << u"Location"_qs << u"Show locations  named X"_qs;
         QTest::newRow("location, doctors")
-                << true << false << u"Location"_qs << u"Show doctors  at location X"_qs;
+            << true << false << u"Location"_qs << u"Show doctors  at location X"_qs;
         QTest::newRow("specialty, locations") << false << true << u"Specialty"_qs
                                               << u"Show locations  with doctors that have specialty of X"_qs;
         QTest::newRow("specialty, doctors")
-                << true << false << u"Specialty"_qs << u"Show doctors  with a specialty of X"_qs;
+            << true << false << u"Specialty"_qs << u"Show doctors  with a specialty of X"_qs;
         QTest::newRow("doctor, neither flag")
-                << false << false << u"Doctor"_qs << u"Show doctors and locations  with doctor named X"_qs;
+            << false << false << u"Doctor"_qs << u"Show doctors and locations  with doctor named X"_qs;
         QTest::newRow("doctor, doctors") << true << false << u"Doctor"_qs << u"Show doctors  named X"_qs;
         QTest::newRow("other group") << false << true << u"Service"_qs
                                      << u"Show locations  with Service matching X"_qs;
         QTest::newRow("lower case group")
-                << true << false << u"keyword"_qs << u"Show doctors  with keyword matching X"_qs;
+            << true << false << u"keyword"_qs << u"Show doctors  with keyword matching X"_qs;
     }
 
     void spokenLabels()
@@ -219,12 +219,12 @@ private slots:
 
         Field field(doctors, locations);
         const auto suggestion = TypeaheadSuggestion::fromJson(
-                suggestionJson(group.toUtf8().constData(), "X", "keyword", "keyword"));
+            suggestionJson(group.toUtf8().constData(), "X", "keyword", "keyword"));
         LogCapture log;
         QCOMPARE(field.widget.getSemanticsLabelForSuggestion(suggestion), label);
         QCOMPARE(log.matching(u"getSemanticsLabelForSuggestion: group: "_qs + group
                               + u" match string: X semantics: "_qs + label)
-                         .size(),
+                     .size(),
                  1);
     }
 

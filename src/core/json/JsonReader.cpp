@@ -34,10 +34,9 @@ const Json *valueAt(const Json &object, std::string_view key)
     return &*found;
 }
 
-
 template<typename T, typename Accept, typename Convert>
-std::optional<T> readOptional(const Json &object, std::string_view key, const char *expected,
-                              Accept accept, Convert convert, Where where)
+std::optional<T> readOptional(const Json &object, std::string_view key, const char *expected, Accept accept,
+                              Convert convert, Where where)
 {
     const Json *value = valueAt(object, key);
     if (!value)
@@ -137,8 +136,8 @@ std::optional<qint64> optionalInt(const Json &object, std::string_view key, Wher
         object, key, "an integer",
         [](const Json &v) {
             return v.is_number_integer()
-                   || (v.is_number_unsigned()
-                       && v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<qint64>::max()));
+                || (v.is_number_unsigned()
+                    && v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<qint64>::max()));
         },
         [](const Json &v) { return v.get<qint64>(); }, where);
 }

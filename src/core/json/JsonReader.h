@@ -28,8 +28,7 @@ bool isAbsent(const Json &object, std::string_view key);
 const Json &requireObject(const Json &value, std::string_view what, Where where = Where::current());
 
 QString requiredText(const Json &object, std::string_view key, Where where = Where::current());
-std::optional<QString> optionalText(const Json &object, std::string_view key,
-                                    Where where = Where::current());
+std::optional<QString> optionalText(const Json &object, std::string_view key, Where where = Where::current());
 
 double requiredDouble(const Json &object, std::string_view key, Where where = Where::current());
 std::optional<double> optionalDouble(const Json &object, std::string_view key,
@@ -40,12 +39,10 @@ std::optional<double> optionalNumber(const Json &object, std::string_view key,
                                      Where where = Where::current());
 
 qint64 requiredInt(const Json &object, std::string_view key, Where where = Where::current());
-std::optional<qint64> optionalInt(const Json &object, std::string_view key,
-                                  Where where = Where::current());
+std::optional<qint64> optionalInt(const Json &object, std::string_view key, Where where = Where::current());
 
 bool requiredBool(const Json &object, std::string_view key, Where where = Where::current());
-std::optional<bool> optionalBool(const Json &object, std::string_view key,
-                                 Where where = Where::current());
+std::optional<bool> optionalBool(const Json &object, std::string_view key, Where where = Where::current());
 
 // A list of texts; missing or null gives an empty list.
 QStringList textList(const Json &object, std::string_view key, Where where = Where::current());

@@ -90,8 +90,8 @@ CustomLogger::Sink CustomLogger::setSink(Sink newSink)
 
 CustomLogger::CallSite CustomLogger::CallSite::from(const Where &where)
 {
-    return {memberName(where.function_name()), QString::fromUtf8(where.file_name()), where.line(),
-            where.column()};
+    return { memberName(where.function_name()), QString::fromUtf8(where.file_name()), where.line(),
+             where.column() };
 }
 
 QString CustomLogger::callerSuffix(const CallSite &caller)
@@ -139,7 +139,8 @@ void CustomLogger::log(const QString &message, Argb color, LogLevel level, const
     if (level == LogLevel::trace || level == LogLevel::debug)
         return;
 
-    QString line = colorize(message, color) + colorize(callerSuffix(CallSite::from(caller)), Palette::black54);
+    QString line =
+        colorize(message, color) + colorize(callerSuffix(CallSite::from(caller)), Palette::black54);
     if (error)
         line += u"\n  error: "_qs + QString::fromUtf8(error->what());
     write(line);

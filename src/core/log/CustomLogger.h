@@ -4,8 +4,8 @@
 #include "core/log/LogLevel.h"
 #include "core/log/StackTrace.h"
 
-#include <QtGlobal>
 #include <QString>
+#include <QtGlobal>
 #include <exception>
 #include <functional>
 #include <optional>

@@ -6,7 +6,6 @@ VozuriveError::VozuriveError(const QString &message, std::source_location where)
     : std::runtime_error(message.toStdString())
     , m_where(where)
     , m_stackTrace(StackTrace::current())
-{
-}
+{ }
 
 } // namespace vozurive

@@ -1,9 +1,9 @@
 #include "core/records/Doctor.h"
 
+#include "core/json/JsonReader.h"
 #include "core/log/CustomLogger.h"
 #include "core/records/RecordHelpers.h"
 #include "core/search/SearchOptionsForType.h"
-#include "core/json/JsonReader.h"
 
 #include <QLocale>
 

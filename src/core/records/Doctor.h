@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json/Json.h"
 #include "core/records/Address.h"
 #include "core/records/Contacts.h"
 #include "core/records/DoctorAttributes.h"
@@ -9,7 +10,6 @@
 #include "core/records/DoctorLocationFlags.h"
 #include "core/records/DoctorName.h"
 #include "core/records/SearchBase.h"
-#include "core/json/Json.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json/Json.h"
 #include "core/records/Address.h"
 #include "core/records/DoctorLocationFlags.h"
 #include "core/records/DoctorLocationServiceHours.h"
@@ -8,7 +9,6 @@
 #include "core/records/LocationReserveMySpot.h"
 #include "core/records/MongoGeoLocation.h"
 #include "core/records/ProviderURLs.h"
-#include "core/json/Json.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "core/records/Location.h"
 
+#include "core/json/JsonReader.h"
 #include "core/records/RecordHelpers.h"
 #include "core/util/TextHelpers.h"
-#include "core/json/JsonReader.h"
 
 namespace vozurive {
 

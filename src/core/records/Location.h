@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json/Json.h"
 #include "core/records/Address.h"
 #include "core/records/Contacts.h"
 #include "core/records/ExternalId.h"
@@ -17,7 +18,6 @@
 #include "core/records/MongoGeoLocation.h"
 #include "core/records/SearchBase.h"
 #include "core/records/ServicePointer.h"
-#include "core/json/Json.h"
 
 #include <QList>
 #include <QString>

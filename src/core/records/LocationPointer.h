@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/records/MongoGeoLocation.h"
 #include "core/json/Json.h"
+#include "core/records/MongoGeoLocation.h"
 
 #include <QString>
 #include <optional>

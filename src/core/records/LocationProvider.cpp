@@ -1,7 +1,7 @@
 #include "core/records/LocationProvider.h"
 
-#include "core/records/RecordHelpers.h"
 #include "core/json/JsonReader.h"
+#include "core/records/RecordHelpers.h"
 
 namespace vozurive {
 

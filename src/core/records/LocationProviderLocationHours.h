@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/log/AnsiColors.h"
 #include "core/json/Json.h"
+#include "core/log/AnsiColors.h"
 
 #include <QString>
 #include <optional>

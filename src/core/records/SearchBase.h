@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/json/Json.h"
 #include "core/records/ProviderURLs.h"
 #include "core/records/StarRating.h"
-#include "core/json/Json.h"
 
 #include <QString>
 #include <QStringList>

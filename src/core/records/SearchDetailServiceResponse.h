@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/json/Json.h"
 #include "core/records/Doctor.h"
 #include "core/records/Location.h"
-#include "core/json/Json.h"
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "core/search/JsonValueText.h"
 
-#include "core/util/TextHelpers.h"
 #include "core/json/JsonReader.h"
+#include "core/util/TextHelpers.h"
 
 #include <QStringList>
 

@@ -12,13 +12,13 @@ SearchDetailServiceParameters::SearchDetailServiceParameters(QString id, double 
     , m_longitude(longitude)
     , m_latitude(latitude)
     , m_includeMetadata(includeMetadata)
-{}
+{ }
 
 QString SearchDetailServiceParameters::searchDetailURL(const QString &hostName) const
 {
     return hostName + QString::fromLatin1(kPath) + u"?ID="_qs + percentEncode(m_id) + u"&longitude="_qs
-            + numberText(m_longitude) + u"&latitude="_qs + numberText(m_latitude) + u"&include_metadata="_qs
-            + (m_includeMetadata ? u"true"_s : u"false"_s);
+        + numberText(m_longitude) + u"&latitude="_qs + numberText(m_latitude) + u"&include_metadata="_qs
+        + (m_includeMetadata ? u"true"_s : u"false"_s);
 }
 
 } // namespace vozurive

@@ -10,11 +10,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Doctor filters that count as search data whenever they are set, true or false.
-constexpr std::array<const char *, 14> kYesNoFilters{
-        "isPCP",        "isSpecialist",        "hasVideoProfile", "usesHealthSystemsEmr",
-        "seesNewborns", "seesInfantsToddlers", "seesChildren",    "seesAdolescents",
-        "seesAdults",   "seesGeriatrics",      "openScheduling",  "acceptNewPatients",
-        "videoVisits",  "tytocareVisits"};
+constexpr std::array<const char *, 14> kYesNoFilters {
+    "isPCP",        "isSpecialist",        "hasVideoProfile", "usesHealthSystemsEmr",
+    "seesNewborns", "seesInfantsToddlers", "seesChildren",    "seesAdolescents",
+    "seesAdults",   "seesGeriatrics",      "openScheduling",  "acceptNewPatients",
+    "videoVisits",  "tytocareVisits"
+};
 
 } // namespace
 

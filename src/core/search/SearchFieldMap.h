@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/search/SearchResultFilterType.h"
 #include "core/json/Json.h"
+#include "core/search/SearchResultFilterType.h"
 
 #include <QString>
 #include <optional>

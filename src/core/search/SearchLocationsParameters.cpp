@@ -10,8 +10,8 @@ SearchLocationsParameters::SearchLocationsParameters()
     set(u"includeLocations"_s, true);
     set(u"includePharmacies"_s, false);
     for (const char *property :
-         {"acceptWalkIns", "onsiteImaging", "onsiteLabDraws", "openNow", "openBefore8", "openAfter5",
-          "openTodayBefore8", "openTodayAfter5", "openWeekends", "holdMyPlace"})
+         { "acceptWalkIns", "onsiteImaging", "onsiteLabDraws", "openNow", "openBefore8", "openAfter5",
+           "openTodayBefore8", "openTodayAfter5", "openWeekends", "holdMyPlace" })
         set(QString::fromLatin1(property), nullptr);
 }
 

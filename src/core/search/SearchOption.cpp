@@ -9,7 +9,7 @@ SearchOption::SearchOption(Json code, QString shortDescription, QString longDesc
     , m_shortDescription(std::move(shortDescription))
     , m_longDescription(std::move(longDescription))
     , m_defaultOption(defaultOption)
-{}
+{ }
 
 SearchOption SearchOption::fromJson(const Json &json)
 {

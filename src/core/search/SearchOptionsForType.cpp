@@ -1,8 +1,8 @@
 #include "core/search/SearchOptionsForType.h"
 
+#include "core/json/JsonReader.h"
 #include "core/log/CustomLogger.h"
 #include "core/services/JsonRequest.h"
-#include "core/json/JsonReader.h"
 
 namespace vozurive {
 
@@ -46,7 +46,7 @@ SearchOptionsForType::SearchOptionsForType(std::vector<SearchOption> sortOptions
     , m_outputModeOptions(std::move(outputModeOptions))
     , m_distanceOptions(std::move(distanceOptions))
     , m_filterMapping(std::move(filterMapping))
-{}
+{ }
 
 QCoro::Task<SearchOptionsForType>
 SearchOptionsForType::getSearchOptions(SearchOptionsType type, QString hostName, QNetworkAccessManager &http)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/json/Json.h"
 #include "core/search/SearchFieldMappings.h"
 #include "core/search/SearchOption.h"
 #include "core/search/SearchOptionsType.h"
-#include "core/json/Json.h"
 
 #include <QString>
 #include <optional>

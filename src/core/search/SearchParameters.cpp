@@ -1,5 +1,6 @@
 #include "core/search/SearchParameters.h"
 
+#include "core/json/JsonReader.h"
 #include "core/log/CustomLogger.h"
 #include "core/log/VozuriveError.h"
 #include "core/search/JsonValueText.h"
@@ -8,7 +9,6 @@
 #include "core/search/SearchOrigin.h"
 #include "core/search/TypeaheadSuggestion.h"
 #include "core/util/TextHelpers.h"
-#include "core/json/JsonReader.h"
 
 #include <array>
 
@@ -23,9 +23,9 @@ const char *const kOutputMode = "for_app_list";
 
 // The properties that, holding a text or list, give every kind of search something to search for; also
 // the common properties that follow the fixed settings, in this order.
-constexpr std::array<const char *, 9> kSearchTerms{"keyword",      "nameMatch",   "locationName",
-                                                   "locationType", "specialties", "services",
-                                                   "ailments",     "insurances",  "languages"};
+constexpr std::array<const char *, 9> kSearchTerms { "keyword",      "nameMatch",   "locationName",
+                                                     "locationType", "specialties", "services",
+                                                     "ailments",     "insurances",  "languages" };
 
 // Appends "&" when the query already holds a pair.
 void appendPair(QString &query, const QString &name, const QString &valueText)
@@ -111,7 +111,7 @@ bool SearchParameters::hasValueAt(std::string_view property) const
 {
     const Json &value = valueOf(property);
     return (value.is_string() && !value.get_ref<const std::string &>().empty())
-            || (value.is_array() && !value.empty());
+        || (value.is_array() && !value.empty());
 }
 
 bool SearchParameters::isPresentAndNotEmpty(std::string_view property) const
@@ -159,7 +159,7 @@ void SearchParameters::loadFromSuggestion(const TypeaheadSuggestion &suggestion)
 {
     const QString &type = suggestion.matchType();
     const std::string text = suggestion.matchString().toStdString();
-    const auto setList = [&](const char *property) { m_properties[property] = Json::array({text}); };
+    const auto setList = [&](const char *property) { m_properties[property] = Json::array({ text }); };
     if (type == u"doctor")
         m_properties["nameMatch"] = text;
     else if (type == u"location" || type == u"pharmacy")

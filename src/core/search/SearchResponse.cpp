@@ -1,7 +1,7 @@
 #include "core/search/SearchResponse.h"
 
-#include "core/search/JsonValueText.h"
 #include "core/json/JsonReader.h"
+#include "core/search/JsonValueText.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@ namespace vozurive {
 
 SearchResponse::SearchResponse(SearchResponseType type)
     : m_type(type)
-{}
+{ }
 
 SearchResponse SearchResponse::fromJson(const std::optional<QString> &keyword, SearchResponseType type,
                                         Json body)
@@ -25,7 +25,7 @@ SearchResponse SearchResponse::fromJson(const std::optional<QString> &keyword, S
         response.m_locations.reserve(matches.size());
         for (const Json &match : matches)
             response.m_locations.push_back(
-                    Location::fromJson(keyword, json::requireObject(match, "matches")));
+                Location::fromJson(keyword, json::requireObject(match, "matches")));
     }
     json::requiredText(body, "duration");
     json::requiredText(body, "search_type");

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/json/Json.h"
 #include "core/records/Doctor.h"
 #include "core/records/Location.h"
 #include "core/search/SearchResponseFilters.h"
 #include "core/search/SearchResponseType.h"
-#include "core/json/Json.h"
 
 #include <QString>
 #include <optional>

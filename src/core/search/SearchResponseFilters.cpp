@@ -1,8 +1,8 @@
 #include "core/search/SearchResponseFilters.h"
 
+#include "core/json/JsonReader.h"
 #include "core/log/CustomLogger.h"
 #include "core/search/JsonValueText.h"
-#include "core/json/JsonReader.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ std::vector<SearchFilterOption> readOptions(const Json &json)
         if (!count.is_number_integer())
             throw JsonReadError(u"\"options\": expected an integer count for \""_qs
                                 + json::toQString(entry.key()) + u"\", got "_qs + json::describe(count));
-        result.push_back({json::toQString(entry.key()), count.get<qint64>()});
+        result.push_back({ json::toQString(entry.key()), count.get<qint64>() });
     }
     return result;
 }
@@ -117,7 +117,7 @@ Json SearchResponseFilters::toJson() const
     json["criteriaProperty"] = json::orNull(m_criteriaProperty);
     Json options = Json::array();
     for (const SearchFilterOption &option : m_options)
-        options.push_back(Json{{option.value.toStdString(), option.count}});
+        options.push_back(Json { { option.value.toStdString(), option.count } });
     json["options"] = std::move(options);
     Json children;
     if (m_groupChildren) {
@@ -147,8 +147,8 @@ bool SearchResponseFilters::shouldDisplay() const
         return !m_options.empty();
     case SearchResultFilterType::group:
         return m_groupChildren
-                && std::any_of(m_groupChildren->begin(), m_groupChildren->end(),
-                               [](const SearchResponseFilters &child) { return child.shouldDisplay(); });
+            && std::any_of(m_groupChildren->begin(), m_groupChildren->end(),
+                           [](const SearchResponseFilters &child) { return child.shouldDisplay(); });
     case SearchResultFilterType::hidden:
     case SearchResultFilterType::alias:
         return false;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/json/Json.h"
 #include "core/search/SearchFilterOption.h"
 #include "core/search/SearchResultFilterType.h"
-#include "core/json/Json.h"
 
 #include <QString>
 #include <QStringList>

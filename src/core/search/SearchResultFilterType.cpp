@@ -8,14 +8,14 @@
 namespace vozurive {
 namespace {
 
-constexpr std::array<std::pair<SearchResultFilterType, const char16_t *>, 6> kNames{{
-        {SearchResultFilterType::pickOne, u"pickOne"},
-        {SearchResultFilterType::pickMultiple, u"pickMultiple"},
-        {SearchResultFilterType::boolean, u"boolean"},
-        {SearchResultFilterType::group, u"group"},
-        {SearchResultFilterType::hidden, u"hidden"},
-        {SearchResultFilterType::alias, u"alias"},
-}};
+constexpr std::array<std::pair<SearchResultFilterType, const char16_t *>, 6> kNames { {
+    { SearchResultFilterType::pickOne, u"pickOne" },
+    { SearchResultFilterType::pickMultiple, u"pickMultiple" },
+    { SearchResultFilterType::boolean, u"boolean" },
+    { SearchResultFilterType::group, u"group" },
+    { SearchResultFilterType::hidden, u"hidden" },
+    { SearchResultFilterType::alias, u"alias" },
+} };
 
 } // namespace
 

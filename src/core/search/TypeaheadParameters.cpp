@@ -18,16 +18,16 @@ TypeaheadParameters::TypeaheadParameters(QString keyword, bool includeDoctors, b
     : m_keyword(std::move(keyword))
     , m_includeDoctors(includeDoctors || !includeLocations)
     , m_includeLocations(includeLocations)
-{}
+{ }
 
 QString TypeaheadParameters::typeaheadURL(const QString &hostName) const
 {
     return hostName + QString::fromLatin1(kPath) + u"?keyword="_qs + percentEncode(m_keyword)
-            + u"&max_rows="_qs + numberText(qint64(m_maxRows)) + u"&include_doctors="_qs
-            + flagText(m_includeDoctors) + u"&include_locations="_qs + flagText(m_includeLocations)
-            + u"&include_metadata="_qs + flagText(m_includeMetadata) + u"&use_promise_await_all="_qs
-            + flagText(m_usePromiseAwaitAll) + u"&longitude="_qs + numberText(m_lon) + u"&latitude="_qs
-            + numberText(m_lat) + u"&max_radius_miles="_qs + numberText(qint64(m_maxRadiusMiles));
+        + u"&max_rows="_qs + numberText(qint64(m_maxRows)) + u"&include_doctors="_qs
+        + flagText(m_includeDoctors) + u"&include_locations="_qs + flagText(m_includeLocations)
+        + u"&include_metadata="_qs + flagText(m_includeMetadata) + u"&use_promise_await_all="_qs
+        + flagText(m_usePromiseAwaitAll) + u"&longitude="_qs + numberText(m_lon) + u"&latitude="_qs
+        + numberText(m_lat) + u"&max_radius_miles="_qs + numberText(qint64(m_maxRadiusMiles));
 }
 
 } // namespace vozurive

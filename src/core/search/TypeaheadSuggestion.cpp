@@ -17,17 +17,17 @@ TypeaheadSuggestion::TypeaheadSuggestion(QString groupName, QString groupDisplay
     , m_matchTypeSequence(matchTypeSequence)
     , m_matchType(std::move(matchType))
     , m_distance(distance)
-{}
+{ }
 
 TypeaheadSuggestion TypeaheadSuggestion::fromJson(const Json &json)
 {
     json::requireObject(json, "typeahead suggestion");
     return TypeaheadSuggestion(
-            json::requiredText(json, "group_name"), json::requiredText(json, "group_display_name"),
-            json::requiredText(json, "match_string"), json::requiredText(json, "id"),
-            json::requiredText(json, "search_field"), json::requiredText(json, "search_value"),
-            json::requiredInt(json, "match_type_sequence"), json::requiredText(json, "match_type"),
-            json::optionalNumber(json, "distance"));
+        json::requiredText(json, "group_name"), json::requiredText(json, "group_display_name"),
+        json::requiredText(json, "match_string"), json::requiredText(json, "id"),
+        json::requiredText(json, "search_field"), json::requiredText(json, "search_value"),
+        json::requiredInt(json, "match_type_sequence"), json::requiredText(json, "match_type"),
+        json::optionalNumber(json, "distance"));
 }
 
 Json TypeaheadSuggestion::toJson() const
@@ -48,7 +48,7 @@ Json TypeaheadSuggestion::toJson() const
 QString TypeaheadSuggestion::toString() const
 {
     return u"TypeaheadSuggestion{groupDisplayName: \""_qs + m_groupDisplayName + u"\", matchString: \""_qs
-            + m_matchString + u"\", searchField: \""_qs + m_searchField + u"\"}"_qs;
+        + m_matchString + u"\", searchField: \""_qs + m_searchField + u"\"}"_qs;
 }
 
 } // namespace vozurive

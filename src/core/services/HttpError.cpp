@@ -7,7 +7,7 @@ namespace vozurive {
 HttpError::HttpError(QNetworkReply::NetworkError code, const QString &text, std::source_location where)
     : VozuriveError(typeName(code) + u' ' + text, where)
     , m_code(code)
-{}
+{ }
 
 QString HttpError::typeName(QNetworkReply::NetworkError code)
 {

@@ -34,7 +34,7 @@ std::optional<HttpError> failureOf(const QNetworkReply &reply)
 
 QCoro::Task<std::optional<Json>> getJson(QNetworkAccessManager &http, QString url)
 {
-    QNetworkRequest request{QUrl(url)};
+    QNetworkRequest request { QUrl(url) };
     request.setRawHeader(QByteArrayLiteral("accept"), QByteArrayLiteral("application/json"));
     std::unique_ptr<QNetworkReply, DeleteLater> reply(http.get(request));
     co_await reply.get();

@@ -6,7 +6,7 @@ namespace vozurive {
 SearchDetailService::SearchDetailService(QString hostName, QNetworkAccessManager &http)
     : m_hostName(std::move(hostName))
     , m_http(http)
-{}
+{ }
 
 QCoro::Task<SearchDetailServiceResponse>
 SearchDetailService::getSearchDetail(const SearchDetailServiceParameters &parameters)

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 SearchDoctorsService::SearchDoctorsService(QString hostName, QNetworkAccessManager &http)
     : m_hostName(std::move(hostName))
     , m_http(http)
-{}
+{ }
 
 QCoro::Task<SearchResponse> SearchDoctorsService::getMatches(const SearchDoctorsParameters &parameters,
                                                              const SearchOptionsForType &options)

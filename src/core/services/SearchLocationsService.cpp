@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 SearchLocationsService::SearchLocationsService(QString hostName, QNetworkAccessManager &http)
     : m_hostName(std::move(hostName))
     , m_http(http)
-{}
+{ }
 
 QCoro::Task<SearchResponse> SearchLocationsService::getMatches(const SearchLocationsParameters &parameters,
                                                                const SearchOptionsForType &options)

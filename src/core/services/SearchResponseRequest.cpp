@@ -1,7 +1,7 @@
 #include "core/services/SearchResponseRequest.h"
 
-#include "core/services/JsonRequest.h"
 #include "core/json/JsonReader.h"
+#include "core/services/JsonRequest.h"
 
 namespace vozurive {
 

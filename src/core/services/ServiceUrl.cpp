@@ -19,8 +19,7 @@ ServiceUrl::Result ServiceUrl::parse(const QString &text)
     const QString trimmed = text.trimmed();
     const QUrl url(trimmed, QUrl::StrictMode);
     auto refuse = [&](const QString &reason) {
-        return Result{std::nullopt,
-                      u"Invalid service URL \""_s + text + u"\": "_s + reason};
+        return Result { std::nullopt, u"Invalid service URL \""_s + text + u"\": "_s + reason };
     };
     if (trimmed.isEmpty() || !url.isValid())
         return refuse(u"not a valid URL"_s);
@@ -30,9 +29,8 @@ ServiceUrl::Result ServiceUrl::parse(const QString &text)
     if (url.host().isEmpty())
         return refuse(u"the URL has no host"_s);
     if (scheme == u"http"_qs && !isLoopbackHost(url.host()))
-        return refuse(
-                u"plain http is only allowed for a loopback host (127.0.0.1, ::1, localhost); "
-                               "use https"_s);
+        return refuse(u"plain http is only allowed for a loopback host (127.0.0.1, ::1, localhost); "
+                      "use https"_s);
     if (!url.userInfo().isEmpty())
         return refuse(u"user names and passwords are not allowed in the URL"_s);
     if (url.hasQuery() || url.hasFragment())
@@ -40,7 +38,7 @@ ServiceUrl::Result ServiceUrl::parse(const QString &text)
     QString base = url.toString(QUrl::FullyEncoded);
     while (base.endsWith(u'/'))
         base.chop(1);
-    return Result{base, QString()};
+    return Result { base, QString() };
 }
 
 } // namespace vozurive

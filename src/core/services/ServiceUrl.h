@@ -18,7 +18,7 @@ public:
     struct Result
     {
         std::optional<QString> url; // the base URL without a trailing slash, when valid
-        QString error;              // why it was refused, otherwise
+        QString error; // why it was refused, otherwise
     };
 
     static Result parse(const QString &text);

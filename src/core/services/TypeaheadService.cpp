@@ -1,13 +1,13 @@
 #include "core/services/TypeaheadService.h"
 
-#include "core/services/JsonRequest.h"
 #include "core/json/JsonReader.h"
+#include "core/services/JsonRequest.h"
 
 namespace vozurive {
 TypeaheadService::TypeaheadService(QString hostName, QNetworkAccessManager &http)
     : m_hostName(std::move(hostName))
     , m_http(http)
-{}
+{ }
 
 QCoro::Task<std::vector<TypeaheadSuggestion>>
 TypeaheadService::getTypeaheadSuggestions(const TypeaheadParameters &parameters)

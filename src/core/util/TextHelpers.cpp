@@ -30,11 +30,11 @@ QString numberText(qint64 value)
 
 QString numberText(double value)
 {
-    std::array<char, 32> buffer{};
+    std::array<char, 32> buffer {};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     QString text = QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
-    const bool hasFractionOrExponent = text.contains(u'.') || text.contains(u'e') || text.contains(u'n')
-                                       || text.contains(u'i');
+    const bool hasFractionOrExponent =
+        text.contains(u'.') || text.contains(u'e') || text.contains(u'n') || text.contains(u'i');
     if (!hasFractionOrExponent)
         text += u".0"_s;
     return text;

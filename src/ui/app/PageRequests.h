@@ -31,7 +31,10 @@ public:
     using QObject::QObject;
 
     void requestDetail(const DetailRequest &request) { emit detailRequested(request); }
-    void requestRawAnswer(const Json &answer, const QString &title) { emit rawAnswerRequested(answer, title); }
+    void requestRawAnswer(const Json &answer, const QString &title)
+    {
+        emit rawAnswerRequested(answer, title);
+    }
     // Closes the page that holds `widget`.
     void requestBack(QWidget *widget) { emit backRequested(widget); }
 

@@ -1,19 +1,19 @@
 #include "ui/cards/DoctorCard.h"
 
-#include "ui/app/AppContext.h"
-#include "ui/style/Theme.h"
-#include "ui/cards/CardParts.h"
 #include "core/log/CustomLogger.h"
-#include "ui/cards/ProviderBadge.h"
 #include "core/search/SearchOrigin.h"
 #include "core/services/SearchDetailService.h"
+#include "ui/app/AppContext.h"
+#include "ui/cards/CardParts.h"
+#include "ui/cards/ProviderBadge.h"
+#include "ui/style/MaterialIcons.h"
+#include "ui/style/TextStyles.h"
+#include "ui/style/Theme.h"
 #include "ui/widgets/BorderContainer.h"
 #include "ui/widgets/ClickableAddress.h"
 #include "ui/widgets/IndicatorChip.h"
-#include "ui/style/MaterialIcons.h"
 #include "ui/widgets/SvgPicture.h"
 #include "ui/widgets/TextBlock.h"
-#include "ui/style/TextStyles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +24,9 @@ namespace vozurive {
 using namespace Qt::StringLiterals;
 
 DoctorCard::DoctorCard(Doctor doctor, ProfileImageType type, const AppContext &context, QWidget *parent)
-    : ResultCard(context, parent), m_doctor(std::move(doctor)), m_profileImageType(type)
+    : ResultCard(context, parent)
+    , m_doctor(std::move(doctor))
+    , m_profileImageType(type)
 {
     setLabel(semanticsLabelString());
     setHint(u"Tap to view details for "_s + doctorWholeName() + u'.');
@@ -34,8 +36,8 @@ DoctorCard::DoctorCard(Doctor doctor, ProfileImageType type, const AppContext &c
 
 QString DoctorCard::semanticsLabelString() const
 {
-    return u"Doctor "_s + doctorWholeName() + u", "_s
-           + QString::number(m_doctor.distanceMiles(), 'f', 1) + u" miles away"_s;
+    return u"Doctor "_s + doctorWholeName() + u", "_s + QString::number(m_doctor.distanceMiles(), 'f', 1)
+        + u" miles away"_s;
 }
 
 QString DoctorCard::semanticsLabelOffers() const
@@ -67,11 +69,10 @@ void DoctorCard::build()
     column->setSpacing(6);
 
     auto *badge = new ProviderBadge(
-            CardParts::profileImage(m_doctor, Doctor::defaultSquareProfileSvg(), context().images),
-            m_doctor.rating().average(), m_doctor.distanceMiles(), semanticsLabelString());
-    connect(badge, &ProviderBadge::ratingUpdated, this, [](double rating) {
-        clog().info(u"Rating updated to "_s + CardParts::ratingText(rating));
-    });
+        CardParts::profileImage(m_doctor, Doctor::defaultSquareProfileSvg(), context().images),
+        m_doctor.rating().average(), m_doctor.distanceMiles(), semanticsLabelString());
+    connect(badge, &ProviderBadge::ratingUpdated, this,
+            [](double rating) { clog().info(u"Rating updated to "_s + CardParts::ratingText(rating)); });
     setUpFrame(badge, new BorderContainer(u"DoctorCard"_s, body), column);
 
     const qreal titleSize = 0.9 * Theme::titleMediumSize;
@@ -84,12 +85,11 @@ void DoctorCard::build()
         text->setFont(Theme::font(titleSize, QFont::Bold));
         row->addWidget(text);
         auto *heart = new QLabel;
-        heart->setPixmap(MaterialIcons::pixmap(u"favorite"_s, 16, QColor(0xE5, 0x39, 0x35),
-                                               devicePixelRatioF()));
+        heart->setPixmap(
+            MaterialIcons::pixmap(u"favorite"_s, 16, QColor(0xE5, 0x39, 0x35), devicePixelRatioF()));
         row->addWidget(heart);
         row->addStretch(1);
-        addToMiddle(CardParts::labelled(
-                u"Doctor "_s + name + u" is a provider on my care team."_s, line));
+        addToMiddle(CardParts::labelled(u"Doctor "_s + name + u" is a provider on my care team."_s, line));
     }
 
     QFont nameFont = Theme::font(titleSize, QFont::Medium, u"Roboto"_s);
@@ -104,8 +104,7 @@ void DoctorCard::build()
         const QString specialties = m_doctor.specialties().join(u", "_s);
         TextBlock *text = CardParts::text(specialties, font());
         TextStyles::specialtyServiceStyle().applyTo(text);
-        addToMiddle(CardParts::labelled(
-                u"Doctor "_s + name + u" specializes in "_s + specialties, text));
+        addToMiddle(CardParts::labelled(u"Doctor "_s + name + u" specializes in "_s + specialties, text));
     }
 
     // A doctor without an address shows no address row.
@@ -122,9 +121,9 @@ void DoctorCard::build()
             chips.append(u"Open Scheduling"_s);
         if (m_doctor.videoVisits())
             chips.append(u"Video Visits"_s);
-        column->addWidget(new BorderContainer(
-                u"DoctorCard.indicators"_s,
-                CardParts::labelled(semanticsLabelOffers(), new IndicatorChipRow(chips))));
+        column->addWidget(
+            new BorderContainer(u"DoctorCard.indicators"_s,
+                                CardParts::labelled(semanticsLabelOffers(), new IndicatorChipRow(chips))));
     }
 
     if (m_doctor.hasSoonestAvailable()) {
@@ -132,9 +131,7 @@ void DoctorCard::build()
         auto *text = new QLabel(u"Soonest Available: "_s + soonest);
         text->setTextFormat(Qt::PlainText);
         column->addWidget(CardParts::labelled(
-                u"Doctor "_s + name + u" has soonest available appointment on "_s
-                        + soonest,
-                text));
+            u"Doctor "_s + name + u" has soonest available appointment on "_s + soonest, text));
     }
 }
 
@@ -164,8 +161,7 @@ void DoctorCard::setDetailResponse(std::optional<SearchDetailServiceResponse> re
 
 void DoctorCard::logSelection() const
 {
-    clog().info(u"Selected doctor: "_s + m_doctor.providerId() + u": "_s
-                + doctorWholeName());
+    clog().info(u"Selected doctor: "_s + m_doctor.providerId() + u": "_s + doctorWholeName());
 }
 
 QString DoctorCard::loadingMessage() const

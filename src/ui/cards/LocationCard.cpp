@@ -1,12 +1,12 @@
 #include "ui/cards/LocationCard.h"
 
-#include "ui/app/AppContext.h"
-#include "ui/style/Theme.h"
-#include "ui/cards/CardParts.h"
 #include "core/log/CustomLogger.h"
-#include "ui/cards/ProviderBadge.h"
 #include "core/search/SearchOrigin.h"
 #include "core/services/SearchDetailService.h"
+#include "ui/app/AppContext.h"
+#include "ui/cards/CardParts.h"
+#include "ui/cards/ProviderBadge.h"
+#include "ui/style/Theme.h"
 #include "ui/widgets/ClickableAddress.h"
 #include "ui/widgets/IndicatorChip.h"
 #include "ui/widgets/SectionHeading.h"
@@ -29,7 +29,9 @@ bool isTrue(const std::optional<bool> &flag)
 
 LocationCard::LocationCard(Location location, ProfileImageType type, const AppContext &context,
                            QWidget *parent)
-    : ResultCard(context, parent), m_location(std::move(location)), m_profileImageType(type)
+    : ResultCard(context, parent)
+    , m_location(std::move(location))
+    , m_profileImageType(type)
 {
     setLabel(semanticsLabelString());
     setHint(u"Tap to view details for "_s + locationName());
@@ -43,8 +45,8 @@ QString LocationCard::locationName() const
 
 QString LocationCard::semanticsLabelString() const
 {
-    return u"Location "_s + locationName() + u", "_s
-           + QString::number(m_location.distanceMiles(), 'f', 1) + u" miles away"_s;
+    return u"Location "_s + locationName() + u", "_s + QString::number(m_location.distanceMiles(), 'f', 1)
+        + u" miles away"_s;
 }
 
 QString LocationCard::semanticsLabelOffers() const
@@ -56,11 +58,11 @@ QString LocationCard::offersLabel(const Location &location, const QString &locat
 {
     QString text = isTrue(location.openWhen().now()) ? u"is open now"_s : QString();
     const LocationFlags &flags = location.flags();
-    const QList<std::pair<bool, QString>> offers{
-            {isTrue(flags.acceptWalkIns()), u" walk-ins"_s},
-            {location.hasReservations(), u" appointment reservations"_s},
-            {isTrue(flags.onsiteImaging()), u" onsite imaging"_s},
-            {isTrue(flags.onsiteLabDraws()), u" onsite lab draws"_s},
+    const QList<std::pair<bool, QString>> offers {
+        { isTrue(flags.acceptWalkIns()), u" walk-ins"_s },
+        { location.hasReservations(), u" appointment reservations"_s },
+        { isTrue(flags.onsiteImaging()), u" onsite imaging"_s },
+        { isTrue(flags.onsiteLabDraws()), u" onsite lab draws"_s },
     };
     bool first = true;
     for (const auto &[holds, phrase] : offers) {
@@ -103,11 +105,10 @@ void LocationCard::build()
     column->setSpacing(6);
 
     auto *badge = new ProviderBadge(
-            CardParts::profileImage(m_location, Location::defaultSquareProfileSvg(), context().images),
-            m_location.rating().average(), m_location.distanceMiles(), semanticsLabelString());
-    connect(badge, &ProviderBadge::ratingUpdated, this, [](double rating) {
-        clog().info(u"Rating updated to "_s + CardParts::ratingText(rating));
-    });
+        CardParts::profileImage(m_location, Location::defaultSquareProfileSvg(), context().images),
+        m_location.rating().average(), m_location.distanceMiles(), semanticsLabelString());
+    connect(badge, &ProviderBadge::ratingUpdated, this,
+            [](double rating) { clog().info(u"Rating updated to "_s + CardParts::ratingText(rating)); });
     setUpFrame(badge, body, column);
 
     SectionHeading::Options nameOptions;
@@ -120,19 +121,17 @@ void LocationCard::build()
         auto *lines = new QVBoxLayout(block);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(0);
-        lines->addWidget(CardParts::text(u"Open Hours"_s,
-                                         Theme::font(0.9 * Theme::bodyMediumSize, QFont::Bold)));
+        lines->addWidget(
+            CardParts::text(u"Open Hours"_s, Theme::font(0.9 * Theme::bodyMediumSize, QFont::Bold)));
         lines->addWidget(CardParts::text(*hours, font()));
-        addToMiddle(CardParts::labelled(
-                u"Open hours for "_s + name + u" are "_s + *hours, block));
+        addToMiddle(CardParts::labelled(u"Open hours for "_s + name + u" are "_s + *hours, block));
     }
 
-    addToMiddle(new ClickableAddress(m_location.address(), u"Address for "_s + name,
-                                     context().launcher, 2));
+    addToMiddle(new ClickableAddress(m_location.address(), u"Address for "_s + name, context().launcher, 2));
 
     if (m_location.hasChips())
         column->addWidget(
-                CardParts::labelled(semanticsLabelOffers(), new IndicatorChipRow(chipLabels(m_location))));
+            CardParts::labelled(semanticsLabelOffers(), new IndicatorChipRow(chipLabels(m_location))));
 }
 
 QCoro::Task<SearchDetailServiceResponse> LocationCard::getLocationDetail()
@@ -161,8 +160,7 @@ void LocationCard::setDetailResponse(std::optional<SearchDetailServiceResponse> 
 
 void LocationCard::logSelection() const
 {
-    clog().info(u"Selected location: "_s + m_location.locationId() + u": "_s
-                + locationName());
+    clog().info(u"Selected location: "_s + m_location.locationId() + u": "_s + locationName());
 }
 
 QString LocationCard::loadingMessage() const

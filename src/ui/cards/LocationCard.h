@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/cards/ResultCard.h"
 #include "core/records/Location.h"
 #include "core/records/ProfileImageType.h"
+#include "ui/cards/ResultCard.h"
 
 #include <optional>
 

@@ -24,7 +24,10 @@ constexpr qreal gapBelowStars = 4;
 
 ProviderBadge::ProviderBadge(ProfileImage *image, std::optional<double> rating, double distanceMiles,
                              const QString &label, QWidget *parent)
-    : Semantics(parent), m_image(image), m_rating(rating), m_distanceMiles(distanceMiles)
+    : Semantics(parent)
+    , m_image(image)
+    , m_rating(rating)
+    , m_distanceMiles(distanceMiles)
 {
     image->setParent(this);
     connect(image, &ProfileImage::changed, this, qOverload<>(&QWidget::update));
@@ -44,7 +47,7 @@ QRectF ProviderBadge::starsRect() const
     if (!m_rating)
         return {};
     const qreal width = starSize * StarRatingBar::starCount;
-    return {(columnWidth - width) / 2, avatarTop + avatarSide + gapBelowAvatar, width, qreal(starSize)};
+    return { (columnWidth - width) / 2, avatarTop + avatarSide + gapBelowAvatar, width, qreal(starSize) };
 }
 
 qreal ProviderBadge::distanceTop() const
@@ -56,7 +59,7 @@ qreal ProviderBadge::distanceTop() const
 QSize ProviderBadge::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    return {columnWidth, int(std::ceil(distanceTop() + metrics.height() + 2))};
+    return { columnWidth, int(std::ceil(distanceTop() + metrics.height() + 2)) };
 }
 
 void ProviderBadge::paintEvent(QPaintEvent *)

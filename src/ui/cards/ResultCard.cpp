@@ -1,12 +1,12 @@
 #include "ui/cards/ResultCard.h"
 
-#include "ui/app/AppContext.h"
-#include "ui/app/PageRequests.h"
-#include "ui/style/Theme.h"
-#include "ui/cards/ProviderBadge.h"
 #include "core/log/ErrorGuard.h"
 #include "core/log/VozuriveError.h"
+#include "ui/app/AppContext.h"
+#include "ui/app/PageRequests.h"
+#include "ui/cards/ProviderBadge.h"
 #include "ui/style/MaterialIcons.h"
+#include "ui/style/Theme.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,7 +39,9 @@ protected:
 
 } // namespace
 
-ResultCard::ResultCard(const AppContext &context, QWidget *parent) : Semantics(parent), m_context(context)
+ResultCard::ResultCard(const AppContext &context, QWidget *parent)
+    : Semantics(parent)
+    , m_context(context)
 {
     setLiveRegion(true);
     setFocusPolicy(Qt::StrongFocus);

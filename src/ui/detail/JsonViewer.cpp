@@ -19,7 +19,9 @@ namespace {
 class JsonWriter
 {
 public:
-    explicit JsonWriter(QTextCursor &cursor) : m_cursor(cursor) {}
+    explicit JsonWriter(QTextCursor &cursor)
+        : m_cursor(cursor)
+    { }
 
     void value(const Json &json, int depth)
     {
@@ -113,8 +115,8 @@ private:
 
 QFont monospaced()
 {
-    QFont font(QStringList{u"Menlo"_s, u"Monaco"_s, u"Courier New"_s,
-                           u"DejaVu Sans Mono"_s, u"monospace"_s});
+    QFont font(
+        QStringList { u"Menlo"_s, u"Monaco"_s, u"Courier New"_s, u"DejaVu Sans Mono"_s, u"monospace"_s });
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setWeight(QFont::Medium);
@@ -125,8 +127,10 @@ QFont monospaced()
 } // namespace
 
 JsonViewer::JsonViewer(Json responseData, const QString &windowTitle, QWidget *parent)
-    : QWidget(parent), m_responseData(std::move(responseData)), m_appBar(new PageAppBar(windowTitle, this)),
-      m_view(new QPlainTextEdit(this))
+    : QWidget(parent)
+    , m_responseData(std::move(responseData))
+    , m_appBar(new PageAppBar(windowTitle, this))
+    , m_view(new QPlainTextEdit(this))
 {
     const QColor background = QColor::fromRgba(Colors::background);
     QPalette pagePalette = palette();

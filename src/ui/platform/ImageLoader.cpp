@@ -18,7 +18,9 @@ constexpr qint64 cacheBytes = 96LL * 1024 * 1024;
 
 } // namespace
 
-ImageLoader::ImageLoader(QNetworkAccessManager *http, QObject *parent) : QObject(parent), m_http(http)
+ImageLoader::ImageLoader(QNetworkAccessManager *http, QObject *parent)
+    : QObject(parent)
+    , m_http(http)
 {
     // The cache counts kilobytes, so its cost fits in an int.
     m_cache.setMaxCost(int(cacheBytes / 1024));
@@ -40,7 +42,7 @@ void ImageLoader::load(const QUrl &url, const QObject *context, Callback done)
     if (m_failed.contains(url))
         return;
     const bool started = m_waiting.contains(url);
-    m_waiting[url].append({context, std::move(done)});
+    m_waiting[url].append({ context, std::move(done) });
     if (started)
         return;
     const QString scheme = url.scheme().toLower();

@@ -21,8 +21,7 @@ QCoro::Task<bool> DesktopUrlLauncher::canLaunch(QUrl url)
     if (xdgMime.isEmpty())
         co_return false;
     QProcess process;
-    const QStringList arguments{u"query"_s, u"default"_s,
-                                u"x-scheme-handler/"_s + scheme};
+    const QStringList arguments { u"query"_s, u"default"_s, u"x-scheme-handler/"_s + scheme };
     if (!co_await qCoro(process).start(xdgMime, arguments, QIODevice::ReadOnly))
         co_return false;
     co_await qCoro(process).waitForFinished(std::chrono::seconds(5));

@@ -1,13 +1,13 @@
 #include "ui/search/FilterPanel.h"
 
-#include "ui/style/Theme.h"
 #include "core/records/SearchBase.h"
 #include "core/search/JsonValueText.h"
-#include "ui/widgets/PinnedHeaderList.h"
 #include "core/search/SearchResponseFilters.h"
 #include "ui/search/VozuriveWidget.h"
+#include "ui/style/Theme.h"
 #include "ui/widgets/CheckBoxTile.h"
 #include "ui/widgets/PageAppBar.h"
+#include "ui/widgets/PinnedHeaderList.h"
 #include "ui/widgets/ProfileImage.h"
 #include "ui/widgets/RadioButtonTile.h"
 #include "ui/widgets/SliverSubHeader.h"
@@ -42,8 +42,8 @@ QWidget *emrLogo()
     auto *logo = new QLabel;
     QSvgRenderer *renderer = ProfileImage::svgRenderer(SearchBase::usesHealthSystemEmrSVG());
     const QSize size = renderer->defaultSize().isEmpty()
-                           ? QSize(20, 20)
-                           : renderer->defaultSize().scaled(QSize(1000, 20), Qt::KeepAspectRatio);
+        ? QSize(20, 20)
+        : renderer->defaultSize().scaled(QSize(1000, 20), Qt::KeepAspectRatio);
     QPixmap pixmap(size * logo->devicePixelRatioF());
     pixmap.setDevicePixelRatio(logo->devicePixelRatioF());
     pixmap.fill(Qt::transparent);
@@ -57,10 +57,12 @@ QWidget *emrLogo()
 } // namespace
 
 FilterPanel::FilterPanel(VozuriveWidget &panel, QWidget *parent)
-    : QWidget(parent), m_panel(panel), m_list(new PinnedHeaderList([](const QString &text, QWidget *headerParent) {
-          return new SliverSubHeader(text, headingHeight, Theme::color(Theme::headerGreyBlue), 2,
-                                     BoxDecoration::header(), text, headerParent);
-      }))
+    : QWidget(parent)
+    , m_panel(panel)
+    , m_list(new PinnedHeaderList([](const QString &text, QWidget *headerParent) {
+        return new SliverSubHeader(text, headingHeight, Theme::color(Theme::headerGreyBlue), 2,
+                                   BoxDecoration::header(), text, headerParent);
+    }))
 {
     setObjectName(u"filterPanel"_s);
     setAttribute(Qt::WA_StyledBackground);
@@ -118,9 +120,8 @@ QWidget *FilterPanel::pickOneRows(const SearchResponseFilters &group)
     auto *column = static_cast<QVBoxLayout *>(rowsColumn(holder)->layout());
     for (const SearchFilterOption &option : group.options()) {
         const QString label = option.value == allOption && selected != allOption
-                                  ? allOption
-                                  : option.value + u" - ("_s + QString::number(option.count) +
-                                        u")"_s;
+            ? allOption
+            : option.value + u" - ("_s + QString::number(option.count) + u")"_s;
         auto *row = new RadioButtonTile(label, option.value, selected);
         connect(row, &RadioButtonTile::changed, this, [this, property](const QVariant &value) {
             if (!value.isValid()) {
@@ -152,23 +153,26 @@ QWidget *FilterPanel::pickMultipleRows(const SearchResponseFilters &group, const
         if (m_panel.isTypeaheadSelection(property, option.value)) {
             row->setEnabled(false);
         } else {
-            connect(row, &CheckBoxTile::changed, this, [this, property, current, value = option.value](bool on) {
-                Json list = Json::array();
-                if (current.is_array()) {
-                    list = current;
-                    const std::string text = value.toStdString();
-                    if (on) {
-                        list.push_back(text);
-                    } else {
-                        for (auto item = list.begin(); item != list.end();) {
-                            item = item->is_string() && item->get<std::string>() == text ? list.erase(item) : item + 1;
+            connect(row, &CheckBoxTile::changed, this,
+                    [this, property, current, value = option.value](bool on) {
+                        Json list = Json::array();
+                        if (current.is_array()) {
+                            list = current;
+                            const std::string text = value.toStdString();
+                            if (on) {
+                                list.push_back(text);
+                            } else {
+                                for (auto item = list.begin(); item != list.end();) {
+                                    item = item->is_string() && item->get<std::string>() == text
+                                        ? list.erase(item)
+                                        : item + 1;
+                                }
+                            }
+                        } else {
+                            list.push_back(value.toStdString());
                         }
-                    }
-                } else {
-                    list.push_back(value.toStdString());
-                }
-                m_panel.applyParameter(property, list.empty() ? Json() : list);
-            });
+                        m_panel.applyParameter(property, list.empty() ? Json() : list);
+                    });
         }
         column->addWidget(row);
     }
@@ -179,7 +183,8 @@ QWidget *FilterPanel::groupRows(const SearchResponseFilters &group)
 {
     QWidget *holder = nullptr;
     auto *column = static_cast<QVBoxLayout *>(rowsColumn(holder)->layout());
-    for (const SearchResponseFilters &child : group.groupChildren().value_or(std::vector<SearchResponseFilters>{})) {
+    for (const SearchResponseFilters &child :
+         group.groupChildren().value_or(std::vector<SearchResponseFilters> {})) {
         if (!child.shouldDisplay())
             continue;
         const bool ticked = m_panel.boolOptionSelected(child);

@@ -1,16 +1,16 @@
 #include "ui/search/SearchMatches.h"
 
-#include "ui/app/AppContext.h"
-#include "ui/style/Theme.h"
 #include "core/log/CustomLogger.h"
 #include "core/log/ErrorGuard.h"
 #include "core/search/SearchOptions.h"
-#include "ui/widgets/SlideOverlay.h"
+#include "ui/app/AppContext.h"
 #include "ui/search/VozuriveWidget.h"
+#include "ui/style/MaterialIcons.h"
+#include "ui/style/Theme.h"
 #include "ui/widgets/BorderContainer.h"
 #include "ui/widgets/CircularProgressIndicator.h"
-#include "ui/style/MaterialIcons.h"
 #include "ui/widgets/Semantics.h"
+#include "ui/widgets/SlideOverlay.h"
 #include "ui/widgets/TabSvg.h"
 
 #include <QGridLayout>
@@ -207,11 +207,10 @@ QWidget *SearchMatches::buildAppBar()
     m_tabBar->setDrawBase(false);
     m_tabBar->setUsesScrollButtons(true);
     m_tabBar->setCursor(Qt::PointingHandCursor);
-    m_tabBar->setStyleSheet(
-        u"QTabBar { background: transparent; }"
-                       "QTabBar::tab { background: transparent; border: none; height: 24px;"
-                       " padding: 0px 12px; margin: 0px; border-bottom: 2px solid transparent; }"
-                       "QTabBar::tab:selected { border-bottom: 2px solid white; }"_s);
+    m_tabBar->setStyleSheet(u"QTabBar { background: transparent; }"
+                            "QTabBar::tab { background: transparent; border: none; height: 24px;"
+                            " padding: 0px 12px; margin: 0px; border-bottom: 2px solid transparent; }"
+                            "QTabBar::tab:selected { border-bottom: 2px solid white; }"_s);
     const struct
     {
         const char *asset;
@@ -255,8 +254,7 @@ QWidget *SearchMatches::buildDrawer()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    const QString versionText =
-        m_packageInfo.version + u" - Build "_s + m_packageInfo.buildNumber;
+    const QString versionText = m_packageInfo.version + u" - Build "_s + m_packageInfo.buildNumber;
     auto *header = new QWidget;
     header->setObjectName(u"drawerHeader"_s);
     header->setAttribute(Qt::WA_StyledBackground);
@@ -281,9 +279,8 @@ QWidget *SearchMatches::buildDrawer()
         entry->setFont(Theme::font(Theme::bodyMediumSize, QFont::Bold));
         entry->setIconSize(QSize(22, 22));
         entry->setCursor(Qt::PointingHandCursor);
-        entry->setStyleSheet(
-            u"QPushButton { text-align: left; padding: 12px 16px; border: none; }"
-                           "QPushButton:hover, QPushButton:focus { background: #EAF3F8; }"_s);
+        entry->setStyleSheet(u"QPushButton { text-align: left; padding: 12px 16px; border: none; }"
+                             "QPushButton:hover, QPushButton:focus { background: #EAF3F8; }"_s);
         connect(entry, &QPushButton::clicked, this, &SearchMatches::closeDrawer);
         column->addWidget(entry);
     }
@@ -315,8 +312,8 @@ void SearchMatches::onTabChange(int index)
     for (int i = 0; i < 2; ++i) {
         const bool selected = i == index;
         m_tabIcons[std::size_t(i)]->setSelected(selected);
-        m_tabLabels[std::size_t(i)]->setStyleSheet(
-            selected ? u"color: white;"_s : u"color: rgba(255, 255, 255, 178);"_s);
+        m_tabLabels[std::size_t(i)]->setStyleSheet(selected ? u"color: white;"_s
+                                                            : u"color: rgba(255, 255, 255, 178);"_s);
     }
     m_tabView->setCurrentIndex(index);
     if (VozuriveWidget *panel = currentPanel())

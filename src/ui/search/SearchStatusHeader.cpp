@@ -1,8 +1,8 @@
 #include "ui/search/SearchStatusHeader.h"
 
+#include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/FlowLayout.h"
-#include "ui/style/MaterialIcons.h"
 #include "ui/widgets/Semantics.h"
 
 #include <QHBoxLayout>
@@ -28,9 +28,9 @@ QPushButton *linkButton(bool underline, QWidget *parent = nullptr)
     font.setUnderline(underline);
     button->setFont(font);
     button->setStyleSheet(u"QPushButton { border: none; padding: 0px; margin: 0px; color: %1;"
-                                         " background: transparent; }"
-                                         "QPushButton:focus { background: rgba(0, 128, 186, 40); }"_s
-                              .arg(underline ? u"#027DB3"_s : u"black"_s));
+                          " background: transparent; }"
+                          "QPushButton:focus { background: rgba(0, 128, 186, 40); }"_s.arg(
+                              underline ? u"#027DB3"_s : u"black"_s));
     return button;
 }
 
@@ -44,9 +44,15 @@ QLabel *plainText(const QString &text, QWidget *parent = nullptr)
 } // namespace
 
 SearchStatusHeader::SearchStatusHeader(QWidget *parent)
-    : QWidget(parent), m_node(new Semantics), m_count(linkButton(false)), m_within(plainText({})),
-      m_radius(linkButton(true)), m_orderedBy(plainText(u" ordered by "_s)), m_sort(linkButton(true)),
-      m_filter(linkButton(true)), m_clearFilters(new QToolButton)
+    : QWidget(parent)
+    , m_node(new Semantics)
+    , m_count(linkButton(false))
+    , m_within(plainText({}))
+    , m_radius(linkButton(true))
+    , m_orderedBy(plainText(u" ordered by "_s))
+    , m_sort(linkButton(true))
+    , m_filter(linkButton(true))
+    , m_clearFilters(new QToolButton)
 {
     m_node->setContainer(true);
     auto *strip = new QWidget;
@@ -90,8 +96,7 @@ QString SearchStatusHeader::filterButtonText(int filterCount)
 {
     if (filterCount == 0)
         return u"Apply Filters"_s;
-    return QString::number(filterCount) +
-           (filterCount == 1 ? u" Filter"_s : u" Filters"_s);
+    return QString::number(filterCount) + (filterCount == 1 ? u" Filter"_s : u" Filters"_s);
 }
 
 void SearchStatusHeader::setStatus(const Status &status)
@@ -106,8 +111,7 @@ void SearchStatusHeader::setStatus(const Status &status)
     m_radius->setVisible(status.radiusMiles.has_value());
     if (status.radiusMiles)
         m_radius->setText(QString::number(*status.radiusMiles) + u" mi"_s);
-    m_radius->setAccessibleName(u"Search for "_s + status.searchType +
-                                u" within a specific range"_s);
+    m_radius->setAccessibleName(u"Search for "_s + status.searchType + u" within a specific range"_s);
 
     m_orderedBy->setVisible(status.matchCount > 0);
     m_sort->setVisible(status.matchCount > 0 && status.sortDescription.has_value());
@@ -129,9 +133,9 @@ void SearchStatusHeader::setStatus(const Status &status)
 QString SearchStatusHeader::text() const
 {
     QString text;
-    for (const QWidget *piece : {static_cast<QWidget *>(m_count), static_cast<QWidget *>(m_within),
-                                 static_cast<QWidget *>(m_radius), static_cast<QWidget *>(m_orderedBy),
-                                 static_cast<QWidget *>(m_sort)}) {
+    for (const QWidget *piece : { static_cast<QWidget *>(m_count), static_cast<QWidget *>(m_within),
+                                  static_cast<QWidget *>(m_radius), static_cast<QWidget *>(m_orderedBy),
+                                  static_cast<QWidget *>(m_sort) }) {
         if (piece->isHidden())
             continue;
         if (const auto *button = qobject_cast<const QPushButton *>(piece))

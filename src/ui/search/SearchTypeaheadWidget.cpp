@@ -1,13 +1,13 @@
 #include "ui/search/SearchTypeaheadWidget.h"
 
-#include "ui/app/AppContext.h"
-#include "ui/style/Theme.h"
 #include "core/log/CustomLogger.h"
 #include "core/log/ErrorGuard.h"
-#include "ui/search/SuggestionPopup.h"
 #include "core/search/TypeaheadParameters.h"
 #include "core/services/TypeaheadService.h"
+#include "ui/app/AppContext.h"
+#include "ui/search/SuggestionPopup.h"
 #include "ui/style/MaterialIcons.h"
+#include "ui/style/Theme.h"
 #include "ui/widgets/Semantics.h"
 
 #include <QHBoxLayout>
@@ -27,17 +27,23 @@ namespace {
 const QString errorContext = u"SearchTypeaheadWidget error: "_s;
 } // namespace
 
-SearchTypeaheadWidget::SearchTypeaheadWidget(bool includeDoctors, bool includeLocations, OnSelected onSelected,
-                                             QString hint, const AppContext &context, QWidget *parent)
-    : QWidget(parent), m_includeDoctors(includeDoctors), m_includeLocations(includeLocations),
-      m_onSelected(std::move(onSelected)), m_hint(std::move(hint)), m_context(context), m_edit(new QLineEdit),
-      m_clear(new QToolButton)
+SearchTypeaheadWidget::SearchTypeaheadWidget(bool includeDoctors, bool includeLocations,
+                                             OnSelected onSelected, QString hint, const AppContext &context,
+                                             QWidget *parent)
+    : QWidget(parent)
+    , m_includeDoctors(includeDoctors)
+    , m_includeLocations(includeLocations)
+    , m_onSelected(std::move(onSelected))
+    , m_hint(std::move(hint))
+    , m_context(context)
+    , m_edit(new QLineEdit)
+    , m_clear(new QToolButton)
 {
     // The box: an outlined frame holding the floating label over the text, and the clear button.
     auto *box = m_box = new QFrame;
     box->setObjectName(u"typeaheadBox"_s);
     box->setStyleSheet(u"#typeaheadBox { background: white; border: 1px solid #79747E; border-radius: 6px; }"
-                                      "#typeaheadBox[focused=\"true\"] { border: 2px solid #0080BA; }"_s);
+                       "#typeaheadBox[focused=\"true\"] { border: 2px solid #0080BA; }"_s);
     auto *boxLayout = new QHBoxLayout(box);
     boxLayout->setContentsMargins(12, 4, 4, 4);
     auto *textColumn = new QVBoxLayout;
@@ -144,15 +150,15 @@ QString SearchTypeaheadWidget::getSemanticsLabelForSuggestion(const TypeaheadSug
             label += u" at location "_s + match;
     } else if (group == QLatin1String("Specialty")) {
         label += showing == TypeaheadShowing::doctors ? u" with a specialty of "_s + match
-                                                       : u" with doctors that have specialty of "_s + match;
+                                                      : u" with doctors that have specialty of "_s + match;
     } else if (group == QLatin1String("Doctor")) {
-        label += showing == TypeaheadShowing::doctors ? u" named "_s + match
-                                                       : u" with doctor named "_s + match;
+        label +=
+            showing == TypeaheadShowing::doctors ? u" named "_s + match : u" with doctor named "_s + match;
     } else {
         label += u" with "_s + group + u" matching "_s + match;
     }
-    clog().info(u"getSemanticsLabelForSuggestion: group: "_s + group + u" match string: "_s +
-                match + u" semantics: "_s + label);
+    clog().info(u"getSemanticsLabelForSuggestion: group: "_s + group + u" match string: "_s + match
+                + u" semantics: "_s + label);
     return label;
 }
 
@@ -193,8 +199,8 @@ QCoro::Task<> SearchTypeaheadWidget::showSuggestions(QString text)
     } else {
         QList<SuggestionPopup::Row> rows;
         for (TypeaheadSuggestion &suggestion : suggestions) {
-            rows.append({suggestion.matchString(), suggestion.groupDisplayName(),
-                         getSemanticsLabelForSuggestion(suggestion)});
+            rows.append({ suggestion.matchString(), suggestion.groupDisplayName(),
+                          getSemanticsLabelForSuggestion(suggestion) });
             m_suggestions.push_back(std::make_shared<const TypeaheadSuggestion>(std::move(suggestion)));
         }
         m_popup->showRows(rows);
@@ -235,7 +241,7 @@ QCoro::Task<> SearchTypeaheadWidget::clearSearch()
     m_suggestions.clear();
     m_popup->dismiss();
     m_edit->clear();
-    co_await m_onSelected(std::monostate{});
+    co_await m_onSelected(std::monostate {});
 }
 
 bool SearchTypeaheadWidget::eventFilter(QObject *watched, QEvent *event)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/search/TypeaheadSelection.h"
 #include "core/search/TypeaheadShowing.h"
+#include "ui/search/TypeaheadSelection.h"
 
 #include <QTimer>
 #include <QWidget>

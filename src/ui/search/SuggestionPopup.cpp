@@ -33,34 +33,44 @@ public:
     {
         painter->save();
         if (option.state & (QStyle::State_Selected | QStyle::State_MouseOver))
-            painter->fillRect(option.rect, QColor(0, 0x80, 0xBA, option.state & QStyle::State_Selected ? 40 : 18));
+            painter->fillRect(option.rect,
+                              QColor(0, 0x80, 0xBA, option.state & QStyle::State_Selected ? 40 : 18));
         const QRect text = option.rect.adjusted(16, 6, -16, -6);
         QFont title = Theme::font(Theme::bodyMediumSize + 1);
         painter->setFont(title);
         painter->setPen(QColor(0x1C, 0x1B, 0x1F));
         const QFontMetrics titleMetrics(title);
-        painter->drawText(QRect(text.left(), text.top(), text.width(), titleMetrics.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
+        painter->drawText(
+            QRect(text.left(), text.top(), text.width(), titleMetrics.height()),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
         QFont subtitle = Theme::font(Theme::bodyMediumSize - 1);
         painter->setFont(subtitle);
         painter->setPen(QColor(0x49, 0x45, 0x4F));
         const QFontMetrics subtitleMetrics(subtitle);
-        painter->drawText(QRect(text.left(), text.bottom() - subtitleMetrics.height(), text.width(),
-                                subtitleMetrics.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          subtitleMetrics.elidedText(index.data(subtitleRole).toString(), Qt::ElideRight, text.width()));
+        painter->drawText(
+            QRect(text.left(), text.bottom() - subtitleMetrics.height(), text.width(),
+                  subtitleMetrics.height()),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            subtitleMetrics.elidedText(index.data(subtitleRole).toString(), Qt::ElideRight, text.width()));
         painter->restore();
     }
 
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {200, rowHeight}; }
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return { 200, rowHeight };
+    }
 };
 
 } // namespace
 
 SuggestionPopup::SuggestionPopup(QWidget *anchor)
-    : QFrame(anchor->window()), m_anchor(anchor), m_pages(new QStackedLayout), m_list(new QListWidget(this)),
-      m_message(new QLabel(this)), m_loading(new QWidget(this))
+    : QFrame(anchor->window())
+    , m_anchor(anchor)
+    , m_pages(new QStackedLayout)
+    , m_list(new QListWidget(this))
+    , m_message(new QLabel(this))
+    , m_loading(new QWidget(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
@@ -77,7 +87,8 @@ SuggestionPopup::SuggestionPopup(QWidget *anchor)
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);
     m_list->setStyleSheet(u"QListWidget { background: transparent; }"_s);
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { emit rowChosen(m_list->row(item)); });
+    connect(m_list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { emit rowChosen(m_list->row(item)); });
 
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);

@@ -1,22 +1,22 @@
 #include "ui/search/VozuriveWidget.h"
 
-#include "ui/app/AppContext.h"
-#include "ui/cards/DoctorCard.h"
-#include "ui/cards/LocationCard.h"
-#include "ui/app/PageRequests.h"
 #include "core/log/CustomLogger.h"
 #include "core/log/ErrorGuard.h"
-#include "ui/widgets/ChoiceDialog.h"
-#include "ui/search/FilterPanel.h"
 #include "core/search/JsonValueText.h"
-#include "ui/widgets/LazyCardList.h"
 #include "core/search/SearchOptions.h"
-#include "ui/search/SearchStatusHeader.h"
-#include "ui/search/SearchTypeaheadWidget.h"
-#include "ui/widgets/SlideOverlay.h"
 #include "core/services/SearchDoctorsService.h"
 #include "core/services/SearchLocationsService.h"
+#include "ui/app/AppContext.h"
+#include "ui/app/PageRequests.h"
+#include "ui/cards/DoctorCard.h"
+#include "ui/cards/LocationCard.h"
+#include "ui/search/FilterPanel.h"
+#include "ui/search/SearchStatusHeader.h"
+#include "ui/search/SearchTypeaheadWidget.h"
+#include "ui/widgets/ChoiceDialog.h"
 #include "ui/widgets/CircularProgressIndicator.h"
+#include "ui/widgets/LazyCardList.h"
+#include "ui/widgets/SlideOverlay.h"
 
 #include <QGridLayout>
 #include <QStackedWidget>
@@ -241,21 +241,18 @@ QCoro::Task<> VozuriveWidget::selectForKind(TypeaheadSelection selection)
     try {
         const auto *keyword = std::get_if<QString>(&selection);
         if (isAbsent(selection) || (keyword && keyword->isEmpty())) {
-            clog().info(u"Typeahead selected "_s + kind
-                        + u": null, clearing search results"_s);
+            clog().info(u"Typeahead selected "_s + kind + u": null, clearing search results"_s);
             m_typeaheadSelection = std::monostate {};
             setSearchResponse(std::nullopt);
             co_return;
         }
         if (keyword) {
-            clog().info(u"Typeahead selected "_s + kind + u" keyword: "_s
-                        + *keyword);
+            clog().info(u"Typeahead selected "_s + kind + u" keyword: "_s + *keyword);
             m_typeaheadSelection = selection;
             searchParameters().set(u"keyword"_s, Json(keyword->toStdString()));
         } else {
             const TypeaheadSuggestion &suggestion = *suggestionOf(selection);
-            clog().info(u"Typeahead selected "_s + kind + u": "_s
-                        + suggestion.toString());
+            clog().info(u"Typeahead selected "_s + kind + u": "_s + suggestion.toString());
             m_typeaheadSelection = selection;
             searchParameters().loadFromSuggestion(suggestion);
         }
@@ -263,9 +260,7 @@ QCoro::Task<> VozuriveWidget::selectForKind(TypeaheadSelection selection)
             searchParameters().set(u"myProviders"_s, Json::array({ "5990" }));
         co_await refreshMatches();
     } catch (const std::exception &error) {
-        clog().error(kind + u"TypeaheadOptionSelected error: "_s
-                         + QString::fromUtf8(error.what()),
-                     error);
+        clog().error(kind + u"TypeaheadOptionSelected error: "_s + QString::fromUtf8(error.what()), error);
         throw;
     }
 }
@@ -358,8 +353,7 @@ void VozuriveWidget::setSearchResponse(std::optional<SearchResponse> response)
 
 void VozuriveWidget::setDoctorMatches(std::optional<std::vector<Doctor>> matches)
 {
-    clog().info(matches ? u"Found "_s + QString::number(matches->size())
-                        + u" doctor matches"_s
+    clog().info(matches ? u"Found "_s + QString::number(matches->size()) + u" doctor matches"_s
                         : u"Clearing doctor matches"_s);
     m_doctorMatches = std::move(matches);
     showMatches();
@@ -367,8 +361,7 @@ void VozuriveWidget::setDoctorMatches(std::optional<std::vector<Doctor>> matches
 
 void VozuriveWidget::setLocationMatches(std::optional<std::vector<Location>> matches)
 {
-    clog().info(matches ? u"Found "_s + QString::number(matches->size())
-                        + u" location matches"_s
+    clog().info(matches ? u"Found "_s + QString::number(matches->size()) + u" location matches"_s
                         : u"Clearing location matches"_s);
     m_locationMatches = std::move(matches);
     showMatches();
@@ -494,8 +487,8 @@ void VozuriveWidget::openRadiusDialog()
         choices.push_back({ value.toString() + u" miles"_s, value });
     }
     const auto radius = searchRangeMiles();
-    auto *dialog = new ChoiceDialog(u"Search for "_s + searchType() + u" within"_s,
-                                    choices, radius ? QVariant::fromValue(*radius) : QVariant(), this);
+    auto *dialog = new ChoiceDialog(u"Search for "_s + searchType() + u" within"_s, choices,
+                                    radius ? QVariant::fromValue(*radius) : QVariant(), this);
     connect(dialog, &ChoiceDialog::choiceChanged, this, [this](const QVariant &value) {
         if (value.isValid())
             applyParameter(u"maxRadiusMiles"_s, Json(value.toLongLong()));
@@ -507,7 +500,8 @@ void VozuriveWidget::openResponseViewer()
 {
     if (!m_searchResponse || !m_context.pages)
         return;
-    m_context.pages->requestRawAnswer(m_searchResponse->responseJson(), u"Search "_s + searchType() + u" response"_s);
+    m_context.pages->requestRawAnswer(m_searchResponse->responseJson(),
+                                      u"Search "_s + searchType() + u" response"_s);
 }
 
 void VozuriveWidget::focusSearch()

@@ -1,12 +1,12 @@
 #include "ui/shell/MyApp.h"
 
 #include "ui/app/PageRequests.h"
+#include "ui/platform/ImageLoader.h"
+#include "ui/platform/UrlLauncher.h"
+#include "ui/search/SearchMatches.h"
 #include "ui/shell/Navigator.h"
 #include "ui/shell/PageRouter.h"
 #include "ui/style/Theme.h"
-#include "ui/search/SearchMatches.h"
-#include "ui/platform/ImageLoader.h"
-#include "ui/platform/UrlLauncher.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,9 +19,10 @@ using namespace Qt::StringLiterals;
 
 MyApp::MyApp(const PackageInfo &packageInfo, const QString &hostName, std::unique_ptr<UrlLauncher> launcher,
              QWidget *parent)
-    : QMainWindow(parent), m_packageInfo(packageInfo),
-      m_launcher(launcher ? std::move(launcher) : std::make_unique<DesktopUrlLauncher>()),
-      m_navigator(new Navigator(this))
+    : QMainWindow(parent)
+    , m_packageInfo(packageInfo)
+    , m_launcher(launcher ? std::move(launcher) : std::make_unique<DesktopUrlLauncher>())
+    , m_navigator(new Navigator(this))
 {
     // One look and one language, whatever the desktop prefers.
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))

@@ -18,10 +18,11 @@ PageRouter::PageRouter(Navigator *navigator, PageRequests *requests, QObject *pa
     , m_navigator(navigator)
 {
     connect(requests, &PageRequests::detailRequested, this, &PageRouter::openDetail);
-    connect(requests, &PageRequests::rawAnswerRequested, this, [this](const Json &answer, const QString &title) {
-        auto *viewer = new JsonViewer(answer, title);
-        open(viewer, viewer->appBar());
-    });
+    connect(requests, &PageRequests::rawAnswerRequested, this,
+            [this](const Json &answer, const QString &title) {
+                auto *viewer = new JsonViewer(answer, title);
+                open(viewer, viewer->appBar());
+            });
     connect(requests, &PageRequests::backRequested, this, &PageRouter::close);
 }
 

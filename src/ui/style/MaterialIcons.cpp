@@ -25,7 +25,10 @@ const QString &fontFamily()
 class GlyphIconEngine : public QIconEngine
 {
 public:
-    GlyphIconEngine(QString name, QColor color) : m_name(std::move(name)), m_color(std::move(color)) {}
+    GlyphIconEngine(QString name, QColor color)
+        : m_name(std::move(name))
+        , m_color(std::move(color))
+    { }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {

@@ -31,13 +31,15 @@ namespace TextStyles {
 
 TextStyle specialtyServiceStyle(qreal bodySize)
 {
-    return {.size = bodySize * 0.8, .color = std::nullopt, .weight = QFont::Bold, .underline = false};
+    return { .size = bodySize * 0.8, .color = std::nullopt, .weight = QFont::Bold, .underline = false };
 }
 
 TextStyle linkStyle(qreal bodySize)
 {
-    return {.size = bodySize * 0.85, .color = Theme::color(Theme::linkBlue), .weight = std::nullopt,
-            .underline = true};
+    return { .size = bodySize * 0.85,
+             .color = Theme::color(Theme::linkBlue),
+             .weight = std::nullopt,
+             .underline = true };
 }
 
 TextStyle addressStyle(qreal bodySize)

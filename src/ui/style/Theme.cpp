@@ -83,10 +83,9 @@ void Theme::setPixelSize(QFont &font, qreal pixelSize)
 QString Theme::appBarButtonStyleSheet(int diameter)
 {
     return u"QToolButton { border: none; border-radius: %1px; background: transparent; }"
-                          "QToolButton:hover { background: rgba(255, 255, 255, 40); }"
-                          "QToolButton:focus { background: rgba(255, 255, 255, 56); }"
-                          "QToolButton:pressed { background: rgba(255, 255, 255, 80); }"_s
-        .arg(diameter / 2);
+           "QToolButton:hover { background: rgba(255, 255, 255, 40); }"
+           "QToolButton:focus { background: rgba(255, 255, 255, 56); }"
+           "QToolButton:pressed { background: rgba(255, 255, 255, 80); }"_s.arg(diameter / 2);
 }
 
 void Theme::apply(QApplication &application)

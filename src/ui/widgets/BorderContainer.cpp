@@ -12,25 +12,29 @@ using namespace Qt::StringLiterals;
 
 BorderContainer::BorderContainer(const QString &debugLabel, QWidget *child, const Options &options,
                                  QWidget *parent)
-    : QWidget(parent), m_debugLabel(debugLabel), m_options(options)
+    : QWidget(parent)
+    , m_debugLabel(debugLabel)
+    , m_options(options)
 {
     setUp(child);
 }
 
 BorderContainer::BorderContainer(const QString &debugLabel, QWidget *child, QWidget *parent)
-    : BorderContainer(debugLabel, child, Options{}, parent)
-{}
+    : BorderContainer(debugLabel, child, Options {}, parent)
+{ }
 
 BorderContainer::BorderContainer(const QString &debugLabel, const Builder &build, const Options &options,
                                  QWidget *parent)
-    : QWidget(parent), m_debugLabel(debugLabel), m_options(options)
+    : QWidget(parent)
+    , m_debugLabel(debugLabel)
+    , m_options(options)
 {
     QWidget *child = nullptr;
     try {
         child = build();
     } catch (const std::exception &error) {
         clog().error(u"Error in BorderContainer.build ("_s + debugLabel + u"): "_s
-                             + QString::fromUtf8(error.what()),
+                         + QString::fromUtf8(error.what()),
                      error);
         m_failed = true;
         auto *text = new QLabel(renderErrorText(debugLabel, QString::fromUtf8(error.what())));

@@ -29,7 +29,8 @@ public:
 
     using Builder = std::function<QWidget *()>;
 
-    BorderContainer(const QString &debugLabel, QWidget *child, const Options &options, QWidget *parent = nullptr);
+    BorderContainer(const QString &debugLabel, QWidget *child, const Options &options,
+                    QWidget *parent = nullptr);
     BorderContainer(const QString &debugLabel, QWidget *child, QWidget *parent = nullptr);
     BorderContainer(const QString &debugLabel, const Builder &build, const Options &options,
                     QWidget *parent = nullptr);

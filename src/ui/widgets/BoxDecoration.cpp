@@ -8,7 +8,8 @@ void BoxDecoration::paint(QPainter &painter, const QRectF &box) const
 {
     painter.fillRect(box, fill);
     if (bottomLine && bottomLineWidth > 0)
-        painter.fillRect(QRectF(box.left(), box.bottom() - bottomLineWidth, box.width(), bottomLineWidth), *bottomLine);
+        painter.fillRect(QRectF(box.left(), box.bottom() - bottomLineWidth, box.width(), bottomLineWidth),
+                         *bottomLine);
 }
 
 } // namespace vozurive

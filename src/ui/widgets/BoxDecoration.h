@@ -18,7 +18,10 @@ struct BoxDecoration
     qreal bottomLineWidth = 0;
 
     // Section and filter headers: the header grey-blue with a grey line 0.5 wide at the bottom.
-    static BoxDecoration header() { return {Theme::color(Theme::headerGreyBlue), QColor(0x9E, 0x9E, 0x9E), 0.5}; }
+    static BoxDecoration header()
+    {
+        return { Theme::color(Theme::headerGreyBlue), QColor(0x9E, 0x9E, 0x9E), 0.5 };
+    }
 
     void paint(QPainter &painter, const QRectF &box) const;
 };

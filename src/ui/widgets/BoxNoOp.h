@@ -10,7 +10,11 @@ class BoxNoOp : public QWidget
     Q_OBJECT
 
 public:
-    explicit BoxNoOp(QWidget *parent = nullptr) : QWidget(parent) { setFixedSize(0, 0); }
+    explicit BoxNoOp(QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+        setFixedSize(0, 0);
+    }
 };
 
 } // namespace vozurive

@@ -6,7 +6,8 @@
 
 namespace vozurive {
 
-BulletList::BulletList(const QStringList &texts, QWidget *parent) : QWidget(parent)
+BulletList::BulletList(const QStringList &texts, QWidget *parent)
+    : QWidget(parent)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -19,8 +19,7 @@ TextBlock *bulletText(const QString &text)
 
 BulletPoint::BulletPoint(const QString &text, int padding, QWidget *parent)
     : BulletPointWidget(bulletText(text), padding, text, parent)
-{
-}
+{ }
 
 QString BulletPoint::text() const
 {

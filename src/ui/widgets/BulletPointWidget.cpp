@@ -9,7 +9,8 @@ namespace vozurive {
 
 using namespace Qt::StringLiterals;
 
-BulletPointWidget::BulletPointWidget(QWidget *content, int padding, const QString &semanticLabel, QWidget *parent)
+BulletPointWidget::BulletPointWidget(QWidget *content, int padding, const QString &semanticLabel,
+                                     QWidget *parent)
     : Semantics(parent)
 {
     setLabel(semanticLabel.isEmpty() ? u"Bullet Point"_s : semanticLabel);

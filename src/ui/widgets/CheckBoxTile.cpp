@@ -12,15 +12,16 @@ namespace vozurive {
 
 using namespace Qt::StringLiterals;
 
-CheckBoxTile::CheckBoxTile(const Options &options, QWidget *parent) : Semantics(parent), m_box(new QCheckBox(this))
+CheckBoxTile::CheckBoxTile(const Options &options, QWidget *parent)
+    : Semantics(parent)
+    , m_box(new QCheckBox(this))
 {
     if (options.image && !options.label)
         clog().info(u"using label widget"_s);
     const bool announceCounts = options.label.has_value() && options.showCount;
     if (!announceCounts)
         clog().info(u"displayCounts: false"_s);
-    setLabel(announceCounts ? *options.label + u",, "_s + QString::number(options.count)
-                                  + u" matches"_s
+    setLabel(announceCounts ? *options.label + u",, "_s + QString::number(options.count) + u" matches"_s
                             : options.label.value_or(QString()));
     setExcludeSemantics(true);
     setCursor(Qt::PointingHandCursor);

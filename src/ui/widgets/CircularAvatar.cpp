@@ -8,7 +8,9 @@
 namespace vozurive {
 
 CircularAvatar::CircularAvatar(ProfileImage *image, int radius, QWidget *parent)
-    : QWidget(parent), m_image(image), m_radius(radius)
+    : QWidget(parent)
+    , m_image(image)
+    , m_radius(radius)
 {
     image->setParent(this);
     connect(image, &ProfileImage::changed, this, qOverload<>(&QWidget::update));

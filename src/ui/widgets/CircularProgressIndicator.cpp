@@ -11,7 +11,8 @@ namespace vozurive {
 using namespace Qt::StringLiterals;
 
 CircularProgressIndicator::CircularProgressIndicator(QWidget *parent)
-    : QWidget(parent), m_spin(new QVariantAnimation(this))
+    : QWidget(parent)
+    , m_spin(new QVariantAnimation(this))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(u"Loading"_s);

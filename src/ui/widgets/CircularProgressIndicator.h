@@ -16,7 +16,7 @@ class CircularProgressIndicator : public QWidget
 public:
     explicit CircularProgressIndicator(QWidget *parent = nullptr);
 
-    QSize sizeHint() const override { return {36, 36}; }
+    QSize sizeHint() const override { return { 36, 36 }; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

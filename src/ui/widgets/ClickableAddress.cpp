@@ -1,13 +1,13 @@
 #include "ui/widgets/ClickableAddress.h"
 
-#include "ui/style/Theme.h"
 #include "core/log/ErrorGuard.h"
 #include "core/log/VozuriveError.h"
-#include "ui/widgets/BorderContainer.h"
-#include "ui/style/MaterialIcons.h"
-#include "ui/widgets/TextBlock.h"
-#include "ui/style/TextStyles.h"
 #include "ui/platform/UrlLauncher.h"
+#include "ui/style/MaterialIcons.h"
+#include "ui/style/TextStyles.h"
+#include "ui/style/Theme.h"
+#include "ui/widgets/BorderContainer.h"
+#include "ui/widgets/TextBlock.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -4,7 +4,8 @@
 
 namespace vozurive {
 
-FlowLayout::FlowLayout(QWidget *parent, int spacing) : QLayout(parent)
+FlowLayout::FlowLayout(QWidget *parent, int spacing)
+    : QLayout(parent)
 {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(spacing);
@@ -51,7 +52,7 @@ QSize FlowLayout::sizeHint() const
         height = qMax(height, item->sizeHint().height());
     }
     const QMargins margins = contentsMargins();
-    return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
+    return { width + margins.left() + margins.right(), height + margins.top() + margins.bottom() };
 }
 
 void FlowLayout::setGeometry(const QRect &rect)

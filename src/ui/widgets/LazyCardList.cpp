@@ -11,7 +11,9 @@ namespace {
 constexpr int lookAhead = 200;
 } // namespace
 
-LazyCardList::LazyCardList(QWidget *parent) : QScrollArea(parent), m_canvas(new QWidget)
+LazyCardList::LazyCardList(QWidget *parent)
+    : QScrollArea(parent)
+    , m_canvas(new QWidget)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
@@ -27,7 +29,7 @@ void LazyCardList::setItems(int count, CardFactory factory)
 {
     for (Item &item : m_items)
         delete item.card;
-    m_items.assign(std::size_t(std::max(count, 0)), Item{nullptr, m_estimatedHeight});
+    m_items.assign(std::size_t(std::max(count, 0)), Item { nullptr, m_estimatedHeight });
     m_factory = std::move(factory);
     m_builtCount = 0;
     relayout();

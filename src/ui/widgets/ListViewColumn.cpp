@@ -6,7 +6,8 @@
 namespace vozurive {
 
 ListViewColumn::ListViewColumn(const QList<QWidget *> &children, bool scrollable, QWidget *parent)
-    : QWidget(parent), m_scrollable(scrollable)
+    : QWidget(parent)
+    , m_scrollable(scrollable)
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

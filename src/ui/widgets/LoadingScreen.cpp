@@ -11,8 +11,9 @@ namespace vozurive {
 using namespace Qt::StringLiterals;
 
 LoadingScreen::LoadingScreen(const QString &message, QWidget *parent)
-    : QWidget(parent), m_appBar(new PageAppBar(u"Loading..."_s, this)),
-      m_message(new QLabel(message, this))
+    : QWidget(parent)
+    , m_appBar(new PageAppBar(u"Loading..."_s, this))
+    , m_message(new QLabel(message, this))
 {
     setAutoFillBackground(true);
     auto *page = new QVBoxLayout(this);

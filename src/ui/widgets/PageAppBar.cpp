@@ -1,7 +1,7 @@
 #include "ui/widgets/PageAppBar.h"
 
-#include "ui/style/Theme.h"
 #include "ui/style/MaterialIcons.h"
+#include "ui/style/Theme.h"
 #include "ui/widgets/TextBlock.h"
 
 #include <QHBoxLayout>
@@ -14,7 +14,9 @@ namespace vozurive {
 using namespace Qt::StringLiterals;
 
 PageAppBar::PageAppBar(const QString &title, QWidget *parent)
-    : QWidget(parent), m_back(new QToolButton(this)), m_title(new TextBlock(title, this))
+    : QWidget(parent)
+    , m_back(new QToolButton(this))
+    , m_title(new TextBlock(title, this))
 {
     setFixedHeight(barHeight);
     auto *row = new QHBoxLayout(this);
@@ -35,7 +37,7 @@ PageAppBar::PageAppBar(const QString &title, QWidget *parent)
     row->addWidget(m_title, 1, Qt::AlignVCenter);
     setColors(Qt::white, Theme::color(Theme::brandBlue));
     connect(m_back, &QToolButton::clicked, this, &PageAppBar::backRequested);
-    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
+    for (const QKeySequence &keys : { QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left) }) {
         auto *shortcut = new QShortcut(keys, this);
         // Active while focus is anywhere on the page that holds the bar.
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);

@@ -7,8 +7,10 @@
 namespace vozurive {
 
 PinnedHeaderList::PinnedHeaderList(HeadingFactory makeHeading, QWidget *parent)
-    : QScrollArea(parent), m_makeHeading(std::move(makeHeading)), m_content(new QWidget),
-      m_column(new QVBoxLayout(m_content))
+    : QScrollArea(parent)
+    , m_makeHeading(std::move(makeHeading))
+    , m_content(new QWidget)
+    , m_column(new QVBoxLayout(m_content))
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -26,7 +28,7 @@ void PinnedHeaderList::addSection(const QString &heading, QWidget *section)
     if (!heading.isNull()) {
         QWidget *widget = m_makeHeading(heading, m_content);
         m_column->insertWidget(m_column->count() - 1, widget);
-        m_headings.append({heading, widget});
+        m_headings.append({ heading, widget });
     }
     if (section)
         m_column->insertWidget(m_column->count() - 1, section);

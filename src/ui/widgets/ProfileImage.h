@@ -43,7 +43,9 @@ signals:
     void changed();
 
 private:
-    explicit ProfileImage(QObject *parent) : QObject(parent) {}
+    explicit ProfileImage(QObject *parent)
+        : QObject(parent)
+    { }
 
     QString m_assetPath;
     QUrl m_url;

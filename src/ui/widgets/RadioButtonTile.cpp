@@ -9,7 +9,9 @@ namespace vozurive {
 
 RadioButtonTile::RadioButtonTile(const QString &label, const QVariant &value, const QVariant &groupValue,
                                  QWidget *parent)
-    : Semantics(parent), m_value(value), m_button(new QRadioButton(this))
+    : Semantics(parent)
+    , m_value(value)
+    , m_button(new QRadioButton(this))
 {
     setCursor(Qt::PointingHandCursor);
     // The tile decides itself what a click means, so the button never unticks a sibling.
@@ -24,9 +26,8 @@ RadioButtonTile::RadioButtonTile(const QString &label, const QVariant &value, co
     auto *text = new QLabel(label);
     text->setTextFormat(Qt::PlainText);
     row->addWidget(Semantics::hidden(text, this), 1);
-    connect(m_button, &QRadioButton::clicked, this, [this](bool checked) {
-        emit changed(checked ? m_value : QVariant());
-    });
+    connect(m_button, &QRadioButton::clicked, this,
+            [this](bool checked) { emit changed(checked ? m_value : QVariant()); });
 }
 
 bool RadioButtonTile::isSelected() const

@@ -8,7 +8,9 @@
 namespace vozurive {
 
 SectionHeading::SectionHeading(const QString &text, const Options &options, QWidget *parent)
-    : Semantics(parent), m_text(new TextBlock(text)), m_decoration(options.decoration)
+    : Semantics(parent)
+    , m_text(new TextBlock(text))
+    , m_decoration(options.decoration)
 {
     setLabel(options.semanticLabel.isEmpty() ? text : options.semanticLabel);
     setExcludeSemantics(true);
@@ -23,7 +25,9 @@ SectionHeading::SectionHeading(const QString &text, const Options &options, QWid
     box->addStretch(1);
 }
 
-SectionHeading::SectionHeading(const QString &text, QWidget *parent) : SectionHeading(text, Options{}, parent) {}
+SectionHeading::SectionHeading(const QString &text, QWidget *parent)
+    : SectionHeading(text, Options {}, parent)
+{ }
 
 QString SectionHeading::text() const
 {

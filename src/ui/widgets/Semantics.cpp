@@ -11,7 +11,9 @@ namespace {
 class SemanticsAccessible : public QAccessibleWidget
 {
 public:
-    explicit SemanticsAccessible(Semantics *node) : QAccessibleWidget(node) {}
+    explicit SemanticsAccessible(Semantics *node)
+        : QAccessibleWidget(node)
+    { }
 
     Semantics *node() const { return static_cast<Semantics *>(widget()); }
 
@@ -66,7 +68,7 @@ public:
     QStringList actionNames() const override
     {
         if (node()->isButton() || !node()->hint().isEmpty())
-            return {pressAction()};
+            return { pressAction() };
         return {};
     }
 
@@ -140,12 +142,14 @@ void collectSemanticChildren(const QWidget *widget, QList<QWidget *> &into)
 
 } // namespace
 
-Semantics::Semantics(QWidget *parent) : QWidget(parent)
+Semantics::Semantics(QWidget *parent)
+    : QWidget(parent)
 {
     installFactoryOnce();
 }
 
-Semantics::Semantics(const QString &label, QWidget *content, QWidget *parent) : Semantics(parent)
+Semantics::Semantics(const QString &label, QWidget *content, QWidget *parent)
+    : Semantics(parent)
 {
     m_label = label;
     m_excludeSemantics = true;

@@ -21,8 +21,8 @@ SectionHeading::Options headerOptions(int padding, const std::optional<BoxDecora
 SliverSubHeader::SliverSubHeader(const QString &text, int height, const QColor &background, int padding,
                                  const std::optional<BoxDecoration> &decoration, const QString &semanticLabel,
                                  QWidget *parent)
-    : SectionHeading(text, headerOptions(padding, decoration, semanticLabel), parent),
-      m_background(background)
+    : SectionHeading(text, headerOptions(padding, decoration, semanticLabel), parent)
+    , m_background(background)
 {
     setFixedHeight(height);
 }

@@ -14,7 +14,9 @@ constexpr qreal cornerRadius = 5;
 } // namespace
 
 SquareAvatar::SquareAvatar(ProfileImage *image, int side, QWidget *parent)
-    : QWidget(parent), m_image(image), m_side(side)
+    : QWidget(parent)
+    , m_image(image)
+    , m_side(side)
 {
     image->setParent(this);
     connect(image, &ProfileImage::changed, this, qOverload<>(&QWidget::update));
@@ -26,7 +28,7 @@ SquareAvatar::SquareAvatar(ProfileImage *image, int side, QWidget *parent)
 QSize SquareAvatar::sizeHint() const
 {
     const QMargins margins = contentsMargins();
-    return {m_side + margins.left() + margins.right(), m_side + margins.top() + margins.bottom()};
+    return { m_side + margins.left() + margins.right(), m_side + margins.top() + margins.bottom() };
 }
 
 void SquareAvatar::paint(QPainter &painter, const QRectF &square, const ProfileImage *image)

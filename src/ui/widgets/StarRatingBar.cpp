@@ -34,7 +34,9 @@ QPainterPath starPath(const QRectF &box)
 } // namespace
 
 StarRatingBar::StarRatingBar(double rating, qreal starSize, QWidget *parent)
-    : QWidget(parent), m_rating(rating), m_starSize(starSize)
+    : QWidget(parent)
+    , m_rating(rating)
+    , m_starSize(starSize)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -91,7 +93,7 @@ void StarRatingBar::paint(QPainter &painter, const QPointF &topLeft, qreal starS
 
 QSize StarRatingBar::sizeHint() const
 {
-    return {int(std::ceil(m_starSize * starCount)), int(std::ceil(m_starSize))};
+    return { int(std::ceil(m_starSize * starCount)), int(std::ceil(m_starSize)) };
 }
 
 void StarRatingBar::paintEvent(QPaintEvent *)

@@ -9,7 +9,9 @@
 namespace vozurive {
 
 SvgPicture::SvgPicture(const QString &assetPath, int height, QWidget *parent)
-    : QWidget(parent), m_assetPath(assetPath), m_height(height)
+    : QWidget(parent)
+    , m_assetPath(assetPath)
+    , m_height(height)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedSize(sizeHint());
@@ -19,8 +21,8 @@ QSize SvgPicture::sizeHint() const
 {
     const QSizeF natural = ProfileImage::svgRenderer(m_assetPath)->defaultSize();
     if (natural.isEmpty())
-        return {m_height, m_height};
-    return {int(std::ceil(natural.width() * m_height / natural.height())), m_height};
+        return { m_height, m_height };
+    return { int(std::ceil(natural.width() * m_height / natural.height())), m_height };
 }
 
 void SvgPicture::paintEvent(QPaintEvent *)

@@ -8,10 +8,13 @@
 
 namespace vozurive {
 
-TabSvg::TabSvg(const QString &assetPath, const QColor &selectedColor, const QColor &unselectedColor, bool selected,
-               QWidget *parent)
-    : QWidget(parent), m_assetPath(assetPath), m_selectedColor(selectedColor), m_unselectedColor(unselectedColor),
-      m_selected(selected)
+TabSvg::TabSvg(const QString &assetPath, const QColor &selectedColor, const QColor &unselectedColor,
+               bool selected, QWidget *parent)
+    : QWidget(parent)
+    , m_assetPath(assetPath)
+    , m_selectedColor(selectedColor)
+    , m_unselectedColor(unselectedColor)
+    , m_selected(selected)
 {
     setAccessibleName(assetPath);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -29,11 +32,12 @@ QSize TabSvg::sizeHint() const
 {
     const QSizeF natural = ProfileImage::svgRenderer(m_assetPath)->defaultSize();
     if (natural.isEmpty())
-        return {iconHeight, iconHeight};
-    return {int(std::ceil(natural.width() * iconHeight / natural.height())), iconHeight};
+        return { iconHeight, iconHeight };
+    return { int(std::ceil(natural.width() * iconHeight / natural.height())), iconHeight };
 }
 
-QImage TabSvg::tinted(const QString &assetPath, const QSize &size, const QColor &color, qreal devicePixelRatio)
+QImage TabSvg::tinted(const QString &assetPath, const QSize &size, const QColor &color,
+                      qreal devicePixelRatio)
 {
     QImage image(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

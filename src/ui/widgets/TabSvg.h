@@ -14,8 +14,8 @@ class TabSvg : public QWidget
     Q_OBJECT
 
 public:
-    TabSvg(const QString &assetPath, const QColor &selectedColor, const QColor &unselectedColor, bool selected,
-           QWidget *parent = nullptr);
+    TabSvg(const QString &assetPath, const QColor &selectedColor, const QColor &unselectedColor,
+           bool selected, QWidget *parent = nullptr);
 
     const QString &assetPath() const { return m_assetPath; }
     bool isSelected() const { return m_selected; }
@@ -26,7 +26,8 @@ public:
     static constexpr int iconHeight = 18;
 
     // The asset drawn at the size (logical pixels), in the one colour.
-    static QImage tinted(const QString &assetPath, const QSize &size, const QColor &color, qreal devicePixelRatio);
+    static QImage tinted(const QString &assetPath, const QSize &size, const QColor &color,
+                         qreal devicePixelRatio);
 
     QSize sizeHint() const override;
 
