@@ -46,7 +46,8 @@ ServiceCommandLine ServiceCommandLine::parse(const std::vector<std::string> &arg
             continue;
         }
         if (i + 1 >= arguments.size())
-            throw UsageError(option.rfind("--", 0) == 0 ? option + " needs a value" : "unknown argument " + option);
+            throw UsageError(option.rfind("--", 0) == 0 ? option + " needs a value"
+                                                        : "unknown argument " + option);
         const std::string &value = arguments[++i];
         if (option == "--host") {
             if (value.empty())

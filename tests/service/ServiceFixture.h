@@ -58,7 +58,7 @@ public:
         const auto result = client.Get(target.toStdString());
         if (!result)
             return {};
-        return {result->status, result->get_header_value("Content-Type"), result->body};
+        return { result->status, result->get_header_value("Content-Type"), result->body };
     }
 
     std::vector<std::string> log() const

@@ -25,11 +25,13 @@ Json parsed(const test::ServiceFixture::Reply &reply)
 
 // The count that a search's filter groups give for one client property and value: a list or
 // pick-one option's count, or a yes/no child's "true" count.
-std::optional<qint64> filterCount(const SearchResponse &response, const QString &property, const QString &value)
+std::optional<qint64> filterCount(const SearchResponse &response, const QString &property,
+                                  const QString &value)
 {
     for (const SearchResponseFilters &filter : response.filters()) {
         if (filter.filterType() == SearchResultFilterType::group) {
-            for (const SearchResponseFilters &child : filter.groupChildren().value_or(std::vector<SearchResponseFilters>{})) {
+            for (const SearchResponseFilters &child :
+                 filter.groupChildren().value_or(std::vector<SearchResponseFilters> {})) {
                 if (child.clientProperty() == property)
                     return child.trueCount();
             }
@@ -57,25 +59,28 @@ class ServiceContractTest : public QObject
     SearchResponse search(SearchParameters &parameters, SearchResponseType type)
     {
         const QString url = type == SearchResponseType::doctors
-                                ? static_cast<SearchDoctorsParameters &>(parameters)
-                                      .searchDoctorsURL(m_service->baseUrl(), m_doctorOptions.filterMapping())
-                                : static_cast<SearchLocationsParameters &>(parameters)
-                                      .searchLocationsURL(m_service->baseUrl(), m_locationOptions.filterMapping());
+            ? static_cast<SearchDoctorsParameters &>(parameters)
+                  .searchDoctorsURL(m_service->baseUrl(), m_doctorOptions.filterMapping())
+            : static_cast<SearchLocationsParameters &>(parameters)
+                  .searchLocationsURL(m_service->baseUrl(), m_locationOptions.filterMapping());
         const auto reply = m_service->get(url);
         if (reply.status != 200)
             qWarning() << "search answered" << reply.status << QString::fromStdString(reply.body);
         const Json keyword = parameters[QStringLiteral("keyword")];
-        return SearchResponse::fromJson(keyword.is_string() ? std::optional(QString::fromStdString(keyword.get<std::string>()))
-                                                            : std::nullopt,
-                                        type, parsed(reply));
+        return SearchResponse::fromJson(
+            keyword.is_string() ? std::optional(QString::fromStdString(keyword.get<std::string>()))
+                                : std::nullopt,
+            type, parsed(reply));
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
         m_service = std::make_unique<test::ServiceFixture>();
-        m_doctorOptions = SearchOptionsForType::fromJson(parsed(m_service->get("/api/v1/vozurive/doctors/options")));
-        m_locationOptions = SearchOptionsForType::fromJson(parsed(m_service->get("/api/v1/vozurive/locations/options")));
+        m_doctorOptions =
+            SearchOptionsForType::fromJson(parsed(m_service->get("/api/v1/vozurive/doctors/options")));
+        m_locationOptions =
+            SearchOptionsForType::fromJson(parsed(m_service->get("/api/v1/vozurive/locations/options")));
     }
 
     void optionsCoverTheClientParameters()
@@ -86,16 +91,19 @@ private Q_SLOTS:
         // Every parameter property of the client has a mapping, so every filter reaches the service.
         const SearchDoctorsParameters doctors;
         for (const auto &[property, value] : doctors.properties().items())
-            QVERIFY2(m_doctorOptions.filterMapping().find(QString::fromStdString(property)), property.c_str());
+            QVERIFY2(m_doctorOptions.filterMapping().find(QString::fromStdString(property)),
+                     property.c_str());
         const SearchLocationsParameters locations;
         for (const auto &[property, value] : locations.properties().items())
-            QVERIFY2(m_locationOptions.filterMapping().find(QString::fromStdString(property)), property.c_str());
+            QVERIFY2(m_locationOptions.filterMapping().find(QString::fromStdString(property)),
+                     property.c_str());
         // The detail screen's headers and the age group labels are published.
-        for (const char *key : {"scheduling", "insurances", "seesPatients", "education", "seesNewborns",
-                                "seesInfantsToddlers", "seesChildren", "seesAdolescents", "seesAdults", "seesGeriatrics"})
+        for (const char *key :
+             { "scheduling", "insurances", "seesPatients", "education", "seesNewborns", "seesInfantsToddlers",
+               "seesChildren", "seesAdolescents", "seesAdults", "seesGeriatrics" })
             QVERIFY2(m_doctorOptions.fieldDescriptionOf(QString::fromLatin1(key)) != QLatin1String(key), key);
         QCOMPARE(m_doctorOptions.filterMapping().find(QStringLiteral("gender"))->valueMap(),
-                 Json({{"F", "Female"}, {"M", "Male"}}));
+                 Json({ { "F", "Female" }, { "M", "Male" } }));
     }
 
     void doctorSearchFromTheClientsUrl()
@@ -103,7 +111,7 @@ private Q_SLOTS:
         SearchDoctorsParameters parameters;
         parameters.initDefaults(m_doctorOptions);
         parameters.set(QStringLiteral("keyword"), "family medicine");
-        parameters.set(QStringLiteral("myProviders"), Json::array({"5990"}));
+        parameters.set(QStringLiteral("myProviders"), Json::array({ "5990" }));
         const SearchResponse response = search(parameters, SearchResponseType::doctors);
         QVERIFY(!response.doctors().empty());
         QCOMPARE(response.sortOrderCode(), std::optional<QString>(QStringLiteral("APP")));
@@ -128,8 +136,9 @@ private Q_SLOTS:
 
     void searchWithoutAnswerableWordsFindsNothingAndFailsNothing()
     {
-        const auto reply = m_service->get("/api/v1/vozurive/doctors?keyword=%27%3B%20DROP%20TABLE%20doctors%3B%20--"
-                                          "&max_rows=100000");
+        const auto reply =
+            m_service->get("/api/v1/vozurive/doctors?keyword=%27%3B%20DROP%20TABLE%20doctors%3B%20--"
+                           "&max_rows=100000");
         QCOMPARE(reply.status, 200);
         const Json body = parsed(reply);
         QCOMPARE(body["matches"].size(), size_t(0));
@@ -142,16 +151,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("matchPointer"); // where each match shows the value; empty: not shown
-        QTest::newRow("specialty") << "doctors" << "specialties" << "Family Medicine" << "/specialties";
-        QTest::newRow("language") << "doctors" << "languages" << "Spanish" << "/languages";
-        QTest::newRow("affiliation") << "doctors" << "affiliations" << "Reduvazo Medical Group" << "";
-        QTest::newRow("gender, pick one") << "doctors" << "gender" << "Female" << "/gender";
-        QTest::newRow("accepting new patients") << "doctors" << "acceptNewPatients" << "true"
+        QTest::newRow("specialty") << "doctors"
+                                   << "specialties"
+                                   << "Family Medicine"
+                                   << "/specialties";
+        QTest::newRow("language") << "doctors"
+                                  << "languages"
+                                  << "Spanish"
+                                  << "/languages";
+        QTest::newRow("affiliation") << "doctors"
+                                     << "affiliations"
+                                     << "Reduvazo Medical Group"
+                                     << "";
+        QTest::newRow("gender, pick one") << "doctors"
+                                          << "gender"
+                                          << "Female"
+                                          << "/gender";
+        QTest::newRow("accepting new patients") << "doctors"
+                                                << "acceptNewPatients"
+                                                << "true"
                                                 << "/accept_new_patients";
-        QTest::newRow("sees children") << "doctors" << "seesChildren" << "true" << "";
-        QTest::newRow("location type") << "locations" << "locationType" << "Primary Care" << "/location_type_names";
-        QTest::newRow("walk-ins") << "locations" << "acceptWalkIns" << "true" << "/flags/accept_walk_ins";
-        QTest::newRow("opens on weekends") << "locations" << "openWeekends" << "true" << "/open_when/weekends";
+        QTest::newRow("sees children") << "doctors"
+                                       << "seesChildren"
+                                       << "true"
+                                       << "";
+        QTest::newRow("location type") << "locations"
+                                       << "locationType"
+                                       << "Primary Care"
+                                       << "/location_type_names";
+        QTest::newRow("walk-ins") << "locations"
+                                  << "acceptWalkIns"
+                                  << "true"
+                                  << "/flags/accept_walk_ins";
+        QTest::newRow("opens on weekends") << "locations"
+                                           << "openWeekends"
+                                           << "true"
+                                           << "/open_when/weekends";
     }
 
     void filterNarrowsToItsCount()
@@ -182,17 +217,18 @@ private Q_SLOTS:
         else if (property == QLatin1String("gender"))
             parameters->set(property, value.toStdString());
         else
-            parameters->set(property, Json::array({value.toStdString()}));
+            parameters->set(property, Json::array({ value.toStdString() }));
         const SearchResponse filtered = search(*parameters, type);
         QCOMPARE(filtered.matchCount(), *count);
         if (matchPointer.isEmpty())
             return;
         const Json expected = value == QLatin1String("true") ? Json(true)
-                              : property == QLatin1String("gender") ? Json("F")
-                                                                    : Json(value.toStdString());
+            : property == QLatin1String("gender")            ? Json("F")
+                                                             : Json(value.toStdString());
         for (const Json &match : filtered.responseJson()["matches"]) {
             const Json &shown = match.at(Json::json_pointer(matchPointer.toStdString()));
-            QVERIFY(shown.is_array() ? std::find(shown.begin(), shown.end(), expected) != shown.end() : shown == expected);
+            QVERIFY(shown.is_array() ? std::find(shown.begin(), shown.end(), expected) != shown.end()
+                                     : shown == expected);
         }
     }
 
@@ -207,7 +243,8 @@ private Q_SLOTS:
     void typeaheadSuggestionLeadsToTheDoctor()
     {
         QFETCH(QString, typed);
-        const auto reply = m_service->get(TypeaheadParameters(typed, true, false).typeaheadURL(m_service->baseUrl()));
+        const auto reply =
+            m_service->get(TypeaheadParameters(typed, true, false).typeaheadURL(m_service->baseUrl()));
         QCOMPARE(reply.status, 200);
         std::vector<TypeaheadSuggestion> suggestions;
         const Json body = parsed(reply);
@@ -216,9 +253,9 @@ private Q_SLOTS:
         QVERIFY(!suggestions.empty() && suggestions.size() <= 10);
         QCOMPARE(suggestions.back().matchType(), QStringLiteral("keyword"));
         QCOMPARE(suggestions.back().matchString(), typed);
-        const auto doctor = std::find_if(suggestions.begin(), suggestions.end(), [](const TypeaheadSuggestion &s) {
-            return s.id() == QLatin1String("5990");
-        });
+        const auto doctor =
+            std::find_if(suggestions.begin(), suggestions.end(),
+                         [](const TypeaheadSuggestion &s) { return s.id() == QLatin1String("5990"); });
         QVERIFY(doctor != suggestions.end());
         QCOMPARE(doctor->groupDisplayName(), QStringLiteral("Doctor"));
         QVERIFY(doctor->distance().has_value());
@@ -235,8 +272,8 @@ private Q_SLOTS:
     {
         const auto groupsOf = [&](bool doctors, bool locations) {
             QSet<QString> groups;
-            const auto reply = m_service->get(
-                TypeaheadParameters(QStringLiteral("ca"), doctors, locations).typeaheadURL(m_service->baseUrl()));
+            const auto reply = m_service->get(TypeaheadParameters(QStringLiteral("ca"), doctors, locations)
+                                                  .typeaheadURL(m_service->baseUrl()));
             const Json body = parsed(reply);
             for (const Json &item : body["typeahead_results"])
                 groups.insert(TypeaheadSuggestion::fromJson(item).groupDisplayName());
@@ -254,7 +291,8 @@ private Q_SLOTS:
 
     void detailsAreReadByTheClient()
     {
-        const auto doctorReply = m_service->get(SearchDetailServiceParameters(QStringLiteral("5990")).searchDetailURL(m_service->baseUrl()));
+        const auto doctorReply = m_service->get(
+            SearchDetailServiceParameters(QStringLiteral("5990")).searchDetailURL(m_service->baseUrl()));
         QCOMPARE(doctorReply.status, 200);
         const auto doctorDetail = SearchDetailServiceResponse::fromJson(parsed(doctorReply));
         QVERIFY(doctorDetail.doctor().has_value());
@@ -266,19 +304,22 @@ private Q_SLOTS:
         QCOMPARE(doctor.agesTreated(m_doctorOptions).size(), 6);
 
         const QString locationId = doctor.locations().front().locationId().value();
-        const auto locationReply = m_service->get(SearchDetailServiceParameters(locationId).searchDetailURL(m_service->baseUrl()));
+        const auto locationReply =
+            m_service->get(SearchDetailServiceParameters(locationId).searchDetailURL(m_service->baseUrl()));
         const auto locationDetail = SearchDetailServiceResponse::fromJson(parsed(locationReply));
         QVERIFY(locationDetail.location().has_value());
         const Location &location = *locationDetail.location();
         QCOMPARE(location.locationId(), locationId);
         QVERIFY(location.hasProviders() && location.hasHours());
-        QVERIFY(std::any_of(location.providers().begin(), location.providers().end(),
-                            [](const LocationProvider &p) { return p.providerId() == QLatin1String("5990"); }));
+        QVERIFY(
+            std::any_of(location.providers().begin(), location.providers().end(),
+                        [](const LocationProvider &p) { return p.providerId() == QLatin1String("5990"); }));
     }
 
     void unknownDetailIsNotFound()
     {
-        const auto reply = m_service->get(SearchDetailServiceParameters(QStringLiteral("no&such#id")).searchDetailURL(m_service->baseUrl()));
+        const auto reply = m_service->get(SearchDetailServiceParameters(QStringLiteral("no&such#id"))
+                                              .searchDetailURL(m_service->baseUrl()));
         QCOMPARE(reply.status, 404);
         const Json body = parsed(reply);
         QVERIFY(body.contains("error") && !body.contains("detail"));
@@ -329,8 +370,9 @@ private Q_SLOTS:
         parameters.initDefaults(m_doctorOptions);
         parameters.set(QStringLiteral("maxRows"), 500);
         const SearchResponse response = search(parameters, SearchResponseType::doctors);
-        const auto withPhoto = std::find_if(response.doctors().begin(), response.doctors().end(),
-                                            [](const Doctor &d) { return d.urls().photoProfileUrl().has_value(); });
+        const auto withPhoto =
+            std::find_if(response.doctors().begin(), response.doctors().end(),
+                         [](const Doctor &d) { return d.urls().photoProfileUrl().has_value(); });
         QVERIFY(withPhoto != response.doctors().end());
         const auto reply = m_service->get(*withPhoto->urls().photoProfileUrl());
         QCOMPARE(reply.status, 200);
@@ -344,10 +386,12 @@ private Q_SLOTS:
         m_service->get(QStringLiteral("/api/v1/vozurive/doctors?keyword=diabetes"));
         const auto lines = m_service->log();
         QVERIFY(std::any_of(lines.begin(), lines.end(), [](const std::string &line) {
-            return line.rfind("GET /api/v1/vozurive/doctors 200 ", 0) == 0 && line.find(" ms") != std::string::npos;
+            return line.rfind("GET /api/v1/vozurive/doctors 200 ", 0) == 0
+                && line.find(" ms") != std::string::npos;
         }));
-        QVERIFY(std::none_of(lines.begin(), lines.end(),
-                             [](const std::string &line) { return line.find("diabetes") != std::string::npos; }));
+        QVERIFY(std::none_of(lines.begin(), lines.end(), [](const std::string &line) {
+            return line.find("diabetes") != std::string::npos;
+        }));
     }
 };
 

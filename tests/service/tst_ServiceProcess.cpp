@@ -19,10 +19,10 @@ class ServiceProcessTest : public QObject
         process.start(QStringLiteral(VOZURIVE_SERVICE_EXECUTABLE), arguments);
         if (!process.waitForStarted(10000))
             return 0;
-        while (!process.canReadLine() && process.waitForReadyRead(60000)) {
-        }
+        while (!process.canReadLine() && process.waitForReadyRead(60000)) { }
         const QString line = QString::fromUtf8(process.readLine()).trimmed();
-        const auto match = QRegularExpression(QStringLiteral("^listening on 127\\.0\\.0\\.1:(\\d+)$")).match(line);
+        const auto match =
+            QRegularExpression(QStringLiteral("^listening on 127\\.0\\.0\\.1:(\\d+)$")).match(line);
         return match.hasMatch() ? match.captured(1).toInt() : 0;
     }
 
@@ -31,7 +31,7 @@ private Q_SLOTS:
     {
         const QString db = m_folder.filePath(QStringLiteral("demo.db"));
         QProcess process;
-        const int port = start(process, {"--port", "0", "--db", db, "--doctors", "30", "--locations", "8"});
+        const int port = start(process, { "--port", "0", "--db", db, "--doctors", "30", "--locations", "8" });
         QVERIFY(port > 0);
         QVERIFY(QFile::exists(db));
 
@@ -54,7 +54,7 @@ private Q_SLOTS:
 
         // A second start uses the existing file as it is, whatever sizes are asked for.
         QProcess again;
-        const int secondPort = start(again, {"--port", "0", "--db", db, "--doctors", "50"});
+        const int secondPort = start(again, { "--port", "0", "--db", db, "--doctors", "50" });
         QVERIFY(secondPort > 0);
         const auto second = httplib::Client("127.0.0.1", secondPort).Get("/healthz");
         QVERIFY(second && second->body.find("\"doctors\":30") != std::string::npos);
@@ -66,10 +66,10 @@ private Q_SLOTS:
     void refusesBadCommandLines_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("unknown option") << QStringList{"--colour", "red"};
-        QTest::newRow("port out of range") << QStringList{"--port", "70000"};
-        QTest::newRow("too many doctors") << QStringList{"--doctors", "200001"};
-        QTest::newRow("missing value") << QStringList{"--db"};
+        QTest::newRow("unknown option") << QStringList { "--colour", "red" };
+        QTest::newRow("port out of range") << QStringList { "--port", "70000" };
+        QTest::newRow("too many doctors") << QStringList { "--doctors", "200001" };
+        QTest::newRow("missing value") << QStringList { "--db" };
     }
 
     void refusesBadCommandLines()
