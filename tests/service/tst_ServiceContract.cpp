@@ -73,6 +73,34 @@ class ServiceContractTest : public QObject
             type, parsed(reply));
     }
 
+    std::vector<TypeaheadSuggestion> suggestions(const QString &typed, bool doctors, bool locations)
+    {
+        const auto reply =
+            m_service->get(TypeaheadParameters(typed, doctors, locations).typeaheadURL(m_service->baseUrl()));
+        const Json body = parsed(reply);
+        std::vector<TypeaheadSuggestion> list;
+        for (const Json &item : body["typeahead_results"])
+            list.push_back(TypeaheadSuggestion::fromJson(item));
+        return list;
+    }
+
+    // The search a panel runs for a chosen suggestion: parameters with the published defaults, the
+    // suggestion loaded into them, and for doctors the care-team list every selection adds.
+    SearchResponse panelSearch(const TypeaheadSuggestion &suggestion, bool doctors)
+    {
+        if (doctors) {
+            SearchDoctorsParameters parameters;
+            parameters.initDefaults(m_doctorOptions);
+            parameters.loadFromSuggestion(suggestion);
+            parameters.set(QStringLiteral("myProviders"), Json::array({ "5990" }));
+            return search(parameters, SearchResponseType::doctors);
+        }
+        SearchLocationsParameters parameters;
+        parameters.initDefaults(m_locationOptions);
+        parameters.loadFromSuggestion(suggestion);
+        return search(parameters, SearchResponseType::locations);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -88,6 +116,9 @@ private Q_SLOTS:
         QCOMPARE(m_doctorOptions.defaultSortOption()->code(), Json("APP"));
         QCOMPARE(m_locationOptions.defaultSortOption()->code(), Json("D"));
         QCOMPARE(m_doctorOptions.defaultDistanceOption()->code(), Json(25));
+        // The row count the doctor panel sends holds every match of a realistic search.
+        QVERIFY(m_doctorOptions.filterMapping().find(QStringLiteral("maxRows"))->defaultValue().get<int>()
+                >= 1000);
         // Every parameter property of the client has a mapping, so every filter reaches the service.
         const SearchDoctorsParameters doctors;
         for (const auto &[property, value] : doctors.properties().items())
@@ -287,6 +318,76 @@ private Q_SLOTS:
         QVERIFY(locationGroups.contains(QStringLiteral("Location Type")));
         QVERIFY(!locationGroups.contains(QStringLiteral("Doctor")));
         QVERIFY(!locationGroups.contains(QStringLiteral("Specialty")));
+    }
+
+    void everySuggestionFindsSomething_data()
+    {
+        QTest::addColumn<bool>("doctors");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("offered"); // a suggestion that must be among them; empty: none
+        QTest::newRow("doctors: car") << true << "car"
+                                      << "Cardiology";
+        QTest::newRow("doctors: ped") << true << "ped"
+                                      << "Pediatrics";
+        QTest::newRow("doctors: lab, labor and delivery is no doctor's") << true << "lab"
+                                                                         << "";
+        QTest::newRow("doctors: cov, a location's service") << true << "cov"
+                                                            << "";
+        QTest::newRow("doctors: santa, practising beyond the radius") << true << "santa"
+                                                                      << "";
+        QTest::newRow("locations: car") << false << "car"
+                                        << "Urgent Care";
+        QTest::newRow("locations: long") << false << "long"
+                                         << "North Long Beach Primary Care";
+        QTest::newRow("locations: pha, pharmacies are not searched") << false << "pha"
+                                                                     << "";
+        QTest::newRow("locations: dem, a doctor's service") << false << "dem"
+                                                            << "";
+        QTest::newRow("locations: her") << false << "her"
+                                        << "";
+        QTest::newRow("locations: santa, beyond the radius") << false << "santa"
+                                                             << "";
+    }
+
+    void everySuggestionFindsSomething()
+    {
+        QFETCH(bool, doctors);
+        QFETCH(QString, typed);
+        QFETCH(QString, offered);
+        const auto list = suggestions(typed, doctors, !doctors);
+        if (!offered.isEmpty())
+            QVERIFY2(std::any_of(list.begin(), list.end(),
+                                 [&](const TypeaheadSuggestion &s) { return s.matchString() == offered; }),
+                     qPrintable(offered));
+        for (const TypeaheadSuggestion &suggestion : list) {
+            const SearchResponse response = panelSearch(suggestion, doctors);
+            QVERIFY2(response.matchCount() > 0, qPrintable(suggestion.toString()));
+        }
+    }
+
+    void everyTermSuggestedForAKindFindsSomethingThere()
+    {
+        // Each term the dataset has, typed in full, on both panels.
+        int offered = 0;
+        for (service::TermKind kind : { service::TermKind::specialty, service::TermKind::service,
+                                        service::TermKind::ailment, service::TermKind::locationType }) {
+            const service::TermTable &terms = m_service->dataset().terms(kind);
+            for (service::TermId id = 0; id < terms.size(); ++id) {
+                const QString name = QString::fromStdString(terms.name(id));
+                for (bool doctors : { true, false }) {
+                    for (const TypeaheadSuggestion &suggestion : suggestions(name, doctors, !doctors)) {
+                        if (suggestion.matchString() != name || suggestion.matchType() == u"keyword")
+                            continue;
+                        ++offered;
+                        QVERIFY2(
+                            panelSearch(suggestion, doctors).matchCount() > 0,
+                            qPrintable(QStringLiteral("%1 on %2")
+                                           .arg(suggestion.toString(), doctors ? "doctors" : "locations")));
+                    }
+                }
+            }
+        }
+        QVERIFY(offered > 0);
     }
 
     void detailsAreReadByTheClient()
