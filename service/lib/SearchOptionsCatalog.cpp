@@ -63,8 +63,8 @@ std::vector<std::string> codes(const std::vector<SortOption> &options)
 // Parameters shared by doctor and location searches, in the client's property order.
 std::vector<ParameterSpec> commonParameters(SearchKind kind)
 {
-    ParameterSpec maxRows =
-        number("maxRows", "max_rows", ValueType::integer, "Most matches to return", 1, 500);
+    ParameterSpec maxRows = number("maxRows", "max_rows", ValueType::integer, "Most matches to return", 1,
+                                   SearchOptionsCatalog::maxRowsLimit);
     maxRows.capAtMaximum = true;
     ParameterSpec sortBy = definition("sortByCode", "sort_by_code", ValueType::text, "Sort order");
     sortBy.allowed = codes(SearchOptionsCatalog::sortOptions(kind));

@@ -147,7 +147,7 @@ private Q_SLOTS:
         QVERIFY(!response.doctors().empty());
         QCOMPARE(response.sortOrderCode(), std::optional<QString>(QStringLiteral("APP")));
         QCOMPARE(response.maxRadiusMiles(), std::optional<qint64>(25));
-        QVERIFY(response.doctors().size() <= 50);
+        QVERIFY(response.doctors().size() <= 1000);
         bool sawMine = false;
         std::optional<QDateTime> previous;
         for (const Doctor &doctor : response.doctors()) {
@@ -173,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(reply.status, 200);
         const Json body = parsed(reply);
         QCOMPARE(body["matches"].size(), size_t(0));
-        QCOMPARE(body["criteria"]["max_rows"], Json(500));
+        QCOMPARE(body["criteria"]["max_rows"], Json(1000));
     }
 
     void filterNarrowsToItsCount_data()
@@ -388,6 +388,60 @@ private Q_SLOTS:
             }
         }
         QVERIFY(offered > 0);
+    }
+
+    void countsDescribeTheReturnedMatches_data()
+    {
+        QTest::addColumn<bool>("doctors");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<int>("maxRows"); // 0: the panel's default
+        QTest::newRow("doctors, broad keyword, default rows") << true << "care" << 0;
+        QTest::newRow("doctors, narrow keyword, default rows") << true << "cardiology" << 0;
+        QTest::newRow("doctors, fewer rows than matches") << true << "care" << 7;
+        QTest::newRow("locations, default rows") << false << "care" << 0;
+        QTest::newRow("locations, fewer rows than matches") << false << "care" << 3;
+    }
+
+    void countsDescribeTheReturnedMatches()
+    {
+        QFETCH(bool, doctors);
+        QFETCH(QString, keyword);
+        QFETCH(int, maxRows);
+        std::unique_ptr<SearchParameters> parameters;
+        if (doctors)
+            parameters = std::make_unique<SearchDoctorsParameters>();
+        else
+            parameters = std::make_unique<SearchLocationsParameters>();
+        parameters->initDefaults(doctors ? m_doctorOptions : m_locationOptions);
+        parameters->set(QStringLiteral("keyword"), keyword.toStdString());
+        if (maxRows > 0)
+            parameters->set(QStringLiteral("maxRows"), maxRows);
+        const SearchResponse response =
+            search(*parameters, doctors ? SearchResponseType::doctors : SearchResponseType::locations);
+        const qint64 shown = response.matchCount();
+        const qint64 found = response.criteria()["total_matches"].get<qint64>();
+        QVERIFY(shown > 0);
+        QCOMPARE(shown, maxRows > 0 ? std::min<qint64>(found, maxRows) : found);
+        if (maxRows > 0)
+            QVERIFY2(found > maxRows, "the search finds more than it returns");
+
+        if (doctors)
+            QCOMPARE(filterCount(response, QStringLiteral("gender"), QStringLiteral("All")),
+                     std::optional<qint64>(shown));
+        int flags = 0;
+        for (const SearchResponseFilters &filter : response.filters()) {
+            for (const SearchResponseFilters &child :
+                 filter.groupChildren().value_or(std::vector<SearchResponseFilters> {})) {
+                qint64 both = 0;
+                for (const SearchFilterOption &option : child.options())
+                    both += option.count;
+                QVERIFY2(both == shown, qPrintable(child.clientProperty()));
+                ++flags;
+            }
+            for (const SearchFilterOption &option : filter.options())
+                QVERIFY2(option.count <= shown, qPrintable(filter.clientProperty() + ": " + option.value));
+        }
+        QVERIFY(flags > 0);
     }
 
     void detailsAreReadByTheClient()
