@@ -444,6 +444,27 @@ private Q_SLOTS:
         QVERIFY(flags > 0);
     }
 
+    void photoUrlsStartWithTheServicesOwnAddress()
+    {
+        const QString path = QStringLiteral("/api/v1/vozurive/detail?ID=5990");
+        const auto asked = m_service->get(path, { { "Host", "evil.example" } });
+        QCOMPARE(asked.status, 200);
+        const Doctor doctor = *SearchDetailServiceResponse::fromJson(parsed(asked)).doctor();
+        QVERIFY(doctor.urls().photoProfileUrl().has_value());
+        QVERIFY2(doctor.urls().photoProfileUrl()->startsWith(m_service->baseUrl() + "/photos/"),
+                 qPrintable(*doctor.urls().photoProfileUrl()));
+
+        // A configured address is used as it is.
+        service::ServerSettings settings = test::ServiceFixture::smallSettings();
+        settings.publicUrl = "https://search.example.org/vozurive/";
+        test::ServiceFixture configured(20, 5, settings);
+        const auto reply = configured.get(path, { { "Host", "evil.example" } });
+        const Doctor same = *SearchDetailServiceResponse::fromJson(parsed(reply)).doctor();
+        QVERIFY2(same.urls().photoProfileUrl()->startsWith(
+                     QLatin1String("https://search.example.org/vozurive/photos/doctors/")),
+                 qPrintable(*same.urls().photoProfileUrl()));
+    }
+
     void detailsAreReadByTheClient()
     {
         const auto doctorReply = m_service->get(
