@@ -20,6 +20,11 @@ bool isLoopback(const std::string &host)
     return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
 }
 
+bool isWildcard(const std::string &host)
+{
+    return host == "0.0.0.0" || host == "::" || host == "[::]";
+}
+
 // The dataset of the database file: loaded when the file exists, generated (and saved) otherwise.
 Dataset openDataset(const ServiceCommandLine &line)
 {
@@ -81,9 +86,15 @@ int main(int argc, char **argv)
 
     try {
         SearchServer server(openDataset(line));
-        const int port = server.bind(line.host, line.port, line.threads);
+        ServerSettings settings;
+        settings.connections.workers = size_t(line.threads);
+        settings.publicUrl = line.publicUrl;
+        const int port = server.bind(line.host, line.port, settings);
         if (!isLoopback(line.host))
             std::cerr << "warning: listening on " << line.host << ", reachable from other machines\n";
+        if (isWildcard(line.host) && line.publicUrl.empty())
+            std::cerr << "note: photo URLs start with " << server.publicUrl()
+                      << ", which other machines cannot reach: give --public-url\n";
         std::cout << "listening on " << line.host << ":" << port << std::endl;
 
         std::thread signalWaiter([&] {

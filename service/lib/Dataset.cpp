@@ -57,8 +57,8 @@ void Dataset::finish()
     for (auto &location : locations) {
         location.doctors.clear();
         location.isPharmacy = pharmacy
-                              && std::find(location.typeNames.begin(), location.typeNames.end(), *pharmacy)
-                                     != location.typeNames.end();
+            && std::find(location.typeNames.begin(), location.typeNames.end(), *pharmacy)
+                != location.typeNames.end();
     }
     m_doctorById.clear();
     for (uint32_t i = 0; i < doctors.size(); ++i) {
@@ -67,7 +67,7 @@ void Dataset::finish()
         doctor.sortName = foldText(doctor.lastName + " " + doctor.firstName);
         const auto words = foldedWords(doctor.firstName);
         doctor.firstWord = words.empty() ? std::string() : words.front();
-        doctor.appointmentTypes = {officeVisit};
+        doctor.appointmentTypes = { officeVisit };
         if (doctor.has(DoctorFlag::acceptNewPatients))
             doctor.appointmentTypes.push_back(newPatientVisit);
         if (doctor.has(DoctorFlag::videoVisits))

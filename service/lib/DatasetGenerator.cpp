@@ -75,15 +75,15 @@ char npiCheckDigit(const std::string &base)
     return char('0' + (10 - sum % 10) % 10);
 }
 
-const std::vector<std::string> ageDescriptions = {"newborns", "infants and toddlers", "children", "adolescents",
-                                                  "adults", "older adults"};
+const std::vector<std::string> ageDescriptions = { "newborns", "infants and toddlers",
+                                                   "children", "adolescents",
+                                                   "adults",   "older adults" };
 
 } // namespace
 
 DatasetGenerator::DatasetGenerator(uint64_t seed)
     : m_random(seed)
-{
-}
+{ }
 
 std::string DatasetGenerator::npi()
 {
@@ -105,9 +105,9 @@ std::string DatasetGenerator::phone(const std::string &areaCode)
 Rating DatasetGenerator::rating()
 {
     if (m_random.chance(0.1))
-        return {std::nullopt, 0};
+        return { std::nullopt, 0 };
     const double average = std::round((3.2 + m_random.unit() * 1.8) * 10.0) / 10.0;
-    return {average, m_random.between(1, 400)};
+    return { average, m_random.between(1, 400) };
 }
 
 std::string DatasetGenerator::uniqueName(std::string name, const std::string &street)
@@ -122,7 +122,8 @@ std::string DatasetGenerator::uniqueName(std::string name, const std::string &st
 }
 
 std::vector<TermId> DatasetGenerator::distinctTerms(Dataset &dataset, TermKind kind,
-                                                    const std::vector<const char *> &names, size_t low, size_t high)
+                                                    const std::vector<const char *> &names, size_t low,
+                                                    size_t high)
 {
     const size_t count = low + m_random.below(high - low + 1);
     std::vector<TermId> ids;
@@ -137,38 +138,41 @@ std::vector<TermId> DatasetGenerator::distinctTerms(Dataset &dataset, TermKind k
 DatasetGenerator::LocationDraft DatasetGenerator::generatedDraft(size_t index)
 {
     LocationDraft draft;
-    const City &city = index == 0 ? cities().front() : weightedPick(m_random, cities(), [](const City &c) {
-        return c.weight;
-    });
+    const City &city = index == 0 ? cities().front()
+                                  : weightedPick(m_random, cities(), [](const City &c) { return c.weight; });
     const std::string area = index == 0 ? "Downtown Long Beach"
-                             : city.neighbourhoods.empty() ? city.name
-                                                           : std::string(m_random.pick(city.neighbourhoods));
+        : city.neighbourhoods.empty()   ? city.name
+                                        : std::string(m_random.pick(city.neighbourhoods));
     // The first location is a primary care clinic of the medical group next to the search origin.
-    draft.type = index == 0 ? locationType("Primary Care")
-                            : &weightedPick(m_random, locationTypes(), [](const LocationType &t) { return t.weight; });
-    draft.point = index == 0 ? offsetPoint(searchOrigin, 0.35, 200)
-                             : offsetPoint(city.center, 2.2 * std::sqrt(m_random.unit()), m_random.unit() * 360);
+    draft.type = index == 0
+        ? locationType("Primary Care")
+        : &weightedPick(m_random, locationTypes(), [](const LocationType &t) { return t.weight; });
+    draft.point = index == 0
+        ? offsetPoint(searchOrigin, 0.35, 200)
+        : offsetPoint(city.center, 2.2 * std::sqrt(m_random.unit()), m_random.unit() * 360);
     draft.city = city.name;
     draft.zipCode = city.zipCode;
     draft.areaCode = city.areaCode;
-    draft.typeNames = {draft.type->name};
+    draft.typeNames = { draft.type->name };
     if (std::string(draft.type->name) == "Specialty Care") {
         std::vector<const Specialty *> clinics;
         for (const Specialty &specialty : specialties()) {
-            if (std::find_if(specialty.settings.begin(), specialty.settings.end(), [](const char *s) {
-                    return std::string(s) == "Specialty Care";
-                }) != specialty.settings.end())
+            if (std::find_if(specialty.settings.begin(), specialty.settings.end(),
+                             [](const char *s) { return std::string(s) == "Specialty Care"; })
+                != specialty.settings.end())
                 clinics.push_back(&specialty);
         }
         draft.specialty = m_random.pick(clinics);
     }
     const std::string category = draft.type->category;
-    draft.medicalGroup = index == 0 || ((category == "Clinic" || category == "Diagnostics") && m_random.chance(0.35));
+    draft.medicalGroup =
+        index == 0 || ((category == "Clinic" || category == "Diagnostics") && m_random.chance(0.35));
 
     const std::string street = m_random.pick(streets());
     draft.addressLine1 = std::to_string(m_random.between(100, 9899)) + " " + street;
     if (m_random.chance(0.4))
-        draft.addressLine2 = "Suite " + std::to_string(m_random.between(1, 6) * 100 + m_random.between(0, 20));
+        draft.addressLine2 =
+            "Suite " + std::to_string(m_random.between(1, 6) * 100 + m_random.between(0, 20));
     std::string name = replaceAll(m_random.pick(draft.type->namePatterns), "{area}", area);
     if (draft.specialty)
         name = replaceAll(name, "{specialty}", draft.specialty->name);
@@ -231,12 +235,12 @@ void DatasetGenerator::addLocation(Dataset &dataset, LocationDraft draft)
     if (l.has(LocationFlag::holdMyPlace))
         l.clockwiseId = "CW" + std::to_string(m_random.between(10000, 99999));
 
-    l.hours.push_back({type.name, m_random.pick(type.hours)});
+    l.hours.push_back({ type.name, m_random.pick(type.hours) });
     const std::string typeName = type.name;
     if (l.has(LocationFlag::onsiteLabDraws) && typeName != "Laboratory" && typeName != "Hospital")
-        l.hours.push_back({"Laboratory", WeeklyHours::on({1, 2, 3, 4, 5}, 7 * 60, 16 * 60 + 30)});
+        l.hours.push_back({ "Laboratory", WeeklyHours::on({ 1, 2, 3, 4, 5 }, 7 * 60, 16 * 60 + 30) });
     if (l.has(LocationFlag::onsiteImaging) && typeName != "Imaging" && typeName != "Hospital")
-        l.hours.push_back({"Imaging", WeeklyHours::on({1, 2, 3, 4, 5}, 8 * 60, 17 * 60)});
+        l.hours.push_back({ "Imaging", WeeklyHours::on({ 1, 2, 3, 4, 5 }, 8 * 60, 17 * 60) });
     l.rating = rating();
 
     std::vector<std::string> serviceNames = dataset.termNames(TermKind::service, l.services);
@@ -291,7 +295,8 @@ void DatasetGenerator::addDoctors(Dataset &dataset, size_t count)
         addDoctor(dataset, i, settings);
 }
 
-void DatasetGenerator::addDoctor(Dataset &dataset, size_t index, const std::vector<std::vector<uint32_t>> &settings)
+void DatasetGenerator::addDoctor(Dataset &dataset, size_t index,
+                                 const std::vector<std::vector<uint32_t>> &settings)
 {
     DoctorRecord d;
     const bool first = index == 0;
@@ -306,7 +311,8 @@ void DatasetGenerator::addDoctor(Dataset &dataset, size_t index, const std::vect
         d.suffix = m_random.chance(0.5) ? "Jr." : "III";
 
     const auto &all = specialties();
-    size_t primary = size_t(&weightedPick(m_random, all, [](const Specialty &s) { return s.weight; }) - all.data());
+    size_t primary =
+        size_t(&weightedPick(m_random, all, [](const Specialty &s) { return s.weight; }) - all.data());
     if (first) {
         primary = 0; // Family Medicine
         d.firstName = "Elena";
@@ -315,7 +321,7 @@ void DatasetGenerator::addDoctor(Dataset &dataset, size_t index, const std::vect
         d.suffix.clear();
     }
     const Specialty &specialty = all[primary];
-    std::vector<const Specialty *> mine = {&specialty};
+    std::vector<const Specialty *> mine = { &specialty };
     if (!first && m_random.chance(0.2)) {
         const Specialty &second = all[m_random.below(all.size())];
         if (&second != &specialty && second.primaryCare == specialty.primaryCare)
@@ -359,9 +365,9 @@ void DatasetGenerator::addDoctor(Dataset &dataset, size_t index, const std::vect
     d.set(DoctorFlag::tytocareVisits, d.has(DoctorFlag::videoVisits) && m_random.chance(0.2));
     d.set(DoctorFlag::hasVideoProfile, m_random.chance(0.15));
     d.set(DoctorFlag::hasPhoto, first || m_random.chance(0.85));
-    static constexpr DoctorFlag ageFlags[] = {DoctorFlag::seesNewborns, DoctorFlag::seesInfantsToddlers,
-                                              DoctorFlag::seesChildren, DoctorFlag::seesAdolescents,
-                                              DoctorFlag::seesAdults,   DoctorFlag::seesGeriatrics};
+    static constexpr DoctorFlag ageFlags[] = { DoctorFlag::seesNewborns, DoctorFlag::seesInfantsToddlers,
+                                               DoctorFlag::seesChildren, DoctorFlag::seesAdolescents,
+                                               DoctorFlag::seesAdults,   DoctorFlag::seesGeriatrics };
     for (unsigned bit = 0; bit < 6; ++bit)
         d.set(ageFlags[bit], ages & (1u << bit));
 
@@ -398,22 +404,26 @@ void DatasetGenerator::addDoctor(Dataset &dataset, size_t index, const std::vect
             const uint32_t candidate = fitting[m_random.below(fitting.size())];
             const bool near = distanceMiles(dataset.locations[candidate].point,
                                             dataset.locations[d.locations.front()].point)
-                              < 12.0;
+                < 12.0;
             if (near && std::find(d.locations.begin(), d.locations.end(), candidate) == d.locations.end())
                 d.locations.push_back(candidate);
         }
     }
 
-    const std::string areaCode = d.locations.empty() ? "562" : dataset.locations[d.locations.front()].phone.substr(0, 3);
+    const std::string areaCode =
+        d.locations.empty() ? "562" : dataset.locations[d.locations.front()].phone.substr(0, 3);
     d.providerPhone = phone(areaCode);
     if (m_random.chance(0.2)) {
         d.phoneAlt = phone(areaCode);
-        static const std::vector<const char *> altTypes = {"After hours", "Spanish line", "Billing", "Nurse line"};
+        static const std::vector<const char *> altTypes = { "After hours", "Spanish line", "Billing",
+                                                            "Nurse line" };
         d.phoneAltType = m_random.pick(altTypes);
     }
     if (m_random.chance(0.5))
         d.fax = phone(areaCode);
-    const std::string domain = d.affiliations.front() == group ? "reduvazo.example" : slug(dataset.termName(TermKind::affiliation, d.affiliations.front())) + ".example";
+    const std::string domain = d.affiliations.front() == group
+        ? "reduvazo.example"
+        : slug(dataset.termName(TermKind::affiliation, d.affiliations.front())) + ".example";
     if (first || m_random.chance(0.25))
         d.email = slug(d.firstName) + "." + slug(d.lastName) + "@" + domain;
     if (m_random.chance(0.6))
@@ -425,16 +435,17 @@ void DatasetGenerator::addDoctor(Dataset &dataset, size_t index, const std::vect
     const int graduated = m_random.between(1978, 2018);
     if (physician) {
         const auto &schools = d.credentials == "DO" ? osteopathicSchools() : medicalSchools();
-        d.education.push_back({d.credentials == "DPM" ? "Podiatric Medical School" : "Medical School",
-                               m_random.pick(schools), graduated});
-        d.education.push_back({std::string(specialty.residency) + " Residency", m_random.pick(teachingHospitals()),
-                               graduated + m_random.between(3, 5)});
+        d.education.push_back({ d.credentials == "DPM" ? "Podiatric Medical School" : "Medical School",
+                                m_random.pick(schools), graduated });
+        d.education.push_back({ std::string(specialty.residency) + " Residency",
+                                m_random.pick(teachingHospitals()), graduated + m_random.between(3, 5) });
         if (*specialty.fellowship)
-            d.education.push_back({std::string(specialty.fellowship) + " Fellowship",
-                                   m_random.pick(teachingHospitals()), graduated + m_random.between(6, 8)});
+            d.education.push_back({ std::string(specialty.fellowship) + " Fellowship",
+                                    m_random.pick(teachingHospitals()), graduated + m_random.between(6, 8) });
     } else {
-        d.education.push_back({d.credentials == "NP" ? "Master of Science in Nursing" : "Physician Assistant Program",
-                               m_random.pick(nursingSchools()), graduated});
+        d.education.push_back(
+            { d.credentials == "NP" ? "Master of Science in Nursing" : "Physician Assistant Program",
+              m_random.pick(nursingSchools()), graduated });
     }
 
     std::vector<std::string> interests(ailmentNames.begin(),
@@ -445,15 +456,16 @@ void DatasetGenerator::addDoctor(Dataset &dataset, size_t index, const std::vect
         if (ages & (1u << bit))
             ageWords.push_back(ageDescriptions[bit]);
     }
-    const std::string title = physician ? "Dr. " + d.lastName : d.firstName + " " + d.lastName + ", " + d.credentials + ",";
+    const std::string title =
+        physician ? "Dr. " + d.lastName : d.firstName + " " + d.lastName + ", " + d.credentials + ",";
     const std::string role = physician ? specialty.practitioner
-                             : d.credentials == "NP"
-                                 ? std::string("nurse practitioner in ") + specialty.name
-                                 : std::string("physician assistant in ") + specialty.name;
+        : d.credentials == "NP"        ? std::string("nurse practitioner in ") + specialty.name
+                                       : std::string("physician assistant in ") + specialty.name;
     d.bioHtml = "<p>" + title + " is a " + role + " who cares for " + joined(ageWords, ", ") + ".</p>";
     if (!interests.empty())
         d.bioHtml += "<p>Areas of interest: " + d.areasOfInterest + ".</p>";
-    d.bioHtml += "<p>Languages spoken: " + joined(dataset.termNames(TermKind::language, d.languages), ", ") + ".</p>";
+    d.bioHtml +=
+        "<p>Languages spoken: " + joined(dataset.termNames(TermKind::language, d.languages), ", ") + ".</p>";
     dataset.doctors.push_back(std::move(d));
 }
 

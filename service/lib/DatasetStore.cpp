@@ -14,35 +14,34 @@ struct FlagColumn
 };
 
 constexpr FlagColumn doctorFlagColumns[] = {
-    {unsigned(DoctorFlag::acceptNewPatients), "accept_new_patients"},
-    {unsigned(DoctorFlag::openScheduling), "open_scheduling"},
-    {unsigned(DoctorFlag::directScheduling), "direct_scheduling"},
-    {unsigned(DoctorFlag::videoVisits), "video_visits"},
-    {unsigned(DoctorFlag::tytocareVisits), "tytocare_visits"},
-    {unsigned(DoctorFlag::isPcp), "is_pcp"},
-    {unsigned(DoctorFlag::isSpecialist), "is_specialist"},
-    {unsigned(DoctorFlag::usesHealthSystemsEmr), "uses_health_systems_emr"},
-    {unsigned(DoctorFlag::hasVideoProfile), "has_video_profile"},
-    {unsigned(DoctorFlag::seesNewborns), "sees_newborns"},
-    {unsigned(DoctorFlag::seesInfantsToddlers), "sees_infants_toddlers"},
-    {unsigned(DoctorFlag::seesChildren), "sees_children"},
-    {unsigned(DoctorFlag::seesAdolescents), "sees_adolescents"},
-    {unsigned(DoctorFlag::seesAdults), "sees_adults"},
-    {unsigned(DoctorFlag::seesGeriatrics), "sees_geriatrics"},
-    {unsigned(DoctorFlag::hasPhoto), "has_photo"},
+    { unsigned(DoctorFlag::acceptNewPatients), "accept_new_patients" },
+    { unsigned(DoctorFlag::openScheduling), "open_scheduling" },
+    { unsigned(DoctorFlag::directScheduling), "direct_scheduling" },
+    { unsigned(DoctorFlag::videoVisits), "video_visits" },
+    { unsigned(DoctorFlag::tytocareVisits), "tytocare_visits" },
+    { unsigned(DoctorFlag::isPcp), "is_pcp" },
+    { unsigned(DoctorFlag::isSpecialist), "is_specialist" },
+    { unsigned(DoctorFlag::usesHealthSystemsEmr), "uses_health_systems_emr" },
+    { unsigned(DoctorFlag::hasVideoProfile), "has_video_profile" },
+    { unsigned(DoctorFlag::seesNewborns), "sees_newborns" },
+    { unsigned(DoctorFlag::seesInfantsToddlers), "sees_infants_toddlers" },
+    { unsigned(DoctorFlag::seesChildren), "sees_children" },
+    { unsigned(DoctorFlag::seesAdolescents), "sees_adolescents" },
+    { unsigned(DoctorFlag::seesAdults), "sees_adults" },
+    { unsigned(DoctorFlag::seesGeriatrics), "sees_geriatrics" },
+    { unsigned(DoctorFlag::hasPhoto), "has_photo" },
 };
 
 constexpr FlagColumn locationFlagColumns[] = {
-    {unsigned(LocationFlag::acceptWalkIns), "accept_walk_ins"},
-    {unsigned(LocationFlag::onsiteImaging), "onsite_imaging"},
-    {unsigned(LocationFlag::onsiteLabDraws), "onsite_lab_draws"},
-    {unsigned(LocationFlag::holdMyPlace), "hold_my_place"},
-    {unsigned(LocationFlag::usesHealthSystemsEmr), "uses_health_systems_emr"},
-    {unsigned(LocationFlag::hasPhoto), "has_photo"},
+    { unsigned(LocationFlag::acceptWalkIns), "accept_walk_ins" },
+    { unsigned(LocationFlag::onsiteImaging), "onsite_imaging" },
+    { unsigned(LocationFlag::onsiteLabDraws), "onsite_lab_draws" },
+    { unsigned(LocationFlag::holdMyPlace), "hold_my_place" },
+    { unsigned(LocationFlag::usesHealthSystemsEmr), "uses_health_systems_emr" },
+    { unsigned(LocationFlag::hasPhoto), "has_photo" },
 };
 
-template<size_t N>
-std::string columnList(const FlagColumn (&columns)[N], const char *suffix)
+template<size_t N> std::string columnList(const FlagColumn (&columns)[N], const char *suffix)
 {
     std::string text;
     for (const FlagColumn &column : columns) {
@@ -53,13 +52,15 @@ std::string columnList(const FlagColumn (&columns)[N], const char *suffix)
     return text;
 }
 
-const char *const locationColumns = "position, id, npi, name, address_line1, address_line2, city, state_code, "
-                                    "zip_code, longitude, latitude, phone, fax, email, website_url, bio_html, "
-                                    "clockwise_id, rating_average, rating_count";
-const char *const doctorColumns = "position, id, npi, first_name, middle_name, last_name, suffix, credentials, "
-                                  "gender, rating_average, rating_count, soonest_days, soonest_minute, bio_html, "
-                                  "areas_of_interest, provider_phone, phone_alt, phone_alt_type, fax, email, "
-                                  "medicare_number, medicaid_number";
+const char *const locationColumns =
+    "position, id, npi, name, address_line1, address_line2, city, state_code, "
+    "zip_code, longitude, latitude, phone, fax, email, website_url, bio_html, "
+    "clockwise_id, rating_average, rating_count";
+const char *const doctorColumns =
+    "position, id, npi, first_name, middle_name, last_name, suffix, credentials, "
+    "gender, rating_average, rating_count, soonest_days, soonest_minute, bio_html, "
+    "areas_of_interest, provider_phone, phone_alt, phone_alt_type, fax, email, "
+    "medicare_number, medicaid_number";
 
 std::string schema()
 {
@@ -71,17 +72,19 @@ std::string schema()
            " rating_count INTEGER NOT NULL";
     sql += columnList(locationFlagColumns, " INTEGER NOT NULL");
     sql += ");";
-    sql += "CREATE TABLE location_terms(location INTEGER NOT NULL, kind TEXT NOT NULL, position INTEGER NOT NULL,"
+    sql += "CREATE TABLE location_terms(location INTEGER NOT NULL, kind TEXT NOT NULL, position INTEGER NOT "
+           "NULL,"
            " name TEXT NOT NULL, PRIMARY KEY(location, kind, position)) WITHOUT ROWID;";
     sql += "CREATE TABLE location_hours(location INTEGER NOT NULL, position INTEGER NOT NULL,"
            " service_type_name TEXT NOT NULL, day INTEGER NOT NULL, opens INTEGER NOT NULL,"
            " closes INTEGER NOT NULL, PRIMARY KEY(location, position, day)) WITHOUT ROWID;";
-    sql += "CREATE TABLE doctors(position INTEGER PRIMARY KEY, id TEXT NOT NULL UNIQUE, npi TEXT,"
-           " first_name TEXT NOT NULL, middle_name TEXT, last_name TEXT NOT NULL, suffix TEXT, credentials TEXT,"
-           " gender TEXT NOT NULL, rating_average REAL, rating_count INTEGER NOT NULL, soonest_days INTEGER,"
-           " soonest_minute INTEGER NOT NULL, bio_html TEXT, areas_of_interest TEXT, provider_phone TEXT,"
-           " phone_alt TEXT, phone_alt_type TEXT, fax TEXT, email TEXT, medicare_number TEXT,"
-           " medicaid_number TEXT";
+    sql +=
+        "CREATE TABLE doctors(position INTEGER PRIMARY KEY, id TEXT NOT NULL UNIQUE, npi TEXT,"
+        " first_name TEXT NOT NULL, middle_name TEXT, last_name TEXT NOT NULL, suffix TEXT, credentials TEXT,"
+        " gender TEXT NOT NULL, rating_average REAL, rating_count INTEGER NOT NULL, soonest_days INTEGER,"
+        " soonest_minute INTEGER NOT NULL, bio_html TEXT, areas_of_interest TEXT, provider_phone TEXT,"
+        " phone_alt TEXT, phone_alt_type TEXT, fax TEXT, email TEXT, medicare_number TEXT,"
+        " medicaid_number TEXT";
     sql += columnList(doctorFlagColumns, " INTEGER NOT NULL");
     sql += ");";
     sql += "CREATE TABLE doctor_terms(doctor INTEGER NOT NULL, kind TEXT NOT NULL, position INTEGER NOT NULL,"
@@ -95,8 +98,7 @@ std::string schema()
 }
 
 // "INSERT INTO table(columns, flag columns) VALUES(?, …)" with one placeholder per column.
-template<size_t N>
-std::string insertSql(const char *table, const char *columns, const FlagColumn (&flags)[N])
+template<size_t N> std::string insertSql(const char *table, const char *columns, const FlagColumn (&flags)[N])
 {
     std::string sql = "INSERT INTO ";
     sql += table;
@@ -113,8 +115,7 @@ std::string insertSql(const char *table, const char *columns, const FlagColumn (
     return sql;
 }
 
-template<size_t N>
-std::string selectSql(const char *table, const char *columns, const FlagColumn (&flags)[N])
+template<size_t N> std::string selectSql(const char *table, const char *columns, const FlagColumn (&flags)[N])
 {
     std::string sql = "SELECT ";
     sql += columns;
@@ -137,9 +138,11 @@ void saveTerms(SqliteStatement &insert, const Dataset &dataset, int64_t owner, T
 void saveLocations(SqliteDatabase &db, const Dataset &dataset)
 {
     auto insert = db.prepare(insertSql("locations", locationColumns, locationFlagColumns));
-    auto insertTerm = db.prepare("INSERT INTO location_terms(location, kind, position, name) VALUES(?, ?, ?, ?)");
-    auto insertHours = db.prepare("INSERT INTO location_hours(location, position, service_type_name, day, opens,"
-                                  " closes) VALUES(?, ?, ?, ?, ?, ?)");
+    auto insertTerm =
+        db.prepare("INSERT INTO location_terms(location, kind, position, name) VALUES(?, ?, ?, ?)");
+    auto insertHours =
+        db.prepare("INSERT INTO location_hours(location, position, service_type_name, day, opens,"
+                   " closes) VALUES(?, ?, ?, ?, ?, ?)");
     for (size_t i = 0; i < dataset.locations.size(); ++i) {
         const LocationRecord &l = dataset.locations[i];
         const auto position = int64_t(i);
@@ -162,7 +165,9 @@ void saveLocations(SqliteDatabase &db, const Dataset &dataset)
                 if (!open)
                     continue;
                 insertHours.bind(1, position).bind(2, int64_t(h)).bind(3, l.hours[h].serviceTypeName);
-                insertHours.bind(4, int64_t(day)).bind(5, int64_t(open->opens)).bind(6, int64_t(open->closes));
+                insertHours.bind(4, int64_t(day))
+                    .bind(5, int64_t(open->opens))
+                    .bind(6, int64_t(open->closes));
                 insertHours.run();
             }
         }
@@ -173,9 +178,11 @@ void saveDoctors(SqliteDatabase &db, const Dataset &dataset)
 {
     auto insert = db.prepare(insertSql("doctors", doctorColumns, doctorFlagColumns));
     auto insertTerm = db.prepare("INSERT INTO doctor_terms(doctor, kind, position, name) VALUES(?, ?, ?, ?)");
-    auto insertLocation = db.prepare("INSERT INTO doctor_locations(doctor, position, location) VALUES(?, ?, ?)");
-    auto insertEducation = db.prepare("INSERT INTO doctor_education(doctor, position, education_type, school_name,"
-                                      " year_graduated) VALUES(?, ?, ?, ?, ?)");
+    auto insertLocation =
+        db.prepare("INSERT INTO doctor_locations(doctor, position, location) VALUES(?, ?, ?)");
+    auto insertEducation =
+        db.prepare("INSERT INTO doctor_education(doctor, position, education_type, school_name,"
+                   " year_graduated) VALUES(?, ?, ?, ?, ?)");
     for (size_t i = 0; i < dataset.doctors.size(); ++i) {
         const DoctorRecord &d = dataset.doctors[i];
         const auto position = int64_t(i);
@@ -218,7 +225,8 @@ size_t ownerIndex(const SqliteStatement &row, size_t count, const char *table)
     return size_t(owner);
 }
 
-void loadTerms(SqliteDatabase &db, Dataset &dataset, const char *table, const char *ownerColumn, auto &&listOf)
+void loadTerms(SqliteDatabase &db, Dataset &dataset, const char *table, const char *ownerColumn,
+               auto &&listOf)
 {
     std::string sql = "SELECT ";
     sql += ownerColumn;
@@ -254,14 +262,14 @@ void loadLocations(SqliteDatabase &db, Dataset &dataset)
         l.city = select.text(6);
         l.stateCode = select.text(7);
         l.zipCode = select.text(8);
-        l.point = {select.real(9), select.real(10)};
+        l.point = { select.real(9), select.real(10) };
         l.phone = select.text(11);
         l.fax = select.text(12);
         l.email = select.text(13);
         l.websiteUrl = select.text(14);
         l.bioHtml = select.text(15);
         l.clockwiseId = select.text(16);
-        l.rating = {select.optionalReal(17), int(select.integer(18))};
+        l.rating = { select.optionalReal(17), int(select.integer(18)) };
         int column = 19;
         for (const FlagColumn &flag : locationFlagColumns)
             l.flags |= select.integer(column++) ? 1u << flag.bit : 0u;
@@ -269,7 +277,8 @@ void loadLocations(SqliteDatabase &db, Dataset &dataset)
     }
     loadTerms(db, dataset, "location_terms", "location",
               [&](const SqliteStatement &row, TermKind kind) -> std::vector<TermId> * {
-                  LocationRecord &l = dataset.locations[ownerIndex(row, dataset.locations.size(), "location_terms")];
+                  LocationRecord &l =
+                      dataset.locations[ownerIndex(row, dataset.locations.size(), "location_terms")];
                   switch (kind) {
                   case TermKind::locationType:
                       return &l.typeNames;
@@ -283,8 +292,9 @@ void loadLocations(SqliteDatabase &db, Dataset &dataset)
                       return nullptr;
                   }
               });
-    auto hours = db.prepare("SELECT location, position, service_type_name, day, opens, closes FROM location_hours"
-                            " ORDER BY location, position, day");
+    auto hours =
+        db.prepare("SELECT location, position, service_type_name, day, opens, closes FROM location_hours"
+                   " ORDER BY location, position, day");
     while (hours.step()) {
         LocationRecord &l = dataset.locations[ownerIndex(hours, dataset.locations.size(), "location_hours")];
         const auto position = size_t(hours.integer(1));
@@ -294,8 +304,8 @@ void loadLocations(SqliteDatabase &db, Dataset &dataset)
         if (position > l.hours.size() || day < 0 || day > 6 || opens < 0 || closes > 1440 || opens >= closes)
             throw DatabaseError("database: malformed opening hours of location " + l.id);
         if (position == l.hours.size())
-            l.hours.push_back({hours.text(2), {}});
-        l.hours[position].hours.days[size_t(day)] = DayHours{int(opens), int(closes)};
+            l.hours.push_back({ hours.text(2), {} });
+        l.hours[position].hours.days[size_t(day)] = DayHours { int(opens), int(closes) };
     }
 }
 
@@ -317,7 +327,7 @@ void loadDoctors(SqliteDatabase &db, Dataset &dataset)
         if (gender != "F" && gender != "M")
             throw DatabaseError("database: gender of doctor " + d.id + " is neither F nor M");
         d.gender = gender[0];
-        d.rating = {select.optionalReal(9), int(select.integer(10))};
+        d.rating = { select.optionalReal(9), int(select.integer(10)) };
         if (!select.isNull(11))
             d.soonestDays = int(select.integer(11));
         d.soonestMinute = int(select.integer(12));
@@ -363,11 +373,12 @@ void loadDoctors(SqliteDatabase &db, Dataset &dataset)
             throw DatabaseError("database: doctor " + d.id + " practises at a missing location");
         d.locations.push_back(uint32_t(location));
     }
-    auto education = db.prepare("SELECT doctor, education_type, school_name, year_graduated FROM doctor_education"
-                                " ORDER BY doctor, position");
+    auto education =
+        db.prepare("SELECT doctor, education_type, school_name, year_graduated FROM doctor_education"
+                   " ORDER BY doctor, position");
     while (education.step()) {
         DoctorRecord &d = dataset.doctors[ownerIndex(education, dataset.doctors.size(), "doctor_education")];
-        d.education.push_back({education.text(1), education.text(2), int(education.integer(3))});
+        d.education.push_back({ education.text(1), education.text(2), int(education.integer(3)) });
     }
 }
 

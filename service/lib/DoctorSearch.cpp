@@ -68,6 +68,15 @@ FacetCounts makeFacets(const Dataset &dataset, const QueryValues &query)
     return FacetCounts(dataset, std::move(lists), std::move(gender), std::move(groups), query);
 }
 
+FacetCounts::RecordView facetView(const DoctorRecord &d)
+{
+    FacetCounts::RecordView view;
+    view.lists = { &d.specialties, &d.languages, &d.insurances, &d.affiliations };
+    view.choice = d.gender == 'F' ? 0 : 1;
+    view.flags = d.flags;
+    return view;
+}
+
 void sortMatches(const Dataset &dataset, const std::string &code, std::vector<Match> &matches, size_t keep)
 {
     const auto soonest = [&](const Match &m) {
@@ -175,16 +184,14 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
         if (!best || !matchesAny(d.services, services) || !matchesAny(d.ailments, ailments)
             || !matchesAny(d.appointmentTypes, appointmentTypes))
             continue;
-        FacetCounts::RecordView view;
-        view.lists = { &d.specialties, &d.languages, &d.insurances, &d.affiliations };
-        view.choice = d.gender == 'F' ? 0 : 1;
-        view.flags = d.flags;
-        if (facets.add(view))
+        if (facets.add(facetView(d)))
             matches.push_back({ index, *best, distance[*best] });
     }
 
     const size_t total = matches.size();
     sortMatches(m_dataset, request.sortCode, matches, request.maxRows);
+    for (const Match &match : matches)
+        facets.addReturned(facetView(m_dataset.doctors[match.doctor]));
     JsonWriter out;
     out.beginObject();
     out.key("matches").beginArray();

@@ -11,7 +11,7 @@ namespace vozurive::service {
 
 // Doctor search: doctors with a location within the radius, matching the keyword (names,
 // specialties, conditions, services, location types), the name, the location name and type and
-// every filter; sorted by the requested order, with the filter counts over all matches.
+// every filter; sorted by the requested order, with the filter counts over the matches it returns.
 class DoctorSearch
 {
 public:

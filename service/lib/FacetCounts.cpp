@@ -90,10 +90,9 @@ void FacetCounts::count(size_t facet, const RecordView &record)
     ++m_flags[facet].counts[(record.flags >> m_flags[facet].facet.bit) & 1];
 }
 
-// Counts a record passing every filter for every facet, without the dispatch per facet: most
-// searches filter by few facets, so most of their matches land here. The flags keep only the
+// Counts a returned match for every facet, without the dispatch per facet. The flags keep only the
 // number of such records and of their set bits, from which flagCount() tells both counts.
-void FacetCounts::countEverywhere(const RecordView &record)
+void FacetCounts::addReturned(const RecordView &record)
 {
     for (size_t i = 0; i < m_lists.size(); ++i) {
         std::vector<int> &counts = m_lists[i].counts;
@@ -130,7 +129,6 @@ bool FacetCounts::add(const RecordView &record)
         count(failed, record);
         return false;
     }
-    countEverywhere(record);
     return true;
 }
 
@@ -149,14 +147,15 @@ void filterHead(JsonWriter &out, std::string_view clientProperty, std::string_vi
 
 } // namespace
 
-void FacetCounts::write(JsonWriter &out) const
+void FacetCounts::write(JsonWriter &out, size_t cap) const
 {
+    const auto capped = [cap](int count) { return int(std::min(size_t(count), cap)); };
     out.beginArray();
     for (const ListState &list : m_lists) {
         std::vector<std::pair<int, TermId>> options;
         for (TermId id = 0; id < list.counts.size(); ++id) {
             if (list.counts[id] > 0 || list.selected[id])
-                options.emplace_back(list.counts[id], id);
+                options.emplace_back(capped(list.counts[id]), id);
         }
         std::sort(options.begin(), options.end(), [&](const auto &a, const auto &b) {
             if (a.first != b.first)
@@ -179,12 +178,13 @@ void FacetCounts::write(JsonWriter &out) const
         int total = 0;
         for (int count : m_choiceCounts)
             total += count;
+        total = capped(total);
         out.beginObject();
         filterHead(out, m_choice->clientProperty, m_choice->description, "pickOne", m_choice->wireName);
         out.key("options").beginObject();
         out.member("All", total);
         for (size_t i = 0; i < m_choice->choices.size(); ++i)
-            out.member(m_choice->choices[i].second, m_choiceCounts[i]);
+            out.member(m_choice->choices[i].second, capped(m_choiceCounts[i]));
         out.endObject();
         out.member("groupChildren", nullptr);
         out.key("valueMap").beginObject();
@@ -210,8 +210,8 @@ void FacetCounts::write(JsonWriter &out) const
             filterHead(out, flag.facet.clientProperty, flag.facet.description, "boolean",
                        flag.facet.wireName);
             out.key("options").beginObject();
-            out.member("true", flagCount(flag, true));
-            out.member("false", flagCount(flag, false));
+            out.member("true", capped(flagCount(flag, true)));
+            out.member("false", capped(flagCount(flag, false)));
             out.endObject();
             out.member("groupChildren", nullptr);
             out.member("valueMap", nullptr);

@@ -14,6 +14,11 @@ namespace vozurive::service {
 // The filters of one search that the answer counts, and their counts. Each filter's counts are
 // taken over the matches that pass every *other* filter, so a list filter shows how many matches
 // each further value would add and a yes/no filter how many matches have that property.
+//
+// The counts describe the matches an answer can return: of the records passing every filter, only
+// the returned ones count (addReturned), and no count exceeds the most matches an answer holds.
+// So with no filter set, "All" and each yes/no filter's two counts add up to the length of the
+// list.
 class FacetCounts
 {
 public:
@@ -61,11 +66,14 @@ public:
     FacetCounts(const Dataset &dataset, std::vector<ListFacet> lists, std::optional<ChoiceFacet> choice,
                 std::vector<FlagGroup> groups, const QueryValues &query);
 
-    // Counts the record where it belongs; true when it passes every filter.
+    // True when the record passes every filter: it is a match, counted by addReturned() if the
+    // answer returns it. A record failing exactly one filter is counted for that filter here.
     bool add(const RecordView &record);
+    // Counts a match that the answer returns.
+    void addReturned(const RecordView &record);
 
-    // Writes the "filter_counts" list of the answer.
-    void write(JsonWriter &out) const;
+    // Writes the "filter_counts" list of the answer; no count is above `cap`.
+    void write(JsonWriter &out, size_t cap) const;
 
 private:
     struct ListState
@@ -84,7 +92,6 @@ private:
 
     bool passes(size_t facet, const RecordView &record) const;
     void count(size_t facet, const RecordView &record);
-    void countEverywhere(const RecordView &record);
     int flagCount(const FlagState &flag, bool value) const;
 
     const Dataset &m_dataset;

@@ -14,6 +14,7 @@ struct Match
 {
     uint32_t location;
     double distance;
+    uint32_t flags; // stored and open-hours flags at the time of the request
 };
 
 FacetCounts::FlagFacet flag(const char *clientProperty, const char *wireName, LocationFlag bit)
@@ -99,7 +100,7 @@ std::string LocationSearch::run(const QueryValues &query, const AnswerContext &c
         view.lists = { &l.typeNames, &l.services };
         view.flags = l.flags | openFlags(l, context.now);
         if (facets.add(view))
-            matches.push_back({ i, miles });
+            matches.push_back({ i, miles, view.flags });
     }
 
     const size_t total = matches.size();
@@ -116,6 +117,12 @@ std::string LocationSearch::run(const QueryValues &query, const AnswerContext &c
         return std::tie(a.distance, a.location) < std::tie(b.distance, b.location);
     };
     keepFirst(matches, request.maxRows, before);
+    for (const Match &match : matches) {
+        FacetCounts::RecordView view;
+        view.lists = { &locations[match.location].typeNames, &locations[match.location].services };
+        view.flags = match.flags;
+        facets.addReturned(view);
+    }
 
     JsonWriter out;
     out.beginObject();

@@ -12,7 +12,7 @@ namespace vozurive::service {
 // What every answer about records needs to know about its request.
 struct AnswerContext
 {
-    std::string photoOrigin; // "http://host:port" that the client reached
+    std::string photoOrigin; // where clients reach the service: photo URLs start with it
     std::chrono::sys_days serviceStartDay; // Pacific date the service started: soonest
                                            // appointments count from here
     PacificMoment now; // for the open-now flags

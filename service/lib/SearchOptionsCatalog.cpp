@@ -5,8 +5,8 @@
 namespace vozurive::service {
 namespace {
 
-ParameterSpec definition(std::string clientProperty, std::string wireName, ValueType type, std::string description,
-                   std::string filterType = "hidden")
+ParameterSpec definition(std::string clientProperty, std::string wireName, ValueType type,
+                         std::string description, std::string filterType = "hidden")
 {
     ParameterSpec s;
     s.clientProperty = std::move(clientProperty);
@@ -17,10 +17,11 @@ ParameterSpec definition(std::string clientProperty, std::string wireName, Value
     return s;
 }
 
-ParameterSpec number(std::string clientProperty, std::string wireName, ValueType type, std::string description,
-                     double minimum, double maximum)
+ParameterSpec number(std::string clientProperty, std::string wireName, ValueType type,
+                     std::string description, double minimum, double maximum)
 {
-    ParameterSpec s = definition(std::move(clientProperty), std::move(wireName), type, std::move(description));
+    ParameterSpec s =
+        definition(std::move(clientProperty), std::move(wireName), type, std::move(description));
     s.minimum = minimum;
     s.maximum = maximum;
     return s;
@@ -34,14 +35,14 @@ ParameterSpec withDefault(ParameterSpec s, Json value)
 
 ParameterSpec boolean(std::string clientProperty, std::string wireName, std::string description)
 {
-    return definition(std::move(clientProperty), std::move(wireName), ValueType::boolean, std::move(description),
-                "boolean");
+    return definition(std::move(clientProperty), std::move(wireName), ValueType::boolean,
+                      std::move(description), "boolean");
 }
 
 ParameterSpec pickMultiple(std::string clientProperty, std::string wireName, std::string description)
 {
-    return definition(std::move(clientProperty), std::move(wireName), ValueType::textList, std::move(description),
-                "pickMultiple");
+    return definition(std::move(clientProperty), std::move(wireName), ValueType::textList,
+                      std::move(description), "pickMultiple");
 }
 
 ParameterSpec descriptionOnly(std::string clientProperty, std::string description)
@@ -62,12 +63,13 @@ std::vector<std::string> codes(const std::vector<SortOption> &options)
 // Parameters shared by doctor and location searches, in the client's property order.
 std::vector<ParameterSpec> commonParameters(SearchKind kind)
 {
-    ParameterSpec maxRows = number("maxRows", "max_rows", ValueType::integer, "Most matches to return", 1, 500);
+    ParameterSpec maxRows = number("maxRows", "max_rows", ValueType::integer, "Most matches to return", 1,
+                                   SearchOptionsCatalog::maxRowsLimit);
     maxRows.capAtMaximum = true;
     ParameterSpec sortBy = definition("sortByCode", "sort_by_code", ValueType::text, "Sort order");
     sortBy.allowed = codes(SearchOptionsCatalog::sortOptions(kind));
     ParameterSpec outputMode = definition("outputMode", "output_mode", ValueType::text, "Output mode");
-    outputMode.allowed = {"for_app_list"};
+    outputMode.allowed = { "for_app_list" };
     const bool doctors = kind == SearchKind::doctors;
     return {
         number("longitude", "longitude", ValueType::floating, "Longitude of the search origin", -180, 180),
@@ -76,8 +78,8 @@ std::vector<ParameterSpec> commonParameters(SearchKind kind)
         number("maxRadiusMiles", "max_radius_miles", ValueType::integer, "Search radius in miles", 1, 5000),
         sortBy,
         doctors ? withDefault(outputMode, "for_app_list") : outputMode,
-        doctors ? withDefault(definition("includeMetadata", "include_metadata", ValueType::boolean, "Include metadata"),
-                              false)
+        doctors ? withDefault(
+            definition("includeMetadata", "include_metadata", ValueType::boolean, "Include metadata"), false)
                 : definition("includeMetadata", "include_metadata", ValueType::boolean, "Include metadata"),
         definition("keyword", "keyword", ValueType::text, "Keyword"),
         definition("nameMatch", "name_match", ValueType::text, "Doctor name"),
@@ -95,12 +97,13 @@ std::vector<ParameterSpec> makeDoctorParameters()
 {
     std::vector<ParameterSpec> list = commonParameters(SearchKind::doctors);
     ParameterSpec gender = definition("gender", "gender", ValueType::text, "Gender", "pickOne");
-    gender.allowed = {"F", "M"};
-    gender.valueMap = {{"F", "Female"}, {"M", "Male"}};
-    ParameterSpec myProviders = definition("myProviders", "my_providers", ValueType::textList, "My care team");
+    gender.allowed = { "F", "M" };
+    gender.valueMap = { { "F", "Female" }, { "M", "Male" } };
+    ParameterSpec myProviders =
+        definition("myProviders", "my_providers", ValueType::textList, "My care team");
     const std::vector<ParameterSpec> own = {
         withDefault(definition("showOnlyClosestResults", "show_only_closest_results", ValueType::boolean,
-                         "Only each doctor's closest location"),
+                               "Only each doctor's closest location"),
                     false),
         gender,
         pickMultiple("affiliations", "affiliations", "Affiliations"),
@@ -161,7 +164,8 @@ std::vector<ParameterSpec> makeTypeaheadParameters()
         definition("includeDoctors", "include_doctors", ValueType::boolean, "Suggest doctors"),
         definition("includeLocations", "include_locations", ValueType::boolean, "Suggest locations"),
         definition("includeMetadata", "include_metadata", ValueType::boolean, "Include metadata"),
-        definition("usePromiseAwaitAll", "use_promise_await_all", ValueType::boolean, "Search all groups at once"),
+        definition("usePromiseAwaitAll", "use_promise_await_all", ValueType::boolean,
+                   "Search all groups at once"),
         number("lon", "longitude", ValueType::floating, "Longitude", -180, 180),
         number("lat", "latitude", ValueType::floating, "Latitude", -90, 90),
         number("maxRadiusMiles", "max_radius_miles", ValueType::integer, "Radius in miles", 1, 5000),
@@ -200,10 +204,10 @@ const char *dataTypeName(ValueType type)
 Json optionJson(const Json &code, const std::string &shortDescription, const std::string &longDescription,
                 bool isDefault)
 {
-    return Json{{"code", code},
-                {"short_description", shortDescription},
-                {"long_description", longDescription},
-                {"default", isDefault}};
+    return Json { { "code", code },
+                  { "short_description", shortDescription },
+                  { "long_description", longDescription },
+                  { "default", isDefault } };
 }
 
 } // namespace
@@ -230,16 +234,16 @@ const std::vector<ParameterSpec> &SearchOptionsCatalog::detailParameters()
 const std::vector<SortOption> &SearchOptionsCatalog::sortOptions(SearchKind kind)
 {
     static const std::vector<SortOption> doctors = {
-        {"APP", "Soonest appointment", "Doctors with the soonest new-patient appointment first, then the nearest",
-         true},
-        {"D", "Distance", "The nearest doctors first", false},
-        {"N", "Name", "By last name, then first name", false},
-        {"R", "Rating", "The best rated doctors first", false},
+        { "APP", "Soonest appointment",
+          "Doctors with the soonest new-patient appointment first, then the nearest", true },
+        { "D", "Distance", "The nearest doctors first", false },
+        { "N", "Name", "By last name, then first name", false },
+        { "R", "Rating", "The best rated doctors first", false },
     };
     static const std::vector<SortOption> locations = {
-        {"D", "Distance", "The nearest locations first", true},
-        {"N", "Name", "By location name", false},
-        {"R", "Rating", "The best rated locations first", false},
+        { "D", "Distance", "The nearest locations first", true },
+        { "N", "Name", "By location name", false },
+        { "R", "Rating", "The best rated locations first", false },
     };
     return kind == SearchKind::doctors ? doctors : locations;
 }
@@ -247,7 +251,8 @@ const std::vector<SortOption> &SearchOptionsCatalog::sortOptions(SearchKind kind
 const SortOption &SearchOptionsCatalog::sortOption(SearchKind kind, const std::string &code)
 {
     const auto &options = sortOptions(kind);
-    const auto found = std::find_if(options.begin(), options.end(), [&](const SortOption &o) { return o.code == code; });
+    const auto found =
+        std::find_if(options.begin(), options.end(), [&](const SortOption &o) { return o.code == code; });
     if (found != options.end())
         return *found;
     return *std::find_if(options.begin(), options.end(), [](const SortOption &o) { return o.isDefault; });
@@ -255,7 +260,7 @@ const SortOption &SearchOptionsCatalog::sortOption(SearchKind kind, const std::s
 
 const std::vector<int> &SearchOptionsCatalog::radii()
 {
-    static const std::vector<int> list = {5, 10, 25, 50, 100};
+    static const std::vector<int> list = { 5, 10, 25, 50, 100 };
     return list;
 }
 
@@ -272,9 +277,10 @@ Json SearchOptionsCatalog::optionsJson(SearchKind kind)
 {
     Json sorts = Json::array();
     for (const SortOption &option : sortOptions(kind))
-        sorts.push_back(optionJson(option.code, option.shortDescription, option.longDescription, option.isDefault));
+        sorts.push_back(
+            optionJson(option.code, option.shortDescription, option.longDescription, option.isDefault));
     Json outputModes = Json::array(
-        {optionJson("for_app_list", "App list", "Matches as the app's result list shows them", true)});
+        { optionJson("for_app_list", "App list", "Matches as the app's result list shows them", true) });
     Json distances = Json::array();
     for (int miles : radii())
         distances.push_back(optionJson(miles, std::to_string(miles) + " miles",
@@ -299,10 +305,10 @@ Json SearchOptionsCatalog::optionsJson(SearchKind kind)
         mapping["filterType"] = s.filterType;
         mappings[s.clientProperty] = mapping;
     }
-    return Json{{"sort_by_code", sorts},
-                {"output_mode", outputModes},
-                {"max_radius_miles", distances},
-                {"fieldMappings", mappings}};
+    return Json { { "sort_by_code", sorts },
+                  { "output_mode", outputModes },
+                  { "max_radius_miles", distances },
+                  { "fieldMappings", mappings } };
 }
 
 } // namespace vozurive::service

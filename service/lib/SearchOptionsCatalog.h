@@ -32,7 +32,10 @@ public:
     static const SortOption &sortOption(SearchKind kind, const std::string &code);
     static const std::vector<int> &radii();
     static constexpr int defaultRadius = 25;
-    static constexpr int defaultMaxRows = 50;
+    // Matches an answer holds unless the request asks for fewer: every match of any search a
+    // person would make here, so that the list, its count and the filter counts agree.
+    static constexpr int defaultMaxRows = 1000;
+    static constexpr int maxRowsLimit = 1000; // more is lowered to this
 
     // The description published for a client property; the property name when it has none.
     static std::string description(SearchKind kind, const std::string &clientProperty);

@@ -47,7 +47,7 @@ void SearchRequest::writeAnswerEnd(JsonWriter &out, size_t totalMatches, const F
     out.member("latitude", origin.latitude);
     out.member("total_matches", totalMatches);
     out.endObject();
-    facets.write(out.key("filter_counts"));
+    facets.write(out.key("filter_counts"), maxRows);
     out.endObject();
 }
 

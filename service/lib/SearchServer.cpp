@@ -6,9 +6,11 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
-#include <regex>
 
 namespace vozurive::service {
 namespace {
@@ -66,14 +68,83 @@ std::string loggablePath(const std::string &path)
     return text;
 }
 
-// A Host header that can be put into a URL as it is: a name or address with an optional port.
-bool isSafeHost(const std::string &host)
+// The error object of an answer that the HTTP library refused or could not route.
+Json libraryErrorJson(int status)
 {
-    static const std::regex pattern(R"(^([A-Za-z0-9.-]{1,253}|\[[0-9A-Fa-f:.]{2,45}\])(:[0-9]{1,5})?$)");
-    return host.size() <= 260 && std::regex_match(host, pattern);
+    switch (status) {
+    case 404:
+        return errorJson(status, "not_found", "no such endpoint");
+    case 405:
+        return errorJson(status, "method_not_allowed", "only GET requests are answered");
+    case 413:
+        return errorJson(status, "payload_too_large", "the request's body is too large");
+    case 414:
+        return errorJson(status, "uri_too_long", "the request's address is too long");
+    default:
+        if (status >= 500)
+            return errorJson(status, "internal_error", "the request could not be answered");
+        return errorJson(status, "bad_request", "the request could not be read");
+    }
+}
+
+// An address as it is written in a URL: IPv6 addresses in brackets.
+std::string urlHost(const std::string &host)
+{
+    return host.find(':') != std::string::npos && host.front() != '[' ? "[" + host + "]" : host;
 }
 
 } // namespace
+
+// The HTTP library's server, whose accepted connections go to HttpConnections: the library accepts
+// connections, reads each request and writes its answer; waiting for requests, time limits and
+// stopping are HttpConnections' part.
+class HttpServer final : public httplib::Server
+{
+public:
+    HttpServer()
+    {
+        new_task_queue = [this] { return new Queue(*this); };
+    }
+
+    ConnectionLimits limits;
+    // Called on the listening thread once the server counts as running, before the first accept.
+    std::function<void()> started;
+
+    // A longer queue of connections waiting to be accepted than the library's five.
+    void widenBacklog() { ::listen(svr_sock_, 1024); }
+
+private:
+    // The library hands each accepted socket to its task queue; this queue runs the task at once,
+    // which passes the socket on to the connections. Shutting the queue down (when listening ends)
+    // stops the connections.
+    class Queue final : public httplib::TaskQueue
+    {
+    public:
+        explicit Queue(HttpServer &server)
+            : m_server(server)
+        {
+            m_server.m_connections = std::make_unique<HttpConnections>(
+                server.limits, [&server](httplib::Stream &stream, bool closeConnection, bool &clientClosed) {
+                    return server.process_request(stream, closeConnection, clientClosed, nullptr);
+                });
+            if (m_server.started)
+                m_server.started();
+        }
+        void enqueue(std::function<void()> task) override { task(); }
+        void shutdown() override { m_server.m_connections->shutdown(); }
+
+    private:
+        HttpServer &m_server;
+    };
+
+    bool process_and_close_socket(socket_t socket) override
+    {
+        m_connections->add(socket);
+        return true;
+    }
+
+    std::unique_ptr<HttpConnections> m_connections;
+};
 
 SearchServer::SearchServer(Dataset dataset, LogSink log)
     : m_dataset(std::move(dataset))
@@ -83,7 +154,7 @@ SearchServer::SearchServer(Dataset dataset, LogSink log)
     , m_typeahead(m_dataset, m_distances)
     , m_detail(m_dataset)
     , m_log(std::move(log))
-    , m_server(std::make_unique<httplib::Server>())
+    , m_server(std::make_unique<HttpServer>())
     , m_started(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()))
 {
     addRoutes();
@@ -104,45 +175,66 @@ void SearchServer::log(const std::string &line) const
     }
 }
 
-int SearchServer::bind(const std::string &host, int port, int threads)
+int SearchServer::bind(const std::string &host, int port, const ServerSettings &settings)
 {
-    m_server->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
-    m_server->set_keep_alive_max_count(1000);
+    const ConnectionLimits &limits = settings.connections;
+    m_server->limits = limits;
+    m_server->started = [this] { closeListenerIfStopped(); };
+    // Only the Keep-Alive header of answers tells these two; HttpConnections applies them.
+    m_server->set_keep_alive_max_count(limits.maxRequestsPerConnection);
+    m_server->set_keep_alive_timeout(
+        std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(limits.idleTimeout).count()));
     m_server->set_tcp_nodelay(true);
-    m_server->set_read_timeout(10, 0);
-    m_server->set_write_timeout(10, 0);
-    m_server->set_payload_max_length(64 * 1024);
+    m_server->set_payload_max_length(limits.maxBodyBytes);
     const int bound =
         port == 0 ? m_server->bind_to_any_port(host) : (m_server->bind_to_port(host, port) ? port : -1);
     if (bound <= 0)
         throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+    m_server->widenBacklog();
     m_host = host;
     m_port = bound;
+    m_publicUrl = settings.publicUrl.empty() ? "http://" + urlHost(host) + ":" + std::to_string(bound)
+                                             : settings.publicUrl;
+    while (m_publicUrl.size() > 1 && m_publicUrl.back() == '/')
+        m_publicUrl.pop_back();
     return bound;
 }
 
 bool SearchServer::run()
 {
+    {
+        std::lock_guard lock(m_stopMutex);
+        if (m_stopRequested)
+            return true;
+    }
     return m_server->listen_after_bind();
 }
 
+// The library closes its listening socket only while it runs: a stop that comes before run(), or
+// while run() is starting, is kept and carried out as soon as the server runs.
 void SearchServer::stop()
 {
-    m_server->stop();
+    std::lock_guard lock(m_stopMutex);
+    m_stopRequested = true;
+    if (!m_listenerClosed && m_server->is_running()) {
+        m_server->stop();
+        m_listenerClosed = true;
+    }
 }
 
-std::string SearchServer::photoOrigin(const httplib::Request &request) const
+void SearchServer::closeListenerIfStopped()
 {
-    const std::string host = request.get_header_value("Host");
-    if (isSafeHost(host))
-        return "http://" + host;
-    return "http://" + m_host + ":" + std::to_string(m_port);
+    std::lock_guard lock(m_stopMutex);
+    if (m_stopRequested && !m_listenerClosed) {
+        m_server->stop();
+        m_listenerClosed = true;
+    }
 }
 
-AnswerContext SearchServer::context(const httplib::Request &request, const GeoPoint &origin) const
+AnswerContext SearchServer::context(const GeoPoint &origin) const
 {
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    return { photoOrigin(request), std::chrono::sys_days(toPacific(m_started).date), toPacific(now), origin,
+    return { m_publicUrl, std::chrono::sys_days(toPacific(m_started).date), toPacific(now), origin,
              requestTimed ? requestStarted : std::chrono::steady_clock::now() };
 }
 
@@ -193,12 +285,8 @@ void SearchServer::addRoutes()
     });
     server.set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &response) {
-            if (response.body.empty()) {
-                const bool notFound = response.status == 404;
-                sendJson(response, response.status,
-                         errorJson(response.status, notFound ? "not_found" : "bad_request",
-                                   notFound ? "no such endpoint" : "the request could not be read"));
-            }
+            if (response.body.empty())
+                sendJson(response, response.status, libraryErrorJson(response.status));
             return httplib::Server::HandlerResponse::Handled;
         }));
     server.set_exception_handler(
@@ -234,7 +322,7 @@ void SearchServer::addRoutes()
                        answer(response, [&] {
                            const auto query = QueryValues::parse(
                                request.params, SearchOptionsCatalog::parameters(searchKind));
-                           const auto ctx = context(request, SearchRequest::from(searchKind, query).origin);
+                           const auto ctx = context(SearchRequest::from(searchKind, query).origin);
                            return searchKind == SearchKind::doctors ? m_doctors.run(query, ctx)
                                                                     : m_locations.run(query, ctx);
                        });
@@ -247,7 +335,7 @@ void SearchServer::addRoutes()
                            QueryValues::parse(request.params, SearchOptionsCatalog::typeaheadParameters());
                        const GeoPoint origin { query.number("longitude").value_or(searchOrigin.longitude),
                                                query.number("latitude").value_or(searchOrigin.latitude) };
-                       return m_typeahead.run(query, context(request, origin));
+                       return m_typeahead.run(query, context(origin));
                    });
                });
     server.Get("/api/v1/vozurive/detail",
@@ -257,7 +345,7 @@ void SearchServer::addRoutes()
                            QueryValues::parse(request.params, SearchOptionsCatalog::detailParameters());
                        const GeoPoint origin { query.number("longitude").value_or(searchOrigin.longitude),
                                                query.number("latitude").value_or(searchOrigin.latitude) };
-                       return m_detail.run(query, context(request, origin));
+                       return m_detail.run(query, context(origin));
                    });
                });
     server.Get(

@@ -3,6 +3,7 @@
 #include "Dataset.h"
 #include "DetailLookup.h"
 #include "DoctorSearch.h"
+#include "HttpConnections.h"
 #include "LocationDistances.h"
 #include "LocationSearch.h"
 #include "RecordJson.h"
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace httplib {
@@ -20,6 +22,16 @@ struct Response;
 } // namespace httplib
 
 namespace vozurive::service {
+
+class HttpServer;
+
+struct ServerSettings
+{
+    ConnectionLimits connections;
+    // Where clients reach the service ("https://search.example.org"): the start of the photo URLs in
+    // answers. Empty: the listening address.
+    std::string publicUrl;
+};
 
 // The HTTP side of the service: routes, validation errors as JSON, one log line per request
 // (method, path without the query, status, duration) and the generated profile photos.
@@ -35,20 +47,24 @@ public:
     SearchServer &operator=(const SearchServer &) = delete;
 
     // Binds the address; port 0 picks a free port. Returns the port; throws when it cannot bind.
-    int bind(const std::string &host, int port, int threads = 16);
-    // Serves requests until stop() is called. False when the server could not listen.
+    int bind(const std::string &host, int port, const ServerSettings &settings = {});
+    // Serves requests until stop() is called, then returns once the requests that had arrived are
+    // answered. Returns at once when stop() came first. False when the server could not listen.
     bool run();
-    // Stops serving; safe to call from any thread, also from a signal-waiting thread.
+    // Stops serving: no new connection is accepted and idle ones are closed at once. Safe to call
+    // from any thread at any time, also before run().
     void stop();
 
     int port() const { return m_port; }
     const std::string &host() const { return m_host; }
+    // The start of the photo URLs in answers.
+    const std::string &publicUrl() const { return m_publicUrl; }
     const Dataset &dataset() const { return m_dataset; }
 
 private:
     void addRoutes();
-    AnswerContext context(const httplib::Request &request, const GeoPoint &origin) const;
-    std::string photoOrigin(const httplib::Request &request) const;
+    AnswerContext context(const GeoPoint &origin) const;
+    void closeListenerIfStopped();
     void photo(const httplib::Request &request, httplib::Response &response) const;
     void log(const std::string &line) const;
 
@@ -59,10 +75,14 @@ private:
     TypeaheadSearch m_typeahead;
     DetailLookup m_detail;
     LogSink m_log;
-    std::unique_ptr<httplib::Server> m_server;
+    std::unique_ptr<HttpServer> m_server;
     std::chrono::sys_seconds m_started;
     std::string m_host;
     int m_port = 0;
+    std::string m_publicUrl;
+    std::mutex m_stopMutex;
+    bool m_stopRequested = false;
+    bool m_listenerClosed = false;
 };
 
 } // namespace vozurive::service

@@ -2,7 +2,9 @@
 
 #include "DatasetGenerator.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 
 namespace vozurive::service {
 namespace {
@@ -18,12 +20,70 @@ size_t wholeNumber(const std::string &option, const std::string &text, size_t mi
     return value;
 }
 
+bool isAnyOf(char c, std::string_view set)
+{
+    return set.find(c) != std::string_view::npos;
+}
+
+bool isAlphanumeric(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
 } // namespace
+
+bool ServiceCommandLine::isPublicUrl(const std::string &text)
+{
+    std::string_view rest = text;
+    if (rest.starts_with("https://"))
+        rest.remove_prefix(8);
+    else if (rest.starts_with("http://"))
+        rest.remove_prefix(7);
+    else
+        return false;
+    const size_t pathStart = std::min(rest.find('/'), rest.size());
+    std::string_view authority = rest.substr(0, pathStart);
+    const std::string_view path = rest.substr(pathStart);
+    if (authority.starts_with('[')) {
+        const size_t close = authority.find(']');
+        if (close == std::string_view::npos || close < 3)
+            return false;
+        for (char c : authority.substr(1, close - 1)) {
+            if (!isAnyOf(c, "0123456789abcdefABCDEF:."))
+                return false;
+        }
+        authority.remove_prefix(close + 1);
+    } else {
+        const size_t colon = std::min(authority.find(':'), authority.size());
+        const std::string_view host = authority.substr(0, colon);
+        if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-')
+            return false;
+        for (char c : host) {
+            if (!isAlphanumeric(c) && !isAnyOf(c, ".-"))
+                return false;
+        }
+        authority.remove_prefix(colon);
+    }
+    if (!authority.empty()) {
+        const std::string_view port = authority.substr(1);
+        if (authority.front() != ':' || port.empty() || port.size() > 5)
+            return false;
+        for (char c : port) {
+            if (c < '0' || c > '9')
+                return false;
+        }
+    }
+    for (char c : path) {
+        if (!isAlphanumeric(c) && !isAnyOf(c, "/-._~%!$&'()*+,;=:@"))
+            return false;
+    }
+    return text.size() <= 200;
+}
 
 const char *ServiceCommandLine::usage()
 {
     return "usage: vozurive-service [--host ADDR] [--port N] [--db FILE] [--doctors N] [--locations N]\n"
-           "                        [--facilities CSV] [--threads N]\n"
+           "                        [--facilities CSV] [--threads N] [--public-url URL]\n"
            "  --host ADDR       address to listen on (default 127.0.0.1)\n"
            "  --port N          port to listen on, 0 for a free one (default 8787)\n"
            "  --db FILE         SQLite database; generated when missing, used as it is otherwise\n"
@@ -32,6 +92,8 @@ const char *ServiceCommandLine::usage()
            "  --locations N     locations in a generated database, up to 20000 (default 300)\n"
            "  --facilities CSV  make the locations of a new database from a facility list\n"
            "  --threads N       request threads (default 16)\n"
+           "  --public-url URL  where clients reach the service, for the photo URLs in answers\n"
+           "                    (default http://HOST:PORT of the listening address)\n"
            "The first line on standard output is \"listening on HOST:PORT\"; one line per request goes\n"
            "to standard error. SIGINT or SIGTERM stops the service.\n";
 }
@@ -46,7 +108,8 @@ ServiceCommandLine ServiceCommandLine::parse(const std::vector<std::string> &arg
             continue;
         }
         if (i + 1 >= arguments.size())
-            throw UsageError(option.rfind("--", 0) == 0 ? option + " needs a value" : "unknown argument " + option);
+            throw UsageError(option.rfind("--", 0) == 0 ? option + " needs a value"
+                                                        : "unknown argument " + option);
         const std::string &value = arguments[++i];
         if (option == "--host") {
             if (value.empty())
@@ -66,6 +129,13 @@ ServiceCommandLine ServiceCommandLine::parse(const std::vector<std::string> &arg
             line.sizesGiven = true;
         } else if (option == "--facilities") {
             line.facilities = value;
+        } else if (option == "--public-url") {
+            if (!isPublicUrl(value))
+                throw UsageError(
+                    "--public-url takes an http or https URL such as https://search.example.org");
+            line.publicUrl = value;
+            while (line.publicUrl.back() == '/')
+                line.publicUrl.pop_back();
         } else if (option == "--threads") {
             line.threads = int(wholeNumber(option, value, 1, 256));
         } else {

@@ -15,7 +15,7 @@ public:
 };
 
 // vozurive-service [--host ADDR] [--port N] [--db FILE] [--doctors N] [--locations N]
-//                  [--facilities CSV] [--threads N]
+//                  [--facilities CSV] [--threads N] [--public-url URL]
 struct ServiceCommandLine
 {
     std::string host = "127.0.0.1";
@@ -26,10 +26,14 @@ struct ServiceCommandLine
     bool sizesGiven = false;
     std::optional<std::string> facilities;
     int threads = 16;
+    std::string publicUrl; // empty: the listening address
     bool help = false;
 
     static ServiceCommandLine parse(const std::vector<std::string> &arguments);
     static const char *usage();
+    // Whether the text is an http or https URL of a host, with an optional port and path and
+    // nothing else (no user, query or fragment).
+    static bool isPublicUrl(const std::string &text);
 };
 
 } // namespace vozurive::service

@@ -6,8 +6,8 @@ namespace vozurive::service {
 
 SqliteDatabase::SqliteDatabase(const std::string &path, Mode mode)
 {
-    const int flags = mode == Mode::readOnly ? SQLITE_OPEN_READONLY
-                                             : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int flags =
+        mode == Mode::readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(path.c_str(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
@@ -16,7 +16,10 @@ SqliteDatabase::SqliteDatabase(const std::string &path, Mode mode)
     }
 }
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close(m_db); }
+SqliteDatabase::~SqliteDatabase()
+{
+    sqlite3_close(m_db);
+}
 
 void SqliteDatabase::execute(const std::string &sql)
 {
@@ -28,7 +31,10 @@ void SqliteDatabase::execute(const std::string &sql)
     }
 }
 
-SqliteStatement SqliteDatabase::prepare(const std::string &sql) { return SqliteStatement(*this, sql); }
+SqliteStatement SqliteDatabase::prepare(const std::string &sql)
+{
+    return SqliteStatement(*this, sql);
+}
 
 void SqliteDatabase::fail(const std::string &what) const
 {
@@ -42,7 +48,10 @@ SqliteStatement::SqliteStatement(SqliteDatabase &db, const std::string &sql)
         db.fail("cannot prepare \"" + sql + "\"");
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(m_statement); }
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(m_statement);
+}
 
 SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
     : m_db(other.m_db)
@@ -109,13 +118,20 @@ void SqliteStatement::reset()
 std::string SqliteStatement::text(int column) const
 {
     const auto *value = sqlite3_column_text(m_statement, column);
-    return value ? std::string(reinterpret_cast<const char *>(value), size_t(sqlite3_column_bytes(m_statement, column)))
+    return value ? std::string(reinterpret_cast<const char *>(value),
+                               size_t(sqlite3_column_bytes(m_statement, column)))
                  : std::string();
 }
 
-int64_t SqliteStatement::integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+int64_t SqliteStatement::integer(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
 
-double SqliteStatement::real(int column) const { return sqlite3_column_double(m_statement, column); }
+double SqliteStatement::real(int column) const
+{
+    return sqlite3_column_double(m_statement, column);
+}
 
 std::optional<double> SqliteStatement::optionalReal(int column) const
 {

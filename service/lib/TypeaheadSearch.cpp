@@ -103,18 +103,125 @@ GroupIndex groupOf(TermKind kind)
     }
 }
 
+// The terms of one kind that a record has, as a search by that kind sees them.
+const std::vector<TermId> *doctorTerms(const DoctorRecord &d, TermKind kind)
+{
+    switch (kind) {
+    case TermKind::specialty:
+        return &d.specialties;
+    case TermKind::service:
+        return &d.services;
+    case TermKind::ailment:
+        return &d.ailments;
+    default:
+        return nullptr;
+    }
+}
+
+const std::vector<TermId> &locationTerms(const LocationRecord &l, TermKind kind)
+{
+    switch (kind) {
+    case TermKind::specialty:
+        return l.specialties;
+    case TermKind::service:
+        return l.services;
+    case TermKind::ailment:
+        return l.ailments;
+    default:
+        return l.typeNames;
+    }
+}
+
+bool anyWithin(const std::vector<uint32_t> &places, const std::vector<double> &miles, double radius)
+{
+    return std::any_of(places.begin(), places.end(), [&](uint32_t l) { return miles[l] <= radius; });
+}
+
 } // namespace
 
 TypeaheadSearch::TypeaheadSearch(const Dataset &dataset, const LocationDistances &distances)
     : m_dataset(dataset)
     , m_distances(distances)
 {
+    std::array<size_t, termKindCount> firstEntry {};
     for (TermKind kind :
          { TermKind::specialty, TermKind::service, TermKind::ailment, TermKind::locationType }) {
+        firstEntry[size_t(kind)] = m_terms.size();
         const TermTable &table = dataset.terms(kind);
         for (TermId id = 0; id < table.size(); ++id)
-            m_terms.push_back({ kind, id, foldedWords(table.name(id)) });
+            m_terms.push_back({ kind, id, foldedWords(table.name(id)), {}, {} });
     }
+    const auto entry = [&](TermKind kind, TermId id) -> TermEntry & {
+        return m_terms[firstEntry[size_t(kind)] + id];
+    };
+    for (const DoctorRecord &d : dataset.doctors) {
+        for (TermKind kind : { TermKind::specialty, TermKind::service, TermKind::ailment }) {
+            for (TermId id : *doctorTerms(d, kind)) {
+                auto &places = entry(kind, id).doctorPlaces;
+                places.insert(places.end(), d.locations.begin(), d.locations.end());
+            }
+        }
+    }
+    for (uint32_t i = 0; i < dataset.locations.size(); ++i) {
+        const LocationRecord &l = dataset.locations[i];
+        // A doctor search by location type finds the doctors practising at such a location.
+        if (!l.doctors.empty()) {
+            for (TermId id : l.typeNames)
+                entry(TermKind::locationType, id).doctorPlaces.push_back(i);
+        }
+        // The location search leaves pharmacies out unless asked, and the panel never asks.
+        if (l.isPharmacy)
+            continue;
+        for (TermKind kind :
+             { TermKind::specialty, TermKind::service, TermKind::ailment, TermKind::locationType }) {
+            for (TermId id : locationTerms(l, kind))
+                entry(kind, id).locationPlaces.push_back(i);
+        }
+    }
+    for (TermEntry &term : m_terms) {
+        std::sort(term.doctorPlaces.begin(), term.doctorPlaces.end());
+        term.doctorPlaces.erase(std::unique(term.doctorPlaces.begin(), term.doctorPlaces.end()),
+                                term.doctorPlaces.end());
+    }
+}
+
+double TypeaheadSearch::nearestPractice(uint32_t doctor, const std::vector<double> &miles) const
+{
+    double nearest = std::numeric_limits<double>::infinity();
+    for (uint32_t location : m_dataset.doctors[doctor].locations)
+        nearest = std::min(nearest, miles[location]);
+    return nearest;
+}
+
+bool TypeaheadSearch::doctorKeywordFinds(const std::vector<std::string> &typed,
+                                         const std::vector<double> &miles, double radius) const
+{
+    // A keyword without words narrows nothing: the search finds every doctor within the radius.
+    const auto within = [&](uint32_t doctor) { return nearestPractice(doctor, miles) <= radius; };
+    if (typed.empty()) {
+        for (uint32_t i = 0; i < m_dataset.doctors.size(); ++i) {
+            if (within(i))
+                return true;
+        }
+        return false;
+    }
+    const auto found = m_dataset.doctorKeywords().matchAll(typed);
+    return std::any_of(found.begin(), found.end(), within);
+}
+
+bool TypeaheadSearch::locationKeywordFinds(const std::vector<std::string> &typed,
+                                           const std::vector<double> &miles, double radius) const
+{
+    const auto within = [&](uint32_t l) { return !m_dataset.locations[l].isPharmacy && miles[l] <= radius; };
+    if (typed.empty()) {
+        for (uint32_t i = 0; i < m_dataset.locations.size(); ++i) {
+            if (within(i))
+                return true;
+        }
+        return false;
+    }
+    const auto found = m_dataset.locationKeywords().matchAll(typed);
+    return std::any_of(found.begin(), found.end(), within);
 }
 
 std::string TypeaheadSearch::run(const QueryValues &query, const AnswerContext &context) const
@@ -122,25 +229,23 @@ std::string TypeaheadSearch::run(const QueryValues &query, const AnswerContext &
     const std::string keyword = *query.text("keyword");
     const std::vector<std::string> typed = foldedWords(keyword);
     const size_t maxRows = size_t(query.integer("max_rows").value_or(10));
-    const double radius = double(query.integer("max_radius_miles").value_or(5000));
+    const double radius = double(std::min<int64_t>(query.integer("max_radius_miles").value_or(5000),
+                                                   SearchOptionsCatalog::defaultRadius));
     bool includeDoctors = query.flag("include_doctors").value_or(false);
     const bool includeLocations = query.flag("include_locations").value_or(false);
     if (!includeDoctors && !includeLocations)
         includeDoctors = true;
 
     std::array<std::vector<Suggestion>, groups.size()> found;
+    const auto distances = m_distances.from(context.origin);
+    const LocationDistances::Table &locationMiles = *distances;
     if (!typed.empty()) {
-        const auto distances = m_distances.from(context.origin);
-        const LocationDistances::Table &locationMiles = *distances;
-
         if (includeDoctors) {
             // Candidates as (rank, miles, index), the best first.
             std::vector<std::tuple<int, double, uint32_t>> near;
             for (uint32_t index : m_dataset.doctorNames().matchAll(typed)) {
                 const DoctorRecord &d = m_dataset.doctors[index];
-                double miles = std::numeric_limits<double>::infinity();
-                for (uint32_t location : d.locations)
-                    miles = std::min(miles, locationMiles[location]);
+                const double miles = nearestPractice(index, locationMiles);
                 if (miles <= radius)
                     near.emplace_back(startRank(typed, d.firstWord), miles, index);
             }
@@ -154,7 +259,7 @@ std::string TypeaheadSearch::run(const QueryValues &query, const AnswerContext &
         if (includeLocations) {
             std::vector<uint32_t> near;
             for (uint32_t index : m_dataset.locationNames().matchAll(typed)) {
-                if (locationMiles[index] <= radius)
+                if (!m_dataset.locations[index].isPharmacy && locationMiles[index] <= radius)
                     near.push_back(index);
             }
             for (uint32_t index : best(near, maxRows, [&](uint32_t i) {
@@ -167,11 +272,15 @@ std::string TypeaheadSearch::run(const QueryValues &query, const AnswerContext &
         }
         std::vector<uint32_t> terms;
         for (uint32_t i = 0; i < m_terms.size(); ++i) {
-            const TermKind kind = m_terms[i].kind;
-            const bool wanted = kind == TermKind::specialty ? includeDoctors
-                : kind == TermKind::locationType            ? includeLocations
-                                                            : true;
-            if (wanted && wordsMatch(typed, m_terms[i].words))
+            const TermEntry &term = m_terms[i];
+            // Specialties are offered for doctors and location types for locations; services and
+            // conditions for both.
+            const bool forDoctors = includeDoctors && term.kind != TermKind::locationType;
+            const bool forLocations = includeLocations && term.kind != TermKind::specialty;
+            if (!(forDoctors || forLocations) || !wordsMatch(typed, term.words))
+                continue;
+            if ((forDoctors && anyWithin(term.doctorPlaces, locationMiles, radius))
+                || (forLocations && anyWithin(term.locationPlaces, locationMiles, radius)))
                 terms.push_back(i);
         }
         for (uint32_t i : best(terms, terms.size(), [&](uint32_t t) {
@@ -184,12 +293,15 @@ std::string TypeaheadSearch::run(const QueryValues &query, const AnswerContext &
                 { name, std::string(termKindName(term.kind)) + ":" + name, std::nullopt });
         }
     }
-    found[keywordGroup].push_back({ std::string(trimmed(keyword)), "keyword", std::nullopt });
+    if ((includeDoctors && doctorKeywordFinds(typed, locationMiles, radius))
+        || (includeLocations && locationKeywordFinds(typed, locationMiles, radius)))
+        found[keywordGroup].push_back({ std::string(trimmed(keyword)), "keyword", std::nullopt });
 
-    // The typed keyword always has its row; the others are dealt out one group at a time.
+    // The typed keyword has its row when it finds something; the others are dealt out one group
+    // at a time.
     std::array<size_t, groups.size()> taken {};
-    taken[keywordGroup] = 1;
-    size_t rows = 1;
+    taken[keywordGroup] = found[keywordGroup].size();
+    size_t rows = taken[keywordGroup];
     for (bool added = true; added && rows < maxRows;) {
         added = false;
         for (size_t g = 0; g < keywordGroup && rows < maxRows; ++g) {

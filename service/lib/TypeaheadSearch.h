@@ -13,6 +13,14 @@ namespace vozurive::service {
 // Typeahead: every word typed must start a word of the suggestion (case and accents ignored).
 // Suggestions come in groups (doctors, locations, specialties, services, conditions, location
 // types, and the typed keyword itself); the rows are shared out among the groups in turn.
+//
+// A suggestion is offered for a kind of search (include_doctors, include_locations) only when the
+// search that the client's panel of that kind starts with it finds something: the panel puts the
+// suggestion into parameters reset to the published defaults (default radius, care locations
+// without pharmacies) and searches around the same origin. So a suggestion must lie within the
+// smaller of the requested radius and the default search radius, pharmacies are never suggested
+// for locations, and a term is suggested for a kind only when a record of that kind within that
+// radius has it. The typed keyword is offered when its keyword search finds something.
 class TypeaheadSearch
 {
 public:
@@ -27,7 +35,17 @@ private:
         TermKind kind;
         TermId id;
         std::vector<std::string> words;
+        // The locations at which a search for the term finds something: for doctors, where a
+        // doctor with the term practises; for locations, the care locations that have it.
+        std::vector<uint32_t> doctorPlaces;
+        std::vector<uint32_t> locationPlaces;
     };
+
+    bool doctorKeywordFinds(const std::vector<std::string> &typed, const std::vector<double> &miles,
+                            double radius) const;
+    bool locationKeywordFinds(const std::vector<std::string> &typed, const std::vector<double> &miles,
+                              double radius) const;
+    double nearestPractice(uint32_t doctor, const std::vector<double> &miles) const;
 
     const Dataset &m_dataset;
     const LocationDistances &m_distances;

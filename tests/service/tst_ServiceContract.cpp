@@ -27,11 +27,13 @@ Json parsed(const test::ServiceFixture::Reply &reply)
 
 // The count that a search's filter groups give for one client property and value: a list or
 // pick-one option's count, or a yes/no child's "true" count.
-std::optional<qint64> filterCount(const SearchResponse &response, const QString &property, const QString &value)
+std::optional<qint64> filterCount(const SearchResponse &response, const QString &property,
+                                  const QString &value)
 {
     for (const SearchResponseFilters &filter : response.filters()) {
         if (filter.filterType() == SearchResultFilterType::group) {
-            for (const SearchResponseFilters &child : filter.groupChildren().value_or(std::vector<SearchResponseFilters>{})) {
+            for (const SearchResponseFilters &child :
+                 filter.groupChildren().value_or(std::vector<SearchResponseFilters> {})) {
                 if (child.clientProperty() == property)
                     return child.trueCount();
             }
@@ -59,25 +61,56 @@ class ServiceContractTest : public QObject
     SearchResponse search(SearchParameters &parameters, SearchResponseType type)
     {
         const QString url = type == SearchResponseType::doctors
-                                ? static_cast<SearchDoctorsParameters &>(parameters)
-                                      .searchDoctorsURL(m_service->baseUrl(), m_doctorOptions.filterMapping())
-                                : static_cast<SearchLocationsParameters &>(parameters)
-                                      .searchLocationsURL(m_service->baseUrl(), m_locationOptions.filterMapping());
+            ? static_cast<SearchDoctorsParameters &>(parameters)
+                  .searchDoctorsURL(m_service->baseUrl(), m_doctorOptions.filterMapping())
+            : static_cast<SearchLocationsParameters &>(parameters)
+                  .searchLocationsURL(m_service->baseUrl(), m_locationOptions.filterMapping());
         const auto reply = m_service->get(url);
         if (reply.status != 200)
             qWarning() << "search answered" << reply.status << QString::fromStdString(reply.body);
         const Json keyword = parameters[u"keyword"_s];
-        return SearchResponse::fromJson(keyword.is_string() ? std::optional(QString::fromStdString(keyword.get<std::string>()))
-                                                            : std::nullopt,
-                                        type, parsed(reply));
+        return SearchResponse::fromJson(
+            keyword.is_string() ? std::optional(QString::fromStdString(keyword.get<std::string>()))
+                                : std::nullopt,
+            type, parsed(reply));
+    }
+
+    std::vector<TypeaheadSuggestion> suggestions(const QString &typed, bool doctors, bool locations)
+    {
+        const auto reply =
+            m_service->get(TypeaheadParameters(typed, doctors, locations).typeaheadURL(m_service->baseUrl()));
+        const Json body = parsed(reply);
+        std::vector<TypeaheadSuggestion> list;
+        for (const Json &item : body["typeahead_results"])
+            list.push_back(TypeaheadSuggestion::fromJson(item));
+        return list;
+    }
+
+    // The search a panel runs for a chosen suggestion: parameters with the published defaults, the
+    // suggestion loaded into them, and for doctors the care-team list every selection adds.
+    SearchResponse panelSearch(const TypeaheadSuggestion &suggestion, bool doctors)
+    {
+        if (doctors) {
+            SearchDoctorsParameters parameters;
+            parameters.initDefaults(m_doctorOptions);
+            parameters.loadFromSuggestion(suggestion);
+            parameters.set(u"myProviders"_s, Json::array({ "5990" }));
+            return search(parameters, SearchResponseType::doctors);
+        }
+        SearchLocationsParameters parameters;
+        parameters.initDefaults(m_locationOptions);
+        parameters.loadFromSuggestion(suggestion);
+        return search(parameters, SearchResponseType::locations);
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
         m_service = std::make_unique<test::ServiceFixture>();
-        m_doctorOptions = SearchOptionsForType::fromJson(parsed(m_service->get("/api/v1/vozurive/doctors/options")));
-        m_locationOptions = SearchOptionsForType::fromJson(parsed(m_service->get("/api/v1/vozurive/locations/options")));
+        m_doctorOptions =
+            SearchOptionsForType::fromJson(parsed(m_service->get("/api/v1/vozurive/doctors/options")));
+        m_locationOptions =
+            SearchOptionsForType::fromJson(parsed(m_service->get("/api/v1/vozurive/locations/options")));
     }
 
     void optionsCoverTheClientParameters()
@@ -85,19 +118,25 @@ private Q_SLOTS:
         QCOMPARE(m_doctorOptions.defaultSortOption()->code(), Json("APP"));
         QCOMPARE(m_locationOptions.defaultSortOption()->code(), Json("D"));
         QCOMPARE(m_doctorOptions.defaultDistanceOption()->code(), Json(25));
+        // The row count the doctor panel sends holds every match of a realistic search.
+        QVERIFY(m_doctorOptions.filterMapping().find(u"maxRows"_s)->defaultValue().get<int>()
+                >= 1000);
         // Every parameter property of the client has a mapping, so every filter reaches the service.
         const SearchDoctorsParameters doctors;
         for (const auto &[property, value] : doctors.properties().items())
-            QVERIFY2(m_doctorOptions.filterMapping().find(QString::fromStdString(property)), property.c_str());
+            QVERIFY2(m_doctorOptions.filterMapping().find(QString::fromStdString(property)),
+                     property.c_str());
         const SearchLocationsParameters locations;
         for (const auto &[property, value] : locations.properties().items())
-            QVERIFY2(m_locationOptions.filterMapping().find(QString::fromStdString(property)), property.c_str());
+            QVERIFY2(m_locationOptions.filterMapping().find(QString::fromStdString(property)),
+                     property.c_str());
         // The detail screen's headers and the age group labels are published.
-        for (const char *key : {"scheduling", "insurances", "seesPatients", "education", "seesNewborns",
-                                "seesInfantsToddlers", "seesChildren", "seesAdolescents", "seesAdults", "seesGeriatrics"})
+        for (const char *key :
+             { "scheduling", "insurances", "seesPatients", "education", "seesNewborns", "seesInfantsToddlers",
+               "seesChildren", "seesAdolescents", "seesAdults", "seesGeriatrics" })
             QVERIFY2(m_doctorOptions.fieldDescriptionOf(QString::fromLatin1(key)) != QLatin1String(key), key);
         QCOMPARE(m_doctorOptions.filterMapping().find(u"gender"_s)->valueMap(),
-                 Json({{"F", "Female"}, {"M", "Male"}}));
+                 Json({ { "F", "Female" }, { "M", "Male" } }));
     }
 
     void doctorSearchFromTheClientsUrl()
@@ -105,12 +144,12 @@ private Q_SLOTS:
         SearchDoctorsParameters parameters;
         parameters.initDefaults(m_doctorOptions);
         parameters.set(u"keyword"_s, "family medicine");
-        parameters.set(u"myProviders"_s, Json::array({"5990"}));
+        parameters.set(u"myProviders"_s, Json::array({ "5990" }));
         const SearchResponse response = search(parameters, SearchResponseType::doctors);
         QVERIFY(!response.doctors().empty());
         QCOMPARE(response.sortOrderCode(), std::optional<QString>(u"APP"_s));
         QCOMPARE(response.maxRadiusMiles(), std::optional<qint64>(25));
-        QVERIFY(response.doctors().size() <= 50);
+        QVERIFY(response.doctors().size() <= 1000);
         bool sawMine = false;
         std::optional<QDateTime> previous;
         for (const Doctor &doctor : response.doctors()) {
@@ -130,12 +169,13 @@ private Q_SLOTS:
 
     void searchWithoutAnswerableWordsFindsNothingAndFailsNothing()
     {
-        const auto reply = m_service->get("/api/v1/vozurive/doctors?keyword=%27%3B%20DROP%20TABLE%20doctors%3B%20--"
-                                          "&max_rows=100000");
+        const auto reply =
+            m_service->get("/api/v1/vozurive/doctors?keyword=%27%3B%20DROP%20TABLE%20doctors%3B%20--"
+                           "&max_rows=100000");
         QCOMPARE(reply.status, 200);
         const Json body = parsed(reply);
         QCOMPARE(body["matches"].size(), size_t(0));
-        QCOMPARE(body["criteria"]["max_rows"], Json(500));
+        QCOMPARE(body["criteria"]["max_rows"], Json(1000));
     }
 
     void filterNarrowsToItsCount_data()
@@ -144,16 +184,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("matchPointer"); // where each match shows the value; empty: not shown
-        QTest::newRow("specialty") << "doctors" << "specialties" << "Family Medicine" << "/specialties";
-        QTest::newRow("language") << "doctors" << "languages" << "Spanish" << "/languages";
-        QTest::newRow("affiliation") << "doctors" << "affiliations" << "Reduvazo Medical Group" << "";
-        QTest::newRow("gender, pick one") << "doctors" << "gender" << "Female" << "/gender";
-        QTest::newRow("accepting new patients") << "doctors" << "acceptNewPatients" << "true"
+        QTest::newRow("specialty") << "doctors"
+                                   << "specialties"
+                                   << "Family Medicine"
+                                   << "/specialties";
+        QTest::newRow("language") << "doctors"
+                                  << "languages"
+                                  << "Spanish"
+                                  << "/languages";
+        QTest::newRow("affiliation") << "doctors"
+                                     << "affiliations"
+                                     << "Reduvazo Medical Group"
+                                     << "";
+        QTest::newRow("gender, pick one") << "doctors"
+                                          << "gender"
+                                          << "Female"
+                                          << "/gender";
+        QTest::newRow("accepting new patients") << "doctors"
+                                                << "acceptNewPatients"
+                                                << "true"
                                                 << "/accept_new_patients";
-        QTest::newRow("sees children") << "doctors" << "seesChildren" << "true" << "";
-        QTest::newRow("location type") << "locations" << "locationType" << "Primary Care" << "/location_type_names";
-        QTest::newRow("walk-ins") << "locations" << "acceptWalkIns" << "true" << "/flags/accept_walk_ins";
-        QTest::newRow("opens on weekends") << "locations" << "openWeekends" << "true" << "/open_when/weekends";
+        QTest::newRow("sees children") << "doctors"
+                                       << "seesChildren"
+                                       << "true"
+                                       << "";
+        QTest::newRow("location type") << "locations"
+                                       << "locationType"
+                                       << "Primary Care"
+                                       << "/location_type_names";
+        QTest::newRow("walk-ins") << "locations"
+                                  << "acceptWalkIns"
+                                  << "true"
+                                  << "/flags/accept_walk_ins";
+        QTest::newRow("opens on weekends") << "locations"
+                                           << "openWeekends"
+                                           << "true"
+                                           << "/open_when/weekends";
     }
 
     void filterNarrowsToItsCount()
@@ -184,17 +250,18 @@ private Q_SLOTS:
         else if (property == QLatin1String("gender"))
             parameters->set(property, value.toStdString());
         else
-            parameters->set(property, Json::array({value.toStdString()}));
+            parameters->set(property, Json::array({ value.toStdString() }));
         const SearchResponse filtered = search(*parameters, type);
         QCOMPARE(filtered.matchCount(), *count);
         if (matchPointer.isEmpty())
             return;
         const Json expected = value == QLatin1String("true") ? Json(true)
-                              : property == QLatin1String("gender") ? Json("F")
-                                                                    : Json(value.toStdString());
+            : property == QLatin1String("gender")            ? Json("F")
+                                                             : Json(value.toStdString());
         for (const Json &match : filtered.responseJson()["matches"]) {
             const Json &shown = match.at(Json::json_pointer(matchPointer.toStdString()));
-            QVERIFY(shown.is_array() ? std::find(shown.begin(), shown.end(), expected) != shown.end() : shown == expected);
+            QVERIFY(shown.is_array() ? std::find(shown.begin(), shown.end(), expected) != shown.end()
+                                     : shown == expected);
         }
     }
 
@@ -209,7 +276,8 @@ private Q_SLOTS:
     void typeaheadSuggestionLeadsToTheDoctor()
     {
         QFETCH(QString, typed);
-        const auto reply = m_service->get(TypeaheadParameters(typed, true, false).typeaheadURL(m_service->baseUrl()));
+        const auto reply =
+            m_service->get(TypeaheadParameters(typed, true, false).typeaheadURL(m_service->baseUrl()));
         QCOMPARE(reply.status, 200);
         std::vector<TypeaheadSuggestion> suggestions;
         const Json body = parsed(reply);
@@ -218,9 +286,9 @@ private Q_SLOTS:
         QVERIFY(!suggestions.empty() && suggestions.size() <= 10);
         QCOMPARE(suggestions.back().matchType(), u"keyword"_s);
         QCOMPARE(suggestions.back().matchString(), typed);
-        const auto doctor = std::find_if(suggestions.begin(), suggestions.end(), [](const TypeaheadSuggestion &s) {
-            return s.id() == QLatin1String("5990");
-        });
+        const auto doctor =
+            std::find_if(suggestions.begin(), suggestions.end(),
+                         [](const TypeaheadSuggestion &s) { return s.id() == QLatin1String("5990"); });
         QVERIFY(doctor != suggestions.end());
         QCOMPARE(doctor->groupDisplayName(), u"Doctor"_s);
         QVERIFY(doctor->distance().has_value());
@@ -237,8 +305,8 @@ private Q_SLOTS:
     {
         const auto groupsOf = [&](bool doctors, bool locations) {
             QSet<QString> groups;
-            const auto reply = m_service->get(
-                TypeaheadParameters(u"ca"_s, doctors, locations).typeaheadURL(m_service->baseUrl()));
+            const auto reply = m_service->get(TypeaheadParameters(u"ca"_s, doctors, locations)
+                                                  .typeaheadURL(m_service->baseUrl()));
             const Json body = parsed(reply);
             for (const Json &item : body["typeahead_results"])
                 groups.insert(TypeaheadSuggestion::fromJson(item).groupDisplayName());
@@ -254,9 +322,155 @@ private Q_SLOTS:
         QVERIFY(!locationGroups.contains(u"Specialty"_s));
     }
 
+    void everySuggestionFindsSomething_data()
+    {
+        QTest::addColumn<bool>("doctors");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("offered"); // a suggestion that must be among them; empty: none
+        QTest::newRow("doctors: car") << true << "car"
+                                      << "Cardiology";
+        QTest::newRow("doctors: ped") << true << "ped"
+                                      << "Pediatrics";
+        QTest::newRow("doctors: lab, labor and delivery is no doctor's") << true << "lab"
+                                                                         << "";
+        QTest::newRow("doctors: cov, a location's service") << true << "cov"
+                                                            << "";
+        QTest::newRow("doctors: santa, practising beyond the radius") << true << "santa"
+                                                                      << "";
+        QTest::newRow("locations: car") << false << "car"
+                                        << "Urgent Care";
+        QTest::newRow("locations: long") << false << "long"
+                                         << "North Long Beach Primary Care";
+        QTest::newRow("locations: pha, pharmacies are not searched") << false << "pha"
+                                                                     << "";
+        QTest::newRow("locations: dem, a doctor's service") << false << "dem"
+                                                            << "";
+        QTest::newRow("locations: her") << false << "her"
+                                        << "";
+        QTest::newRow("locations: santa, beyond the radius") << false << "santa"
+                                                             << "";
+    }
+
+    void everySuggestionFindsSomething()
+    {
+        QFETCH(bool, doctors);
+        QFETCH(QString, typed);
+        QFETCH(QString, offered);
+        const auto list = suggestions(typed, doctors, !doctors);
+        if (!offered.isEmpty())
+            QVERIFY2(std::any_of(list.begin(), list.end(),
+                                 [&](const TypeaheadSuggestion &s) { return s.matchString() == offered; }),
+                     qPrintable(offered));
+        for (const TypeaheadSuggestion &suggestion : list) {
+            const SearchResponse response = panelSearch(suggestion, doctors);
+            QVERIFY2(response.matchCount() > 0, qPrintable(suggestion.toString()));
+        }
+    }
+
+    void everyTermSuggestedForAKindFindsSomethingThere()
+    {
+        // Each term the dataset has, typed in full, on both panels.
+        int offered = 0;
+        for (service::TermKind kind : { service::TermKind::specialty, service::TermKind::service,
+                                        service::TermKind::ailment, service::TermKind::locationType }) {
+            const service::TermTable &terms = m_service->dataset().terms(kind);
+            for (service::TermId id = 0; id < terms.size(); ++id) {
+                const QString name = QString::fromStdString(terms.name(id));
+                for (bool doctors : { true, false }) {
+                    for (const TypeaheadSuggestion &suggestion : suggestions(name, doctors, !doctors)) {
+                        if (suggestion.matchString() != name || suggestion.matchType() == u"keyword")
+                            continue;
+                        ++offered;
+                        QVERIFY2(
+                            panelSearch(suggestion, doctors).matchCount() > 0,
+                            qPrintable(u"%1 on %2"_s
+                                           .arg(suggestion.toString(), doctors ? "doctors" : "locations")));
+                    }
+                }
+            }
+        }
+        QVERIFY(offered > 0);
+    }
+
+    void countsDescribeTheReturnedMatches_data()
+    {
+        QTest::addColumn<bool>("doctors");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<int>("maxRows"); // 0: the panel's default
+        QTest::newRow("doctors, broad keyword, default rows") << true << "care" << 0;
+        QTest::newRow("doctors, narrow keyword, default rows") << true << "cardiology" << 0;
+        QTest::newRow("doctors, fewer rows than matches") << true << "care" << 7;
+        QTest::newRow("locations, default rows") << false << "care" << 0;
+        QTest::newRow("locations, fewer rows than matches") << false << "care" << 3;
+    }
+
+    void countsDescribeTheReturnedMatches()
+    {
+        QFETCH(bool, doctors);
+        QFETCH(QString, keyword);
+        QFETCH(int, maxRows);
+        std::unique_ptr<SearchParameters> parameters;
+        if (doctors)
+            parameters = std::make_unique<SearchDoctorsParameters>();
+        else
+            parameters = std::make_unique<SearchLocationsParameters>();
+        parameters->initDefaults(doctors ? m_doctorOptions : m_locationOptions);
+        parameters->set(u"keyword"_s, keyword.toStdString());
+        if (maxRows > 0)
+            parameters->set(u"maxRows"_s, maxRows);
+        const SearchResponse response =
+            search(*parameters, doctors ? SearchResponseType::doctors : SearchResponseType::locations);
+        const qint64 shown = response.matchCount();
+        const qint64 found = response.criteria()["total_matches"].get<qint64>();
+        QVERIFY(shown > 0);
+        QCOMPARE(shown, maxRows > 0 ? std::min<qint64>(found, maxRows) : found);
+        if (maxRows > 0)
+            QVERIFY2(found > maxRows, "the search finds more than it returns");
+
+        if (doctors)
+            QCOMPARE(filterCount(response, u"gender"_s, u"All"_s),
+                     std::optional<qint64>(shown));
+        int flags = 0;
+        for (const SearchResponseFilters &filter : response.filters()) {
+            for (const SearchResponseFilters &child :
+                 filter.groupChildren().value_or(std::vector<SearchResponseFilters> {})) {
+                qint64 both = 0;
+                for (const SearchFilterOption &option : child.options())
+                    both += option.count;
+                QVERIFY2(both == shown, qPrintable(child.clientProperty()));
+                ++flags;
+            }
+            for (const SearchFilterOption &option : filter.options())
+                QVERIFY2(option.count <= shown, qPrintable(filter.clientProperty() + ": " + option.value));
+        }
+        QVERIFY(flags > 0);
+    }
+
+    void photoUrlsStartWithTheServicesOwnAddress()
+    {
+        const QString path = u"/api/v1/vozurive/detail?ID=5990"_s;
+        const auto asked = m_service->get(path, { { "Host", "evil.example" } });
+        QCOMPARE(asked.status, 200);
+        const Doctor doctor = *SearchDetailServiceResponse::fromJson(parsed(asked)).doctor();
+        QVERIFY(doctor.urls().photoProfileUrl().has_value());
+        QVERIFY2(doctor.urls().photoProfileUrl()->startsWith(m_service->baseUrl() + "/photos/"),
+                 qPrintable(*doctor.urls().photoProfileUrl()));
+
+        // A configured address is used as it is.
+        service::ServerSettings settings = test::ServiceFixture::smallSettings();
+        settings.publicUrl = "https://search.example.org/vozurive/";
+        test::ServiceFixture configured(20, 5, settings);
+        const auto reply = configured.get(path, { { "Host", "evil.example" } });
+        const Doctor same = *SearchDetailServiceResponse::fromJson(parsed(reply)).doctor();
+        QVERIFY2(same.urls().photoProfileUrl()->startsWith(
+                     QLatin1String("https://search.example.org/vozurive/photos/doctors/")),
+                 qPrintable(*same.urls().photoProfileUrl()));
+    }
+
     void detailsAreReadByTheClient()
     {
-        const auto doctorReply = m_service->get(SearchDetailServiceParameters(u"5990"_s).searchDetailURL(m_service->baseUrl()));
+        const auto doctorReply = m_service->get(
+            SearchDetailServiceParameters(u"5990"_s).searchDetailURL(m_service->baseUrl()));
         QCOMPARE(doctorReply.status, 200);
         const auto doctorDetail = SearchDetailServiceResponse::fromJson(parsed(doctorReply));
         QVERIFY(doctorDetail.doctor().has_value());
@@ -268,19 +482,22 @@ private Q_SLOTS:
         QCOMPARE(doctor.agesTreated(m_doctorOptions).size(), 6);
 
         const QString locationId = doctor.locations().front().locationId().value();
-        const auto locationReply = m_service->get(SearchDetailServiceParameters(locationId).searchDetailURL(m_service->baseUrl()));
+        const auto locationReply =
+            m_service->get(SearchDetailServiceParameters(locationId).searchDetailURL(m_service->baseUrl()));
         const auto locationDetail = SearchDetailServiceResponse::fromJson(parsed(locationReply));
         QVERIFY(locationDetail.location().has_value());
         const Location &location = *locationDetail.location();
         QCOMPARE(location.locationId(), locationId);
         QVERIFY(location.hasProviders() && location.hasHours());
-        QVERIFY(std::any_of(location.providers().begin(), location.providers().end(),
-                            [](const LocationProvider &p) { return p.providerId() == QLatin1String("5990"); }));
+        QVERIFY(
+            std::any_of(location.providers().begin(), location.providers().end(),
+                        [](const LocationProvider &p) { return p.providerId() == QLatin1String("5990"); }));
     }
 
     void unknownDetailIsNotFound()
     {
-        const auto reply = m_service->get(SearchDetailServiceParameters(u"no&such#id"_s).searchDetailURL(m_service->baseUrl()));
+        const auto reply = m_service->get(SearchDetailServiceParameters(u"no&such#id"_s)
+                                              .searchDetailURL(m_service->baseUrl()));
         QCOMPARE(reply.status, 404);
         const Json body = parsed(reply);
         QVERIFY(body.contains("error") && !body.contains("detail"));
@@ -331,8 +548,9 @@ private Q_SLOTS:
         parameters.initDefaults(m_doctorOptions);
         parameters.set(u"maxRows"_s, 500);
         const SearchResponse response = search(parameters, SearchResponseType::doctors);
-        const auto withPhoto = std::find_if(response.doctors().begin(), response.doctors().end(),
-                                            [](const Doctor &d) { return d.urls().photoProfileUrl().has_value(); });
+        const auto withPhoto =
+            std::find_if(response.doctors().begin(), response.doctors().end(),
+                         [](const Doctor &d) { return d.urls().photoProfileUrl().has_value(); });
         QVERIFY(withPhoto != response.doctors().end());
         const auto reply = m_service->get(*withPhoto->urls().photoProfileUrl());
         QCOMPARE(reply.status, 200);
@@ -346,10 +564,12 @@ private Q_SLOTS:
         m_service->get(u"/api/v1/vozurive/doctors?keyword=diabetes"_s);
         const auto lines = m_service->log();
         QVERIFY(std::any_of(lines.begin(), lines.end(), [](const std::string &line) {
-            return line.rfind("GET /api/v1/vozurive/doctors 200 ", 0) == 0 && line.find(" ms") != std::string::npos;
+            return line.rfind("GET /api/v1/vozurive/doctors 200 ", 0) == 0
+                && line.find(" ms") != std::string::npos;
         }));
-        QVERIFY(std::none_of(lines.begin(), lines.end(),
-                             [](const std::string &line) { return line.find("diabetes") != std::string::npos; }));
+        QVERIFY(std::none_of(lines.begin(), lines.end(), [](const std::string &line) {
+            return line.find("diabetes") != std::string::npos;
+        }));
     }
 };
 

@@ -21,10 +21,10 @@ class ServiceProcessTest : public QObject
         process.start(QStringLiteral(VOZURIVE_SERVICE_EXECUTABLE), arguments);
         if (!process.waitForStarted(10000))
             return 0;
-        while (!process.canReadLine() && process.waitForReadyRead(60000)) {
-        }
+        while (!process.canReadLine() && process.waitForReadyRead(60000)) { }
         const QString line = QString::fromUtf8(process.readLine()).trimmed();
-        const auto match = QRegularExpression(u"^listening on 127\\.0\\.0\\.1:(\\d+)$"_s).match(line);
+        const auto match =
+            QRegularExpression(u"^listening on 127\\.0\\.0\\.1:(\\d+)$"_s).match(line);
         return match.hasMatch() ? match.captured(1).toInt() : 0;
     }
 
@@ -33,7 +33,7 @@ private Q_SLOTS:
     {
         const QString db = m_folder.filePath(u"demo.db"_s);
         QProcess process;
-        const int port = start(process, {"--port", "0", "--db", db, "--doctors", "30", "--locations", "8"});
+        const int port = start(process, { "--port", "0", "--db", db, "--doctors", "30", "--locations", "8" });
         QVERIFY(port > 0);
         QVERIFY(QFile::exists(db));
 
@@ -54,12 +54,22 @@ private Q_SLOTS:
                     .hasMatch());
         QVERIFY(!log.contains(u"private"_s));
 
-        // A second start uses the existing file as it is, whatever sizes are asked for.
+        // A second start uses the existing file as it is, whatever sizes are asked for; its photo
+        // URLs start with the public URL it is given.
         QProcess again;
-        const int secondPort = start(again, {"--port", "0", "--db", db, "--doctors", "50"});
+        const int secondPort = start(
+            again,
+            { "--port", "0", "--db", db, "--doctors", "50", "--public-url", "https://search.example.org/" });
         QVERIFY(secondPort > 0);
-        const auto second = httplib::Client("127.0.0.1", secondPort).Get("/healthz");
+        httplib::Client secondClient("127.0.0.1", secondPort);
+        const auto second = secondClient.Get("/healthz");
         QVERIFY(second && second->body.find("\"doctors\":30") != std::string::npos);
+        const auto detail =
+            secondClient.Get("/api/v1/vozurive/detail?ID=5990", { { "Host", "evil.example" } });
+        QVERIFY(detail
+                && detail->body.find("\"https://search.example.org/photos/doctors/5990.svg\"")
+                    != std::string::npos);
+        QVERIFY(detail->body.find("evil.example") == std::string::npos);
         again.terminate();
         QVERIFY(again.waitForFinished(10000));
         QCOMPARE(again.exitCode(), 0);
@@ -68,10 +78,15 @@ private Q_SLOTS:
     void refusesBadCommandLines_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("unknown option") << QStringList{"--colour", "red"};
-        QTest::newRow("port out of range") << QStringList{"--port", "70000"};
-        QTest::newRow("too many doctors") << QStringList{"--doctors", "200001"};
-        QTest::newRow("missing value") << QStringList{"--db"};
+        QTest::newRow("unknown option") << QStringList { "--colour", "red" };
+        QTest::newRow("port out of range") << QStringList { "--port", "70000" };
+        QTest::newRow("too many doctors") << QStringList { "--doctors", "200001" };
+        QTest::newRow("missing value") << QStringList { "--db" };
+        QTest::newRow("public URL without scheme") << QStringList { "--public-url", "search.example.org" };
+        QTest::newRow("public URL with a query")
+            << QStringList { "--public-url", "https://search.example.org/?a=1" };
+        QTest::newRow("public URL with a user")
+            << QStringList { "--public-url", "https://me@search.example.org" };
     }
 
     void refusesBadCommandLines()

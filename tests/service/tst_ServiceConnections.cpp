@@ -1,0 +1,227 @@
+// The service's connections over real loopback sockets: whole answers only (no ranges), JSON bodies
+// on refused requests, slow and idle clients that cannot hold the workers, kept-alive and pipelined
+// requests, and a stop that closes idle connections at once and finishes the requests in flight.
+#include "ServiceFixture.h"
+
+#include <QtTest>
+
+#include <future>
+
+using namespace Qt::StringLiterals;
+
+using namespace vozurive;
+using service::Json;
+using namespace std::chrono_literals;
+
+namespace {
+
+Json bodyOf(const test::RawConnection::Response &response)
+{
+    return Json::parse(response.body, nullptr, false);
+}
+
+} // namespace
+
+class ServiceConnectionsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::ServiceFixture> m_service;
+
+private Q_SLOTS:
+    void initTestCase() { m_service = std::make_unique<test::ServiceFixture>(); }
+
+    void rangeHeadersAreIgnored_data()
+    {
+        QTest::addColumn<QString>("range");
+        QString many = u"bytes=0-"_s;
+        for (int i = 0; i < 400; ++i)
+            many += u",0-"_s;
+        QTest::newRow("one range") << "bytes=0-0";
+        QTest::newRow("many overlapping ranges") << many;
+        QTest::newRow("suffix range") << "bytes=-5";
+        QTest::newRow("malformed") << "bytes=abc";
+    }
+
+    void rangeHeadersAreIgnored()
+    {
+        QFETCH(QString, range);
+        test::RawConnection connection(m_service->port());
+        QVERIFY(connection.send(
+            "GET /api/v1/vozurive/doctors?keyword=care&max_rows=5 HTTP/1.1\r\nHost: x\r\nRange: "
+            + range.toStdString() + "\r\n\r\n"));
+        const auto response = connection.readResponse();
+        QVERIFY(response.has_value());
+        QCOMPARE(response->status, 200);
+        QCOMPARE(response->header("content-type"), std::string("application/json"));
+        QVERIFY(!response->headers.count("content-range"));
+        const Json body = bodyOf(*response);
+        QVERIFY(body.is_object());
+        QCOMPARE(body["matches"].size(), size_t(5));
+    }
+
+    void refusedRequestsAnswerJson_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status");
+        QTest::newRow("unknown method") << QByteArray("BREW /healthz HTTP/1.1\r\nHost: x\r\n\r\n") << 400;
+        QTest::newRow("unknown path") << QByteArray("GET /nowhere HTTP/1.1\r\nHost: x\r\n\r\n") << 404;
+        QTest::newRow("address too long") << "GET /" + QByteArray(9000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n"
+                                          << 414;
+        QTest::newRow("header too large") << "GET /healthz HTTP/1.1\r\nX-Padding: " + QByteArray(20000, 'a')
+                + "\r\n\r\n" << 431;
+        QTest::newRow("post") << QByteArray(
+            "POST /api/v1/vozurive/doctors HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc")
+                              << 405;
+        QTest::newRow("delete") << QByteArray("DELETE /healthz HTTP/1.1\r\nHost: x\r\n\r\n") << 405;
+        QTest::newRow("body too large")
+            << "POST /api/v1/vozurive/doctors HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\n"
+                + QByteArray(100000, 'a')
+            << 413;
+    }
+
+    void refusedRequestsAnswerJson()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, status);
+        test::RawConnection connection(m_service->port());
+        QVERIFY(connection.send(request.toStdString()));
+        const auto response = connection.readResponse();
+        QVERIFY(response.has_value());
+        QCOMPARE(response->status, status);
+        QCOMPARE(response->header("content-type"), std::string("application/json"));
+        const Json body = bodyOf(*response);
+        QVERIFY(body.is_object() && body["error"].is_string() && body["message"].is_string());
+        QCOMPARE(body["status"], Json(status));
+    }
+
+    void healthAnswersWhileSlowClientsHoldConnections()
+    {
+        // Two workers and 64 connections that never finish a request: 32 sent nothing, 32 send a
+        // request head a line at a time.
+        service::ServerSettings settings;
+        settings.connections.workers = 2;
+        test::ServiceFixture service(20, 5, settings);
+        std::vector<std::unique_ptr<test::RawConnection>> held;
+        for (int i = 0; i < 64; ++i) {
+            held.push_back(std::make_unique<test::RawConnection>(service.port()));
+            QVERIFY(held.back()->connected());
+            if (i % 2)
+                QVERIFY(held.back()->send("GET /healthz HTTP/1.1\r\nHost: x\r\n"));
+        }
+        for (int round = 0; round < 3; ++round) {
+            for (size_t i = 1; i < held.size(); i += 2)
+                held[i]->send("X-Slow: 1\r\n");
+            httplib::Client client("127.0.0.1", service.port());
+            client.set_connection_timeout(2);
+            client.set_read_timeout(2);
+            const auto health = client.Get("/healthz");
+            QVERIFY(health);
+            QCOMPARE(health->status, 200);
+        }
+    }
+
+    void slowAndIdleConnectionsAreClosed()
+    {
+        service::ServerSettings settings;
+        settings.connections.workers = 2;
+        settings.connections.idleTimeout = 300ms;
+        settings.connections.requestTimeout = 600ms;
+        test::ServiceFixture service(20, 5, settings);
+
+        test::RawConnection idle(service.port());
+        test::RawConnection keptAlive(service.port());
+        QVERIFY(keptAlive.send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n"));
+        QCOMPARE(keptAlive.readResponse()->status, 200);
+        test::RawConnection slow(service.port());
+        QVERIFY(slow.send("GET /healthz HTTP/1.1\r\n"));
+        // A line every 100 ms keeps the slow one busy but never finishes its request.
+        const auto started = std::chrono::steady_clock::now();
+        while (!slow.ended() && std::chrono::steady_clock::now() - started < 3s) {
+            slow.send("X-Slow: 1\r\n");
+            QVERIFY(slow.read(100ms).empty());
+        }
+        QVERIFY2(slow.ended(), "a request that never arrives whole is dropped");
+        QVERIFY(idle.closedByService(2s));
+        QVERIFY(keptAlive.closedByService(2s));
+    }
+
+    void keptAliveConnectionsAnswerPipelinedRequests()
+    {
+        test::RawConnection connection(m_service->port());
+        QVERIFY(connection.send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n"
+                                "GET /nowhere HTTP/1.1\r\nHost: x\r\n\r\n"
+                                "GET /api/v1/vozurive/doctors?keyword=care&max_rows=2 HTTP/1.1\r\nHost: x\r\n"
+                                "Connection: close\r\n\r\n"));
+        const auto first = connection.readResponse();
+        const auto second = connection.readResponse();
+        const auto third = connection.readResponse();
+        QVERIFY(first && second && third);
+        QCOMPARE(first->status, 200);
+        QCOMPARE(bodyOf(*first)["status"], Json("ok"));
+        QCOMPARE(second->status, 404);
+        QCOMPARE(third->status, 200);
+        QCOMPARE(bodyOf(*third)["matches"].size(), size_t(2));
+        QCOMPARE(third->header("connection"), std::string("close"));
+        QVERIFY(connection.closedByService(2s));
+    }
+
+    void stopClosesIdleConnectionsAndFinishesRequestsInFlight()
+    {
+        test::ServiceFixture service(2000, 300);
+        test::RawConnection idle(service.port());
+        QVERIFY(idle.send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n"));
+        QCOMPARE(idle.readResponse()->status, 200);
+
+        // A request whose body a worker is still reading, and a large answer that a client takes
+        // slowly.
+        test::RawConnection sending(service.port());
+        QVERIFY(sending.send(
+            "POST /healthz HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n"));
+        test::RawConnection slowReader(service.port(), 4096);
+        QVERIFY(slowReader.send(
+            "GET /api/v1/vozurive/doctors?keyword=care&max_rows=1000 HTTP/1.1\r\nHost: x\r\n\r\n"));
+        QVERIFY(!slowReader.read(300ms, 16).empty()); // its answer has begun
+
+        service.server().stop();
+        QVERIFY2(idle.closedByService(1s), "an idle connection is closed at once");
+        QVERIFY2(!test::RawConnection(service.port()).connected(), "no connection is accepted");
+        QVERIFY2(!service.ended(300ms), "the service waits for the request being read");
+
+        QVERIFY(sending.send("0\r\n\r\n"));
+        const auto refused = sending.readResponse();
+        QVERIFY(refused.has_value());
+        QCOMPARE(refused->status, 405);
+        QVERIFY(sending.closedByService(2s));
+
+        const std::string rest = slowReader.read(10s);
+        QVERIFY(slowReader.ended());
+        const size_t bodyStart = rest.find("\r\n\r\n");
+        QVERIFY(bodyStart != std::string::npos);
+        const Json body = Json::parse(rest.substr(bodyStart + 4), nullptr, false);
+        QVERIFY2(body.is_object() && body["matches"].size() > 500, "the answer arrives whole");
+        QVERIFY(service.ended(5s));
+        QCOMPARE(service.stop(), std::optional<bool>(true));
+    }
+
+    void stopBeforeOrWhileStartingIsKept()
+    {
+        const service::Dataset dataset = service::DatasetGenerator().generate(10, 2);
+        service::ServerSettings settings;
+        settings.connections.workers = 1;
+        // Stopped before running: run() returns at once. Stopped while starting: run() ends too.
+        for (int round = 0; round < 20; ++round) {
+            service::SearchServer server(dataset, [](const std::string &) {});
+            server.bind("127.0.0.1", 0, settings);
+            if (round == 0)
+                server.stop();
+            auto running = std::async(std::launch::async, [&] { return server.run(); });
+            server.stop();
+            QVERIFY2(running.wait_for(5s) == std::future_status::ready, qPrintable(QString::number(round)));
+            QVERIFY(running.get());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(ServiceConnectionsTest)
+#include "tst_ServiceConnections.moc"
