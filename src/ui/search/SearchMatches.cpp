@@ -45,7 +45,7 @@ QLabel *whiteLabel(const QString &text, qreal size, QWidget *parent = nullptr)
 
 } // namespace
 
-SearchMatches::SearchMatches(const PackageInfo &info, AppContext &context, QWidget *parent)
+SearchMatches::SearchMatches(const PackageInfo &info, const AppContext &context, QWidget *parent)
     : QWidget(parent)
     , m_packageInfo(info)
     , m_context(context)
@@ -101,7 +101,6 @@ QCoro::Task<> SearchMatches::initSearchOptions()
     if (!self)
         co_return;
     m_searchOptions = options;
-    m_context.searchOptions = options;
     m_screens->addWidget(buildReadyScreen());
     m_screens->setCurrentIndex(1);
     onTabChange(m_tabBar->currentIndex());
@@ -157,8 +156,10 @@ QWidget *SearchMatches::buildReadyScreen()
     column->addWidget(buildAppBar());
 
     m_tabView = new QStackedWidget;
-    m_panels = { new VozuriveWidget(VozuriveType::doctors, m_context, ProfileImageType::square),
-                 new VozuriveWidget(VozuriveType::locations, m_context, ProfileImageType::square) };
+    m_panels = {
+        new VozuriveWidget(VozuriveType::doctors, m_context, m_searchOptions, ProfileImageType::square),
+        new VozuriveWidget(VozuriveType::locations, m_context, m_searchOptions, ProfileImageType::square)
+    };
     for (VozuriveWidget *panel : m_panels)
         m_tabView->addWidget(panel);
     column->addWidget(m_tabView, 1);
