@@ -69,6 +69,7 @@ SearchTypeaheadWidget::SearchTypeaheadWidget(bool includeDoctors, bool includeLo
     boxLayout->addWidget(m_clear, 0, Qt::AlignVCenter);
 
     // The box is read as the hint alone; the whole field is a container labelled "horse" + hint.
+    // Deliberate: "horse", joined to the hint without a blank, is the field's label as the product has it.
     auto *boxNode = new Semantics(m_hint, box);
     auto *field = new Semantics;
     field->setLabel(u"horse"_s + m_hint);
@@ -139,6 +140,8 @@ QString SearchTypeaheadWidget::getSemanticsLabelForSuggestion(const TypeaheadSug
         label += u"doctors and locations "_s;
         break;
     }
+    // Deliberate: the prefix ends in a blank and every addition begins with one, so two blanks stand
+    // between them, as the product has always read them.
     if (group == QLatin1String("Keyword")) {
         label += u" matching keyword "_s + match;
     } else if (group == QLatin1String("Location")) {
