@@ -64,7 +64,7 @@ FilterPanel::FilterPanel(FilterSnapshot snapshot, QWidget *parent)
 {
     setObjectName(u"filterPanel"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"#filterPanel { background: white; }"_s);
+    setStyleSheet(u"#filterPanel { background: %1; }"_s.arg(Theme::css(Theme::white)));
     setAccessibleName(u"Refine your search results"_s);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
