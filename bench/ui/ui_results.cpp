@@ -167,8 +167,8 @@ int main(int argc, char **argv)
     AppContext context;
     context.hostName = server.baseUrl();
     context.http = &http;
-    context.searchOptions = std::make_shared<const SearchOptions>(
-        SearchOptionsForType::fromJson(optionsJson()), SearchOptionsForType::fromJson(optionsJson()));
+    const auto options = std::make_shared<const SearchOptions>(SearchOptionsForType::fromJson(optionsJson()),
+                                                               SearchOptionsForType::fromJson(optionsJson()));
     std::printf("answer: %d doctor matches, %.2f MB\n", matchCount, body.size() / 1e6);
     const long baseline = peakMemoryKiB();
 
@@ -177,7 +177,8 @@ int main(int argc, char **argv)
     std::unique_ptr<VozuriveWidget> panel;
     int cardsAtFirstPaint = 0;
     for (int run = 0; run < runs; ++run) {
-        panel = std::make_unique<VozuriveWidget>(VozuriveType::doctors, context, ProfileImageType::square);
+        panel = std::make_unique<VozuriveWidget>(VozuriveType::doctors, context, options,
+                                                 ProfileImageType::square);
         panel->resize(480, 800);
         panel->show();
         if (!QTest::qWaitForWindowExposed(panel.get()))

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "support/Fixtures.h"
 
-#include <QFile>
 #include <QString>
 #include <QTest>
 
@@ -12,10 +12,7 @@ namespace vozurive::test {
 // A fixture of tests/fixtures/records, decoded.
 inline Json recordFixture(const QString &name)
 {
-    QFile file(QStringLiteral(VOZURIVE_FIXTURES_DIR "/records/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot open fixture %s", qPrintable(file.fileName()));
-    return Json::parse(file.readAll().toStdString());
+    return fixtureJson(u"records/"_qs + name);
 }
 
 // The JSON with the value at the JSON pointer replaced by the given JSON text, or removed when the

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "support/Fixtures.h"
 
 #include <QByteArray>
 #include <QEventLoop>
-#include <QFile>
 #include <QString>
 #include <QtGlobal>
 #include <exception>
@@ -16,10 +16,7 @@ namespace vozurive::test {
 
 inline QByteArray searchFixtureBytes(const QString &name)
 {
-    QFile file(QStringLiteral(VOZURIVE_FIXTURES_DIR "/search/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot open fixture %s", qPrintable(file.fileName()));
-    return file.readAll();
+    return fixtureBytes(u"search/"_qs + name);
 }
 
 inline Json searchFixture(const QString &name)

@@ -5,7 +5,7 @@
 
 using namespace vozurive;
 
-class AddressTest : public QObject
+class tst_Address : public QObject
 {
     Q_OBJECT
 
@@ -97,5 +97,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(AddressTest)
+QTEST_GUILESS_MAIN(tst_Address)
 #include "tst_Address.moc"

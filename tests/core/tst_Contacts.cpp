@@ -5,7 +5,7 @@
 
 using namespace vozurive;
 
-class ContactsTest : public QObject
+class tst_Contacts : public QObject
 {
     Q_OBJECT
 
@@ -138,5 +138,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ContactsTest)
+QTEST_GUILESS_MAIN(tst_Contacts)
 #include "tst_Contacts.moc"

@@ -1,8 +1,10 @@
 #include "core/json/JsonReadError.h"
 #include "core/log/AnsiColors.h"
 #include "core/log/CustomLogger.h"
+#include "core/log/VozuriveError.h"
 #include "support/LogCapture.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace vozurive;
@@ -25,7 +27,7 @@ struct SearchMatchesState
 };
 } // namespace vozurive
 
-class CustomLoggerTest : public QObject
+class tst_CustomLogger : public QObject
 {
     Q_OBJECT
 
@@ -78,12 +80,12 @@ private Q_SLOTS:
     void memberNameDropsReturnTypeParametersAndNamespace()
     {
         const auto site = CustomLogger::CallSite::from(std::source_location::current());
-        QCOMPARE(site.member, u"CustomLoggerTest::memberNameDropsReturnTypeParametersAndNamespace"_qs);
+        QCOMPARE(site.member, u"tst_CustomLogger::memberNameDropsReturnTypeParametersAndNamespace"_qs);
         const auto lambdaSite = [] {
             return CustomLogger::CallSite::from(std::source_location::current());
         }();
         QVERIFY2(lambdaSite.member.startsWith(
-                     u"CustomLoggerTest::memberNameDropsReturnTypeParametersAndNamespace"_qs),
+                     u"tst_CustomLogger::memberNameDropsReturnTypeParametersAndNamespace"_qs),
                  qPrintable(lambdaSite.member));
     }
 
@@ -103,6 +105,25 @@ private Q_SLOTS:
         const QString trace = capture.entries().at(1);
         QVERIFY(trace.startsWith(u"\x1b[91m#0"_qs));
         QVERIFY(trace.endsWith(u"\x1b[0m"_qs));
+    }
+
+    // The frames of our own code name their functions and source lines: where the error was raised
+    // and the program's own file, below the source root, as "./lib/…" like the log lines.
+    void stackTraceNamesOwnFunctionsAndPlaces()
+    {
+        QString trace;
+        try {
+            SearchMatchesState::fail();
+        } catch (const VozuriveError &error) {
+            trace = error.stackTrace().text();
+        }
+        QVERIFY2(trace.contains(u"vozurive::SearchMatchesState::fail()"_qs), qPrintable(trace));
+        QVERIFY2(trace.contains(u"(./lib/core/log/VozuriveError.cpp:"_qs), qPrintable(trace));
+        const QRegularExpression ownFrame(
+            u"SearchMatchesState::fail\\(\\) \\(.*tst_CustomLogger\\.cpp:\\d+\\)"_qs);
+        QVERIFY2(trace.contains(ownFrame), qPrintable(trace));
+        // No bare offsets for the frames of our own code at the top.
+        QVERIFY2(!trace.section(u'\n', 0, 2).contains(u"(+0x"_qs), qPrintable(trace));
     }
 
     void ansiColors_data()
@@ -140,5 +161,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(CustomLoggerTest)
+QTEST_GUILESS_MAIN(tst_CustomLogger)
 #include "tst_CustomLogger.moc"

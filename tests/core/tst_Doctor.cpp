@@ -13,7 +13,7 @@ using vozurive::test::withValue;
 using SubRecordWriter = std::function<Json(const Json &)>;
 Q_DECLARE_METATYPE(SubRecordWriter)
 
-class DoctorTest : public QObject
+class tst_Doctor : public QObject
 {
     Q_OBJECT
 
@@ -418,5 +418,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(DoctorTest)
+QTEST_GUILESS_MAIN(tst_Doctor)
 #include "tst_Doctor.moc"

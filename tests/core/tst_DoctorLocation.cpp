@@ -8,7 +8,7 @@ using namespace vozurive;
 using vozurive::test::recordFixture;
 using vozurive::test::withValue;
 
-class DoctorLocationTest : public QObject
+class tst_DoctorLocation : public QObject
 {
     Q_OBJECT
 
@@ -195,5 +195,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(DoctorLocationTest)
+QTEST_GUILESS_MAIN(tst_DoctorLocation)
 #include "tst_DoctorLocation.moc"

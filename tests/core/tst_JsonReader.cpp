@@ -5,7 +5,7 @@
 using namespace vozurive;
 using namespace vozurive::json;
 
-class JsonReaderTest : public QObject
+class tst_JsonReader : public QObject
 {
     Q_OBJECT
 
@@ -83,5 +83,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(JsonReaderTest)
+QTEST_GUILESS_MAIN(tst_JsonReader)
 #include "tst_JsonReader.moc"

@@ -9,7 +9,7 @@ using namespace vozurive;
 using vozurive::test::recordFixture;
 using vozurive::test::withValue;
 
-class LocationTest : public QObject
+class tst_Location : public QObject
 {
     Q_OBJECT
 
@@ -259,5 +259,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(LocationTest)
+QTEST_GUILESS_MAIN(tst_Location)
 #include "tst_Location.moc"

@@ -8,7 +8,7 @@
 using namespace vozurive;
 using vozurive::test::recordFixture;
 
-class LocationProviderTest : public QObject
+class tst_LocationProvider : public QObject
 {
     Q_OBJECT
 
@@ -121,5 +121,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(LocationProviderTest)
+QTEST_GUILESS_MAIN(tst_LocationProvider)
 #include "tst_LocationProvider.moc"

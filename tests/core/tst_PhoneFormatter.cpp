@@ -4,7 +4,7 @@
 
 using namespace vozurive;
 
-class PhoneFormatterTest : public QObject
+class tst_PhoneFormatter : public QObject
 {
     Q_OBJECT
 
@@ -33,5 +33,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(PhoneFormatterTest)
+QTEST_GUILESS_MAIN(tst_PhoneFormatter)
 #include "tst_PhoneFormatter.moc"

@@ -12,7 +12,7 @@ using namespace vozurive;
 using vozurive::test::recordFixture;
 using vozurive::test::withValue;
 
-class SearchBaseTest : public QObject
+class tst_SearchBase : public QObject
 {
     Q_OBJECT
 
@@ -152,5 +152,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SearchBaseTest)
+QTEST_GUILESS_MAIN(tst_SearchBase)
 #include "tst_SearchBase.moc"

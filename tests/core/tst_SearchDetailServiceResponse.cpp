@@ -8,7 +8,7 @@ using namespace vozurive;
 using vozurive::test::recordFixture;
 using vozurive::test::withValue;
 
-class SearchDetailServiceResponseTest : public QObject
+class tst_SearchDetailServiceResponse : public QObject
 {
     Q_OBJECT
 
@@ -118,5 +118,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SearchDetailServiceResponseTest)
+QTEST_GUILESS_MAIN(tst_SearchDetailServiceResponse)
 #include "tst_SearchDetailServiceResponse.moc"

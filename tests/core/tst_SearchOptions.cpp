@@ -25,7 +25,7 @@ std::string locationOptionsBody()
 
 } // namespace
 
-class SearchOptionsTest : public QObject
+class tst_SearchOptions : public QObject
 {
     Q_OBJECT
 
@@ -121,5 +121,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SearchOptionsTest)
+QTEST_GUILESS_MAIN(tst_SearchOptions)
 #include "tst_SearchOptions.moc"

@@ -2,8 +2,8 @@
 #include "core/search/SearchOptionsForType.h"
 #include "core/search/SearchResponseType.h"
 #include "core/search/TypeaheadShowing.h"
+#include "support/Fixtures.h"
 
-#include <QFile>
 #include <QtTest>
 
 using namespace vozurive;
@@ -12,10 +12,7 @@ namespace {
 
 Json fixture()
 {
-    QFile file(QStringLiteral(VOZURIVE_FIXTURES_DIR "/search/doctor_options.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("doctor options fixture missing");
-    return Json::parse(file.readAll().toStdString());
+    return test::fixtureJson(u"search/doctor_options.json"_qs);
 }
 
 QString dumped(const Json &json)
@@ -25,7 +22,7 @@ QString dumped(const Json &json)
 
 } // namespace
 
-class SearchOptionsForTypeTest : public QObject
+class tst_SearchOptionsForType : public QObject
 {
     Q_OBJECT
 
@@ -230,5 +227,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SearchOptionsForTypeTest)
+QTEST_GUILESS_MAIN(tst_SearchOptionsForType)
 #include "tst_SearchOptionsForType.moc"

@@ -1,4 +1,5 @@
 #include "core/log/VozuriveError.h"
+#include "core/search/ParameterChoice.h"
 #include "core/search/SearchDetailServiceParameters.h"
 #include "core/search/SearchDoctorsParameters.h"
 #include "core/search/SearchFieldMappings.h"
@@ -6,9 +7,9 @@
 #include "core/search/SearchOptionsForType.h"
 #include "core/search/TypeaheadParameters.h"
 #include "core/search/TypeaheadSuggestion.h"
+#include "support/Fixtures.h"
 #include "support/LogCapture.h"
 
-#include <QFile>
 #include <QtTest>
 #include <memory>
 
@@ -46,10 +47,7 @@ void assign(SearchParameters &parameters, const char *jsonText)
 
 SearchOptionsForType doctorOptions()
 {
-    QFile file(QStringLiteral(VOZURIVE_FIXTURES_DIR "/search/doctor_options.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("doctor options fixture missing");
-    return SearchOptionsForType::fromJson(Json::parse(file.readAll().toStdString()));
+    return SearchOptionsForType::fromJson(test::fixtureJson(u"search/doctor_options.json"_s));
 }
 
 TypeaheadSuggestion suggestion(const QString &matchType, const QString &matchString)
@@ -60,7 +58,7 @@ TypeaheadSuggestion suggestion(const QString &matchType, const QString &matchStr
 
 } // namespace
 
-class SearchParametersTest : public QObject
+class tst_SearchParameters : public QObject
 {
     Q_OBJECT
 
@@ -399,6 +397,74 @@ private Q_SLOTS:
         QCOMPARE(others, before);
     }
 
+    // The typed writes the filter panel and the dialogs use, from a value to the value they leave.
+    void typedWrites_data()
+    {
+        QTest::addColumn<QString>("before"); // JSON
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("after"); // JSON
+
+        QTest::newRow("tick into nothing") << u"null"_s << u"tick A"_s << u"[\"A\"]"_s;
+        QTest::newRow("tick appends") << u"[\"A\"]"_s << u"tick B"_s << u"[\"A\",\"B\"]"_s;
+        QTest::newRow("untick removes") << u"[\"A\",\"B\"]"_s << u"untick A"_s << u"[\"B\"]"_s;
+        QTest::newRow("untick the last makes absent") << u"[\"A\"]"_s << u"untick A"_s << u"null"_s;
+        QTest::newRow("tick over a text") << u"\"x\""_s << u"tick A"_s << u"[\"A\"]"_s;
+        QTest::newRow("flag on") << u"null"_s << u"flag on"_s << u"true"_s;
+        QTest::newRow("flag off makes absent") << u"true"_s << u"flag off"_s << u"null"_s;
+        QTest::newRow("text") << u"null"_s << u"text Female"_s << u"\"Female\""_s;
+        QTest::newRow("no text makes absent") << u"\"Female\""_s << u"text"_s << u"null"_s;
+    }
+
+    void typedWrites()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, write);
+        QFETCH(QString, after);
+        SearchDoctorsParameters parameters;
+        const QString property = u"specialties"_s;
+        parameters.set(property, Json::parse(before.toStdString()));
+        const QStringList words = write.split(u' ');
+        const QString value = words.value(1);
+        ParameterChoice choice = ParameterChoice::text(std::nullopt);
+        if (words[0] == u"tick" || words[0] == u"untick")
+            choice = ParameterChoice::listValue(value, words[0] == u"tick");
+        else if (words[0] == u"flag")
+            choice = ParameterChoice::flag(value == u"on");
+        else if (!value.isEmpty())
+            choice = ParameterChoice::text(value);
+        const int keys = int(parameters.properties().size());
+        choice.applyTo(parameters, property);
+        QCOMPARE(parameters[property], Json::parse(after.toStdString()));
+        QCOMPARE(int(parameters.properties().size()), keys);
+    }
+
+    void typedSettingsAndReads()
+    {
+        SearchLocationsParameters parameters;
+        parameters.setKeyword(u"heart care"_s);
+        parameters.setSortByCode(u"N"_s);
+        parameters.setMaxRadiusMiles(25);
+        parameters.setMyProviders({ u"5990"_s });
+        QCOMPARE(parameters[u"keyword"_s], Json("heart care"));
+        QCOMPARE(parameters[u"sortByCode"_s], Json("N"));
+        QVERIFY(parameters[u"maxRadiusMiles"_s].is_number_integer());
+        QCOMPARE(parameters[u"maxRadiusMiles"_s], Json(25));
+        QCOMPARE(parameters[u"myProviders"_s], Json::array({ "5990" }));
+        // An unknown property is added at the end, like the index write.
+        QCOMPARE(parameters.properties().back(), Json::array({ "5990" }));
+
+        parameters.set(u"languages"_s, Json::parse(R"(["French", 7, "Spanish"])"));
+        QCOMPARE(parameters.listValues(u"languages"_s), (QStringList { u"French"_s, u"7"_s, u"Spanish"_s }));
+        QVERIFY(parameters.containsListValue(u"languages"_s, u"Spanish"_s));
+        QVERIFY(!parameters.containsListValue(u"languages"_s, u"7"_s)); // only texts count
+        QVERIFY(!parameters.containsListValue(u"keyword"_s, u"heart care"_s));
+        QCOMPARE(parameters.valueText(u"maxRadiusMiles"_s), std::optional<QString>(u"25"_s));
+        QCOMPARE(parameters.valueText(u"nameMatch"_s), std::nullopt);
+        QVERIFY(parameters.isFlagSet(u"includeLocations"_s));
+        QVERIFY(!parameters.isFlagSet(u"includePharmacies"_s));
+        QVERIFY(!parameters.isFlagSet(u"keyword"_s));
+    }
+
     void typeaheadURL_data()
     {
         QTest::addColumn<bool>("includeDoctors");
@@ -450,5 +516,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SearchParametersTest)
+QTEST_GUILESS_MAIN(tst_SearchParameters)
 #include "tst_SearchParameters.moc"

@@ -8,7 +8,7 @@
 using namespace vozurive;
 using test::searchFixture;
 
-class SearchResponseTest : public QObject
+class tst_SearchResponse : public QObject
 {
     Q_OBJECT
 
@@ -116,5 +116,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SearchResponseTest)
+QTEST_GUILESS_MAIN(tst_SearchResponse)
 #include "tst_SearchResponse.moc"

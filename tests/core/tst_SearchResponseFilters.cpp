@@ -27,7 +27,7 @@ const QByteArray kEmptyFilterJson =
 
 } // namespace
 
-class SearchResponseFiltersTest : public QObject
+class tst_SearchResponseFilters : public QObject
 {
     Q_OBJECT
 
@@ -233,5 +233,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SearchResponseFiltersTest)
+QTEST_GUILESS_MAIN(tst_SearchResponseFilters)
 #include "tst_SearchResponseFilters.moc"

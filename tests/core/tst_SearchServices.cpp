@@ -49,7 +49,7 @@ QString firstWord(const QString &line)
 
 } // namespace
 
-class SearchServicesTest : public QObject
+class tst_SearchServices : public QObject
 {
     Q_OBJECT
 
@@ -333,5 +333,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SearchServicesTest)
+QTEST_GUILESS_MAIN(tst_SearchServices)
 #include "tst_SearchServices.moc"

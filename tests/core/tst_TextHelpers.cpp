@@ -4,7 +4,7 @@
 
 using namespace vozurive;
 
-class TextHelpersTest : public QObject
+class tst_TextHelpers : public QObject
 {
     Q_OBJECT
 
@@ -66,5 +66,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TextHelpersTest)
+QTEST_GUILESS_MAIN(tst_TextHelpers)
 #include "tst_TextHelpers.moc"

@@ -16,7 +16,7 @@ Json cardiology()
 
 } // namespace
 
-class TypeaheadSuggestionTest : public QObject
+class tst_TypeaheadSuggestion : public QObject
 {
     Q_OBJECT
 
@@ -89,5 +89,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TypeaheadSuggestionTest)
+QTEST_GUILESS_MAIN(tst_TypeaheadSuggestion)
 #include "tst_TypeaheadSuggestion.moc"

@@ -59,7 +59,7 @@ std::string fingerprint(const Dataset &dataset)
 
 } // namespace
 
-class DatasetStoreTest : public QObject
+class tst_DatasetStore : public QObject
 {
     Q_OBJECT
 
@@ -146,5 +146,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(DatasetStoreTest)
+QTEST_GUILESS_MAIN(tst_DatasetStore)
 #include "tst_DatasetStore.moc"

@@ -17,7 +17,7 @@ sys_seconds utc(int y, unsigned m, unsigned d, int hour, int minute)
 
 } // namespace
 
-class OpeningHoursTest : public QObject
+class tst_OpeningHours : public QObject
 {
     Q_OBJECT
 
@@ -90,5 +90,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(OpeningHoursTest)
+QTEST_GUILESS_MAIN(tst_OpeningHours)
 #include "tst_OpeningHours.moc"

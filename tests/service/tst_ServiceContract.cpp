@@ -50,7 +50,7 @@ std::optional<qint64> filterCount(const SearchResponse &response, const QString 
 
 } // namespace
 
-class ServiceContractTest : public QObject
+class tst_ServiceContract : public QObject
 {
     Q_OBJECT
 
@@ -573,5 +573,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ServiceContractTest)
+QTEST_GUILESS_MAIN(tst_ServiceContract)
 #include "tst_ServiceContract.moc"

@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-class ServiceProcessTest : public QObject
+class tst_ServiceProcess : public QObject
 {
     Q_OBJECT
 
@@ -101,5 +101,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ServiceProcessTest)
+QTEST_GUILESS_MAIN(tst_ServiceProcess)
 #include "tst_ServiceProcess.moc"

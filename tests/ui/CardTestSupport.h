@@ -2,6 +2,7 @@
 
 #include "RecordingUrlLauncher.h"
 #include "core/json/Json.h"
+#include "support/Fixtures.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/app/AppContext.h"
 #include "ui/app/PageRequests.h"
@@ -10,7 +11,6 @@
 
 #include <QAccessible>
 #include <QEventLoop>
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QWidget>
@@ -19,12 +19,10 @@ using namespace Qt::StringLiterals;
 
 namespace vozurive::test {
 
+// A fixture by its path below tests/fixtures.
 inline Json fixture(const QString &name)
 {
-    QFile file(QStringLiteral(VOZURIVE_FIXTURES_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return Json::parse(file.readAll().toStdString());
+    return fixtureJson(name);
 }
 
 // What a result card needs around it: a window with a page navigator and its router, whose home page is a

@@ -2,11 +2,11 @@
 
 #include "core/json/Json.h"
 #include "core/search/SearchOptions.h"
+#include "support/Fixtures.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/app/AppContext.h"
 
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -19,14 +19,6 @@ using namespace Qt::StringLiterals;
 // Scripted service answers for the search screen tests: the options of both kinds, search answers
 // made of the record fixtures, and typeahead answers.
 namespace vozurive::test {
-
-inline Json fixtureJson(const QString &name)
-{
-    QFile file(QStringLiteral(VOZURIVE_FIXTURES_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot open fixture %s", qPrintable(file.fileName()));
-    return Json::parse(file.readAll().toStdString());
-}
 
 inline Json searchOption(const char *code, const char *description, bool isDefault)
 {
@@ -216,13 +208,14 @@ inline void waitUntilListening(ScriptedHttpServer &server, QNetworkAccessManager
     server.clearRequests();
 }
 
-// A scripted service with the options of both kinds loaded into the context, as the home screen
-// leaves them for its panels.
+// A scripted service, the context over it and the options of both kinds, as the home screen
+// hands them to its panels.
 struct SearchFixture
 {
     ScriptedHttpServer server;
     QNetworkAccessManager http;
     AppContext context;
+    std::shared_ptr<const SearchOptions> options;
 
     SearchFixture()
     {
@@ -231,9 +224,8 @@ struct SearchFixture
         waitUntilListening(server, http);
         context.hostName = server.baseUrl();
         context.http = &http;
-        context.searchOptions =
-            std::make_shared<const SearchOptions>(SearchOptionsForType::fromJson(optionsJson(true)),
-                                                  SearchOptionsForType::fromJson(optionsJson(false)));
+        options = std::make_shared<const SearchOptions>(SearchOptionsForType::fromJson(optionsJson(true)),
+                                                        SearchOptionsForType::fromJson(optionsJson(false)));
     }
 };
 

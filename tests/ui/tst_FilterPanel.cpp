@@ -2,6 +2,7 @@
 #include "ui/search/FilterPanel.h"
 #include "ui/search/SearchStatusHeader.h"
 #include "ui/search/SearchTypeaheadWidget.h"
+#include "ui/search/VozuriveState.h"
 #include "ui/search/VozuriveWidget.h"
 #include "ui/widgets/CheckBoxTile.h"
 #include "ui/widgets/ChoiceDialog.h"
@@ -45,7 +46,8 @@ QString accessibleName(QWidget *widget)
 struct SearchedPanel
 {
     SearchFixture fixture;
-    VozuriveWidget widget { VozuriveType::doctors, fixture.context, ProfileImageType::square };
+    VozuriveWidget widget { VozuriveType::doctors, fixture.context, fixture.options,
+                            ProfileImageType::square };
     QSignalSpy finished { &widget, &VozuriveWidget::searchFinished };
 
     SearchedPanel()
@@ -110,12 +112,13 @@ struct SearchedPanel
     {
         return queryValues(fixture.server.requestsTo(doctorsPath).back(), name);
     }
-    const Json &parameter(const QString &name) const { return widget.searchParameters()[name]; }
+    VozuriveState &state() const { return widget.state(); }
+    const Json &parameter(const QString &name) const { return state().searchParameters()[name]; }
 };
 
 } // namespace
 
-class FilterPanelTest : public QObject
+class tst_FilterPanel : public QObject
 {
     Q_OBJECT
 
@@ -182,7 +185,7 @@ private slots:
         panel.tap(rows[2]); // Pediatrics
         QCOMPARE(panel.parameter(u"specialties"_qs), Json::array({ "Pediatrics" }));
         QCOMPARE(panel.sent(u"specialty"_qs), QStringList { u"Pediatrics"_qs });
-        QCOMPARE(panel.widget.filterCount(), 1);
+        QCOMPARE(panel.state().filterCount(), 1);
         QCOMPARE(panel.widget.statusHeader()->filterButton()->text(), u"1 Filter"_qs);
         QVERIFY(panel.widget.statusHeader()->clearFiltersButton()->isVisible());
 
@@ -214,10 +217,10 @@ private slots:
         QSignalSpy finished(&panel.widget, &VozuriveWidget::searchFinished);
         auto suggestion = std::make_shared<const TypeaheadSuggestion>(TypeaheadSuggestion::fromJson(
             suggestionJson("Specialty", "Cardiology", "specialties", "specialty")));
-        QCoro::waitFor(panel.widget.typeaheadOptionSelected(suggestion));
-        QVERIFY(panel.widget.isTypeaheadSelection(u"specialties"_qs, u"Cardiology"_qs));
-        QVERIFY(!panel.widget.isTypeaheadSelection(u"specialties"_qs, u"Pediatrics"_qs));
-        QCOMPARE(panel.widget.filterCount(), 0);
+        QCoro::waitFor(panel.state().typeaheadOptionSelected(suggestion));
+        QVERIFY(panel.state().isTypeaheadSelection(u"specialties"_qs, u"Cardiology"_qs));
+        QVERIFY(!panel.state().isTypeaheadSelection(u"specialties"_qs, u"Pediatrics"_qs));
+        QCOMPARE(panel.state().filterCount(), 0);
 
         QList<Row> rows = panel.rows(panel.openFilters(), u"Specialties"_qs);
         QCOMPARE(rows[0].text, u"Cardiology"_qs);
@@ -225,7 +228,7 @@ private slots:
         QVERIFY(!rows[0].enabled);
         panel.tap(rows[1]);
         QCOMPARE(panel.parameter(u"specialties"_qs), Json::array({ "Cardiology", "Family Medicine" }));
-        QCOMPARE(panel.widget.filterCount(), 1);
+        QCOMPARE(panel.state().filterCount(), 1);
     }
 
     void groupBooleansSetTrueOrAbsent()
@@ -234,7 +237,7 @@ private slots:
         panel.tap(panel.rows(panel.openFilters(), u"Doctor offers"_qs)[0]);
         QCOMPARE(panel.parameter(u"seesChildren"_qs), Json(true));
         QCOMPARE(panel.sent(u"sees_children"_qs), QStringList { u"true"_qs });
-        QVERIFY(panel.widget.boolOptionSelected(panel.widget.filters()[2].groupChildren()->at(0)));
+        QVERIFY(panel.state().boolOptionSelected(panel.state().filters()[2].groupChildren()->at(0)));
 
         const QList<Row> rows = panel.rows(panel.openFilters(), u"Doctor offers"_qs);
         QVERIFY(rows[0].ticked);
@@ -268,8 +271,8 @@ private slots:
         QFETCH(int, count);
         SearchedPanel panel;
         if (!property.isEmpty())
-            panel.widget.searchParameters().set(property, Json::parse(value.toStdString()));
-        QCOMPARE(panel.widget.filterCount(), count);
+            panel.state().searchParameters().set(property, Json::parse(value.toStdString()));
+        QCOMPARE(panel.state().filterCount(), count);
     }
 
     void clearFiltersKeepsTheSelection()
@@ -284,7 +287,7 @@ private slots:
         QCOMPARE(panel.sent(u"gender"_qs), QStringList());
         QCOMPARE(panel.sent(u"keyword"_qs), QStringList { u"heart"_qs });
         QCOMPARE(panel.sent(u"my_providers"_qs), QStringList { u"5990"_qs });
-        QCOMPARE(panel.widget.filterCount(), 0);
+        QCOMPARE(panel.state().filterCount(), 0);
         QVERIFY(!panel.widget.statusHeader()->clearFiltersButton()->isVisible());
     }
 
@@ -362,5 +365,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FilterPanelTest)
+QTEST_MAIN(tst_FilterPanel)
 #include "tst_FilterPanel.moc"

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 using namespace vozurive;
 
 // Cards of a fixed height that count how often the factory made each item.
-class LazyCardListTest : public QObject
+class tst_LazyCardList : public QObject
 {
     Q_OBJECT
 
@@ -120,5 +120,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LazyCardListTest)
+QTEST_MAIN(tst_LazyCardList)
 #include "tst_LazyCardList.moc"

@@ -2,6 +2,7 @@
 #include "ui/search/SearchMatches.h"
 #include "ui/search/SearchStatusHeader.h"
 #include "ui/search/SearchTypeaheadWidget.h"
+#include "ui/search/VozuriveState.h"
 #include "ui/search/VozuriveWidget.h"
 #include "ui/widgets/SlideOverlay.h"
 #include "ui/widgets/TabSvg.h"
@@ -70,7 +71,7 @@ QString accessibleName(QWidget *widget)
 
 } // namespace
 
-class SearchMatchesTest : public QObject
+class tst_SearchMatches : public QObject
 {
     Q_OBJECT
 
@@ -94,8 +95,10 @@ private slots:
         QCOMPARE(requests.size(), std::size_t(2));
         QCOMPARE(requests[0].path, std::string("/api/v1/vozurive/doctors/options"));
         QCOMPARE(requests[1].path, std::string("/api/v1/vozurive/locations/options"));
-        QCOMPARE(home.context.searchOptions, home.screen->searchOptions());
-        QVERIFY(home.context.searchOptions);
+        // The loaded options reach both panels; the shared context stays as the window built it.
+        QVERIFY(home.screen->searchOptions());
+        QCOMPARE(home.screen->panel(0)->state().allSearchOptions(), home.screen->searchOptions());
+        QCOMPARE(home.screen->panel(1)->state().allSearchOptions(), home.screen->searchOptions());
 
         QTabBar *tabs = home.screen->tabBar();
         QVERIFY(tabs && tabs->isVisible());
@@ -120,7 +123,7 @@ private slots:
         QTRY_COMPARE(log.matching(u"Error getting search options: "_qs).size(), 1);
         QVERIFY(!home.screen->isReady());
         QVERIFY(!home.screen->tabBar());
-        QVERIFY(!home.context.searchOptions);
+        QVERIFY(!home.screen->searchOptions());
         QCOMPARE(home.server.requestsTo("/api/v1/vozurive/locations/options").size(), std::size_t(0));
         QVERIFY(home.screen->isVisible());
         QLabel *problem = nullptr;
@@ -231,5 +234,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SearchMatchesTest)
+QTEST_MAIN(tst_SearchMatches)
 #include "tst_SearchMatches.moc"

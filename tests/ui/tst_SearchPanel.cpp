@@ -1,7 +1,9 @@
+#include "core/search/ParameterChoice.h"
 #include "search_Fixture.h"
 #include "ui/search/SearchStatusHeader.h"
 #include "ui/search/SearchTypeaheadWidget.h"
 #include "ui/search/SuggestionPopup.h"
+#include "ui/search/VozuriveState.h"
 #include "ui/search/VozuriveWidget.h"
 #include "ui/widgets/LazyCardList.h"
 #include "ui/widgets/Semantics.h"
@@ -35,7 +37,7 @@ struct Panel
     QSignalSpy finished;
 
     explicit Panel(VozuriveType type = VozuriveType::doctors)
-        : widget(type, fixture.context, ProfileImageType::square)
+        : widget(type, fixture.context, fixture.options, ProfileImageType::square)
         , finished(&widget, &VozuriveWidget::searchFinished)
     {
         widget.resize(520, 700);
@@ -55,6 +57,8 @@ struct Panel
         QTRY_COMPARE(finished.count(), before + 1);
     }
 
+    VozuriveState &state() const { return widget.state(); }
+
     void answer(const Json &body, int status = 200) { fixture.server.on(path(), jsonAnswer(body, status)); }
 
     ScriptedHttpServer::RecordedRequest lastRequest() const
@@ -66,7 +70,7 @@ struct Panel
 
 } // namespace
 
-class SearchPanelTest : public QObject
+class tst_SearchPanel : public QObject
 {
     Q_OBJECT
 
@@ -97,7 +101,7 @@ private slots:
 
         QCOMPARE(panel.widget.resultList()->count(), 3);
         QVERIFY(panel.widget.resultList()->cardAt(0));
-        QVERIFY(!panel.widget.loadingData());
+        QVERIFY(!panel.state().loadingData());
         QCOMPARE(panel.widget.typeahead()->text(), u"heart care"_qs);
 
         QCOMPARE(log.matching(u"Typeahead selected doctor keyword: heart care"_qs).size(), 1);
@@ -156,7 +160,7 @@ private slots:
         Panel panel;
         panel.answer(searchAnswer(true, 3, doctorFilterCounts()));
         panel.submit(u"heart"_s);
-        panel.widget.applyParameter(u"gender"_qs, "Female");
+        panel.state().choose(u"gender"_qs, ParameterChoice::text(u"Female"_qs));
         QTRY_COMPARE(panel.finished.count(), 2);
 
         LogCapture log;
@@ -164,18 +168,18 @@ private slots:
         QTRY_VERIFY(!panel.widget.statusHeader()->isVisible());
         QCOMPARE(panel.widget.typeahead()->text(), QString());
         QCOMPARE(panel.widget.resultList()->count(), 0);
-        QVERIFY(!panel.widget.doctorMatches().has_value());
-        QVERIFY(!panel.widget.searchResponse().has_value());
+        QVERIFY(!panel.state().doctorMatches().has_value());
+        QVERIFY(!panel.state().searchResponse().has_value());
         QCOMPARE(log.matching(u"Typeahead selected doctor: null, clearing search results"_qs).size(), 1);
         QCOMPARE(log.matching(u"Clearing doctor matches"_qs).size(), 1);
         // The parameters are back at the defaults and nothing was searched.
-        QVERIFY(panel.widget.searchParameters()[u"keyword"_qs].is_null());
-        QVERIFY(panel.widget.searchParameters()[u"gender"_qs].is_null());
-        QVERIFY(panel.widget.searchParameters()[u"myProviders"_qs].is_null());
+        QVERIFY(panel.state().searchParameters()[u"keyword"_qs].is_null());
+        QVERIFY(panel.state().searchParameters()[u"gender"_qs].is_null());
+        QVERIFY(panel.state().searchParameters()[u"myProviders"_qs].is_null());
         QCOMPARE(panel.requestCount(), 2);
 
         // A search without anything to search for sends nothing.
-        QCoro::waitFor(panel.widget.refreshMatches());
+        QCoro::waitFor(panel.state().refreshMatches());
         QCOMPARE(log.matching(u"Doctor search parameters: No data"_qs).size(), 1);
         QCOMPARE(panel.requestCount(), 2);
         QVERIFY(!panel.widget.statusHeader()->isVisible());
@@ -186,9 +190,9 @@ private slots:
         Panel panel;
         panel.answer(searchAnswer(true, 3, doctorFilterCounts()));
         panel.submit(u"heart"_s);
-        panel.widget.applyParameter(u"gender"_qs, "Female");
+        panel.state().choose(u"gender"_qs, ParameterChoice::text(u"Female"_qs));
         QTRY_COMPARE(panel.finished.count(), 2);
-        panel.widget.applyParameter(u"sortByCode"_qs, "N");
+        panel.state().chooseSortOrder(u"N"_qs);
         QTRY_COMPARE(panel.finished.count(), 3);
 
         panel.submit(u"heart"_s);
@@ -233,11 +237,11 @@ private slots:
         chooseFirstSuggestion();
         QCOMPARE(field->text(), u"Cardiology"_qs);
         QCOMPARE(queryValues(panel.lastRequest(), u"specialty"_qs), QStringList { u"Cardiology"_qs });
-        panel.widget.applyParameter(u"gender"_qs, "Male");
+        panel.state().choose(u"gender"_qs, ParameterChoice::text(u"Male"_qs));
         QTRY_COMPARE(panel.finished.count(), 2);
 
         // The same suggestion object again keeps the filter.
-        QCoro::waitFor(panel.widget.typeaheadOptionSelected(panel.widget.typeaheadSelection()));
+        QCoro::waitFor(panel.state().typeaheadOptionSelected(panel.state().typeaheadSelection()));
         QCOMPARE(queryValues(panel.lastRequest(), u"gender"_qs), QStringList { u"M"_qs });
 
         // A suggestion fetched again is another one, even with the same text: the filters go.
@@ -261,7 +265,7 @@ private slots:
         QTest::keyClicks(edit, u"lung"_qs);
         QTest::keyClick(edit, Qt::Key_Return);
         QTRY_COMPARE(log.matching(u"doctorTypeaheadOptionSelected error: "_qs).size(), 1);
-        QTRY_VERIFY(!panel.widget.loadingData());
+        QTRY_VERIFY(!panel.state().loadingData());
         QCOMPARE(panel.widget.resultList()->count(), 3);
         QCOMPARE(panel.widget.statusHeader()->text(), u"3 doctors within 25 mi ordered by Distance"_qs);
         QVERIFY(panel.widget.isVisible());
@@ -276,7 +280,7 @@ private slots:
         QLineEdit *edit = panel.widget.typeahead()->lineEdit();
         QTest::keyClicks(edit, u"urgent"_qs);
         QTest::keyClick(edit, Qt::Key_Return);
-        QVERIFY(panel.widget.loadingData());
+        QVERIFY(panel.state().loadingData());
         QVERIFY(!panel.widget.resultList()->isVisible());
         QTRY_COMPARE(panel.finished.count(), 1);
         QVERIFY(panel.widget.resultList()->isVisible());
@@ -286,5 +290,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SearchPanelTest)
+QTEST_MAIN(tst_SearchPanel)
 #include "tst_SearchPanel.moc"

@@ -55,7 +55,7 @@ Json twoSuggestions()
 
 } // namespace
 
-class TypeaheadFieldTest : public QObject
+class tst_TypeaheadField : public QObject
 {
     Q_OBJECT
 
@@ -254,5 +254,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TypeaheadFieldTest)
+QTEST_MAIN(tst_TypeaheadField)
 #include "tst_TypeaheadField.moc"

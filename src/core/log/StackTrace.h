@@ -5,7 +5,9 @@
 
 namespace vozurive {
 
-// The call stack at one point, taken with glibc's backtrace() and shown with demangled names.
+// The call stack at one point. Taking it keeps only the return addresses (cheap, so every raised
+// error can carry one); text() names each frame's function and, where the debug information tells,
+// its source file and line. The program's own files read "./lib/…" as in the log lines.
 class StackTrace
 {
 public:

@@ -1,6 +1,7 @@
 #include "core/search/SearchDoctorsParameters.h"
 
 #include "core/search/SearchOptionsForType.h"
+#include "core/search/SearchParameterNames.h"
 
 #include <array>
 
@@ -10,11 +11,14 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Doctor filters that count as search data whenever they are set, true or false.
-constexpr std::array<const char *, 14> kYesNoFilters {
-    "isPCP",        "isSpecialist",        "hasVideoProfile", "usesHealthSystemsEmr",
-    "seesNewborns", "seesInfantsToddlers", "seesChildren",    "seesAdolescents",
-    "seesAdults",   "seesGeriatrics",      "openScheduling",  "acceptNewPatients",
-    "videoVisits",  "tytocareVisits"
+constexpr std::array<QLatin1String, 14> kYesNoFilters {
+    parameter::isPCP,           parameter::isSpecialist,
+    parameter::hasVideoProfile, parameter::usesHealthSystemsEmr,
+    parameter::seesNewborns,    parameter::seesInfantsToddlers,
+    parameter::seesChildren,    parameter::seesAdolescents,
+    parameter::seesAdults,      parameter::seesGeriatrics,
+    parameter::openScheduling,  parameter::acceptNewPatients,
+    parameter::videoVisits,     parameter::tytocareVisits
 };
 
 } // namespace
@@ -22,22 +26,24 @@ constexpr std::array<const char *, 14> kYesNoFilters {
 SearchDoctorsParameters::SearchDoctorsParameters()
     : SearchParameters(u"APP"_s)
 {
-    set(u"showOnlyClosestResults"_s, false);
-    set(u"gender"_s, nullptr);
-    set(u"affiliations"_s, nullptr);
-    for (const char *property : kYesNoFilters)
-        set(QString::fromLatin1(property), nullptr);
-    set(u"appointmentTypes"_s, nullptr);
-    set(u"myProviders"_s, nullptr);
+    set(parameter::showOnlyClosestResults, false);
+    set(parameter::gender, nullptr);
+    set(parameter::affiliations, nullptr);
+    for (const QLatin1String property : kYesNoFilters)
+        set(property, nullptr);
+    set(parameter::appointmentTypes, nullptr);
+    set(parameter::myProviders, nullptr);
 }
 
 bool SearchDoctorsParameters::hasData() const
 {
-    if (SearchParameters::hasData() || isPresentAndNotEmpty("gender") || isPresentAndNotEmpty("affiliations")
-        || isPresentAndNotEmpty("appointmentTypes"))
+    using parameter::key;
+    if (SearchParameters::hasData() || isPresentAndNotEmpty(key(parameter::gender))
+        || isPresentAndNotEmpty(key(parameter::affiliations))
+        || isPresentAndNotEmpty(key(parameter::appointmentTypes)))
         return true;
-    for (const char *property : kYesNoFilters) {
-        if (!valueOf(property).is_null())
+    for (const QLatin1String property : kYesNoFilters) {
+        if (!valueOf(key(property)).is_null())
             return true;
     }
     return false;

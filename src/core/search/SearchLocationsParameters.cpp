@@ -1,5 +1,7 @@
 #include "core/search/SearchLocationsParameters.h"
 
+#include "core/search/SearchParameterNames.h"
+
 namespace vozurive {
 
 using namespace Qt::StringLiterals;
@@ -7,12 +9,13 @@ using namespace Qt::StringLiterals;
 SearchLocationsParameters::SearchLocationsParameters()
     : SearchParameters(u"D"_s)
 {
-    set(u"includeLocations"_s, true);
-    set(u"includePharmacies"_s, false);
-    for (const char *property :
-         { "acceptWalkIns", "onsiteImaging", "onsiteLabDraws", "openNow", "openBefore8", "openAfter5",
-           "openTodayBefore8", "openTodayAfter5", "openWeekends", "holdMyPlace" })
-        set(QString::fromLatin1(property), nullptr);
+    using namespace parameter;
+    set(includeLocations, true);
+    set(includePharmacies, false);
+    for (const QLatin1String property :
+         { acceptWalkIns, onsiteImaging, onsiteLabDraws, openNow, openBefore8, openAfter5, openTodayBefore8,
+           openTodayAfter5, openWeekends, holdMyPlace })
+        set(property, nullptr);
 }
 
 QString SearchLocationsParameters::searchLocationsURL(const QString &hostName,

@@ -7,6 +7,7 @@
 #include "core/search/SearchFieldMappings.h"
 #include "core/search/SearchOptionsForType.h"
 #include "core/search/SearchOrigin.h"
+#include "core/search/SearchParameterNames.h"
 #include "core/search/TypeaheadSuggestion.h"
 #include "core/util/TextHelpers.h"
 
@@ -23,9 +24,16 @@ const char *const kOutputMode = "for_app_list";
 
 // The properties that, holding a text or list, give every kind of search something to search for; also
 // the common properties that follow the fixed settings, in this order.
-constexpr std::array<const char *, 9> kSearchTerms { "keyword",      "nameMatch",   "locationName",
-                                                     "locationType", "specialties", "services",
-                                                     "ailments",     "insurances",  "languages" };
+constexpr std::array<QLatin1String, 9> kSearchTerms { parameter::keyword,      parameter::nameMatch,
+                                                      parameter::locationName, parameter::locationType,
+                                                      parameter::specialties,  parameter::services,
+                                                      parameter::ailments,     parameter::insurances,
+                                                      parameter::languages };
+
+std::string keyOf(const QString &property)
+{
+    return property.toStdString();
+}
 
 // Appends "&" when the query already holds a pair.
 void appendPair(QString &query, const QString &name, const QString &valueText)
@@ -75,15 +83,16 @@ void appendEncoded(QString &query, const SearchFieldMap &map, const Json &value)
 
 SearchParameters::SearchParameters(const QString &sortByCode)
 {
-    m_properties["longitude"] = kSearchOriginLongitude;
-    m_properties["latitude"] = kSearchOriginLatitude;
-    m_properties["maxRows"] = nullptr;
-    m_properties["maxRadiusMiles"] = 100;
-    m_properties["sortByCode"] = sortByCode.toStdString();
-    m_properties["outputMode"] = kOutputMode;
-    m_properties["includeMetadata"] = false;
-    for (const char *property : kSearchTerms)
-        m_properties[property] = nullptr;
+    using namespace parameter;
+    m_properties[key(longitude)] = kSearchOriginLongitude;
+    m_properties[key(latitude)] = kSearchOriginLatitude;
+    m_properties[key(maxRows)] = nullptr;
+    m_properties[key(maxRadiusMiles)] = 100;
+    m_properties[key(parameter::sortByCode)] = sortByCode.toStdString();
+    m_properties[key(outputMode)] = kOutputMode;
+    m_properties[key(includeMetadata)] = false;
+    for (const QLatin1String property : kSearchTerms)
+        m_properties[key(property)] = nullptr;
 }
 
 const Json &SearchParameters::operator[](const QString &property) const
@@ -126,8 +135,8 @@ bool SearchParameters::isPresentAndNotEmpty(std::string_view property) const
 
 bool SearchParameters::hasData() const
 {
-    for (const char *property : kSearchTerms) {
-        if (hasValueAt(property))
+    for (const QLatin1String property : kSearchTerms) {
+        if (hasValueAt(parameter::key(property)))
             return true;
     }
     return false;
@@ -135,12 +144,13 @@ bool SearchParameters::hasData() const
 
 void SearchParameters::clear()
 {
-    for (auto &[key, value] : m_properties.items())
+    using namespace parameter;
+    for (auto &[name, value] : m_properties.items())
         value = nullptr;
-    m_properties["longitude"] = kSearchOriginLongitude;
-    m_properties["latitude"] = kSearchOriginLatitude;
-    m_properties["outputMode"] = kOutputMode;
-    m_properties["includeMetadata"] = false;
+    m_properties[key(longitude)] = kSearchOriginLongitude;
+    m_properties[key(latitude)] = kSearchOriginLatitude;
+    m_properties[key(outputMode)] = kOutputMode;
+    m_properties[key(includeMetadata)] = false;
 }
 
 void SearchParameters::initDefaults(const SearchOptionsForType &options)
@@ -151,39 +161,134 @@ void SearchParameters::initDefaults(const SearchOptionsForType &options)
     const auto distanceOption = options.defaultDistanceOption();
     if (!distanceOption)
         throw VozuriveError(u"The search options have no default distance option"_s);
-    m_properties["sortByCode"] = sortOption->code();
-    m_properties["maxRadiusMiles"] = distanceOption->code();
+    m_properties[parameter::key(parameter::sortByCode)] = sortOption->code();
+    m_properties[parameter::key(parameter::maxRadiusMiles)] = distanceOption->code();
 }
 
 void SearchParameters::loadFromSuggestion(const TypeaheadSuggestion &suggestion)
 {
     const QString &type = suggestion.matchType();
     const std::string text = suggestion.matchString().toStdString();
-    const auto setList = [&](const char *property) { m_properties[property] = Json::array({ text }); };
+    using namespace parameter;
+    const auto setList = [&](QLatin1String property) { m_properties[key(property)] = Json::array({ text }); };
     if (type == u"doctor")
-        m_properties["nameMatch"] = text;
+        m_properties[key(nameMatch)] = text;
     else if (type == u"location" || type == u"pharmacy")
-        m_properties["locationName"] = text;
+        m_properties[key(locationName)] = text;
     else if (type == u"specialty")
-        setList("specialties");
+        setList(specialties);
     else if (type == u"service")
-        setList("services");
+        setList(services);
     else if (type == u"ailment")
-        setList("ailments");
+        setList(ailments);
     else if (type == u"location_type")
-        setList("locationType");
+        setList(locationType);
     else
-        m_properties["keyword"] = text;
+        m_properties[key(keyword)] = text;
+}
+
+void SearchParameters::setKeyword(const QString &keyword)
+{
+    setText(parameter::keyword, keyword);
+}
+
+void SearchParameters::setSortByCode(const QString &code)
+{
+    setText(parameter::sortByCode, code);
+}
+
+void SearchParameters::setMaxRadiusMiles(qint64 miles)
+{
+    m_properties[parameter::key(parameter::maxRadiusMiles)] = miles;
+}
+
+void SearchParameters::setMyProviders(const QStringList &providerIds)
+{
+    Json list = Json::array();
+    for (const QString &id : providerIds)
+        list.push_back(id.toStdString());
+    m_properties[parameter::key(parameter::myProviders)] = std::move(list);
+}
+
+void SearchParameters::setText(const QString &property, const std::optional<QString> &text)
+{
+    m_properties[keyOf(property)] = text ? Json(text->toStdString()) : Json();
+}
+
+void SearchParameters::setFlag(const QString &property, bool on)
+{
+    m_properties[keyOf(property)] = on ? Json(true) : Json();
+}
+
+void SearchParameters::toggleListValue(const QString &property, const QString &value, bool chosen)
+{
+    Json &current = m_properties[keyOf(property)];
+    const std::string text = value.toStdString();
+    if (!current.is_array()) {
+        current = Json::array({ text });
+        return;
+    }
+    if (chosen) {
+        current.push_back(text);
+    } else {
+        Json kept = Json::array();
+        for (Json &item : current) {
+            if (!(item.is_string() && item.get_ref<const std::string &>() == text))
+                kept.push_back(std::move(item));
+        }
+        current = std::move(kept);
+    }
+    // Never an empty list: a list without values is no filter.
+    if (current.empty())
+        current = nullptr;
+}
+
+std::optional<QString> SearchParameters::valueText(const QString &property) const
+{
+    const Json &value = (*this)[property];
+    if (value.is_null())
+        return std::nullopt;
+    return jsonValueText(value);
+}
+
+QStringList SearchParameters::listValues(const QString &property) const
+{
+    QStringList values;
+    const Json &value = (*this)[property];
+    if (value.is_array()) {
+        for (const Json &item : value)
+            values.append(jsonValueText(item));
+    }
+    return values;
+}
+
+bool SearchParameters::containsListValue(const QString &property, const QString &value) const
+{
+    const Json &current = (*this)[property];
+    if (!current.is_array())
+        return false;
+    const std::string wanted = value.toStdString();
+    for (const Json &item : current) {
+        if (item.is_string() && item.get_ref<const std::string &>() == wanted)
+            return true;
+    }
+    return false;
+}
+
+bool SearchParameters::isFlagSet(const QString &property) const
+{
+    const Json &value = (*this)[property];
+    return value.is_boolean() && value.get<bool>();
 }
 
 QString SearchParameters::queryURL(const QString &hostName, const QString &path,
                                    const SearchFieldMappings &fieldMappings) const
 {
     QString query;
-    for (const auto &[key, value] : m_properties.items()) {
+    for (const auto &[name, value] : m_properties.items()) {
         if (value.is_null())
             continue;
-        const SearchFieldMap *map = fieldMappings.find(json::toQString(key));
+        const SearchFieldMap *map = fieldMappings.find(json::toQString(name));
         if (map)
             appendEncoded(query, *map, value);
     }
@@ -195,9 +300,9 @@ QString SearchParameters::queryURL(const QString &hostName, const QString &path,
 QString SearchParameters::toString() const
 {
     QStringList parts;
-    for (const auto &[key, value] : m_properties.items()) {
+    for (const auto &[name, value] : m_properties.items()) {
         if (!value.is_null())
-            parts.append(json::toQString(key) + u": "_qs + jsonValueText(value));
+            parts.append(json::toQString(name) + u": "_qs + jsonValueText(value));
     }
     return parts.join(u", "_s);
 }

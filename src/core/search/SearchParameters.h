@@ -3,6 +3,8 @@
 #include "core/json/Json.h"
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 #include <string_view>
 
 namespace vozurive {
@@ -34,6 +36,30 @@ public:
     virtual void initDefaults(const SearchOptionsForType &options);
     // Writes the chosen suggestion into the one property its match type names.
     void loadFromSuggestion(const TypeaheadSuggestion &suggestion);
+
+    // Typed writes of one property each.
+    void setKeyword(const QString &keyword);
+    void setSortByCode(const QString &code);
+    void setMaxRadiusMiles(qint64 miles);
+    // The doctor search's care-team list.
+    void setMyProviders(const QStringList &providerIds);
+    // A single text, or absent.
+    void setText(const QString &property, const std::optional<QString> &text);
+    // A yes/no filter: true when on, absent when off (a filter that is off is not sent).
+    void setFlag(const QString &property, bool on);
+    // Adds a value to the list of texts under the property, or removes it; a list that becomes empty
+    // makes the property absent. A property that holds no list becomes a list of just the value.
+    void toggleListValue(const QString &property, const QString &value, bool chosen);
+
+    // Typed reads.
+    // The property's value as text (as jsonValueText writes it), or none when it is absent.
+    std::optional<QString> valueText(const QString &property) const;
+    // The texts of the list under the property; none when it holds no list.
+    QStringList listValues(const QString &property) const;
+    // Whether the property holds a list of texts that contains the value.
+    bool containsListValue(const QString &property, const QString &value) const;
+    // Whether the property holds the boolean true.
+    bool isFlagSet(const QString &property) const;
 
     // hostName + path + "?" + the mapped properties in map order; logs "SearchURL: " + URL.
     // Throws VozuriveError for a mapping of unknown data type or a value its type cannot encode.

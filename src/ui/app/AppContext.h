@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <memory>
 
 class QNetworkAccessManager;
 
@@ -9,18 +8,16 @@ namespace vozurive {
 
 class ImageLoader;
 class PageRequests;
-class SearchOptions;
 class UrlLauncher;
 
 // What the screens below the home screen share: the service base URL, the one network manager,
-// the loaded search options (read-only), where pages are asked for, the image cache and the URL
-// launcher.
-// Owned by the main window; handed by reference to the screens it creates.
+// where pages are asked for, the image cache and the URL launcher.
+// Built once by the main window and handed read-only to the screens it creates; no screen changes
+// it. The search options, loaded later, reach each panel through its constructor.
 struct AppContext
 {
     QString hostName;
     QNetworkAccessManager *http = nullptr;
-    std::shared_ptr<const SearchOptions> searchOptions;
     PageRequests *pages = nullptr;
     ImageLoader *images = nullptr;
     UrlLauncher *launcher = nullptr;

@@ -86,7 +86,7 @@ void DoctorCard::build()
         row->addWidget(text);
         auto *heart = new QLabel;
         heart->setPixmap(
-            MaterialIcons::pixmap(u"favorite"_s, 16, QColor(0xE5, 0x39, 0x35), devicePixelRatioF()));
+            MaterialIcons::pixmap(u"favorite"_s, 16, Theme::color(Theme::accentRed), devicePixelRatioF()));
         row->addWidget(heart);
         row->addStretch(1);
         addToMiddle(CardParts::labelled(u"Doctor "_s + name + u" is a provider on my care team."_s, line));

@@ -33,7 +33,7 @@ protected:
     {
         QPainter painter(this);
         MaterialIcons::paint(painter, QRectF((width() - 24) / 2.0, (height() - 24) / 2.0, 24, 24),
-                             u"arrow_forward_ios"_s, QColor(0x5F, 0x63, 0x68));
+                             u"arrow_forward_ios"_s, Theme::color(Theme::chevronGrey));
     }
 };
 
@@ -112,13 +112,13 @@ void ResultCard::paintEvent(QPaintEvent *)
     // A soft shadow below the card: a few widening translucent outlines.
     painter.setPen(Qt::NoPen);
     for (int step = 3; step >= 1; --step) {
-        painter.setBrush(QColor(0, 0, 0, 10 + 6 * (3 - step)));
+        painter.setBrush(Theme::color(Theme::black, 10 + 6 * (3 - step)));
         painter.drawRoundedRect(card.adjusted(-step * 0.5, 0, step * 0.5, step), cornerRadius + step * 0.5,
                                 cornerRadius + step * 0.5);
     }
     QColor surface(0xFC, 0xFD, 0xFF);
     if (m_pressed)
-        surface = QColor(0xE6, 0xF1, 0xF7);
+        surface = Theme::color(Theme::focusedCard);
     painter.setBrush(surface);
     painter.drawRoundedRect(card, cornerRadius, cornerRadius);
     if (hasFocus()) {

@@ -1,9 +1,7 @@
 #include "ui/search/FilterPanel.h"
 
 #include "core/records/SearchBase.h"
-#include "core/search/JsonValueText.h"
 #include "core/search/SearchResponseFilters.h"
-#include "ui/search/VozuriveWidget.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/CheckBoxTile.h"
 #include "ui/widgets/PageAppBar.h"
@@ -56,9 +54,9 @@ QWidget *emrLogo()
 
 } // namespace
 
-FilterPanel::FilterPanel(VozuriveWidget &panel, QWidget *parent)
+FilterPanel::FilterPanel(FilterSnapshot snapshot, QWidget *parent)
     : QWidget(parent)
-    , m_panel(panel)
+    , m_snapshot(std::move(snapshot))
     , m_list(new PinnedHeaderList([](const QString &text, QWidget *headerParent) {
         return new SliverSubHeader(text, headingHeight, Theme::color(Theme::headerGreyBlue), 2,
                                    BoxDecoration::header(), text, headerParent);
@@ -66,7 +64,7 @@ FilterPanel::FilterPanel(VozuriveWidget &panel, QWidget *parent)
 {
     setObjectName(u"filterPanel"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"#filterPanel { background: white; }"_s);
+    setStyleSheet(u"#filterPanel { background: %1; }"_s.arg(Theme::css(Theme::white)));
     setAccessibleName(u"Refine your search results"_s);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -79,29 +77,23 @@ FilterPanel::FilterPanel(VozuriveWidget &panel, QWidget *parent)
     column->addWidget(m_list, 1);
 
     // The response's groups are copied: ordering the options of a group must not change the response.
-    std::vector<SearchResponseFilters> groups = m_panel.filters();
+    std::vector<SearchResponseFilters> groups = m_snapshot.groups;
     for (SearchResponseFilters &group : groups) {
         if (!group.shouldDisplay())
             continue;
-        const Json current = m_panel.searchParameters()[group.clientProperty()];
-        m_list->addSection(group.description(), filterUI(group, current));
+        m_list->addSection(group.description(), filterUI(group));
     }
     setFocusPolicy(Qt::StrongFocus);
 }
 
-QWidget *FilterPanel::filterUI(SearchResponseFilters &group, const Json &current)
+QWidget *FilterPanel::filterUI(SearchResponseFilters &group)
 {
-    QStringList chosen;
-    if (current.is_array()) {
-        for (const Json &item : current)
-            chosen.append(jsonValueText(item));
-    }
-    group.sortOptions(chosen);
+    group.sortOptions(m_snapshot.parameters->listValues(group.clientProperty()));
     switch (group.filterType()) {
     case SearchResultFilterType::pickOne:
         return pickOneRows(group);
     case SearchResultFilterType::pickMultiple:
-        return pickMultipleRows(group, current);
+        return pickMultipleRows(group);
     case SearchResultFilterType::group:
         return groupRows(group);
     default:
@@ -114,8 +106,7 @@ QWidget *FilterPanel::pickOneRows(const SearchResponseFilters &group)
     // A pick-one group is read and written under its criteria property (its client property when
     // the service sent none).
     const QString property = group.criteriaProperty().value_or(group.clientProperty());
-    const Json &current = m_panel.searchParameters()[property];
-    const QString selected = current.is_null() ? allOption : jsonValueText(current);
+    const QString selected = m_snapshot.parameters->valueText(property).value_or(allOption);
     QWidget *holder = nullptr;
     auto *column = static_cast<QVBoxLayout *>(rowsColumn(holder)->layout());
     for (const SearchFilterOption &option : group.options()) {
@@ -129,20 +120,22 @@ QWidget *FilterPanel::pickOneRows(const SearchResponseFilters &group)
                 return;
             }
             const QString text = value.toString();
-            m_panel.applyParameter(property, text == allOption ? Json() : Json(text.toStdString()));
+            emit parameterChosen(
+                property,
+                ParameterChoice::text(text == allOption ? std::nullopt : std::optional<QString>(text)));
         });
         column->addWidget(row);
     }
     return holder;
 }
 
-QWidget *FilterPanel::pickMultipleRows(const SearchResponseFilters &group, const Json &current)
+QWidget *FilterPanel::pickMultipleRows(const SearchResponseFilters &group)
 {
     const QString property = group.clientProperty();
     QWidget *holder = nullptr;
     auto *column = static_cast<QVBoxLayout *>(rowsColumn(holder)->layout());
     for (const SearchFilterOption &option : group.options()) {
-        const bool ticked = m_panel.multiOptionSelected(group, option.value);
+        const bool ticked = m_snapshot.multiOptionSelected(group, option.value);
         CheckBoxTile::Options tile;
         tile.label = option.value;
         tile.value = ticked;
@@ -150,29 +143,12 @@ QWidget *FilterPanel::pickMultipleRows(const SearchResponseFilters &group, const
         tile.showCount = !ticked;
         auto *row = new CheckBoxTile(tile);
         // The chosen suggestion's own value is the search itself and cannot be unticked.
-        if (m_panel.isTypeaheadSelection(property, option.value)) {
+        if (m_snapshot.isTypeaheadSelection(property, option.value)) {
             row->setEnabled(false);
         } else {
-            connect(row, &CheckBoxTile::changed, this,
-                    [this, property, current, value = option.value](bool on) {
-                        Json list = Json::array();
-                        if (current.is_array()) {
-                            list = current;
-                            const std::string text = value.toStdString();
-                            if (on) {
-                                list.push_back(text);
-                            } else {
-                                for (auto item = list.begin(); item != list.end();) {
-                                    item = item->is_string() && item->get<std::string>() == text
-                                        ? list.erase(item)
-                                        : item + 1;
-                                }
-                            }
-                        } else {
-                            list.push_back(value.toStdString());
-                        }
-                        m_panel.applyParameter(property, list.empty() ? Json() : list);
-                    });
+            connect(row, &CheckBoxTile::changed, this, [this, property, value = option.value](bool on) {
+                emit parameterChosen(property, ParameterChoice::listValue(value, on));
+            });
         }
         column->addWidget(row);
     }
@@ -187,7 +163,7 @@ QWidget *FilterPanel::groupRows(const SearchResponseFilters &group)
          group.groupChildren().value_or(std::vector<SearchResponseFilters> {})) {
         if (!child.shouldDisplay())
             continue;
-        const bool ticked = m_panel.boolOptionSelected(child);
+        const bool ticked = m_snapshot.boolOptionSelected(child);
         CheckBoxTile::Options tile;
         if (child.isEmrProperty())
             tile.image = emrLogo();
@@ -198,7 +174,7 @@ QWidget *FilterPanel::groupRows(const SearchResponseFilters &group)
         tile.showCount = !ticked;
         auto *row = new CheckBoxTile(tile);
         connect(row, &CheckBoxTile::changed, this, [this, property = child.clientProperty()](bool on) {
-            m_panel.applyParameter(property, on ? Json(true) : Json());
+            emit parameterChosen(property, ParameterChoice::flag(on));
         });
         column->addWidget(row);
     }

@@ -31,21 +31,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor white(Qt::white);
-const QColor dimmedWhite(255, 255, 255, 178); // white at 70 % opacity
+const QColor white = Theme::color(Theme::white);
+const QColor dimmedWhite = Theme::color(Theme::white70);
 constexpr int drawerWidth = 304;
 
 QLabel *whiteLabel(const QString &text, qreal size, QWidget *parent = nullptr)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(Theme::font(size, QFont::Bold));
-    label->setStyleSheet(u"color: white; background: transparent;"_s);
+    label->setStyleSheet(u"color: %1; background: transparent;"_s.arg(Theme::css(Theme::white)));
     return label;
 }
 
 } // namespace
 
-SearchMatches::SearchMatches(const PackageInfo &info, AppContext &context, QWidget *parent)
+SearchMatches::SearchMatches(const PackageInfo &info, const AppContext &context, QWidget *parent)
     : QWidget(parent)
     , m_packageInfo(info)
     , m_context(context)
@@ -101,7 +101,6 @@ QCoro::Task<> SearchMatches::initSearchOptions()
     if (!self)
         co_return;
     m_searchOptions = options;
-    m_context.searchOptions = options;
     m_screens->addWidget(buildReadyScreen());
     m_screens->setCurrentIndex(1);
     onTabChange(m_tabBar->currentIndex());
@@ -150,15 +149,18 @@ QWidget *SearchMatches::buildReadyScreen()
 {
     auto *screen = new QWidget;
     screen->setObjectName(u"searchMatchesScreen"_s);
-    screen->setStyleSheet(u"#searchMatchesScreen { background: #E0E0E0; }"_s);
+    screen->setStyleSheet(
+        u"#searchMatchesScreen { background: %1; }"_s.arg(Theme::css(Theme::screenBackground)));
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildAppBar());
 
     m_tabView = new QStackedWidget;
-    m_panels = { new VozuriveWidget(VozuriveType::doctors, m_context, ProfileImageType::square),
-                 new VozuriveWidget(VozuriveType::locations, m_context, ProfileImageType::square) };
+    m_panels = {
+        new VozuriveWidget(VozuriveType::doctors, m_context, m_searchOptions, ProfileImageType::square),
+        new VozuriveWidget(VozuriveType::locations, m_context, m_searchOptions, ProfileImageType::square)
+    };
     for (VozuriveWidget *panel : m_panels)
         m_tabView->addWidget(panel);
     column->addWidget(m_tabView, 1);
@@ -173,7 +175,7 @@ QWidget *SearchMatches::buildAppBar()
     auto *bar = new QWidget;
     bar->setObjectName(u"appBar"_s);
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(u"#appBar { background: #0080BA; }"_s);
+    bar->setStyleSheet(u"#appBar { background: %1; }"_s.arg(Theme::css(Theme::brandBlue)));
     auto *column = new QVBoxLayout(bar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -207,10 +209,11 @@ QWidget *SearchMatches::buildAppBar()
     m_tabBar->setDrawBase(false);
     m_tabBar->setUsesScrollButtons(true);
     m_tabBar->setCursor(Qt::PointingHandCursor);
-    m_tabBar->setStyleSheet(u"QTabBar { background: transparent; }"
-                            "QTabBar::tab { background: transparent; border: none; height: 24px;"
-                            " padding: 0px 12px; margin: 0px; border-bottom: 2px solid transparent; }"
-                            "QTabBar::tab:selected { border-bottom: 2px solid white; }"_s);
+    m_tabBar->setStyleSheet(
+        u"QTabBar { background: transparent; }"
+        "QTabBar::tab { background: transparent; border: none; height: 24px;"
+        " padding: 0px 12px; margin: 0px; border-bottom: 2px solid transparent; }"
+        "QTabBar::tab:selected { border-bottom: 2px solid %1; }"_s.arg(Theme::css(Theme::white)));
     const struct
     {
         const char *asset;
@@ -249,7 +252,7 @@ QWidget *SearchMatches::buildDrawer()
 {
     auto *drawer = new QWidget;
     drawer->setObjectName(u"drawer"_s);
-    drawer->setStyleSheet(u"#drawer { background: white; }"_s);
+    drawer->setStyleSheet(u"#drawer { background: %1; }"_s.arg(Theme::css(Theme::white)));
     auto *column = new QVBoxLayout(drawer);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -258,7 +261,7 @@ QWidget *SearchMatches::buildDrawer()
     auto *header = new QWidget;
     header->setObjectName(u"drawerHeader"_s);
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(u"#drawerHeader { background: red; }"_s);
+    header->setStyleSheet(u"#drawerHeader { background: %1; }"_s.arg(Theme::css(Theme::drawerHeaderRed)));
     header->setFixedHeight(80);
     auto *lines = new QVBoxLayout(header);
     lines->setContentsMargins(16, 12, 16, 12);
@@ -279,8 +282,9 @@ QWidget *SearchMatches::buildDrawer()
         entry->setFont(Theme::font(Theme::bodyMediumSize, QFont::Bold));
         entry->setIconSize(QSize(22, 22));
         entry->setCursor(Qt::PointingHandCursor);
-        entry->setStyleSheet(u"QPushButton { text-align: left; padding: 12px 16px; border: none; }"
-                             "QPushButton:hover, QPushButton:focus { background: #EAF3F8; }"_s);
+        entry->setStyleSheet(
+            u"QPushButton { text-align: left; padding: 12px 16px; border: none; }"
+            "QPushButton:hover, QPushButton:focus { background: %1; }"_s.arg(Theme::css(Theme::menuHover)));
         connect(entry, &QPushButton::clicked, this, &SearchMatches::closeDrawer);
         column->addWidget(entry);
     }
@@ -312,8 +316,8 @@ void SearchMatches::onTabChange(int index)
     for (int i = 0; i < 2; ++i) {
         const bool selected = i == index;
         m_tabIcons[std::size_t(i)]->setSelected(selected);
-        m_tabLabels[std::size_t(i)]->setStyleSheet(selected ? u"color: white;"_s
-                                                            : u"color: rgba(255, 255, 255, 178);"_s);
+        m_tabLabels[std::size_t(i)]->setStyleSheet(
+            u"color: %1;"_s.arg(Theme::css(selected ? Theme::white : Theme::white70)));
     }
     m_tabView->setCurrentIndex(index);
     if (VozuriveWidget *panel = currentPanel())

@@ -29,7 +29,7 @@ class SearchMatches : public QWidget
     Q_OBJECT
 
 public:
-    SearchMatches(const PackageInfo &info, AppContext &context, QWidget *parent = nullptr);
+    SearchMatches(const PackageInfo &info, const AppContext &context, QWidget *parent = nullptr);
     ~SearchMatches() override;
 
     const PackageInfo &packageInfo() const { return m_packageInfo; }
@@ -67,7 +67,7 @@ private:
     QWidget *buildDrawer();
 
     PackageInfo m_packageInfo;
-    AppContext &m_context;
+    const AppContext &m_context;
     std::shared_ptr<const SearchOptions> m_searchOptions;
     int m_selectedTab = 0;
     bool m_loadScheduled = false;

@@ -27,10 +27,11 @@ QPushButton *linkButton(bool underline, QWidget *parent = nullptr)
     QFont font = Theme::font(headerTextSize, QFont::Bold);
     font.setUnderline(underline);
     button->setFont(font);
-    button->setStyleSheet(u"QPushButton { border: none; padding: 0px; margin: 0px; color: %1;"
-                          " background: transparent; }"
-                          "QPushButton:focus { background: rgba(0, 128, 186, 40); }"_s.arg(
-                              underline ? u"#027DB3"_s : u"black"_s));
+    button->setStyleSheet(
+        u"QPushButton { border: none; padding: 0px; margin: 0px; color: %1;"
+        " background: transparent; }"
+        "QPushButton:focus { background: %2; }"_s.arg(Theme::css(underline ? Theme::linkBlue : Theme::black),
+                                                      Theme::css(Theme::color(Theme::brandBlue, 40))));
     return button;
 }
 
@@ -150,7 +151,7 @@ void SearchStatusHeader::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Theme::color(Theme::headerGreyBlue));
-    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0x9E, 0x9E, 0x9E));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), Theme::color(Theme::grey500));
 }
 
 } // namespace vozurive

@@ -42,15 +42,18 @@ SearchTypeaheadWidget::SearchTypeaheadWidget(bool includeDoctors, bool includeLo
     // The box: an outlined frame holding the floating label over the text, and the clear button.
     auto *box = m_box = new QFrame;
     box->setObjectName(u"typeaheadBox"_s);
-    box->setStyleSheet(u"#typeaheadBox { background: white; border: 1px solid #79747E; border-radius: 6px; }"
-                       "#typeaheadBox[focused=\"true\"] { border: 2px solid #0080BA; }"_s);
+    box->setStyleSheet(
+        u"#typeaheadBox { background: %1; border: 1px solid %2; border-radius: 6px; }"
+        "#typeaheadBox[focused=\"true\"] { border: 2px solid %3; }"_s.arg(
+            Theme::css(Theme::white), Theme::css(Theme::fieldOutline), Theme::css(Theme::brandBlue)));
     auto *boxLayout = new QHBoxLayout(box);
     boxLayout->setContentsMargins(12, 4, 4, 4);
     auto *textColumn = new QVBoxLayout;
     textColumn->setSpacing(0);
     auto *label = new QLabel(u"What are you searching for?"_s);
     label->setFont(Theme::font(11));
-    label->setStyleSheet(u"color: #0080BA; background: transparent; border: none;"_s);
+    label->setStyleSheet(
+        u"color: %1; background: transparent; border: none;"_s.arg(Theme::css(Theme::brandBlue)));
     m_edit->setFont(Theme::font(Theme::titleSmallSize, QFont::Medium));
     m_edit->setFrame(false);
     m_edit->setStyleSheet(u"background: transparent; border: none;"_s);
@@ -59,7 +62,7 @@ SearchTypeaheadWidget::SearchTypeaheadWidget(bool includeDoctors, bool includeLo
     textColumn->addWidget(m_edit);
     boxLayout->addLayout(textColumn, 1);
 
-    m_clear->setIcon(MaterialIcons::icon(u"close"_s, QColor(0x49, 0x45, 0x4F)));
+    m_clear->setIcon(MaterialIcons::icon(u"close"_s, Theme::color(Theme::onSurfaceVariant)));
     m_clear->setIconSize(QSize(20, 20));
     m_clear->setAutoRaise(true);
     m_clear->setCursor(Qt::PointingHandCursor);
@@ -69,6 +72,7 @@ SearchTypeaheadWidget::SearchTypeaheadWidget(bool includeDoctors, bool includeLo
     boxLayout->addWidget(m_clear, 0, Qt::AlignVCenter);
 
     // The box is read as the hint alone; the whole field is a container labelled "horse" + hint.
+    // Deliberate: "horse", joined to the hint without a blank, is the field's label as the product has it.
     auto *boxNode = new Semantics(m_hint, box);
     auto *field = new Semantics;
     field->setLabel(u"horse"_s + m_hint);
@@ -139,6 +143,8 @@ QString SearchTypeaheadWidget::getSemanticsLabelForSuggestion(const TypeaheadSug
         label += u"doctors and locations "_s;
         break;
     }
+    // Deliberate: the prefix ends in a blank and every addition begins with one, so two blanks stand
+    // between them, as the product has always read them.
     if (group == QLatin1String("Keyword")) {
         label += u" matching keyword "_s + match;
     } else if (group == QLatin1String("Location")) {

@@ -33,12 +33,12 @@ public:
     {
         painter->save();
         if (option.state & (QStyle::State_Selected | QStyle::State_MouseOver))
-            painter->fillRect(option.rect,
-                              QColor(0, 0x80, 0xBA, option.state & QStyle::State_Selected ? 40 : 18));
+            painter->fillRect(
+                option.rect, Theme::color(Theme::brandBlue, option.state & QStyle::State_Selected ? 40 : 18));
         const QRect text = option.rect.adjusted(16, 6, -16, -6);
         QFont title = Theme::font(Theme::bodyMediumSize + 1);
         painter->setFont(title);
-        painter->setPen(QColor(0x1C, 0x1B, 0x1F));
+        painter->setPen(Theme::color(Theme::onSurface));
         const QFontMetrics titleMetrics(title);
         painter->drawText(
             QRect(text.left(), text.top(), text.width(), titleMetrics.height()),
@@ -46,7 +46,7 @@ public:
             titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
         QFont subtitle = Theme::font(Theme::bodyMediumSize - 1);
         painter->setFont(subtitle);
-        painter->setPen(QColor(0x49, 0x45, 0x4F));
+        painter->setPen(Theme::color(Theme::onSurfaceVariant));
         const QFontMetrics subtitleMetrics(subtitle);
         painter->drawText(
             QRect(text.left(), text.bottom() - subtitleMetrics.height(), text.width(),
@@ -169,7 +169,7 @@ void SuggestionPopup::showError(const QString &text)
 {
     m_message->setText(text);
     m_message->setAccessibleName(text);
-    m_message->setStyleSheet(u"color: #B3261E;"_s);
+    m_message->setStyleSheet(u"color: "_s + Theme::css(Theme::errorText) + u";"_s);
     present(m_message);
 }
 
@@ -241,11 +241,11 @@ void SuggestionPopup::paintEvent(QPaintEvent *)
     for (int i = shadow; i > 0; --i) {
         QPainterPath edge;
         edge.addRoundedRect(card.adjusted(-i / 2.0, 0, i / 2.0, i), cornerRadius + i, cornerRadius + i);
-        painter.fillPath(edge, QColor(0, 0, 0, 10));
+        painter.fillPath(edge, Theme::color(Theme::black, 10));
     }
     QPainterPath path;
     path.addRoundedRect(card, cornerRadius, cornerRadius);
-    painter.fillPath(path, Qt::white);
+    painter.fillPath(path, Theme::color(Theme::white));
 }
 
 } // namespace vozurive

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/search/SearchParameterNames.h"
 #include "core/search/TypeaheadSuggestion.h"
 
 #include <QString>
@@ -27,6 +28,22 @@ inline const TypeaheadSuggestion *suggestionOf(const TypeaheadSelection &selecti
 {
     const auto *suggestion = std::get_if<SharedSuggestion>(&selection);
     return suggestion ? suggestion->get() : nullptr;
+}
+
+// Whether a filter option (a property and a value) is what the selection searches for: the keyword
+// text under "keyword", otherwise a suggestion whose search field is the property and whose match
+// text is the value.
+inline bool isTypeaheadSelection(const TypeaheadSelection &selection, const QString &property,
+                                 const QString &value)
+{
+    if (isAbsent(selection))
+        return false;
+    if (property == parameter::keyword) {
+        const auto *keyword = std::get_if<QString>(&selection);
+        return keyword && *keyword == value;
+    }
+    const TypeaheadSuggestion *suggestion = suggestionOf(selection);
+    return suggestion && suggestion->searchField() == property && suggestion->matchString() == value;
 }
 
 } // namespace vozurive

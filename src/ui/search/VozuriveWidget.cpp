@@ -3,9 +3,8 @@
 #include "core/log/CustomLogger.h"
 #include "core/log/ErrorGuard.h"
 #include "core/search/JsonValueText.h"
-#include "core/search/SearchOptions.h"
-#include "core/services/SearchDoctorsService.h"
-#include "core/services/SearchLocationsService.h"
+#include "core/search/ParameterChoice.h"
+#include "core/search/SearchOptionsForType.h"
 #include "ui/app/AppContext.h"
 #include "ui/app/PageRequests.h"
 #include "ui/cards/DoctorCard.h"
@@ -13,6 +12,7 @@
 #include "ui/search/FilterPanel.h"
 #include "ui/search/SearchStatusHeader.h"
 #include "ui/search/SearchTypeaheadWidget.h"
+#include "ui/search/VozuriveState.h"
 #include "ui/widgets/ChoiceDialog.h"
 #include "ui/widgets/CircularProgressIndicator.h"
 #include "ui/widgets/LazyCardList.h"
@@ -28,7 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString refreshContext = u"refreshMatches error: "_s;
 const QString clearFiltersContext = u"clearFilters error: "_s;
 
 // A choice's value as the dialogs compare it: texts as texts, whole numbers as numbers.
@@ -44,23 +43,24 @@ QVariant choiceValue(const Json &code)
 } // namespace
 
 VozuriveWidget::VozuriveWidget(VozuriveType type, const AppContext &context,
+                               std::shared_ptr<const SearchOptions> searchOptions,
                                ProfileImageType profileImageType, QWidget *parent)
     : QWidget(parent)
     , m_type(type)
     , m_context(context)
     , m_profileImageType(profileImageType)
+    , m_state(new VozuriveState(type, context.hostName, *context.http, std::move(searchOptions), this))
     , m_header(new SearchStatusHeader)
     , m_body(new QStackedWidget)
     , m_results(new LazyCardList)
     , m_loading(new QWidget)
 {
-    m_doctorParameters.initDefaults(m_context.searchOptions->doctorOptions());
-    m_locationParameters.initDefaults(m_context.searchOptions->locationOptions());
-
     m_typeahead = new SearchTypeaheadWidget(
         searchingDoctors(), searchingLocations(),
-        [this](TypeaheadSelection selection) { return typeaheadOptionSelected(std::move(selection)); },
-        u"Enter a keyword to search for "_s + searchType() + u"."_s, m_context);
+        [state = m_state](TypeaheadSelection selection) {
+            return state->typeaheadOptionSelected(std::move(selection));
+        },
+        u"Enter a keyword to search for "_s + m_state->searchType() + u"."_s, m_context);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -79,6 +79,10 @@ VozuriveWidget::VozuriveWidget(VozuriveType type, const AppContext &context,
     m_body->addWidget(m_loading);
     column->addWidget(m_body, 1);
 
+    connect(m_state, &VozuriveState::loadingChanged, this, &VozuriveWidget::showLoading);
+    connect(m_state, &VozuriveState::responseChanged, this, &VozuriveWidget::showMatches);
+    connect(m_state, &VozuriveState::searchFinished, this, &VozuriveWidget::searchFinished);
+
     connect(m_header, &SearchStatusHeader::countTapped, this, &VozuriveWidget::openResponseViewer);
     connect(m_header, &SearchStatusHeader::radiusTapped, this, [this] {
         clog().info(u"Search range miles tapped"_s);
@@ -94,350 +98,43 @@ VozuriveWidget::VozuriveWidget(VozuriveType type, const AppContext &context,
     });
     connect(m_header, &SearchStatusHeader::clearFiltersTapped, this, [this] {
         clog().info(u"Clear filters tapped"_s);
-        runGuarded(clearFiltersContext, clearFilters());
+        runGuarded(clearFiltersContext, m_state->clearFilters());
     });
 }
 
 VozuriveWidget::~VozuriveWidget() = default;
 
-QString VozuriveWidget::searchType() const
+void VozuriveWidget::showLoading(bool loading)
 {
-    return searchingDoctors() ? u"doctors"_s : u"locations"_s;
-}
-
-QString VozuriveWidget::kindWord() const
-{
-    return searchingDoctors() ? u"doctor"_s : u"location"_s;
-}
-
-SearchParameters &VozuriveWidget::searchParameters()
-{
-    return searchingDoctors() ? static_cast<SearchParameters &>(m_doctorParameters) : m_locationParameters;
-}
-
-const SearchParameters &VozuriveWidget::searchParameters() const
-{
-    return searchingDoctors() ? static_cast<const SearchParameters &>(m_doctorParameters)
-                              : m_locationParameters;
-}
-
-const SearchOptionsForType &VozuriveWidget::searchOptions() const
-{
-    return searchingDoctors() ? m_context.searchOptions->doctorOptions()
-                              : m_context.searchOptions->locationOptions();
-}
-
-const std::vector<SearchResponseFilters> &VozuriveWidget::filters() const
-{
-    static const std::vector<SearchResponseFilters> none;
-    return m_searchResponse ? m_searchResponse->filters() : none;
-}
-
-std::optional<QString> VozuriveWidget::sortOrder() const
-{
-    return m_searchResponse ? m_searchResponse->sortOrder() : std::nullopt;
-}
-
-std::optional<QString> VozuriveWidget::sortOrderCode() const
-{
-    return m_searchResponse ? m_searchResponse->sortOrderCode() : std::nullopt;
-}
-
-std::optional<qint64> VozuriveWidget::searchRangeMiles() const
-{
-    return m_searchResponse ? m_searchResponse->maxRadiusMiles() : std::nullopt;
-}
-
-int VozuriveWidget::matchCount() const
-{
-    if (searchingDoctors())
-        return m_doctorMatches ? int(m_doctorMatches->size()) : 0;
-    return m_locationMatches ? int(m_locationMatches->size()) : 0;
-}
-
-bool VozuriveWidget::showSearchStatus() const
-{
-    return searchingDoctors() ? m_doctorMatches.has_value() : m_locationMatches.has_value();
-}
-
-QString VozuriveWidget::semanticsLabelHeader() const
-{
-    const int count = matchCount();
-    QString label = count == 1 ? QString(u"1 "_s + kindWord() + u" within "_s)
-                               : QString(QString::number(count) + u" "_s + searchType() + u" within "_s);
-    // Without a radius or a sort order (the empty answer of a failed search) their parts are left out.
-    if (const auto radius = searchRangeMiles())
-        label += u" "_s + QString::number(*radius) + u" miles"_s;
-    if (const auto order = sortOrder())
-        label += u" ordered by "_s + *order;
-    return label;
-}
-
-int VozuriveWidget::filterCount() const
-{
-    const SearchFieldMappings &mappings = searchOptions().filterMapping();
-    const TypeaheadSuggestion *suggestion = suggestionOf(m_typeaheadSelection);
-    int count = 0;
-    for (const auto &[key, value] : searchParameters().properties().items()) {
-        const SearchFieldMap *map = mappings.find(QString::fromStdString(key));
-        if (map
-            && (map->filterType() == SearchResultFilterType::hidden
-                || map->filterType() == SearchResultFilterType::alias))
-            continue;
-        if (value.is_null())
-            continue;
-        if (value.is_array()) {
-            for (const Json &item : value) {
-                const QString text = jsonValueText(item);
-                if (text.isEmpty())
-                    continue;
-                // The value the chosen suggestion put there is the search itself, not a filter.
-                if (suggestion && map && suggestion->searchField() == map->clientProperty()
-                    && suggestion->matchString() == text)
-                    continue;
-                ++count;
-            }
-        } else if (value.is_boolean()) {
-            count += value.get<bool>() ? 1 : 0;
-        } else {
-            ++count;
-        }
-    }
-    return count;
-}
-
-bool VozuriveWidget::anyDisplayFilters() const
-{
-    for (const SearchResponseFilters &filter : filters()) {
-        if (filter.shouldDisplay())
-            return true;
-    }
-    return false;
-}
-
-QCoro::Task<> VozuriveWidget::typeaheadOptionSelected(TypeaheadSelection selection)
-{
-    if (!isAbsent(m_typeaheadSelection) && !(m_typeaheadSelection == selection))
-        resetSearchParameters();
-    if (searchingDoctors())
-        co_await doctorTypeaheadOptionSelected(std::move(selection));
-    else
-        co_await locationTypeaheadOptionSelected(std::move(selection));
-}
-
-QCoro::Task<> VozuriveWidget::doctorTypeaheadOptionSelected(TypeaheadSelection selection)
-{
-    return selectForKind(std::move(selection));
-}
-
-QCoro::Task<> VozuriveWidget::locationTypeaheadOptionSelected(TypeaheadSelection selection)
-{
-    return selectForKind(std::move(selection));
-}
-
-QCoro::Task<> VozuriveWidget::selectForKind(TypeaheadSelection selection)
-{
-    const QString kind = kindWord();
-    try {
-        const auto *keyword = std::get_if<QString>(&selection);
-        if (isAbsent(selection) || (keyword && keyword->isEmpty())) {
-            clog().info(u"Typeahead selected "_s + kind + u": null, clearing search results"_s);
-            m_typeaheadSelection = std::monostate {};
-            setSearchResponse(std::nullopt);
-            co_return;
-        }
-        if (keyword) {
-            clog().info(u"Typeahead selected "_s + kind + u" keyword: "_s + *keyword);
-            m_typeaheadSelection = selection;
-            searchParameters().set(u"keyword"_s, Json(keyword->toStdString()));
-        } else {
-            const TypeaheadSuggestion &suggestion = *suggestionOf(selection);
-            clog().info(u"Typeahead selected "_s + kind + u": "_s + suggestion.toString());
-            m_typeaheadSelection = selection;
-            searchParameters().loadFromSuggestion(suggestion);
-        }
-        if (searchingDoctors())
-            searchParameters().set(u"myProviders"_s, Json::array({ "5990" }));
-        co_await refreshMatches();
-    } catch (const std::exception &error) {
-        clog().error(kind + u"TypeaheadOptionSelected error: "_s + QString::fromUtf8(error.what()), error);
-        throw;
-    }
-}
-
-QCoro::Task<std::optional<SearchResponse>> VozuriveWidget::getDoctorMatches()
-{
-    return runSearch();
-}
-
-QCoro::Task<std::optional<SearchResponse>> VozuriveWidget::getLocationMatches()
-{
-    return runSearch();
-}
-
-QCoro::Task<std::optional<SearchResponse>> VozuriveWidget::runSearch()
-{
-    QPointer<VozuriveWidget> self(this);
-    // Only the latest of overlapping searches is shown.
-    const quint64 search = ++m_searchGeneration;
-    setLoading(true);
-    const QString word = searchingDoctors() ? u"Doctor"_s : u"Location"_s;
-    std::optional<SearchResponse> response;
-    if (searchParameters().hasData()) {
-        clog().info(word + u" search parameters: "_s + searchParameters().toString());
-        try {
-            if (searchingDoctors()) {
-                SearchDoctorsService service(m_context.hostName, *m_context.http);
-                response = co_await service.getMatches(m_doctorParameters, searchOptions());
-            } else {
-                SearchLocationsService service(m_context.hostName, *m_context.http);
-                response = co_await service.getMatches(m_locationParameters, searchOptions());
-            }
-        } catch (...) {
-            // The panel keeps what it showed before the search.
-            if (self && search == m_searchGeneration)
-                setLoading(false);
-            throw;
-        }
-        if (!self)
-            co_return response;
-    } else {
-        clog().info(word + u" search parameters: No data"_s);
-    }
-    if (search == m_searchGeneration) {
-        setSearchResponse(response);
-        setLoading(false);
-        emit searchFinished();
-    }
-    co_return response;
-}
-
-QCoro::Task<> VozuriveWidget::refreshMatches()
-{
-    // Each search awaited on its own statement: GCC 12 destroys the temporary of a conditional
-    // co_await expression twice.
-    if (searchingDoctors())
-        co_await getDoctorMatches();
-    else
-        co_await getLocationMatches();
-}
-
-void VozuriveWidget::resetSearchParameters()
-{
-    SearchParameters &parameters = searchParameters();
-    parameters.clear();
-    parameters.initDefaults(searchOptions());
-}
-
-void VozuriveWidget::setLoading(bool loading)
-{
-    m_loadingData = loading;
     m_body->setCurrentWidget(loading ? m_loading : static_cast<QWidget *>(m_results));
-}
-
-void VozuriveWidget::setSearchResponse(std::optional<SearchResponse> response)
-{
-    m_searchResponse = std::move(response);
-    if (!m_searchResponse) {
-        resetSearchParameters();
-        if (searchingDoctors())
-            setDoctorMatches(std::nullopt);
-        else
-            setLocationMatches(std::nullopt);
-    } else if (searchingDoctors()) {
-        setDoctorMatches(m_searchResponse->doctors());
-    } else {
-        setLocationMatches(m_searchResponse->locations());
-    }
-}
-
-void VozuriveWidget::setDoctorMatches(std::optional<std::vector<Doctor>> matches)
-{
-    clog().info(matches ? u"Found "_s + QString::number(matches->size()) + u" doctor matches"_s
-                        : u"Clearing doctor matches"_s);
-    m_doctorMatches = std::move(matches);
-    showMatches();
-}
-
-void VozuriveWidget::setLocationMatches(std::optional<std::vector<Location>> matches)
-{
-    clog().info(matches ? u"Found "_s + QString::number(matches->size()) + u" location matches"_s
-                        : u"Clearing location matches"_s);
-    m_locationMatches = std::move(matches);
-    showMatches();
 }
 
 void VozuriveWidget::showMatches()
 {
-    m_results->setItems(matchCount(), [this](int index, QWidget *parent) -> QWidget * {
+    m_results->setItems(m_state->matchCount(), [this](int index, QWidget *parent) -> QWidget * {
+        const auto at = std::size_t(index);
         if (searchingDoctors())
-            return new DoctorCard((*m_doctorMatches)[std::size_t(index)], m_profileImageType, m_context,
-                                  parent);
-        return new LocationCard((*m_locationMatches)[std::size_t(index)], m_profileImageType, m_context,
-                                parent);
+            return new DoctorCard((*m_state->doctorMatches())[at], m_profileImageType, m_context, parent);
+        return new LocationCard((*m_state->locationMatches())[at], m_profileImageType, m_context, parent);
     });
     refreshHeader();
 }
 
 void VozuriveWidget::refreshHeader()
 {
-    m_header->setVisible(showSearchStatus());
-    if (!showSearchStatus())
+    const bool show = m_state->showSearchStatus();
+    m_header->setVisible(show);
+    if (!show)
         return;
     SearchStatusHeader::Status status;
-    status.searchType = searchType();
-    status.matchCount = matchCount();
-    status.radiusMiles = searchRangeMiles();
-    status.sortDescription = sortOrder();
-    status.filterCount = filterCount();
-    status.offerFilters = anyDisplayFilters();
-    status.accessibleLabel = semanticsLabelHeader();
+    status.searchType = m_state->searchType();
+    status.matchCount = m_state->matchCount();
+    status.radiusMiles = m_state->searchRangeMiles();
+    status.sortDescription = m_state->sortOrder();
+    status.filterCount = m_state->filterCount();
+    status.offerFilters = m_state->anyDisplayFilters();
+    status.accessibleLabel = m_state->semanticsLabelHeader();
     m_header->setStatus(status);
-}
-
-bool VozuriveWidget::isTypeaheadSelection(const QString &property, const QString &value) const
-{
-    if (isAbsent(m_typeaheadSelection))
-        return false;
-    if (property == QLatin1String("keyword")) {
-        const auto *keyword = std::get_if<QString>(&m_typeaheadSelection);
-        return keyword && *keyword == value;
-    }
-    const TypeaheadSuggestion *suggestion = suggestionOf(m_typeaheadSelection);
-    return suggestion && suggestion->searchField() == property && suggestion->matchString() == value;
-}
-
-bool VozuriveWidget::boolOptionSelected(const SearchResponseFilters &filter) const
-{
-    const Json &value = searchParameters()[filter.clientProperty()];
-    return filter.criteriaProperty().has_value() && value.is_boolean() && value.get<bool>();
-}
-
-bool VozuriveWidget::multiOptionSelected(const SearchResponseFilters &group, const QString &value) const
-{
-    const Json &current = searchParameters()[group.clientProperty()];
-    if (!current.is_array())
-        return false;
-    const std::string wanted = value.toStdString();
-    for (const Json &item : current) {
-        if (item.is_string() && item.get<std::string>() == wanted)
-            return true;
-    }
-    return false;
-}
-
-QCoro::Task<> VozuriveWidget::clearFilters()
-{
-    const TypeaheadSelection remembered = m_typeaheadSelection;
-    setSearchResponse(std::nullopt);
-    co_await typeaheadOptionSelected(remembered);
-}
-
-void VozuriveWidget::applyParameter(const QString &property, Json value)
-{
-    searchParameters().set(property, std::move(value));
-    closeFilterPanel();
-    runGuarded(refreshContext, refreshMatches());
 }
 
 void VozuriveWidget::openFilterPanel()
@@ -445,10 +142,18 @@ void VozuriveWidget::openFilterPanel()
     if (m_filterPanel)
         return;
     guarded(u"filterUI error: "_s, [this] {
-        auto *sheet = new FilterPanel(*this);
+        auto *sheet = new FilterPanel(m_state->filterSnapshot());
         m_filterPanel = new SlideOverlay(SlideOverlay::Edge::right, sheet, window(), std::nullopt);
         m_filterPanel->setDeleteWhenClosed(true);
         connect(sheet, &FilterPanel::closeRequested, this, &VozuriveWidget::closeFilterPanel);
+        connect(sheet, &FilterPanel::parameterChosen, this,
+                [this](const QString &property, const ParameterChoice &choice) {
+                    // Copied: closing the sheet may end the emitter that holds the arguments.
+                    const QString name = property;
+                    const ParameterChoice chosen = choice;
+                    closeFilterPanel();
+                    m_state->choose(name, chosen);
+                });
         m_filterPanel->open();
     });
 }
@@ -467,14 +172,14 @@ void VozuriveWidget::closeFilterPanel()
 void VozuriveWidget::openSortDialog()
 {
     std::vector<ChoiceDialog::Choice> choices;
-    for (const SearchOption &option : searchOptions().sortOptions())
+    for (const SearchOption &option : m_state->searchOptions().sortOptions())
         choices.push_back({ option.shortDescription(), choiceValue(option.code()) });
-    const auto code = sortOrderCode();
-    auto *dialog = new ChoiceDialog(u"Order "_s + searchType() + u" by"_s, choices,
+    const auto code = m_state->sortOrderCode();
+    auto *dialog = new ChoiceDialog(u"Order "_s + m_state->searchType() + u" by"_s, choices,
                                     code ? QVariant(*code) : QVariant(), this);
     connect(dialog, &ChoiceDialog::choiceChanged, this, [this](const QVariant &value) {
         if (value.isValid())
-            applyParameter(u"sortByCode"_s, Json(value.toString().toStdString()));
+            m_state->chooseSortOrder(value.toString());
     });
     dialog->open();
 }
@@ -482,26 +187,27 @@ void VozuriveWidget::openSortDialog()
 void VozuriveWidget::openRadiusDialog()
 {
     std::vector<ChoiceDialog::Choice> choices;
-    for (const SearchOption &option : searchOptions().distanceOptions()) {
+    for (const SearchOption &option : m_state->searchOptions().distanceOptions()) {
         const QVariant value = choiceValue(option.code());
         choices.push_back({ value.toString() + u" miles"_s, value });
     }
-    const auto radius = searchRangeMiles();
-    auto *dialog = new ChoiceDialog(u"Search for "_s + searchType() + u" within"_s, choices,
+    const auto radius = m_state->searchRangeMiles();
+    auto *dialog = new ChoiceDialog(u"Search for "_s + m_state->searchType() + u" within"_s, choices,
                                     radius ? QVariant::fromValue(*radius) : QVariant(), this);
     connect(dialog, &ChoiceDialog::choiceChanged, this, [this](const QVariant &value) {
         if (value.isValid())
-            applyParameter(u"maxRadiusMiles"_s, Json(value.toLongLong()));
+            m_state->chooseRadius(value.toLongLong());
     });
     dialog->open();
 }
 
 void VozuriveWidget::openResponseViewer()
 {
-    if (!m_searchResponse || !m_context.pages)
+    const auto &response = m_state->searchResponse();
+    if (!response || !m_context.pages)
         return;
-    m_context.pages->requestRawAnswer(m_searchResponse->responseJson(),
-                                      u"Search "_s + searchType() + u" response"_s);
+    m_context.pages->requestRawAnswer(response->responseJson(),
+                                      u"Search "_s + m_state->searchType() + u" response"_s);
 }
 
 void VozuriveWidget::focusSearch()

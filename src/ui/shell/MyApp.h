@@ -27,7 +27,7 @@ public:
     ~MyApp() override;
 
     const PackageInfo &packageInfo() const { return m_packageInfo; }
-    AppContext &context() { return m_context; }
+    const AppContext &context() const { return m_context; }
     Navigator *navigator() const { return m_navigator; }
     PageRouter *router() const { return m_router; }
     SearchMatches *home() const { return m_home; }

@@ -80,12 +80,21 @@ void Theme::setPixelSize(QFont &font, qreal pixelSize)
     font.setPointSizeF(pixelSize / pixelsPerPoint);
 }
 
+QString Theme::css(const QColor &color)
+{
+    if (color.alpha() == 255)
+        return color.name(QColor::HexRgb).toUpper();
+    return u"rgba(%1, %2, %3, %4)"_s.arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
+}
+
 QString Theme::appBarButtonStyleSheet(int diameter)
 {
     return u"QToolButton { border: none; border-radius: %1px; background: transparent; }"
-           "QToolButton:hover { background: rgba(255, 255, 255, 40); }"
-           "QToolButton:focus { background: rgba(255, 255, 255, 56); }"
-           "QToolButton:pressed { background: rgba(255, 255, 255, 80); }"_s.arg(diameter / 2);
+           "QToolButton:hover { background: %2; }"
+           "QToolButton:focus { background: %3; }"
+           "QToolButton:pressed { background: %4; }"_s.arg(QString::number(diameter / 2),
+                                                           css(color(white, 40)), css(color(white, 56)),
+                                                           css(color(white, 80)));
 }
 
 void Theme::apply(QApplication &application)

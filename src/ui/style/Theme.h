@@ -21,8 +21,23 @@ public:
     static constexpr QRgb linkBlue = 0xFF027DB3; // links and addresses
     static constexpr QRgb screenBackground = 0xFFE0E0E0; // home screen background
     static constexpr QRgb chipFill = 0xFFB7CFD9; // indicator chips
-    static constexpr QRgb grey500 = 0xFF9E9E9E; // chip outline
+    static constexpr QRgb grey500 = 0xFF9E9E9E; // chip outline, header rules
     static constexpr QRgb jsonBackground = 0xFF1E1E1E; // JSON viewer
+    static constexpr QRgb white = 0xFFFFFFFF; // text and icons on the app bar, sheets, cards
+    static constexpr QRgb white70 = 0xB2FFFFFF; // unselected tabs: white at 70 % opacity
+    static constexpr QRgb black = 0xFF000000; // chip and bullet texts, status header words
+    static constexpr QRgb drawerHeaderRed = 0xFFFF0000; // side menu header
+    static constexpr QRgb menuHover = 0xFFEAF3F8; // hovered or focused side menu entry
+    static constexpr QRgb onSurface = 0xFF1C1B1F; // main text of suggestion rows
+    static constexpr QRgb onSurfaceVariant = 0xFF49454F; // secondary text and icons of the search field
+    static constexpr QRgb fieldOutline = 0xFF79747E; // search field border
+    static constexpr QRgb errorText = 0xFFB3261E; // messages in the suggestion list
+    static constexpr QRgb failedText = 0xFFB00020; // a row that could not be built
+    static constexpr QRgb accentRed = 0xFFE53935; // favourite heart, layout outlines
+    static constexpr QRgb chevronGrey = 0xFF5F6368; // a card's forward arrow
+    static constexpr QRgb focusedCard = 0xFFE6F1F7; // a card with keyboard focus
+    static constexpr QRgb imagePlaceholder = 0xFFEEEEEE; // a photo not loaded yet
+    static constexpr QRgb starAmber = 0xFFFFC107; // rating stars
 
     // Text sizes in logical pixels.
     static constexpr qreal bodyMediumSize = 14;
@@ -49,6 +64,16 @@ public:
     static void apply(QApplication &application);
 
     static QColor color(QRgb argb) { return QColor::fromRgba(argb); }
+    // A named colour at another opacity (alpha 0 to 255).
+    static QColor color(QRgb argb, int alpha)
+    {
+        QColor result = QColor::fromRgba(argb);
+        result.setAlpha(alpha);
+        return result;
+    }
+    // A colour as a style sheet writes it: "#RRGGBB" when opaque, else "rgba(r, g, b, a)".
+    static QString css(const QColor &color);
+    static QString css(QRgb argb) { return css(color(argb)); }
 };
 
 } // namespace vozurive

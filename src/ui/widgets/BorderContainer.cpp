@@ -1,6 +1,7 @@
 #include "ui/widgets/BorderContainer.h"
 
 #include "core/log/CustomLogger.h"
+#include "ui/style/Theme.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -76,7 +77,7 @@ void BorderContainer::paintEvent(QPaintEvent *)
         return;
     // The debug outline runs along the padding box (inside the margin).
     QPainter painter(this);
-    painter.setPen(QPen(QColor(0xE5, 0x39, 0x35), 1, Qt::DashLine));
+    painter.setPen(QPen(Theme::color(Theme::accentRed), 1, Qt::DashLine));
     painter.drawRect(QRectF(rect().marginsRemoved(m_options.margin)).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 

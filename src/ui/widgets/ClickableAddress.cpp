@@ -109,7 +109,7 @@ QWidget *errorPlaceholder(const QString &message)
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
     QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x20));
+    palette.setColor(QPalette::WindowText, Theme::color(Theme::failedText));
     text->setPalette(palette);
     return text;
 }

@@ -48,7 +48,7 @@ void IndicatorChip::paint(QPainter &painter, const QRectF &box, const QString &l
     painter.setPen(QPen(Theme::color(Theme::grey500), 1));
     painter.setBrush(Theme::color(Theme::chipFill));
     painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
-    painter.setPen(Qt::black);
+    painter.setPen(Theme::color(Theme::black));
     painter.setFont(font);
     painter.drawText(box, Qt::AlignCenter, label);
     painter.restore();

@@ -35,7 +35,7 @@ PageAppBar::PageAppBar(const QString &title, QWidget *parent)
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_back);
     row->addWidget(m_title, 1, Qt::AlignVCenter);
-    setColors(Qt::white, Theme::color(Theme::brandBlue));
+    setColors(Theme::color(Theme::white), Theme::color(Theme::brandBlue));
     connect(m_back, &QToolButton::clicked, this, &PageAppBar::backRequested);
     for (const QKeySequence &keys : { QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left) }) {
         auto *shortcut = new QShortcut(keys, this);

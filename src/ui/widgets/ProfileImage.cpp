@@ -1,6 +1,7 @@
 #include "ui/widgets/ProfileImage.h"
 
 #include "ui/platform/ImageLoader.h"
+#include "ui/style/Theme.h"
 
 #include <QHash>
 #include <QPainter>
@@ -59,7 +60,7 @@ void ProfileImage::paintCover(QPainter &painter, const QRectF &target) const
         return;
     }
     if (m_photo.isNull()) {
-        painter.fillRect(target, QColor(0xEE, 0xEE, 0xEE));
+        painter.fillRect(target, Theme::color(Theme::imagePlaceholder));
         return;
     }
     const QSizeF covered = QSizeF(m_photo.size()).scaled(target.size(), Qt::KeepAspectRatioByExpanding);

@@ -1,5 +1,6 @@
 #include "ui/widgets/SquareAvatar.h"
 
+#include "ui/style/Theme.h"
 #include "ui/widgets/ProfileImage.h"
 
 #include <QPainter>
@@ -41,7 +42,7 @@ void SquareAvatar::paint(QPainter &painter, const QRectF &square, const ProfileI
     painter.setPen(Qt::NoPen);
     painter.setBrush(shadow);
     painter.drawRoundedRect(square.adjusted(-1, 0, 1, 2), cornerRadius + 1, cornerRadius + 1);
-    painter.setBrush(Qt::white);
+    painter.setBrush(Theme::color(Theme::white));
     painter.drawRoundedRect(square, cornerRadius, cornerRadius);
     if (image) {
         QPainterPath clip;

@@ -1,5 +1,7 @@
 #include "ui/widgets/StarRatingBar.h"
 
+#include "ui/style/Theme.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -44,7 +46,7 @@ StarRatingBar::StarRatingBar(double rating, qreal starSize, QWidget *parent)
 
 QColor StarRatingBar::starColor()
 {
-    return QColor(0xFF, 0xC1, 0x07); // amber
+    return Theme::color(Theme::starAmber);
 }
 
 void StarRatingBar::setRating(double rating)

@@ -1,0 +1,23 @@
+#include "support/Fixtures.h"
+
+#include <QFile>
+#include <QtGlobal>
+
+namespace vozurive::test {
+
+using namespace Qt::StringLiterals;
+
+QByteArray fixtureBytes(const QString &path)
+{
+    QFile file(QStringLiteral(VOZURIVE_FIXTURES_DIR) + u'/' + path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot open fixture %s", qPrintable(file.fileName()));
+    return file.readAll();
+}
+
+Json fixtureJson(const QString &path)
+{
+    return Json::parse(fixtureBytes(path).toStdString());
+}
+
+} // namespace vozurive::test

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/json/Json.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The one loader of the files under tests/fixtures.
+namespace vozurive::test {
+
+// The bytes of a fixture, named by its path below tests/fixtures ("records/doctor-search.json").
+// A missing fixture stops the test program.
+QByteArray fixtureBytes(const QString &path);
+// The fixture decoded as JSON.
+Json fixtureJson(const QString &path);
+
+} // namespace vozurive::test
