@@ -10,6 +10,9 @@ target_compile_definitions(vozurive_common INTERFACE
   QT_USE_QSTRINGBUILDER
   QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 if(VOZURIVE_SANITIZE)
-  target_compile_options(vozurive_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  # GCC's -Wmaybe-uninitialized misfires on code instrumented by the sanitizers (in <regex>, for
+  # one), and the warnings are errors.
+  target_compile_options(vozurive_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   target_link_options(vozurive_common INTERFACE -fsanitize=address,undefined)
 endif()

@@ -102,12 +102,40 @@ private Q_SLOTS:
         QTest::newRow("soonest impossible date")
             << u"/calculated_soonest/soonest_new_patient"_qs << u"\"2024-02-30T10:00:00Z\""_qs
             << u"soonest_new_patient"_qs;
+        QTest::newRow("soonest basic form with a bad month")
+            << u"/calculated_soonest/soonest_new_patient"_qs << u"\"20241315T173000Z\""_qs
+            << u"soonest_new_patient"_qs;
+        QTest::newRow("soonest basic form cut short") << u"/calculated_soonest/soonest_new_patient"_qs
+                                                      << u"\"20240115T17\""_qs << u"soonest_new_patient"_qs;
         QTest::newRow("calculated_soonest as text")
             << u"/calculated_soonest"_qs << u"\"2024-07-15\""_qs << u"calculated_soonest"_qs;
         QTest::newRow("contact_info as list") << u"/contact_info"_qs << u"[]"_qs << u"contact_info"_qs;
         QTest::newRow("phone number as number")
             << u"/contact_info/phone_number"_qs << u"5625550100"_qs << u"phone_number"_qs;
         QTest::newRow("address as text") << u"/address"_qs << u"\"100 Ocean Blvd\""_qs << u"address"_qs;
+    }
+
+    void readsIsoDateTimesInBothForms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");
+        const QDateTime at1730(QDate(2024, 1, 15), QTime(17, 30), Qt::UTC);
+        QTest::newRow("extended") << u"2024-01-15T17:30:00Z"_qs << at1730;
+        QTest::newRow("basic") << u"20240115T173000Z"_qs << at1730;
+        QTest::newRow("basic without seconds") << u"20240115T1730Z"_qs << at1730;
+        QTest::newRow("basic with fraction") << u"20240115T173000.250Z"_qs << at1730.addMSecs(250);
+        QTest::newRow("basic with offset") << u"20240115T093000-0800"_qs << at1730;
+        QTest::newRow("basic with hour offset") << u"20240115T183000+01"_qs << at1730;
+    }
+
+    void readsIsoDateTimesInBothForms()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        const Doctor doctor = Doctor::fromJson(
+            std::nullopt,
+            withValue(searchDoctor(), u"/calculated_soonest/soonest_new_patient"_qs, u'"' + text + u'"'));
+        QCOMPARE(doctor.soonestNewPatient(), expected);
     }
 
     void badSearchResultsFail()

@@ -74,6 +74,49 @@ private Q_SLOTS:
         }
     }
 
+    void integersOutside64BitsAreTypeErrors()
+    {
+        const Json object = Json::parse(
+            R"({"big": 9223372036854775808, "max": 9223372036854775807, "min": -9223372036854775808})");
+        QCOMPARE(optionalInt(object, "max"), std::optional(std::numeric_limits<qint64>::max()));
+        QCOMPARE(optionalInt(object, "min"), std::optional(std::numeric_limits<qint64>::min()));
+        QVERIFY_THROWS_EXCEPTION(JsonReadError, optionalInt(object, "big"));
+        QCOMPARE(int64Of(object["big"]), std::nullopt);
+    }
+
+    // No text read from an answer is longer than maxTextLength; a longer one ends in "…".
+    void textsAreBounded_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("length");
+        QTest::newRow("short") << u"Cardiology"_qs << qsizetype(10);
+        QTest::newRow("exactly the limit") << QString(maxTextLength, u'a') << maxTextLength;
+        QTest::newRow("one over") << QString(maxTextLength + 1, u'a') << maxTextLength;
+        QTest::newRow("a megabyte") << QString(1'000'000, u'a') << maxTextLength;
+        QTest::newRow("wide characters") << QString(maxTextLength * 2, QChar(0x00E9)) << maxTextLength;
+        // A pair of surrogates is never split at the cut.
+        QTest::newRow("surrogate pairs")
+            << QString::fromUcs4(std::u32string(maxTextLength, U'\U0001F600').c_str()) << maxTextLength - 1;
+    }
+
+    void textsAreBounded()
+    {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, length);
+        Json object = Json::object();
+        object["t"] = text.toStdString();
+        object["l"] = Json::array({ text.toStdString() });
+        for (const QString &read : { requiredText(object, "t"), textList(object, "l").constFirst() }) {
+            QCOMPARE(read.size(), length);
+            if (text.size() <= maxTextLength) {
+                QCOMPARE(read, text);
+            } else {
+                QVERIFY(read.endsWith(u'…'));
+                QVERIFY(text.startsWith(read.chopped(1)));
+            }
+        }
+    }
+
     void optionalNullWritesBack()
     {
         QCOMPARE(orNull(std::optional<QString>()), Json(nullptr));

@@ -87,6 +87,33 @@ private Q_SLOTS:
             << u"/matches/1/distance"_qs << u"4"_qs << u"\"distance\": expected a double, got integer 4"_qs;
         QTest::newRow("filter counts not a list")
             << u"/filter_counts"_qs << u"{}"_qs << u"\"filter_counts\": expected a list, got an object"_qs;
+        QTest::newRow("radius past 64 bits") << u"/criteria/max_radius_miles"_qs << u"1e300"_qs
+                                             << u"\"max_radius_miles\": out of range, got double 1e+300"_qs;
+        QTest::newRow("radius past the largest integer")
+            << u"/criteria/max_radius_miles"_qs << u"18446744073709551615"_qs
+            << u"\"max_radius_miles\": out of range, got integer 18446744073709551615"_qs;
+    }
+
+    void radiusReadsWholeNumbersOnly_data()
+    {
+        QTest::addColumn<QString>("radius");
+        QTest::addColumn<std::optional<qint64>>("miles");
+        QTest::newRow("integer") << u"25"_qs << std::optional<qint64>(25);
+        QTest::newRow("whole double") << u"25.0"_qs << std::optional<qint64>(25);
+        QTest::newRow("largest integer")
+            << u"9223372036854775807"_qs << std::optional<qint64>(std::numeric_limits<qint64>::max());
+        QTest::newRow("fraction") << u"2.5"_qs << std::optional<qint64>();
+        QTest::newRow("text") << u"\"25\""_qs << std::optional<qint64>();
+    }
+
+    void radiusReadsWholeNumbersOnly()
+    {
+        QFETCH(QString, radius);
+        QFETCH(std::optional<qint64>, miles);
+        Json body = searchFixture(u"doctor-search-answer.json"_qs);
+        body["criteria"]["max_radius_miles"] = Json::parse(radius.toStdString());
+        QCOMPARE(SearchResponse::fromJson(std::nullopt, SearchResponseType::doctors, body).maxRadiusMiles(),
+                 miles);
     }
 
     void malformedAnswer()

@@ -85,6 +85,10 @@ private Q_SLOTS:
             << QByteArray(
                    R"({"clientProperty": "p", "description": "P", "filterType": "pickOne", "options": {"a": 1.0}})")
             << u"\"options\": expected an integer count for \"a\", got double 1.0"_qs;
+        QTest::newRow("count past 64 bits")
+            << QByteArray(R"({"clientProperty": "p", "description": "P", "filterType": "pickOne",
+                             "options": {"a": 9223372036854775808}})")
+            << u"\"options\": expected an integer count for \"a\", got integer 9223372036854775808"_qs;
         QTest::newRow("no options") << QByteArray(
             R"({"clientProperty": "p", "description": "P", "filterType": "pickOne"})")
                                     << u"\"options\": missing required object"_qs;

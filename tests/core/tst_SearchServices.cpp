@@ -1,6 +1,7 @@
 #include "SearchFixtures.h"
 #include "core/json/JsonReadError.h"
 #include "core/log/VozuriveError.h"
+#include "core/services/JsonRequest.h"
 #include "core/services/SearchDetailService.h"
 #include "core/services/SearchDoctorsService.h"
 #include "core/services/SearchLocationsService.h"
@@ -14,6 +15,8 @@
 
 using namespace vozurive;
 using Response = test::ScriptedHttpServer::Response;
+
+Q_DECLARE_METATYPE(vozurive::ServiceFailure::Kind)
 
 namespace {
 
@@ -62,6 +65,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        m_http.setTransferTimeout(0);
         // Closing the kept-alive connections first lets the server stop at once.
         m_http.clearConnectionCache();
         m_server.reset();
@@ -84,6 +88,7 @@ private Q_SLOTS:
         const SearchResponse response = test::awaitResult(std::move(task));
 
         QCOMPARE(response.matchCount(), 2);
+        QVERIFY(!response.failure());
         // The records were read with the keyword of the request: specialties that hold it come first.
         QCOMPARE(response.doctors()[0].specialties(),
                  (QStringList { "Cardiology", "Pediatric Cardiology", "Family Medicine" }));
@@ -127,21 +132,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("errorType");
+        QTest::addColumn<ServiceFailure::Kind>("failure");
+        using enum ServiceFailure::Kind;
         for (const QString &kind : { u"doctors"_qs, u"locations"_qs }) {
             const QByteArray k = kind.toLatin1();
             QTest::addRow("%s: status 500", k.constData())
-                << kind << 500 << QByteArray(R"({"matches": []})") << u"InternalServerError"_qs;
+                << kind << 500 << QByteArray(R"({"matches": []})") << u"InternalServerError"_qs << httpStatus;
             QTest::addRow("%s: status 404", k.constData())
-                << kind << 404 << QByteArray("{}") << u"ContentNotFoundError"_qs;
+                << kind << 404 << QByteArray("{}") << u"ContentNotFoundError"_qs << httpStatus;
             QTest::addRow("%s: no connection", k.constData())
-                << kind << 0 << QByteArray() << u"ConnectionRefusedError"_qs;
+                << kind << 0 << QByteArray() << u"ConnectionRefusedError"_qs << unreachable;
             QTest::addRow("%s: error object", k.constData())
-                << kind << 200 << QByteArray(R"({"error": "bad keyword"})") << QString();
+                << kind << 200 << QByteArray(R"({"error": "bad keyword"})") << QString() << unreadableAnswer;
             QTest::addRow("%s: list body", k.constData())
-                << kind << 200 << QByteArray(R"([{"matches": []}])") << QString();
+                << kind << 200 << QByteArray(R"([{"matches": []}])") << QString() << unreadableAnswer;
             QTest::addRow("%s: not JSON", k.constData())
-                << kind << 200 << QByteArray("<html>matches</html>") << QString();
-            QTest::addRow("%s: empty body", k.constData()) << kind << 200 << QByteArray() << QString();
+                << kind << 200 << QByteArray("<html>matches</html>") << QString() << unreadableAnswer;
+            QTest::addRow("%s: empty body", k.constData())
+                << kind << 200 << QByteArray() << QString() << unreadableAnswer;
         }
     }
 
@@ -151,6 +159,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, errorType);
+        QFETCH(ServiceFailure::Kind, failure);
         test::ScriptedHttpServer &server = *m_server;
         const std::string path = kind == u"doctors" ? kDoctorsPath : kLocationsPath;
         server.on(path, Response { status, body.toStdString() });
@@ -170,6 +179,13 @@ private Q_SLOTS:
         QVERIFY(response.filters().empty());
         QCOMPARE(response.criteria(), Json::object());
         QCOMPARE(response.responseJson(), Json::object());
+        // The caller can tell the failure from an answer without matches.
+        QVERIFY(response.failure());
+        QCOMPARE(response.failure()->kind, failure);
+        QCOMPARE(response.failure()->httpStatus,
+                 status == 0 || failure != ServiceFailure::Kind::httpStatus ? std::nullopt
+                                                                            : std::optional(status));
+        QVERIFY(!response.failure()->message.isEmpty());
         const QStringList errors = errorLines(log);
         if (errorType.isEmpty()) {
             QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
@@ -213,12 +229,122 @@ private Q_SLOTS:
         QVERIFY(server.requestsTo(kLocationsPath).empty());
     }
 
+    // Hostile or broken answers end as failures the caller can see, or as read errors, and never
+    // hang, crash or leave loopback.
+    void hostileAnswers_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>(
+            "outcome"); // a failure kind, "read" for a success, "throws" for a read error
+        QTest::addColumn<QString>("errorType");
+        for (const QString &service : { u"doctors"_qs, u"typeahead"_qs, u"detail"_qs }) {
+            const QByteArray k = service.toLatin1();
+            QTest::addRow("%s: answer over 16 MB", k.constData())
+                << service << u"huge"_qs << ServiceFailure::kindName(ServiceFailure::Kind::tooLarge)
+                << u"UnknownContentError"_qs;
+            QTest::addRow("%s: redirect to http on another host", k.constData())
+                << service << u"redirect away"_qs
+                << ServiceFailure::kindName(ServiceFailure::Kind::refusedRedirect)
+                << u"InsecureRedirectError"_qs;
+            QTest::addRow("%s: redirect within loopback", k.constData())
+                << service << u"redirect home"_qs << u"read"_qs << QString();
+            QTest::addRow("%s: stalled answer", k.constData())
+                << service << u"stall"_qs << ServiceFailure::kindName(ServiceFailure::Kind::timeout)
+                << u"TimeoutError"_qs;
+            QTest::addRow("%s: nested 100,000 levels deep", k.constData())
+                << service << u"deep"_qs << u"throws"_qs << QString();
+        }
+    }
+
+    void hostileAnswers()
+    {
+        QFETCH(QString, service);
+        QFETCH(QString, script);
+        QFETCH(QString, outcome);
+        QFETCH(QString, errorType);
+        test::ScriptedHttpServer &server = *m_server;
+        const std::string path = service == u"doctors" ? kDoctorsPath
+            : service == u"typeahead"                  ? kTypeaheadPath
+                                                       : kDetailPath;
+        const std::string goodAnswer = service == u"doctors"
+            ? R"({"matches": [], "duration": "1ms", "search_type": "doctors", "criteria": {}})"
+            : service == u"typeahead" ? R"({"typeahead_results": []})"
+                                      : R"({"id_type": null, "ID": "X", "detail": null})";
+        if (script == u"huge") {
+            std::string body =
+                R"({"matches": [], "pad": ")" + std::string(std::size_t(maxAnswerBytes), 'x') + "\"}";
+            server.on(path, Response { 200, std::move(body) });
+        } else if (script == u"redirect away") {
+            server.on(path,
+                      Response { 301, "", "text/plain", {}, { { "Location", "http://example.invalid/x" } } });
+        } else if (script == u"redirect home") {
+            server.on("/moved", Response { 200, goodAnswer });
+            server.on(path, Response { 302, "", "text/plain", {}, { { "Location", "/moved" } } });
+        } else if (script == u"stall") {
+            m_http.setTransferTimeout(200);
+            server.on(path,
+                      Response { 200, goodAnswer, "application/json", std::chrono::milliseconds(1500) });
+        } else {
+            server.on(path, Response { 200, std::string(100'000, '[') + std::string(100'000, ']') });
+        }
+        test::LogCapture log;
+        std::optional<ServiceFailure> failure;
+        try {
+            if (service == u"doctors") {
+                failure = test::awaitResult(SearchDoctorsService(server.baseUrl(), m_http)
+                                                .getMatches(SearchDoctorsParameters(), optionsWith("{}")))
+                              .failure();
+            } else if (service == u"typeahead") {
+                failure = test::awaitResult(TypeaheadService(server.baseUrl(), m_http)
+                                                .getTypeaheadAnswer(TypeaheadParameters(u"car"_qs)))
+                              .failure;
+            } else {
+                failure = test::awaitResult(SearchDetailService(server.baseUrl(), m_http)
+                                                .getSearchDetail(SearchDetailServiceParameters(u"X"_qs)))
+                              .failure();
+            }
+            QVERIFY2(outcome != u"throws", "the deep answer was read");
+        } catch (const JsonReadError &error) {
+            QCOMPARE(outcome, u"throws"_qs);
+            QCOMPARE(error.message(), u"the answer is nested deeper than 512 levels"_qs);
+        }
+        if (outcome == u"read") {
+            QVERIFY(!failure);
+            QCOMPARE(server.requestsTo("/moved").size(), 1u);
+        } else if (outcome != u"throws") {
+            QVERIFY(failure);
+            QCOMPARE(ServiceFailure::kindName(failure->kind), outcome);
+        }
+        const QStringList errors = errorLines(log);
+        if (errorType.isEmpty()) {
+            QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+        } else {
+            QCOMPARE(errors.size(), 1);
+            QCOMPARE(firstWord(errors[0]), errorType);
+            QCOMPARE(errors[0].section(u" => "_s, 0, 0), failure->message);
+        }
+    }
+
+    void typeaheadKeywordOfBlanksIsNotSent()
+    {
+        test::ScriptedHttpServer &server = *m_server;
+        server.on(kTypeaheadPath, Response { 200, R"({"typeahead_results": []})" });
+        const TypeaheadAnswer answer = test::awaitResult(
+            TypeaheadService(server.baseUrl(), m_http).getTypeaheadAnswer(TypeaheadParameters(u" \t  "_qs)));
+        QVERIFY(answer.suggestions.empty());
+        QVERIFY(!answer.failure);
+        QVERIFY(server.requests().empty());
+    }
+
     void typeahead_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("matches");
         QTest::addColumn<int>("errorLines");
+        QTest::addColumn<QString>("failure");
+        const QString unreadable = ServiceFailure::kindName(ServiceFailure::Kind::unreadableAnswer);
         const QByteArray suggestion = R"({"group_name": "specialties", "group_display_name": "Specialties",
             "match_string": "%1", "id": "s", "search_field": "specialties", "search_value": "v",
             "match_type_sequence": 2, "match_type": "specialty"})";
@@ -226,13 +352,14 @@ private Q_SLOTS:
             << 200
             << QByteArray(R"({"typeahead_results": [)") + QByteArray(suggestion).replace("%1", "Cardiology")
                 + "," + QByteArray(suggestion).replace("%1", "Cardiac Surgery") + R"(], "duration": "3ms"})"
-            << QStringList { "Cardiology", "Cardiac Surgery" } << 0;
-        QTest::newRow("empty list") << 200 << QByteArray(R"({"typeahead_results": []})") << QStringList()
-                                    << 0;
-        QTest::newRow("no results key") << 200 << QByteArray(R"({"results": []})") << QStringList() << 0;
-        QTest::newRow("not an object") << 200 << QByteArray("[]") << QStringList() << 0;
-        QTest::newRow("status 503") << 503 << QByteArray(R"({"typeahead_results": []})") << QStringList()
-                                    << 1;
+            << QStringList { "Cardiology", "Cardiac Surgery" } << 0 << QString();
+        QTest::newRow("empty list") << 200 << QByteArray(R"({"typeahead_results": []})") << QStringList() << 0
+                                    << QString();
+        QTest::newRow("no results key")
+            << 200 << QByteArray(R"({"results": []})") << QStringList() << 0 << unreadable;
+        QTest::newRow("not an object") << 200 << QByteArray("[]") << QStringList() << 0 << unreadable;
+        QTest::newRow("status 503") << 503 << QByteArray(R"({"typeahead_results": []})") << QStringList() << 1
+                                    << ServiceFailure::kindName(ServiceFailure::Kind::httpStatus);
     }
 
     void typeahead()
@@ -241,16 +368,18 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QStringList, matches);
         QFETCH(int, errorLines);
+        QFETCH(QString, failure);
         test::ScriptedHttpServer &server = *m_server;
         server.on(kTypeaheadPath, Response { status, body.toStdString() });
         test::LogCapture log;
-        const auto suggestions =
+        const TypeaheadAnswer answer =
             test::awaitResult(TypeaheadService(server.baseUrl(), m_http)
-                                  .getTypeaheadSuggestions(TypeaheadParameters(u"car"_qs, false, true)));
+                                  .getTypeaheadAnswer(TypeaheadParameters(u"car"_qs, false, true)));
         QStringList actual;
-        for (const TypeaheadSuggestion &suggestion : suggestions)
+        for (const TypeaheadSuggestion &suggestion : answer.suggestions)
             actual.append(suggestion.matchString());
         QCOMPARE(actual, matches);
+        QCOMPARE(answer.failure ? ServiceFailure::kindName(answer.failure->kind) : QString(), failure);
         QCOMPARE(::errorLines(log).size(), errorLines);
         QCOMPARE(log.plainEntries().size(), errorLines * 2);
         const auto requests = server.requestsTo(kTypeaheadPath);
@@ -298,9 +427,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("errorLines");
-        QTest::newRow("unknown identifier") << 200 << QByteArray(R"({"id_type": null, "ID": "12345"})") << 0;
-        QTest::newRow("status 500") << 500 << QByteArray(R"({"detail": {}})") << 1;
-        QTest::newRow("not JSON") << 200 << QByteArray("detail") << 0;
+        QTest::addColumn<QString>("failure");
+        // An object without "detail" is the answer for an unknown identifier, not a failure.
+        QTest::newRow("unknown identifier")
+            << 200 << QByteArray(R"({"id_type": null, "ID": "12345"})") << 0 << QString();
+        QTest::newRow("status 500") << 500 << QByteArray(R"({"detail": {}})") << 1
+                                    << ServiceFailure::kindName(ServiceFailure::Kind::httpStatus);
+        QTest::newRow("not JSON") << 200 << QByteArray("detail") << 0
+                                  << ServiceFailure::kindName(ServiceFailure::Kind::unreadableAnswer);
     }
 
     void detailGivesEmptyResponse()
@@ -308,6 +442,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(int, errorLines);
+        QFETCH(QString, failure);
         test::ScriptedHttpServer &server = *m_server;
         server.on(kDetailPath, Response { status, body.toStdString() });
         test::LogCapture log;
@@ -319,6 +454,8 @@ private Q_SLOTS:
         QVERIFY(!response.location());
         QCOMPARE(response.responseData(), Json::object());
         QCOMPARE(::errorLines(log).size(), errorLines);
+        QCOMPARE(response.failure() ? ServiceFailure::kindName(response.failure()->kind) : QString(),
+                 failure);
     }
 
     void detailMalformedRecord()

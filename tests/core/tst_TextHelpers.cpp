@@ -55,6 +55,12 @@ private Q_SLOTS:
         QTest::newRow("latitude") << 33.78091 << u"33.78091"_qs;
         QTest::newRow("whole number") << 100.0 << u"100.0"_qs;
         QTest::newRow("shortest form") << 0.1 << u"0.1"_qs;
+        // Never in exponent form, even where that would be shorter.
+        QTest::newRow("large whole number") << 100000.0 << u"100000.0"_qs;
+        QTest::newRow("small fraction") << 0.0001 << u"0.0001"_qs;
+        QTest::newRow("tiny fraction") << -1e-7 << u"-0.0000001"_qs;
+        QTest::newRow("past the integers") << 1e21 << u"1000000000000000000000.0"_qs;
+        QTest::newRow("zero") << 0.0 << u"0.0"_qs;
     }
 
     void numberText()

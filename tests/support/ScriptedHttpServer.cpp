@@ -49,6 +49,8 @@ ScriptedHttpServer::ScriptedHttpServer()
         if (response.delay.count() > 0)
             std::this_thread::sleep_for(response.delay);
         reply.status = response.status;
+        for (const auto &[name, value] : response.headers)
+            reply.set_header(name, value);
         reply.set_content(response.body, response.contentType.c_str());
     });
     // One request per connection: a client that keeps its connection open would otherwise hold a

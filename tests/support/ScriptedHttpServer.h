@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace httplib {
@@ -28,6 +29,7 @@ public:
         std::string body;
         std::string contentType = "application/json";
         std::chrono::milliseconds delay { 0 };
+        std::vector<std::pair<std::string, std::string>> headers; // extra headers, such as Location
     };
 
     struct RecordedRequest

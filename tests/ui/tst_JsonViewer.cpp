@@ -92,6 +92,40 @@ private slots:
         QVERIFY(viewer.view()->toPlainText().contains(u"\"caf\uFFFD\""_s));
     }
 
+    // Answers no person reads whole: the view stops at its limits with a last line saying so, and
+    // its text stays bounded however deep or long the answer is.
+    void boundsDeepAndHugeAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        const int deep = 20'000;
+        QTest::newRow("20,000 levels deep")
+            << QByteArray("{\"a\":") + QByteArray(deep, '[') + QByteArray(deep, ']') + "}";
+        QByteArray wide = "{\"matches\":[";
+        for (int i = 0; i < 100'000; ++i)
+            wide += i ? ",1" : "1";
+        wide += "]}";
+        QTest::newRow("100,000 lines") << wide;
+        QTest::newRow("one huge string") << "{\"bio\":\"" + QByteArray(3'000'000, 'x') + "\"}";
+    }
+
+    void boundsDeepAndHugeAnswers()
+    {
+        QFETCH(QByteArray, text);
+        JsonViewer viewer(Json::parse(text.constData()), u"T"_s);
+        const QTextDocument *document = viewer.view()->document();
+        QVERIFY(document->blockCount() <= JsonViewer::maxLines + 2);
+        QVERIFY(document->characterCount() <= JsonViewer::maxCharacters + JsonViewer::maxLines + 100);
+        const QString shown = viewer.view()->toPlainText();
+        QVERIFY(shown.startsWith(u"{\n    \""_s));
+        if (document->blockCount() > 3) {
+            QCOMPARE(document->lastBlock().text(), u"… the rest of the answer is not shown"_s);
+        } else {
+            // A string past the token limit is cut inside its quotes.
+            QVERIFY(shown.contains(u"xxx…\""_s));
+            QVERIFY(shown.size() < JsonViewer::maxTokenLength + 20);
+        }
+    }
+
     void backReturnsToTheScreenBelowUnchanged()
     {
         Navigator navigator;

@@ -61,6 +61,22 @@ QString toQString(const std::string &text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+QString boundedText(const std::string &text)
+{
+    // A character takes at most four bytes; nothing past that many is converted.
+    const std::size_t enough = std::size_t(maxTextLength) * 4;
+    if (text.size() <= std::size_t(maxTextLength))
+        return toQString(text);
+    QString result = QString::fromUtf8(text.data(), qsizetype(std::min(text.size(), enough)));
+    if (result.size() <= maxTextLength && text.size() <= enough)
+        return result;
+    qsizetype keep = maxTextLength - 1;
+    if (result.at(keep - 1).isHighSurrogate())
+        --keep;
+    result.truncate(keep);
+    return result + u'…';
+}
+
 QString describe(const Json &value)
 {
     switch (value.type()) {
@@ -103,7 +119,7 @@ std::optional<QString> optionalText(const Json &object, std::string_view key, Wh
 {
     return readOptional<QString>(
         object, key, "a text", [](const Json &v) { return v.is_string(); },
-        [](const Json &v) { return toQString(v.get_ref<const std::string &>()); }, where);
+        [](const Json &v) { return boundedText(v.get_ref<const std::string &>()); }, where);
 }
 
 QString requiredText(const Json &object, std::string_view key, Where where)
@@ -130,16 +146,23 @@ std::optional<double> optionalNumber(const Json &object, std::string_view key, W
         [](const Json &v) { return v.get<double>(); }, where);
 }
 
+std::optional<qint64> int64Of(const Json &value)
+{
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return qint64(value.get<std::uint64_t>());
+    }
+    if (value.is_number_integer())
+        return value.get<qint64>();
+    return std::nullopt;
+}
+
 std::optional<qint64> optionalInt(const Json &object, std::string_view key, Where where)
 {
     return readOptional<qint64>(
-        object, key, "an integer",
-        [](const Json &v) {
-            return v.is_number_integer()
-                || (v.is_number_unsigned()
-                    && v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<qint64>::max()));
-        },
-        [](const Json &v) { return v.get<qint64>(); }, where);
+        object, key, "an integer", [](const Json &v) { return int64Of(v).has_value(); },
+        [](const Json &v) { return *int64Of(v); }, where);
 }
 
 qint64 requiredInt(const Json &object, std::string_view key, Where where)
@@ -169,7 +192,7 @@ QStringList textList(const Json &object, std::string_view key, Where where)
     for (const Json &item : *list) {
         if (!item.is_string())
             failType(key, "a list of texts", item, where);
-        texts.append(toQString(item.get_ref<const std::string &>()));
+        texts.append(boundedText(item.get_ref<const std::string &>()));
     }
     return texts;
 }

@@ -9,9 +9,9 @@
 #include <source_location>
 #include <string_view>
 
-// Strict readers of one value of a decoded JSON object. "required" readers throw JsonReadError when
-// the key is missing or null; every reader throws it for a value of the wrong JSON type. A double
-// accepts only a number written with a fraction or exponent, an integer only one without. Each
+// Strict readers of one value of a decoded JSON object. Texts are bounded (boundedText). "required" readers
+// throw JsonReadError when the key is missing or null; every reader throws it for a value of the wrong JSON
+// type. A double accepts only a number written with a fraction or exponent, an integer only one without. Each
 // reader reports the caller's source position so errors point at the record being read.
 namespace vozurive::json {
 
@@ -21,6 +21,13 @@ using Where = std::source_location;
 QString describe(const Json &value);
 
 QString toQString(const std::string &text);
+
+// Texts read from answers are cut to this many characters, the last of them an ellipsis: no screen
+// shows more, and laying out megabytes of text would freeze the window.
+inline constexpr qsizetype maxTextLength = 10'000;
+
+// The text, cut to maxTextLength characters with "…" at the cut when it is longer.
+QString boundedText(const std::string &text);
 
 // A value whose key is missing or null.
 bool isAbsent(const Json &object, std::string_view key);
@@ -37,6 +44,10 @@ std::optional<double> optionalDouble(const Json &object, std::string_view key,
 // Any JSON number, integer or double.
 std::optional<double> optionalNumber(const Json &object, std::string_view key,
                                      Where where = Where::current());
+
+// The value when it is a JSON integer (written without fraction or exponent) that fits in 64 bits;
+// none for any other value.
+std::optional<qint64> int64Of(const Json &value);
 
 qint64 requiredInt(const Json &object, std::string_view key, Where where = Where::current());
 std::optional<qint64> optionalInt(const Json &object, std::string_view key, Where where = Where::current());

@@ -4,9 +4,11 @@
 
 namespace vozurive {
 
-SearchDetailServiceResponse::SearchDetailServiceResponse(const QString &id, Json responseData)
+SearchDetailServiceResponse::SearchDetailServiceResponse(const QString &id, Json responseData,
+                                                         std::optional<ServiceFailure> failure)
     : m_responseData(std::move(responseData))
     , m_id(id)
+    , m_failure(std::move(failure))
 { }
 
 SearchDetailServiceResponse SearchDetailServiceResponse::fromJson(const Json &body)

@@ -3,6 +3,7 @@
 #include "core/json/Json.h"
 #include "core/records/Doctor.h"
 #include "core/records/Location.h"
+#include "core/search/ServiceFailure.h"
 
 #include <QString>
 #include <optional>
@@ -15,8 +16,9 @@ class SearchDetailServiceResponse
 {
 public:
     // The empty response, made when the request failed or the answer had no "detail": it holds the
-    // identifier and the given answer, and no record.
-    SearchDetailServiceResponse(const QString &id, Json responseData);
+    // identifier and the given answer, no record, and the failure when the request failed.
+    SearchDetailServiceResponse(const QString &id, Json responseData,
+                                std::optional<ServiceFailure> failure = std::nullopt);
 
     // Reads a doctor for the kinds "doctor" and "provider", a location for "location", and no record
     // for any other kind or none. Throws JsonReadError when the record breaks the reading rules.
@@ -28,6 +30,9 @@ public:
     const std::optional<QString> &id() const { return m_id; }
     const std::optional<QString> &idType() const { return m_idType; }
     const std::optional<QString> &duration() const { return m_duration; }
+    // Why the request failed (no answer, or an unreadable one); none when an answer was read, even
+    // one without a record.
+    const std::optional<ServiceFailure> &failure() const { return m_failure; }
 
 private:
     SearchDetailServiceResponse() = default;
@@ -38,6 +43,7 @@ private:
     std::optional<QString> m_id;
     std::optional<QString> m_idType;
     std::optional<QString> m_duration;
+    std::optional<ServiceFailure> m_failure;
 };
 
 } // namespace vozurive

@@ -13,7 +13,7 @@ QString jsonValueText(const Json &value)
 {
     switch (value.type()) {
     case Json::value_t::string:
-        return json::toQString(value.get_ref<const std::string &>());
+        return json::boundedText(value.get_ref<const std::string &>());
     case Json::value_t::boolean:
         return value.get<bool>() ? u"true"_s : u"false"_s;
     case Json::value_t::number_integer:

@@ -53,10 +53,10 @@ SearchOptionsForType::getSearchOptions(SearchOptionsType type, QString hostName,
 {
     const QString url = hostName + u"/api/v1/vozurive/"_qs + name(type) + u"/options"_qs;
     try {
-        const std::optional<Json> body = co_await getJson(http, url);
-        if (!body)
+        const JsonAnswer answer = co_await getJson(http, url);
+        if (answer.failure)
             throw VozuriveError(u"Failed to load search options"_s);
-        co_return fromJson(*body);
+        co_return fromJson(*answer.body);
     } catch (const std::exception &error) {
         clog().error(u"Failed to load search options "_qs + QString::fromUtf8(error.what()), error);
         throw;

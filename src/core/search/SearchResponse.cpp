@@ -7,8 +7,35 @@
 
 namespace vozurive {
 
-SearchResponse::SearchResponse(SearchResponseType type)
+namespace {
+
+// A whole number of miles that fits in 64 bits, none for anything else.
+std::optional<qint64> wholeMiles(const Json &value)
+{
+    if (!value.is_number_float())
+        return json::int64Of(value);
+    const double miles = value.get<double>();
+    // 2^63 is the first double past the largest 64-bit integer.
+    constexpr double limit = 9223372036854775808.0;
+    if (!std::isfinite(miles) || std::trunc(miles) != miles || miles < -limit || miles >= limit)
+        return std::nullopt;
+    return qint64(miles);
+}
+
+// A JSON number without a fractional part (infinity counts as whole).
+bool isWholeNumber(const Json &value)
+{
+    if (!value.is_number_float())
+        return value.is_number();
+    const double number = value.get<double>();
+    return std::trunc(number) == number;
+}
+
+} // namespace
+
+SearchResponse::SearchResponse(SearchResponseType type, std::optional<ServiceFailure> failure)
     : m_type(type)
+    , m_failure(std::move(failure))
 { }
 
 SearchResponse SearchResponse::fromJson(const std::optional<QString> &keyword, SearchResponseType type,
@@ -30,6 +57,10 @@ SearchResponse SearchResponse::fromJson(const std::optional<QString> &keyword, S
     json::requiredText(body, "duration");
     json::requiredText(body, "search_type");
     response.m_criteria = json::requiredObject(body, "criteria");
+    // A whole radius that no 64-bit integer holds is a read error rather than a wrapped number.
+    if (const auto radius = response.m_criteria.find("max_radius_miles");
+        radius != response.m_criteria.end() && isWholeNumber(*radius) && !wholeMiles(*radius))
+        throw JsonReadError(u"\"max_radius_miles\": out of range, got "_qs + json::describe(*radius));
     if (body.contains("filter_counts")) {
         const Json &filterCounts = body["filter_counts"];
         if (!filterCounts.is_array())
@@ -71,12 +102,7 @@ std::optional<qint64> SearchResponse::maxRadiusMiles() const
     const auto found = m_criteria.find("max_radius_miles");
     if (found == m_criteria.end() || !found->is_number())
         return std::nullopt;
-    if (found->is_number_integer())
-        return found->get<qint64>();
-    const double miles = found->get<double>();
-    if (std::trunc(miles) != miles)
-        return std::nullopt;
-    return qint64(miles);
+    return wholeMiles(*found);
 }
 
 } // namespace vozurive

@@ -5,6 +5,7 @@
 #include "core/records/Location.h"
 #include "core/search/SearchResponseFilters.h"
 #include "core/search/SearchResponseType.h"
+#include "core/search/ServiceFailure.h"
 
 #include <QString>
 #include <optional>
@@ -17,8 +18,9 @@ namespace vozurive {
 class SearchResponse
 {
 public:
-    // The empty response of a kind: no matches, empty criteria, no filters, an empty answer.
-    explicit SearchResponse(SearchResponseType type);
+    // The empty response of a kind: no matches, empty criteria, no filters, an empty answer; with
+    // the failure when it stands for a request that failed.
+    explicit SearchResponse(SearchResponseType type, std::optional<ServiceFailure> failure = std::nullopt);
 
     // Reads an answer; every match is read with the search's keyword. Throws JsonReadError (or the
     // records' errors) when "matches", "duration", "search_type", "criteria" or "filter_counts"
@@ -37,12 +39,16 @@ public:
     // Filters whose options the filter panel reorders.
     std::vector<SearchResponseFilters> &filters() { return m_filters; }
     const Json &responseJson() const { return m_responseJson; }
+    // Why the search failed (no answer, or an unreadable one); none for an answer that was read,
+    // with or without matches.
+    const std::optional<ServiceFailure> &failure() const { return m_failure; }
 
     // criteria "sort_description", none when missing.
     std::optional<QString> sortOrder() const;
     // criteria "sort_by_code", none when missing.
     std::optional<QString> sortOrderCode() const;
-    // criteria "max_radius_miles", none when missing or not a whole number.
+    // criteria "max_radius_miles", none when missing or not a whole number (the reader refuses a
+    // whole number outside 64 bits).
     std::optional<qint64> maxRadiusMiles() const;
 
 private:
@@ -54,6 +60,7 @@ private:
     Json m_criteria = Json::object();
     std::vector<SearchResponseFilters> m_filters;
     Json m_responseJson = Json::object();
+    std::optional<ServiceFailure> m_failure;
 };
 
 } // namespace vozurive

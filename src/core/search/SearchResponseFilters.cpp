@@ -16,10 +16,11 @@ std::vector<SearchFilterOption> readOptions(const Json &json)
     result.reserve(options.size());
     for (auto entry = options.begin(); entry != options.end(); ++entry) {
         const Json &count = entry.value();
-        if (!count.is_number_integer())
+        const std::optional<qint64> value = json::int64Of(count);
+        if (!value)
             throw JsonReadError(u"\"options\": expected an integer count for \""_qs
-                                + json::toQString(entry.key()) + u"\", got "_qs + json::describe(count));
-        result.push_back({ json::toQString(entry.key()), count.get<qint64>() });
+                                + json::boundedText(entry.key()) + u"\", got "_qs + json::describe(count));
+        result.push_back({ json::boundedText(entry.key()), *value });
     }
     return result;
 }

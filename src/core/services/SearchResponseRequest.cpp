@@ -8,10 +8,12 @@ namespace vozurive {
 QCoro::Task<SearchResponse> getSearchResponse(QNetworkAccessManager &http, QString url,
                                               std::optional<QString> keyword, SearchResponseType type)
 {
-    std::optional<Json> body = co_await getJson(http, std::move(url));
-    if (!hasKey(body, "matches"))
-        co_return SearchResponse(type);
-    co_return SearchResponse::fromJson(keyword, type, std::move(*body));
+    JsonAnswer answer = co_await getJson(http, std::move(url));
+    if (answer.failure)
+        co_return SearchResponse(type, std::move(answer.failure));
+    if (!hasKey(answer.body, "matches"))
+        co_return SearchResponse(type, unreadableAnswer(answer.body, "matches"));
+    co_return SearchResponse::fromJson(keyword, type, std::move(*answer.body));
 }
 
 std::optional<QString> keywordOf(const Json &keyword)

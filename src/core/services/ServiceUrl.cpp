@@ -14,6 +14,22 @@ bool ServiceUrl::isLoopbackHost(const QString &host)
     return address.setAddress(host) && address.isLoopback();
 }
 
+QString ServiceUrl::refusal(const QUrl &url)
+{
+    if (!url.isValid())
+        return u"not a valid URL"_s;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != u"https"_s && scheme != u"http"_s)
+        return u"the scheme must be https"_s;
+    if (url.host().isEmpty())
+        return u"the URL has no host"_s;
+    if (scheme == u"http"_s && !isLoopbackHost(url.host()))
+        return u"plain http is only allowed for a loopback host (127.0.0.1, ::1, localhost); use https"_s;
+    if (!url.userInfo().isEmpty())
+        return u"user names and passwords are not allowed in the URL"_s;
+    return QString();
+}
+
 ServiceUrl::Result ServiceUrl::parse(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -21,18 +37,10 @@ ServiceUrl::Result ServiceUrl::parse(const QString &text)
     auto refuse = [&](const QString &reason) {
         return Result { std::nullopt, u"Invalid service URL \""_s + text + u"\": "_s + reason };
     };
-    if (trimmed.isEmpty() || !url.isValid())
+    if (trimmed.isEmpty())
         return refuse(u"not a valid URL"_s);
-    const QString scheme = url.scheme().toLower();
-    if (scheme != u"https"_qs && scheme != u"http"_qs)
-        return refuse(u"the scheme must be https"_s);
-    if (url.host().isEmpty())
-        return refuse(u"the URL has no host"_s);
-    if (scheme == u"http"_qs && !isLoopbackHost(url.host()))
-        return refuse(u"plain http is only allowed for a loopback host (127.0.0.1, ::1, localhost); "
-                      "use https"_s);
-    if (!url.userInfo().isEmpty())
-        return refuse(u"user names and passwords are not allowed in the URL"_s);
+    if (const QString reason = refusal(url); !reason.isEmpty())
+        return refuse(reason);
     if (url.hasQuery() || url.hasFragment())
         return refuse(u"the URL must not have a query or fragment"_s);
     QString base = url.toString(QUrl::FullyEncoded);

@@ -23,6 +23,11 @@ public:
 
     static Result parse(const QString &text);
     static bool isLoopbackHost(const QString &host);
+
+    // Why the client may not send a request to the URL (the target of a redirect, for example), or
+    // an empty text when it may: https to any host, or plain http to a loopback host, without a
+    // user name or password.
+    static QString refusal(const QUrl &url);
 };
 
 } // namespace vozurive

@@ -12,17 +12,37 @@ TypeaheadService::TypeaheadService(QString hostName, QNetworkAccessManager &http
 QCoro::Task<std::vector<TypeaheadSuggestion>>
 TypeaheadService::getTypeaheadSuggestions(const TypeaheadParameters &parameters)
 {
-    const std::optional<Json> body = co_await getJson(m_http, parameters.typeaheadURL(m_hostName));
+    TypeaheadAnswer answer = co_await getTypeaheadAnswer(parameters);
+    co_return std::move(answer.suggestions);
+}
+
+QCoro::Task<TypeaheadAnswer> TypeaheadService::getTypeaheadAnswer(const TypeaheadParameters &parameters)
+{
+    TypeaheadAnswer result;
+    // A keyword of blanks only finds nothing; it is not sent.
+    if (parameters.keyword().trimmed().isEmpty())
+        co_return result;
+    const JsonAnswer answer = co_await getJson(m_http, parameters.typeaheadURL(m_hostName));
+    if (answer.failure) {
+        result.failure = answer.failure;
+        co_return result;
+    }
+    if (!hasKey(answer.body, "typeahead_results")) {
+        result.failure = unreadableAnswer(answer.body, "typeahead_results");
+        co_return result;
+    }
+    result.suggestions = readSuggestions(*answer.body);
+    co_return result;
+}
+
+std::vector<TypeaheadSuggestion> TypeaheadService::readSuggestions(const Json &body)
+{
+    const Json &results = json::requiredList(body, "typeahead_results");
     std::vector<TypeaheadSuggestion> suggestions;
-    if (!hasKey(body, "typeahead_results"))
-        co_return suggestions;
-    const Json &results = (*body)["typeahead_results"];
-    if (!results.is_array())
-        throw JsonReadError(u"\"typeahead_results\": expected a list, got "_qs + json::describe(results));
     suggestions.reserve(results.size());
     for (const Json &item : results)
         suggestions.push_back(TypeaheadSuggestion::fromJson(item));
-    co_return suggestions;
+    return suggestions;
 }
 
 } // namespace vozurive

@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <array>
 #include <charconv>
+#include <cmath>
 
 namespace vozurive {
 
@@ -30,12 +31,15 @@ QString numberText(qint64 value)
 
 QString numberText(double value)
 {
-    std::array<char, 32> buffer {};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    if (!std::isfinite(value))
+        return std::isnan(value) ? u"nan"_s : (value > 0 ? u"inf"_s : u"-inf"_s);
+    // The shortest plain decimal that reads back to the value, never in exponent form; the largest
+    // doubles take 309 digits before the point and the smallest 324 places after it.
+    std::array<char, 400> buffer {};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
     QString text = QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
-    const bool hasFractionOrExponent =
-        text.contains(u'.') || text.contains(u'e') || text.contains(u'n') || text.contains(u'i');
-    if (!hasFractionOrExponent)
+    if (!text.contains(u'.'))
         text += u".0"_s;
     return text;
 }

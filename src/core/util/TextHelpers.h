@@ -12,8 +12,8 @@ QString cleanAddress(QString text);
 // written as the %XX escapes (upper-case hex) of its UTF-8 bytes.
 QString percentEncode(const QString &text);
 
-// Number text for URLs: integers in decimal; doubles in the shortest form that reads back, with ".0"
-// added to a whole number.
+// Number text for URLs: integers in decimal; doubles in the shortest plain decimal that reads back
+// (never in exponent form: 100000.0, 0.0001), with ".0" added to a whole number.
 QString numberText(qint64 value);
 QString numberText(double value);
 

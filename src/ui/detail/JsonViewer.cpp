@@ -15,7 +15,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Writes a JSON value into the document, one token at a time with its colour.
+// Writes a JSON value into the document, one token at a time with its colour. It walks the value
+// with its own stack rather than recursing, and stops once the text reaches its limits, so that
+// neither a deep nor a huge answer can exhaust the stack or the memory.
 class JsonWriter
 {
 public:
@@ -23,15 +25,66 @@ public:
         : m_cursor(cursor)
     { }
 
-    void value(const Json &json, int depth)
+    void write(const Json &root)
+    {
+        if (!open(root))
+            scalar(root);
+        while (!m_stack.empty() && !m_full) {
+            Frame &frame = m_stack.back();
+            const int depth = int(m_stack.size());
+            if (frame.next == frame.end) {
+                const bool empty = frame.next == frame.container->cbegin();
+                const bool isObject = frame.container->is_object();
+                m_stack.pop_back();
+                if (!empty)
+                    newLine(depth - 1);
+                token(isObject ? u"}"_s : u"]"_s, JsonViewer::Colors::bracket);
+                continue;
+            }
+            if (frame.next != frame.container->cbegin())
+                token(u","_s, JsonViewer::Colors::punctuation);
+            const Json::const_iterator item = frame.next++;
+            newLine(depth);
+            if (frame.container->is_object()) {
+                token(dump(Json(item.key())), JsonViewer::Colors::key);
+                token(u": "_s, JsonViewer::Colors::punctuation);
+            }
+            if (!open(*item))
+                scalar(*item);
+        }
+        if (m_full) {
+            m_cursor.insertBlock();
+            m_cursor.insertText(u"… the rest of the answer is not shown"_s,
+                                format(JsonViewer::Colors::punctuation));
+        }
+    }
+
+private:
+    struct Frame
+    {
+        const Json *container;
+        Json::const_iterator next;
+        Json::const_iterator end;
+    };
+
+    // Opens an object or list: writes its bracket and, unless it is empty, pushes it.
+    bool open(const Json &json)
+    {
+        if (!json.is_object() && !json.is_array())
+            return false;
+        const bool isObject = json.is_object();
+        token(isObject ? u"{"_s : u"["_s, JsonViewer::Colors::bracket);
+        if (json.empty()) {
+            token(isObject ? u"}"_s : u"]"_s, JsonViewer::Colors::bracket);
+            return true;
+        }
+        m_stack.push_back(Frame { &json, json.cbegin(), json.cend() });
+        return true;
+    }
+
+    void scalar(const Json &json)
     {
         switch (json.type()) {
-        case Json::value_t::object:
-            object(json, depth);
-            break;
-        case Json::value_t::array:
-            array(json, depth);
-            break;
         case Json::value_t::string:
             token(dump(json), JsonViewer::Colors::string);
             break;
@@ -47,61 +100,45 @@ public:
         }
     }
 
-private:
-    void object(const Json &json, int depth)
-    {
-        token(u"{"_s, JsonViewer::Colors::bracket);
-        if (json.empty()) {
-            token(u"}"_s, JsonViewer::Colors::bracket);
-            return;
-        }
-        bool first = true;
-        for (const auto &[key, item] : json.items()) {
-            if (!first)
-                token(u","_s, JsonViewer::Colors::punctuation);
-            first = false;
-            newLine(depth + 1);
-            token(dump(Json(key)), JsonViewer::Colors::key);
-            token(u": "_s, JsonViewer::Colors::punctuation);
-            value(item, depth + 1);
-        }
-        newLine(depth);
-        token(u"}"_s, JsonViewer::Colors::bracket);
-    }
-
-    void array(const Json &json, int depth)
-    {
-        token(u"["_s, JsonViewer::Colors::bracket);
-        if (json.empty()) {
-            token(u"]"_s, JsonViewer::Colors::bracket);
-            return;
-        }
-        bool first = true;
-        for (const Json &item : json) {
-            if (!first)
-                token(u","_s, JsonViewer::Colors::punctuation);
-            first = false;
-            newLine(depth + 1);
-            value(item, depth + 1);
-        }
-        newLine(depth);
-        token(u"]"_s, JsonViewer::Colors::bracket);
-    }
-
-    static QString dump(const Json &json)
+    QString dump(const Json &json)
     {
         // Text that is not valid UTF-8 is shown with replacement characters instead of failing.
+        // A long string is cut: the view shows at most maxTokenLength characters of it.
+        if (json.is_string()
+            && json.get_ref<const std::string &>().size() > std::size_t(JsonViewer::maxTokenLength)) {
+            const std::string &text = json.get_ref<const std::string &>();
+            const Json head(text.substr(0, std::size_t(JsonViewer::maxTokenLength)));
+            QString quoted =
+                QString::fromStdString(head.dump(-1, ' ', false, Json::error_handler_t::replace));
+            quoted.chop(1);
+            return quoted + u"…\""_s;
+        }
         return QString::fromStdString(json.dump(-1, ' ', false, Json::error_handler_t::replace));
     }
 
     void newLine(int depth)
     {
+        if (++m_lines > JsonViewer::maxLines)
+            m_full = true;
+        if (m_full)
+            return;
         m_cursor.insertBlock();
-        m_cursor.insertText(QString(depth * JsonViewer::indent, u' '),
-                            format(JsonViewer::Colors::punctuation));
+        const qsizetype blanks = qsizetype(depth) * JsonViewer::indent;
+        m_characters += blanks;
+        m_cursor.insertText(QString(blanks, u' '), format(JsonViewer::Colors::punctuation));
     }
 
-    void token(const QString &text, QRgb color) { m_cursor.insertText(text, format(color)); }
+    void token(const QString &text, QRgb color)
+    {
+        if (m_full)
+            return;
+        m_characters += text.size();
+        if (m_characters > JsonViewer::maxCharacters) {
+            m_full = true;
+            return;
+        }
+        m_cursor.insertText(text, format(color));
+    }
 
     static QTextCharFormat format(QRgb color)
     {
@@ -111,6 +148,10 @@ private:
     }
 
     QTextCursor &m_cursor;
+    std::vector<Frame> m_stack;
+    qsizetype m_lines = 0;
+    qsizetype m_characters = 0;
+    bool m_full = false;
 };
 
 QFont monospaced()
@@ -153,7 +194,7 @@ JsonViewer::JsonViewer(Json responseData, const QString &windowTitle, QWidget *p
 
     QTextCursor cursor(m_view->document());
     cursor.beginEditBlock();
-    JsonWriter(cursor).value(m_responseData, 0);
+    JsonWriter(cursor).write(m_responseData);
     cursor.endEditBlock();
     m_view->moveCursor(QTextCursor::Start);
 

@@ -13,8 +13,8 @@ class PageAppBar;
 
 // A diagnostic page that shows a JSON answer as the service sent it: laid out nested with an
 // indent of 4, in a monospaced font on a dark background, with keys, strings, numbers, booleans,
-// null, brackets and punctuation each in a colour of their own. The text can be selected and
-// copied; the back arrow closes the page.
+// null, brackets and punctuation each in a colour of their own. Long answers are cut (see
+// maxLines). The text can be selected and copied; the back arrow closes the page.
 class JsonViewer : public QWidget
 {
     Q_OBJECT
@@ -41,6 +41,12 @@ public:
     };
 
     static constexpr int indent = 4;
+    // The view stops after this many lines or characters (indentation included) with a last line
+    // saying that the rest is not shown, and cuts longer strings: no person reads more, and the
+    // text's memory stays bounded whatever the answer's size or depth.
+    static constexpr qsizetype maxLines = 20'000;
+    static constexpr qsizetype maxCharacters = 2'000'000;
+    static constexpr qsizetype maxTokenLength = 2'000;
 
 private:
     Json m_responseData;

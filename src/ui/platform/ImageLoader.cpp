@@ -1,6 +1,7 @@
 #include "ui/platform/ImageLoader.h"
 
 #include "core/log/CustomLogger.h"
+#include "core/services/JsonRequest.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -52,6 +53,8 @@ void ImageLoader::load(const QUrl &url, const QObject *context, Callback done)
     }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // A photo that stalls is given up like any other request.
+    request.setTransferTimeout(int(defaultRequestTimeout.count()));
     QNetworkReply *reply = m_http->get(request);
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > maxImageBytes)

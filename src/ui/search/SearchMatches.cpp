@@ -38,6 +38,7 @@ constexpr int drawerWidth = 304;
 QLabel *whiteLabel(const QString &text, qreal size, QWidget *parent = nullptr)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(Theme::font(size, QFont::Bold));
     label->setStyleSheet(u"color: %1; background: transparent;"_s.arg(Theme::css(Theme::white)));
     return label;

@@ -38,6 +38,7 @@ QPushButton *linkButton(bool underline, QWidget *parent = nullptr)
 QLabel *plainText(const QString &text, QWidget *parent = nullptr)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(Theme::font(headerTextSize, QFont::Bold));
     return label;
 }

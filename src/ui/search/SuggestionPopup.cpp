@@ -75,6 +75,7 @@ SuggestionPopup::SuggestionPopup(QWidget *anchor)
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(u"Suggestions"_s);
+    m_message->setTextFormat(Qt::PlainText);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(shadow, 0, shadow, shadow);
     layout->addLayout(m_pages);

@@ -39,6 +39,7 @@ BorderContainer::BorderContainer(const QString &debugLabel, const Builder &build
                      error);
         m_failed = true;
         auto *text = new QLabel(renderErrorText(debugLabel, QString::fromUtf8(error.what())));
+        text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
         child = text;
     }

@@ -44,6 +44,7 @@ CheckBoxTile::CheckBoxTile(const Options &options, QWidget *parent)
     }
     if (options.showCount) {
         m_count = new QLabel(u" - ("_s + QString::number(options.count) + u')', this);
+        m_count->setTextFormat(Qt::PlainText);
         row->addWidget(m_count);
     }
     connect(m_box, &QCheckBox::clicked, this, &CheckBoxTile::changed);

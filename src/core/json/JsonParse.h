@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/json/Json.h"
+#include "core/json/JsonReadError.h"
+
+#include <source_location>
+#include <string_view>
+
+namespace vozurive::json {
+
+// The deepest nesting of objects and lists that an answer may have. Deeper text is refused before
+// any value is built: copying and destroying nested values recurses once per level.
+inline constexpr int maxDepth = 512;
+
+// The deepest nesting of objects and lists in the text, counted outside strings. Counting stops as
+// soon as it passes `limit`, so the result is at most limit + 1.
+int nestingDepth(std::string_view text, int limit = maxDepth);
+
+// Parses an answer's text. Text nested deeper than maxDepth throws JsonReadError; text that is not
+// JSON gives a discarded value (`is_discarded()`).
+Json parseAnswer(std::string_view text, std::source_location where = std::source_location::current());
+
+} // namespace vozurive::json

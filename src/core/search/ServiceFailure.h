@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace vozurive {
+
+// Why a service call gave no answer. A failed call still gives the service's empty result (and
+// logs what it logged before); the result carries one of these so that a screen can tell "the
+// service could not be reached" from "nothing found" and offer to try again.
+struct ServiceFailure
+{
+    enum class Kind {
+        unreachable, // no connection, or the transfer broke off
+        timeout, // no complete answer within the transfer time limit
+        httpStatus, // an answer with a status outside 200 to 299
+        tooLarge, // an answer over the size limit
+        refusedRedirect, // a redirect to a URL that the base-URL rule does not allow
+        unreadableAnswer, // not JSON, not an object, or without the key the request needs
+    };
+
+    Kind kind = Kind::unreachable;
+    // What went wrong, as logged (for example "ConnectionRefusedError Connection refused").
+    QString message;
+    // The answer's status, when the service answered at all.
+    std::optional<int> httpStatus;
+
+    // "ServiceFailure.Kind." and the kind's name.
+    static QString kindName(Kind kind);
+};
+
+} // namespace vozurive

@@ -1,0 +1,71 @@
+#include "core/json/JsonParse.h"
+
+#include <QtTest>
+
+using namespace vozurive;
+
+class JsonParseTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void nestingDepth_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("depth");
+        QTest::newRow("scalar") << QByteArray("12") << 0;
+        QTest::newRow("flat object") << QByteArray(R"({"a": 1, "b": [], "c": {}})") << 2;
+        QTest::newRow("brackets inside strings") << QByteArray(R"({"a": "[[[{{{", "b": ["]]]"]})") << 2;
+        QTest::newRow("escaped quote inside a string") << QByteArray(R"(["a\"[[[", [1]])") << 2;
+        QTest::newRow("escaped backslash ends the string") << QByteArray(R"(["a\\", [[1]]])") << 3;
+        QTest::newRow("stops past the limit") << QByteArray(100'000, '[') << json::maxDepth + 1;
+    }
+
+    void nestingDepth()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, depth);
+        QCOMPARE(json::nestingDepth(std::string_view(text.constData(), std::size_t(text.size()))), depth);
+    }
+
+    void refusesDeepTextBeforeBuildingIt_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("at the limit") << json::maxDepth << true;
+        QTest::newRow("one past the limit") << json::maxDepth + 1 << false;
+        // Deep enough to overflow the stack when copied, were it ever built.
+        QTest::newRow("100,000 levels") << 100'000 << false;
+    }
+
+    void refusesDeepTextBeforeBuildingIt()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, read);
+        const std::string text = "{\"a\":" + std::string(std::size_t(depth - 1), '[') + "1"
+            + std::string(std::size_t(depth - 1), ']') + "}";
+        if (read) {
+            const Json value = json::parseAnswer(text);
+            QVERIFY(value.is_object());
+            const Json copy = value; // copying nests as deep as the value
+            QCOMPARE(copy, value);
+        } else {
+            try {
+                json::parseAnswer(text);
+                QFAIL("the deep answer was read");
+            } catch (const JsonReadError &error) {
+                QCOMPARE(error.message(), u"the answer is nested deeper than 512 levels"_s);
+            }
+        }
+    }
+
+    void textThatIsNotJsonIsDiscarded()
+    {
+        QVERIFY(json::parseAnswer("<html>").is_discarded());
+        QVERIFY(json::parseAnswer("").is_discarded());
+        QVERIFY(json::parseAnswer(R"({"a": [1, 2})").is_discarded());
+    }
+};
+
+QTEST_GUILESS_MAIN(JsonParseTest)
+#include "tst_JsonParse.moc"

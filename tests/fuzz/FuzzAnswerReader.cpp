@@ -1,0 +1,97 @@
+// libFuzzer harness for one of the client's answer readers, chosen at build time by
+// VOZURIVE_FUZZ_READER: the bytes go through the same parse as a service answer, then through the
+// reader and the getters the screens use. Read errors are expected; crashes, hangs, leaks and
+// undefined behaviour are not.
+
+#include "core/json/JsonParse.h"
+#include "core/log/CustomLogger.h"
+#include "core/records/SearchDetailServiceResponse.h"
+#include "core/search/SearchOptionsForType.h"
+#include "core/search/SearchResponse.h"
+#include "core/services/JsonRequest.h"
+#include "core/services/TypeaheadService.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+using namespace vozurive;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Reader { options, doctorSearch, locationSearch, typeahead, detail };
+constexpr Reader reader = Reader(VOZURIVE_FUZZ_READER);
+
+void readSearch(const Json &body, SearchResponseType type)
+{
+    if (!hasKey(body, "matches"))
+        return;
+    SearchResponse response = SearchResponse::fromJson(u"card"_s, type, body);
+    (void)response.sortOrder();
+    (void)response.sortOrderCode();
+    (void)response.maxRadiusMiles();
+    for (SearchResponseFilters &filter : response.filters()) {
+        (void)filter.shouldDisplay();
+        (void)filter.trueCount();
+        filter.sortOptions(QStringList { u"Cardiology"_s });
+        (void)filter.toJson().dump();
+    }
+    for (const Doctor &doctor : response.doctors())
+        (void)doctor.toJson().dump();
+    for (const Location &location : response.locations())
+        (void)location.toJson().dump();
+}
+
+void read(const Json &body)
+{
+    switch (reader) {
+    case Reader::options:
+        (void)SearchOptionsForType::fromJson(body).toJson().dump();
+        break;
+    case Reader::doctorSearch:
+        readSearch(body, SearchResponseType::doctors);
+        break;
+    case Reader::locationSearch:
+        readSearch(body, SearchResponseType::locations);
+        break;
+    case Reader::typeahead:
+        if (hasKey(body, "typeahead_results")) {
+            for (const TypeaheadSuggestion &suggestion : TypeaheadService::readSuggestions(body))
+                (void)suggestion.toString().size();
+        }
+        break;
+    case Reader::detail:
+        if (hasKey(body, "detail")) {
+            const SearchDetailServiceResponse response = SearchDetailServiceResponse::fromJson(body);
+            if (response.doctor())
+                (void)response.doctor()->toJson().dump();
+            if (response.location())
+                (void)response.location()->toJson().dump();
+        }
+        break;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // Malformed filters are logged; the log would only slow the run down.
+    CustomLogger::setSink([](const QString &) {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size > std::size_t(maxAnswerBytes))
+        return 0;
+    try {
+        const Json body = json::parseAnswer(std::string_view(reinterpret_cast<const char *>(data), size));
+        if (!body.is_discarded())
+            read(body);
+    } catch (const std::exception &) {
+        // A read error: what the readers do with input that breaks their rules.
+    }
+    return 0;
+}
