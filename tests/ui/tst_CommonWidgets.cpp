@@ -1,3 +1,4 @@
+#include "KeyboardTestSupport.h"
 #include "support/LogCapture.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/TextStyles.h"
@@ -17,9 +18,12 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -107,13 +111,13 @@ private slots:
         QTest::addColumn<QString>("countText");
         QTest::addColumn<QStringList>("logged");
 
-        QTest::newRow("counts announced") << true << false << true << "Cardiology,, 12 matches"
-                                          << " - (12)" << QStringList {};
-        QTest::newRow("counts hidden") << true << false << false << "Cardiology"
-                                       << "" << QStringList { "displayCounts: false" };
+        QTest::newRow("counts announced")
+            << true << false << true << u"Cardiology,, 12 matches"_s << u" - (12)"_s << QStringList {};
+        QTest::newRow("counts hidden") << true << false << false << u"Cardiology"_s << QString()
+                                       << QStringList { u"displayCounts: false"_s };
         QTest::newRow("image without label")
-            << false << true << true << ""
-            << " - (12)" << QStringList { "using label widget", "displayCounts: false" };
+            << false << true << true << QString() << u" - (12)"_s
+            << QStringList { u"using label widget"_s, u"displayCounts: false"_s };
     }
 
     void checkBoxTileLabels()
@@ -163,7 +167,110 @@ private slots:
         selected.radioButton()->click();
         QCOMPARE(cleared.size(), 1);
         QVERIFY(!cleared.at(0).at(0).isValid());
-        QCOMPARE(accessibleName(selected.radioButton()), u"Name"_s);
+        QCOMPARE(accessibleName(&selected), u"Name"_s);
+    }
+
+    // A check box or radio row is one node, heard as the control it is, with its label, state and
+    // action, and it is the row's only Tab stop.
+    void tilesAreOneControl_data()
+    {
+        QTest::addColumn<bool>("radio");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("reported");
+
+        QTest::newRow("unticked check box")
+            << false << false << u"Cardiology,, 12 matches"_s << QVariant(true);
+        QTest::newRow("ticked check box") << false << true << u"Cardiology"_s << QVariant(false);
+        QTest::newRow("radio button") << true << false << u"Distance"_s << QVariant(u"distance"_s);
+        QTest::newRow("selected radio button") << true << true << u"Distance"_s << QVariant();
+    }
+
+    void tilesAreOneControl()
+    {
+        QFETCH(bool, radio);
+        QFETCH(bool, selected);
+        QFETCH(QString, name);
+        QFETCH(QVariant, reported);
+
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *before = new QPushButton(u"Before"_s);
+        column->addWidget(before);
+        Semantics *tile = nullptr;
+        std::unique_ptr<QSignalSpy> changes;
+        if (radio) {
+            auto *row =
+                new RadioButtonTile(u"Distance"_s, u"distance"_s, selected ? u"distance"_s : u"name"_s);
+            changes = std::make_unique<QSignalSpy>(row, &RadioButtonTile::changed);
+            tile = row;
+        } else {
+            auto *row = new CheckBoxTile(
+                { .label = u"Cardiology"_s, .value = selected, .count = 12, .showCount = !selected });
+            changes = std::make_unique<QSignalSpy>(row, &CheckBoxTile::changed);
+            tile = row;
+        }
+        column->addWidget(tile);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        before->setFocus();
+
+        // Tab lands on the row itself, which is read as one control without parts.
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tile);
+        QAccessibleInterface *node = test::heard();
+        QCOMPARE(node->role(), radio ? QAccessible::RadioButton : QAccessible::CheckBox);
+        QCOMPARE(node->text(QAccessible::Name), name);
+        QVERIFY(node->state().checkable);
+        QCOMPARE(bool(node->state().checked), selected);
+        QCOMPARE(node->childCount(), 0);
+        for (QWidget *part : tile->findChildren<QWidget *>())
+            QVERIFY2(!(part->focusPolicy() & Qt::TabFocus), part->metaObject()->className());
+        QVERIFY(test::focusIsVisible(tile, before));
+        QCOMPARE(node->actionInterface()->actionNames(),
+                 QStringList { QAccessibleActionInterface::toggleAction() });
+
+        // Space and the screen reader's toggle action report the same change.
+        QTest::keyClick(tile, Qt::Key_Space);
+        QCOMPARE(changes->size(), 1);
+        QCOMPARE(changes->at(0).at(0), reported);
+        QCOMPARE(bool(node->state().checked), !selected);
+    }
+
+    void toggleActionTogglesTheRow()
+    {
+        CheckBoxTile tile({ .label = u"Video Visits"_s, .value = false });
+        QSignalSpy changes(&tile, &CheckBoxTile::changed);
+        QAccessible::queryAccessibleInterface(&tile)->actionInterface()->doAction(
+            QAccessibleActionInterface::toggleAction());
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(changes.at(0).at(0).toBool(), true);
+
+        // A row that cannot be changed offers no action.
+        tile.setEnabled(false);
+        QVERIFY(QAccessible::queryAccessibleInterface(&tile)->actionInterface()->actionNames().isEmpty());
+    }
+
+    // Up and Down move between the radio rows of a group.
+    void arrowsMoveBetweenRadioRows()
+    {
+        QWidget group;
+        auto *column = new QVBoxLayout(&group);
+        QList<RadioButtonTile *> rows;
+        for (const QString &label : { u"5 miles"_s, u"25 miles"_s, u"100 miles"_s }) {
+            rows.append(new RadioButtonTile(label, label, u"25 miles"_s));
+            column->addWidget(rows.back());
+        }
+        group.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&group));
+        rows[1]->setFocus();
+        QTest::keyClick(rows[1], Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), rows[2]);
+        QTest::keyClick(rows[2], Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), rows[2]);
+        QTest::keyClick(rows[2], Qt::Key_Up);
+        QTest::keyClick(rows[1], Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), rows[0]);
     }
 
     void tabIconTakesTheColourOfItsState()

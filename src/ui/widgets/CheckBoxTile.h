@@ -14,7 +14,9 @@ class TextBlock;
 // A row of the filter panel: a compact check box, an optional image, an optional label on one
 // line cut with an ellipsis, and with the show-count flag " - (count)". Read as one node: the
 // label, ",, ", the count and " matches" when counts are announced (label given and show-count
-// on), else the label alone. A click anywhere on the row toggles the box.
+// on), else the label alone, with the role and ticked state of a check box and a toggle action.
+// The row itself is the Tab stop (with a focus ring); a click anywhere on it, Space or Enter toggle
+// the box. The count stands right after the label, however wide the row is.
 class CheckBoxTile : public Semantics
 {
     Q_OBJECT
@@ -43,6 +45,7 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QCheckBox *m_box;

@@ -28,6 +28,13 @@ ChoiceDialog::ChoiceDialog(const QString &title, const std::vector<Choice> &choi
         column->addWidget(row);
         m_rows.push_back(row);
     }
+    // Keyboard focus starts on the selected row, or on the first.
+    for (RadioButtonTile *row : m_rows) {
+        if (row->isSelected() || row == m_rows.back()) {
+            (row->isSelected() ? row : m_rows.front())->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
     column->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -21,6 +21,10 @@ public:
     {
         if (node()->isButton())
             return QAccessible::Button;
+        if (node()->isLink())
+            return QAccessible::Link;
+        if (node()->checked())
+            return node()->isInMutuallyExclusiveGroup() ? QAccessible::RadioButton : QAccessible::CheckBox;
         if (node()->isContainer())
             return QAccessible::Grouping;
         if (!node()->label().isEmpty())
@@ -33,6 +37,12 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         if (node()->isHiddenFromAccessibility())
             state.invisible = true;
+        if (const std::optional<bool> checked = node()->checked()) {
+            state.checkable = true;
+            state.checked = *checked;
+        }
+        if (node()->isLink())
+            state.linked = true;
         return state;
     }
 
@@ -65,23 +75,28 @@ public:
         return int(node()->semanticChildren().indexOf(qobject_cast<QWidget *>(child->object())));
     }
 
+    // What a tap does: toggles a node with a checked state, presses anything else that acts.
+    QString tapAction() const { return node()->checked() ? toggleAction() : pressAction(); }
+
     QStringList actionNames() const override
     {
-        if (node()->isButton() || !node()->hint().isEmpty())
-            return { pressAction() };
+        if (!node()->isEnabled())
+            return {};
+        if (node()->isButton() || node()->isLink() || node()->checked() || !node()->hint().isEmpty())
+            return { tapAction() };
         return {};
     }
 
     QString localizedActionDescription(const QString &name) const override
     {
-        if (name == pressAction() && !node()->hint().isEmpty())
+        if (name == tapAction() && !node()->hint().isEmpty())
             return node()->hint();
         return QAccessibleWidget::localizedActionDescription(name);
     }
 
     void doAction(const QString &name) override
     {
-        if (name == pressAction())
+        if (name == tapAction() && actionNames().contains(name))
             emit node()->tapRequested();
     }
 };
@@ -196,6 +211,31 @@ void Semantics::setButton(bool button)
 void Semantics::setContainer(bool container)
 {
     m_container = container;
+}
+
+void Semantics::setLink(bool link)
+{
+    m_link = link;
+}
+
+void Semantics::setChecked(std::optional<bool> checked)
+{
+    if (checked == m_checked)
+        return;
+    const std::optional<bool> before = m_checked;
+    m_checked = checked;
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State change;
+    change.checkable = before.has_value() != checked.has_value();
+    change.checked = before.value_or(false) != checked.value_or(false);
+    QAccessibleStateChangeEvent update(this, change);
+    QAccessible::updateAccessibility(&update);
+}
+
+void Semantics::setInMutuallyExclusiveGroup(bool exclusive)
+{
+    m_mutuallyExclusive = exclusive;
 }
 
 void Semantics::setLiveRegion(bool liveRegion)

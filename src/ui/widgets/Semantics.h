@@ -4,11 +4,13 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 namespace vozurive {
 
 // An accessibility node around a piece of screen: a spoken label, a hint (what a tap does), the
-// button, container and live-region flags, and whether the semantics of its content are hidden
+// button, link, container and live-region flags, a checked state (a check box, or a radio button
+// when it is in a mutually exclusive group), and whether the semantics of its content are hidden
 // (then the node is read as its label alone). A node can also be hidden from accessibility
 // altogether. Assistive technology reads it through the interface that Semantics registers with
 // QAccessible; the node's children are the accessible widgets found below it, where plain
@@ -35,6 +37,14 @@ public:
     void setButton(bool button);
     bool isContainer() const { return m_container; }
     void setContainer(bool container);
+    bool isLink() const { return m_link; }
+    void setLink(bool link);
+    // The ticked state of a node that can be ticked; none for a node that cannot.
+    std::optional<bool> checked() const { return m_checked; }
+    void setChecked(std::optional<bool> checked);
+    // A node with a checked state in a group where one choice excludes the others: a radio button.
+    bool isInMutuallyExclusiveGroup() const { return m_mutuallyExclusive; }
+    void setInMutuallyExclusiveGroup(bool exclusive);
     bool isLiveRegion() const { return m_liveRegion; }
     void setLiveRegion(bool liveRegion);
     bool excludesSemantics() const { return m_excludeSemantics; }
@@ -52,7 +62,7 @@ public:
     static QList<QWidget *> semanticChildrenOf(const QWidget *widget);
 
 signals:
-    // Assistive technology asked for the node's tap action.
+    // Assistive technology asked for the node's tap (or toggle) action.
     void tapRequested();
 
 private:
@@ -63,6 +73,9 @@ private:
     QString m_hint;
     bool m_button = false;
     bool m_container = false;
+    bool m_link = false;
+    std::optional<bool> m_checked;
+    bool m_mutuallyExclusive = false;
     bool m_liveRegion = false;
     bool m_excludeSemantics = false;
     bool m_hiddenFromAccessibility = false;

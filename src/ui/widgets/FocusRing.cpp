@@ -1,0 +1,74 @@
+#include "ui/widgets/FocusRing.h"
+
+#include "ui/style/Theme.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace vozurive {
+
+FocusRing::FocusRing(QWidget *target, int radius)
+    : QFocusFrame(target)
+    , m_target(target)
+    , m_radius(radius)
+{
+    setObjectName(QStringLiteral("focusRing"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    target->installEventFilter(this);
+    follow();
+}
+
+FocusRing *FocusRing::attach(QWidget *target, int radius)
+{
+    if (FocusRing *existing = of(target))
+        return existing;
+    return new FocusRing(target, radius);
+}
+
+FocusRing *FocusRing::of(const QWidget *target)
+{
+    return target ? target->findChild<FocusRing *>(QStringLiteral("focusRing"), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+void FocusRing::follow()
+{
+    setGeometry(m_target->rect());
+    if (m_target->hasFocus()) {
+        show();
+        raise();
+    } else {
+        hide();
+    }
+}
+
+bool FocusRing::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_target) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::ChildAdded:
+            follow();
+            break;
+        default:
+            break;
+        }
+    }
+    return QFocusFrame::eventFilter(watched, event);
+}
+
+void FocusRing::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Theme::color(Theme::brandBlue), width));
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = width / 2.0;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_radius, m_radius);
+}
+
+} // namespace vozurive
