@@ -2,7 +2,8 @@
 #include "support/LogCapture.h"
 #include "ui/cards/DoctorCard.h"
 #include "ui/cards/ProviderBadge.h"
-#include "ui/detail/JsonViewer.h"
+#include "ui/detail/DetailErrorPage.h"
+#include "ui/detail/SearchDetail.h"
 #include "ui/widgets/BorderContainer.h"
 #include "ui/widgets/IndicatorChip.h"
 #include "ui/widgets/LoadingScreen.h"
@@ -182,10 +183,11 @@ private slots:
         QVERIFY(loading);
         QCOMPARE(loading->message(), u"Loading details for Dana Q. Whitfield, MD..."_s);
 
-        QTRY_VERIFY(qobject_cast<JsonViewer *>(fixture.navigator.top()));
-        auto *viewer = qobject_cast<JsonViewer *>(fixture.navigator.top());
-        QCOMPARE(viewer->windowTitleText(), u"Search Detail Response"_s);
-        QVERIFY(viewer->responseData() == detail);
+        QTRY_VERIFY(qobject_cast<SearchDetail *>(fixture.navigator.top()));
+        auto *page = qobject_cast<SearchDetail *>(fixture.navigator.top());
+        QVERIFY(page->responseData() == detail);
+        QCOMPARE(page->returnTo(), u"matches"_s);
+        QCOMPARE(page->record().id(), u"P-1001"_s);
         QCOMPARE(fixture.navigator.depth(), 2);
         QVERIFY(card.doctorDetail());
         QCOMPARE(card.doctorDetail()->providerId(), u"P-1001"_s);
@@ -199,10 +201,10 @@ private slots:
         fixture.navigator.pop();
         card.open();
         QTRY_COMPARE(fixture.server.requestsTo("/api/v1/vozurive/detail").size(), std::size_t(2));
-        QTRY_VERIFY(qobject_cast<JsonViewer *>(fixture.navigator.top()));
+        QTRY_VERIFY(qobject_cast<SearchDetail *>(fixture.navigator.top()));
     }
 
-    void failedDetailIsLoggedAndTheListStays_data()
+    void failedDetailIsLoggedAndSaysSo_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("body");
@@ -212,7 +214,7 @@ private slots:
         QTest::newRow("not JSON") << 200 << "<html>";
     }
 
-    void failedDetailIsLoggedAndTheListStays()
+    void failedDetailIsLoggedAndSaysSo()
     {
         QFETCH(int, status);
         QFETCH(QString, body);
@@ -225,8 +227,10 @@ private slots:
         card.open();
         QVERIFY(qobject_cast<LoadingScreen *>(fixture.navigator.top()));
         QTRY_COMPARE(log.matching(u"Error getting doctor detail: "_s).size(), 1);
-        QCOMPARE(fixture.navigator.depth(), 1);
-        QCOMPARE(fixture.navigator.top(), fixture.home);
+        // The loading page gives way to a page that names the doctor and leads back.
+        QTRY_VERIFY(qobject_cast<DetailErrorPage *>(fixture.navigator.top()));
+        QVERIFY(qobject_cast<DetailErrorPage *>(fixture.navigator.top())->message().contains(name));
+        QCOMPARE(fixture.navigator.depth(), 2);
         QVERIFY(!card.doctorDetail());
     }
 

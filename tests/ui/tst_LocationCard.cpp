@@ -2,7 +2,8 @@
 #include "support/LogCapture.h"
 #include "ui/cards/LocationCard.h"
 #include "ui/cards/ProviderBadge.h"
-#include "ui/detail/JsonViewer.h"
+#include "ui/detail/DetailErrorPage.h"
+#include "ui/detail/SearchDetail.h"
 #include "ui/widgets/IndicatorChip.h"
 #include "ui/widgets/LoadingScreen.h"
 #include "ui/widgets/ProfileImage.h"
@@ -164,13 +165,13 @@ private slots:
         auto *loading = qobject_cast<LoadingScreen *>(fixture.navigator.top());
         QVERIFY(loading);
         QCOMPARE(loading->message(), u"Loading details for Harbor Heart Clinic"_s);
-        QTRY_VERIFY(qobject_cast<JsonViewer *>(fixture.navigator.top()));
-        QVERIFY(qobject_cast<JsonViewer *>(fixture.navigator.top())->responseData() == detail);
+        QTRY_VERIFY(qobject_cast<SearchDetail *>(fixture.navigator.top()));
+        QVERIFY(qobject_cast<SearchDetail *>(fixture.navigator.top())->responseData() == detail);
         QVERIFY(card.locationDetail());
         QCOMPARE(card.locationDetail()->locationId(), u"L-77"_s);
     }
 
-    void failedDetailIsLoggedAndTheListStays()
+    void failedDetailIsLoggedAndSaysSo()
     {
         test::CardFixture fixture;
         fixture.server.on("/api/v1/vozurive/detail", answer(503, "{}"));
@@ -178,7 +179,10 @@ private slots:
         LocationCard card(location(), ProfileImageType::square, fixture.context);
         card.open();
         QTRY_COMPARE(log.matching(u"Error getting location detail: "_s).size(), 1);
-        QCOMPARE(fixture.navigator.top(), fixture.home);
+        QTRY_VERIFY(qobject_cast<DetailErrorPage *>(fixture.navigator.top()));
+        QVERIFY(qobject_cast<DetailErrorPage *>(fixture.navigator.top())
+                    ->message()
+                    .contains(u"Harbor Heart Clinic"_s));
     }
 };
 

@@ -10,15 +10,21 @@
 
 namespace vozurive {
 
+struct AppContext;
+
 // What opening a record's detail needs: the text of the loading page, what the detail page's back
-// link names, the log context of a failed fetch, and the fetch itself (which may also keep the
-// answer in the card that asked).
+// link names, the log context of a failed fetch, the fetch itself (which may also keep the answer in
+// the card that asked), what was tapped (its kind, "doctor" or "location", and its name, for the
+// page shown when the fetch fails), and what the detail page shares with the other screens.
 struct DetailRequest
 {
     QString loadingText;
     QString returnTo;
     QString errorContext;
     std::function<QCoro::Task<SearchDetailServiceResponse>()> fetch;
+    QString recordKind;
+    QString recordName;
+    const AppContext *context = nullptr;
 };
 
 // The one way screens ask for pages. Cards, links and app bars call these; the shell's page router

@@ -40,6 +40,8 @@ protected:
     QString loadingMessage() const override;
     QString detailErrorContext() const override;
     QCoro::Task<SearchDetailServiceResponse> fetchDetail() override { return getDoctorDetail(); }
+    QString recordKind() const override { return u"doctor"_s; }
+    QString recordName() const override { return doctorWholeName(); }
 
 private:
     void build();

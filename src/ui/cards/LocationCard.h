@@ -43,6 +43,8 @@ protected:
     QString loadingMessage() const override;
     QString detailErrorContext() const override;
     QCoro::Task<SearchDetailServiceResponse> fetchDetail() override { return getLocationDetail(); }
+    QString recordKind() const override { return u"location"_s; }
+    QString recordName() const override { return locationName(); }
 
 private:
     void build();

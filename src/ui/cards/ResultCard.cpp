@@ -100,7 +100,10 @@ void ResultCard::open()
               .fetch = [self = QPointer<ResultCard>(this)]() -> QCoro::Task<SearchDetailServiceResponse> {
                   // The fetch starts at once, while the card is there; it keeps the answer itself.
                   return self->fetchDetail();
-              } });
+              },
+              .recordKind = recordKind(),
+              .recordName = recordName(),
+              .context = &m_context });
     });
 }
 

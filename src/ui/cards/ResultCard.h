@@ -49,6 +49,9 @@ protected:
     virtual QString detailErrorContext() const = 0;
     // Fetches the detail and stores it in the card's state.
     virtual QCoro::Task<SearchDetailServiceResponse> fetchDetail() = 0;
+    // What the card shows: "doctor" or "location", and the record's name.
+    virtual QString recordKind() const = 0;
+    virtual QString recordName() const = 0;
 
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -2,12 +2,16 @@
 
 #include "core/log/ErrorGuard.h"
 #include "core/log/VozuriveError.h"
+#include "ui/detail/DetailErrorPage.h"
 #include "ui/detail/JsonViewer.h"
+#include "ui/detail/SearchDetail.h"
 #include "ui/shell/Navigator.h"
 #include "ui/widgets/LoadingScreen.h"
 #include "ui/widgets/PageAppBar.h"
 
-#include <QScopeGuard>
+#include "core/log/CustomLogger.h"
+
+#include <optional>
 
 namespace vozurive {
 
@@ -59,25 +63,40 @@ void PageRouter::openDetail(const DetailRequest &request)
 
 QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> loading)
 {
-    // Whatever ends the fetch without an answer to show closes the loading page.
     QPointer<PageRouter> self(this);
     QPointer<Navigator> navigator(m_navigator);
-    auto closeLoading = qScopeGuard([&] {
-        if (navigator && loading)
-            navigator->remove(loading);
-    });
-    const SearchDetailServiceResponse response = co_await request.fetch();
-    if (!response.doctor() && !response.location()) {
-        throw VozuriveError(u"The detail answer for "_s + response.id().value_or(u"(no identifier)"_s)
-                            + u" holds no record"_s);
+    QString failure;
+    std::optional<SearchDetailServiceResponse> response;
+    try {
+        response = co_await request.fetch();
+        if (!response->doctor() && !response->location()) {
+            failure = u"The service sent no details for it."_s;
+            throw VozuriveError(u"The detail answer for "_s + response->id().value_or(u"(no identifier)"_s)
+                                + u" holds no record"_s);
+        }
+    } catch (const std::exception &error) {
+        // Logged as the card's context says; the loading page becomes a page that says so.
+        clog().error(request.errorContext + QString::fromUtf8(error.what()), error);
+        if (failure.isEmpty())
+            failure = u"The answer of the service could not be read."_s;
+        response.reset();
     }
-    if (self && navigator && loading) {
-        closeLoading.dismiss();
-        auto *viewer = new JsonViewer(response.responseData(), u"Search Detail Response"_s);
-        QPointer<QWidget> target(viewer);
-        connect(viewer->appBar(), &PageAppBar::backRequested, this, [this, target] { close(target); });
-        navigator->replace(loading, viewer);
+    if (!self || !navigator || !loading)
+        co_return;
+    if (!response) {
+        auto *page = new DetailErrorPage(request.recordKind, request.recordName, failure, request.returnTo);
+        QPointer<QWidget> target(page);
+        connect(page->appBar(), &PageAppBar::backRequested, this, [this, target] { close(target); });
+        navigator->replace(loading, page);
+        co_return;
     }
+    if (!request.context)
+        throw VozuriveError(u"The detail request carries no application context"_s);
+    SearchDetailRecord record = response->doctor() ? SearchDetailRecord(*response->doctor())
+                                                   : SearchDetailRecord(*response->location());
+    auto *page =
+        new SearchDetail(std::move(record), response->responseData(), *request.context, request.returnTo);
+    navigator->replace(loading, page);
 }
 
 } // namespace vozurive

@@ -34,6 +34,12 @@ void PinnedHeaderList::addSection(const QString &heading, QWidget *section)
         m_column->insertWidget(m_column->count() - 1, section);
 }
 
+void PinnedHeaderList::addHeadingWidget(const QString &text, QWidget *heading)
+{
+    m_column->insertWidget(m_column->count() - 1, heading);
+    m_headings.append({ text, heading });
+}
+
 void PinnedHeaderList::addWidget(QWidget *widget)
 {
     m_column->insertWidget(m_column->count() - 1, widget);

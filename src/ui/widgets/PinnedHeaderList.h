@@ -23,6 +23,8 @@ public:
 
     // Adds a heading (none when the text is null) and the section under it.
     void addSection(const QString &heading, QWidget *section);
+    // Adds `heading` as the heading of the sections that follow, pinned under `text`.
+    void addHeadingWidget(const QString &text, QWidget *heading);
     // Adds a widget without a heading.
     void addWidget(QWidget *widget);
     void addSpacing(int height);

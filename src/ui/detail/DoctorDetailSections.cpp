@@ -1,0 +1,248 @@
+#include "core/log/CustomLogger.h"
+#include "core/log/VozuriveError.h"
+#include "core/search/SearchOptions.h"
+#include "ui/app/AppContext.h"
+#include "ui/cards/LocationForDoctorCard.h"
+#include "ui/detail/BodyHeightsCalculator.h"
+#include "ui/detail/DetailSectionParts.h"
+#include "ui/detail/DetailVisibilityToggles.h"
+#include "ui/detail/MultiItemViewBuilder.h"
+#include "ui/detail/MultiViewOffstage.h"
+#include "ui/detail/SearchDetailRecord.h"
+#include "ui/style/MaterialIcons.h"
+#include "ui/style/Theme.h"
+#include "ui/widgets/BorderContainer.h"
+#include "ui/widgets/BoxNoOp.h"
+#include "ui/widgets/BulletList.h"
+#include "ui/widgets/BulletPoint.h"
+#include "ui/widgets/BulletPointWidget.h"
+#include "ui/widgets/SectionHeader.h"
+#include "ui/widgets/SvgPicture.h"
+#include "ui/widgets/TextBlock.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vozurive {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The description the doctor options publish for `key`; a header without one cannot be built.
+QString publishedDescription(const SearchOptionsForType &options, const QString &key)
+{
+    const SearchFieldMap *map = options.filterMapping().find(key);
+    if (!map || !map->description())
+        throw VozuriveError(u"The doctor options publish no description for \""_s + key + u'"');
+    return *map->description();
+}
+
+QString plural(qsizetype count)
+{
+    return count == 1 ? QString() : u"s"_s;
+}
+
+TextBlock *greyText(const QString &text, qreal factor, int maxLines = 0)
+{
+    auto *block = new TextBlock(text);
+    block->setFont(Theme::font(factor * Theme::bodyMediumSize, QFont::Medium));
+    block->setColor(QColor(0x75, 0x75, 0x75));
+    if (maxLines > 0) {
+        block->setMaxLines(maxLines);
+        block->setElide(true);
+    }
+    return block;
+}
+
+QLabel *icon(const QString &name, int size, const QColor &color)
+{
+    auto *label = new QLabel;
+    label->setPixmap(MaterialIcons::pixmap(name, size, color));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+QWidget *schedulingSection(const DetailSectionParts &parts)
+{
+    const Doctor &doctor = parts.record().doctor();
+    auto *box = new QWidget;
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto *left = new QVBoxLayout;
+    left->setContentsMargins(15, 2, 25, 2);
+    left->setSpacing(0);
+    QWidget *button = schedulingButton(parts);
+    if (!qobject_cast<BoxNoOp *>(button))
+        button->setFixedSize(175, 30);
+    left->addWidget(button);
+    if (doctor.soonestNewPatient()) {
+        left->addWidget(greyText(u"Soonest Appointment:"_s, 0.8));
+        left->addWidget(greyText(doctor.soonestPST(), 0.8));
+    }
+    left->addStretch(1);
+    row->addLayout(left);
+
+    auto *right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(2);
+    if (doctor.acceptNewPatients())
+        right->addWidget(new BulletPoint(u"Accepts New Patients"_s));
+    if (doctor.videoVisits())
+        right->addWidget(new BulletPoint(u"Offers Video Visits"_s));
+    if (doctor.flags().usesHealthSystemsEmr().value_or(false))
+        right->addWidget(new BulletPointWidget(new SvgPicture(SearchBase::healthSystemInNetworkSvg(), 20)));
+    right->addStretch(1);
+    row->addLayout(right, 1);
+    return box;
+}
+
+QWidget *specialtiesSection(const DetailSectionParts &parts)
+{
+    auto *text = new TextBlock(parts.record().doctor().specialties().join(u", "_s));
+    BorderContainer::Options options;
+    options.padding = QMargins(0, 2, 0, 0);
+    return new BorderContainer(u"body.doctor.specialties.text"_s, text, options);
+}
+
+QWidget *locationsSection(const DetailSectionParts &parts)
+{
+    const Doctor &doctor = parts.record().doctor();
+    const QString returnTo = doctor.wholeName();
+    const AppContext &context = parts.context();
+    auto itemBuilder = [&doctor, &context, returnTo](int index) -> QWidget * {
+        try {
+            const DoctorLocation &location = doctor.locations().at(index);
+            clog().trace(u"DoctorLocation["_s + QString::number(index) + u"]: "_s + location.toString());
+            return LocationForDoctorCard::create(location, ProfileImageType::square, context, returnTo);
+        } catch (const std::exception &error) {
+            clog().error(u"Error rendering doctor locations: "_s + QString::fromUtf8(error.what()), error);
+            throw;
+        }
+    };
+    auto *list =
+        new MultiItemViewBuilder(itemBuilder, int(doctor.locations().size()), u"body.doctor.locations"_s,
+                                 parts.offstage(), DetailSectionParts::sectionViewType);
+    BorderContainer::Options options;
+    options.height = parts.measuredHeight(u"body.doctor.locations.list"_s);
+    return parts.keyed(u"body.doctor.locations.list"_s,
+                       new BorderContainer(u"body.doctor.locations.list"_s, list, options));
+}
+
+QWidget *educationItem(const DoctorEducation &education, int index)
+{
+    if (!education.educationType() || !education.schoolName())
+        throw VozuriveError(u"An education entry needs its education type and school name"_s);
+    auto *column = new QWidget;
+    auto *items = new QVBoxLayout(column);
+    items->setContentsMargins(0, 0, 0, 0);
+    items->setSpacing(0);
+    items->addWidget(greyText(*education.educationType(), 0.9));
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    row->addWidget(icon(education.icon(), 14, QColor(0x9E, 0x9E, 0x9E)), 0, Qt::AlignVCenter);
+    TextBlock *school = greyText(*education.schoolName(), 0.9, 1);
+    school->setColor(Qt::black);
+    school->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(school, 1);
+    items->addLayout(row);
+    BorderContainer::Options options;
+    options.padding = QMargins(0, 2, 0, 2);
+    return new BorderContainer(u"body.doctor.education.item["_s + QString::number(index) + u']', column,
+                               options);
+}
+
+QWidget *educationSection(const DetailSectionParts &parts)
+{
+    const Doctor &doctor = parts.record().doctor();
+    return new MultiItemViewBuilder(
+        [&doctor](int index) { return educationItem(doctor.education().at(index), index); },
+        int(doctor.education().size()), u"body.doctor.education"_s, parts.offstage(),
+        DetailSectionParts::sectionViewType);
+}
+
+} // namespace
+
+QWidget *schedulingButton(const DetailSectionParts &parts)
+{
+    const Doctor &doctor = parts.record().doctor();
+    QPushButton *button = nullptr;
+    if (doctor.openScheduling()) {
+        button = new QPushButton(MaterialIcons::icon(u"calendar_month"_s, Qt::white), u"Click to schedule"_s);
+    } else if (!doctor.acceptNewPatients()) {
+        return new BoxNoOp;
+    } else {
+        button = new QPushButton(MaterialIcons::icon(u"phone"_s, Qt::white), u"Call to schedule"_s);
+    }
+    const QString blue = Theme::color(Theme::brandBlue).name();
+    button->setStyleSheet(u"QPushButton { background: "_s + blue
+                          + u"; color: white; border: none; border-radius: 10px; padding: 2px 8px; }"
+                            "QPushButton:focus { border: 2px solid #FFD54F; }"
+                            "QPushButton:pressed { background: #005F8C; }"_s);
+    button->setCursor(Qt::PointingHandCursor);
+    QObject::connect(button, &QPushButton::clicked, button, [] { clog().info(u"pressed"_s); });
+    return button;
+}
+
+QList<QWidget *> doctorDetailSections(const DetailSectionParts &parts)
+{
+    const Doctor &doctor = parts.record().doctor();
+    const DetailVisibilityToggles &toggles = parts.toggles();
+    const SearchOptionsForType &options = parts.searchOptions().doctorOptions();
+    const int specialtyCount = int(doctor.specialties().size());
+    const int locationCount = parts.record().doctorLocationCount();
+    const QString nameRecord = doctor.name() ? doctor.name()->wholeName().value_or(QString()) : QString();
+    if (!doctor.name())
+        throw VozuriveError(u"The doctor has no name record"_s);
+
+    const QString scheduling = u"body.doctor.scheduling"_s;
+    const QString specialties = u"body.doctor.specialties"_s;
+    const QString locations = u"body.doctor.locations"_s;
+    const QString insurances = u"body.doctor.insurances"_s;
+    const QString agesTreated = u"body.doctor.agesTreated"_s;
+    const QString education = u"body.doctor.education"_s;
+
+    const bool hasScheduling = doctor.offerScheduling();
+    const QStringList ages = doctor.hasAgesTreated() ? doctor.agesTreated(options) : QStringList();
+    QList<QWidget *> children;
+    children << parts.header(scheduling, hasScheduling && toggles.showDoctorScheduling(),
+                             publishedDescription(options, u"scheduling"_s))
+             << parts.section(scheduling, hasScheduling, toggles.showDoctorScheduling(), 7, 7,
+                              toggles.drawDoctorSpecialtiesBorder(),
+                              [&] { return schedulingSection(parts); });
+    children << parts.header(specialties, doctor.hasSpecialties() && toggles.showDoctorSpecialties(),
+                             specialtyCount == 1 ? u"Specialty"_s
+                                                 : QString::number(specialtyCount) + u" specialties"_s,
+                             u"Specialties for "_s + nameRecord)
+             << parts.section(specialties, doctor.hasSpecialties(), toggles.showDoctorSpecialties(), 2, 7,
+                              toggles.drawDoctorSpecialtiesBorder(),
+                              [&] { return specialtiesSection(parts); });
+    children << parts.header(locations, doctor.hasLocations() && toggles.showDoctorLocations(),
+                             QString::number(locationCount) + u" practicing location"_s
+                                 + plural(locationCount),
+                             nameRecord + u", practices at "_s + QString::number(locationCount)
+                                 + u" location"_s + plural(locationCount))
+             << parts.section(locations, doctor.hasLocations(), toggles.showDoctorLocations(), 2, 7,
+                              toggles.drawDoctorLocationsBorder(), [&] { return locationsSection(parts); });
+    children << parts.header(insurances, doctor.hasInsurances() && toggles.showDoctorInsurances(),
+                             publishedDescription(options, u"insurances"_s))
+             << parts.section(insurances, doctor.hasInsurances(), toggles.showDoctorInsurances(), 2, 7,
+                              toggles.drawDoctorSpecialtiesBorder(),
+                              [&] { return new BulletList(doctor.insurances()); });
+    children << parts.header(agesTreated, doctor.hasAgesTreated() && toggles.showAgesTreated(),
+                             publishedDescription(options, u"seesPatients"_s))
+             << parts.section(agesTreated, doctor.hasAgesTreated(), toggles.showAgesTreated(), 2, 7,
+                              toggles.drawDoctorSpecialtiesBorder(), [&] { return new BulletList(ages); });
+    children << parts.header(education, doctor.hasEducation() && toggles.showDoctorEducation(),
+                             publishedDescription(options, u"education"_s))
+             << parts.section(education, doctor.hasEducation(), toggles.showDoctorEducation(), 2, 7,
+                              toggles.drawDoctorEducationBorder(), [&] { return educationSection(parts); });
+    return children;
+}
+
+} // namespace vozurive

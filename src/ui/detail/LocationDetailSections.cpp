@@ -1,0 +1,174 @@
+#include "core/log/CustomLogger.h"
+#include "core/log/VozuriveError.h"
+#include "ui/app/AppContext.h"
+#include "ui/cards/DoctorAtLocationCard.h"
+#include "ui/detail/BodyHeightsCalculator.h"
+#include "ui/detail/DetailSectionParts.h"
+#include "ui/detail/DetailVisibilityToggles.h"
+#include "ui/detail/MultiItemViewBuilder.h"
+#include "ui/detail/MultiViewOffstage.h"
+#include "ui/detail/SearchDetailRecord.h"
+#include "ui/style/MaterialIcons.h"
+#include "ui/style/Theme.h"
+#include "ui/widgets/BorderContainer.h"
+#include "ui/widgets/IndicatorChip.h"
+#include "ui/widgets/SectionHeader.h"
+#include "ui/widgets/TextBlock.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace vozurive {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLabel *icon(const QString &name, int size, const QColor &color)
+{
+    auto *label = new QLabel;
+    label->setPixmap(MaterialIcons::pixmap(name, size, color));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+TextBlock *text(const QString &content, qreal size, QFont::Weight weight, const QColor &color)
+{
+    auto *block = new TextBlock(content);
+    block->setFont(Theme::font(size, weight));
+    block->setColor(color);
+    return block;
+}
+
+QWidget *hoursItem(const LocationProviderLocationHours &hours, int index)
+{
+    if (!hours.description())
+        throw VozuriveError(u"An hours entry needs its description"_s);
+    const qreal size = 0.9 * Theme::bodyMediumSize;
+    auto *column = new QWidget;
+    auto *rows = new QVBoxLayout(column);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    auto *first = new QHBoxLayout;
+    first->setSpacing(5);
+    first->addWidget(icon(hours.openIcon(), 14, QColor::fromRgba(hours.openStateColor())), 0,
+                     Qt::AlignVCenter);
+    first->addWidget(text(hours.serviceType(), size, QFont::Medium, QColor(0x75, 0x75, 0x75)), 1);
+    rows->addLayout(first);
+    auto *second = new QHBoxLayout;
+    second->setSpacing(5);
+    second->addWidget(icon(u"schedule"_s, 14, QColor(0x9E, 0x9E, 0x9E)), 0, Qt::AlignVCenter);
+    TextBlock *description = text(*hours.description(), size, QFont::Medium, Qt::black);
+    description->setMaxLines(1);
+    description->setElide(true);
+    description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    second->addWidget(description, 1);
+    rows->addLayout(second);
+    BorderContainer::Options options;
+    options.padding = QMargins(0, 2, 0, 2);
+    return new BorderContainer(u"body.location.hours.item["_s + QString::number(index) + u']', column,
+                               options);
+}
+
+QWidget *hoursSection(const DetailSectionParts &parts)
+{
+    const Location &location = parts.record().location();
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new MultiItemViewBuilder(
+        [&location](int index) { return hoursItem(location.providerLocationHours().at(index), index); },
+        int(location.providerLocationHours().size()), u"body.location.hours"_s, parts.offstage(),
+        DetailSectionParts::sectionViewType));
+    column->addSpacing(8);
+    auto *legend = new QHBoxLayout;
+    legend->setContentsMargins(0, 0, 0, 0);
+    legend->setSpacing(0);
+    legend->addStretch(1);
+    legend->addWidget(
+        icon(u"check_circle"_s, 14, QColor::fromRgba(LocationProviderLocationHours::openColor())));
+    legend->addSpacing(8);
+    legend->addWidget(text(u"Open Now"_s, 14, QFont::Normal, Qt::black));
+    legend->addSpacing(16);
+    legend->addWidget(icon(u"cancel"_s, 14, QColor::fromRgba(LocationProviderLocationHours::closedColor())));
+    legend->addSpacing(8);
+    legend->addWidget(text(u"Closed"_s, 14, QFont::Normal, Qt::black));
+    legend->addStretch(1);
+    column->addLayout(legend);
+    return box;
+}
+
+QWidget *servicesSection(const DetailSectionParts &parts)
+{
+    auto *content = new TextBlock(parts.record().location().serviceNames().join(u", "_s));
+    BorderContainer::Options options;
+    options.padding = QMargins(0, 2, 0, 0);
+    return new BorderContainer(u"body.location.services.text"_s, content, options);
+}
+
+QWidget *providersSection(const DetailSectionParts &parts)
+{
+    const Location &location = parts.record().location();
+    const AppContext &context = parts.context();
+    const QString returnTo = location.name();
+    auto itemBuilder = [&location, &context, returnTo](int index) -> QWidget * {
+        try {
+            const LocationProvider &provider = location.providers().at(index);
+            clog().trace(u"LocationProvider["_s + QString::number(index) + u"]: "_s + provider.toString());
+            return DoctorAtLocationCard::create(provider, ProfileImageType::square, context, returnTo);
+        } catch (const std::exception &error) {
+            clog().error(u"Error rendering location providers: "_s + QString::fromUtf8(error.what()), error);
+            throw;
+        }
+    };
+    auto *list =
+        new MultiItemViewBuilder(itemBuilder, int(location.providers().size()), u"body.location.providers"_s,
+                                 parts.offstage(), DetailSectionParts::sectionViewType);
+    BorderContainer::Options options;
+    options.height = parts.measuredHeight(u"body.location.providers.list"_s);
+    return parts.keyed(u"body.location.providers.list"_s,
+                       new BorderContainer(u"body.location.providers.list"_s, list, options));
+}
+
+} // namespace
+
+QWidget *locationChipsRow(const DetailSectionParts &parts)
+{
+    auto *row = new IndicatorChipRow(parts.record().locationChips());
+    auto *box = new QWidget;
+    box->setObjectName(u"body.location.chips"_s);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(10, 0, 0, 10);
+    layout->addWidget(row);
+    if (const std::optional<int> height = parts.measuredHeight(u"body.location.chips"_s))
+        box->setFixedHeight(*height);
+    return parts.keyed(u"body.location.chips"_s, box);
+}
+
+QList<QWidget *> locationDetailSections(const DetailSectionParts &parts)
+{
+    const Location &location = parts.record().location();
+    const DetailVisibilityToggles &toggles = parts.toggles();
+    const int providerCount = parts.record().locationDoctorCount();
+    const QString hours = u"body.location.hours"_s;
+    const QString services = u"body.location.services"_s;
+    const QString providers = u"body.location.providers"_s;
+    QList<QWidget *> children;
+    children << parts.header(hours, location.hasHours() && toggles.showLocationHours(), u"Open Hours"_s)
+             << parts.section(hours, location.hasHours(), toggles.showLocationHours(), 2, 7,
+                              toggles.drawLocationsHoursBorder(), [&] { return hoursSection(parts); });
+    children << parts.header(services, location.hasServices() && toggles.showLocationServices(),
+                             u"Services at this location"_s)
+             << parts.section(services, location.hasServices(), toggles.showLocationServices(), 2, 7,
+                              toggles.drawLocationServicesBorder(), [&] { return servicesSection(parts); });
+    children << parts.header(providers, location.hasProviders() && toggles.showLocationProviders(),
+                             QString::number(providerCount) + u" Provider"_s
+                                 + (providerCount == 1 ? QString() : u"s"_s) + u" at this location"_s)
+             << parts.section(providers, location.hasProviders(), toggles.showLocationProviders(), 2, 7,
+                              toggles.drawLocationProvidersBorder(), [&] { return providersSection(parts); });
+    return children;
+}
+
+} // namespace vozurive

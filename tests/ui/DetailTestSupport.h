@@ -1,0 +1,111 @@
+#pragma once
+
+#include "CardTestSupport.h"
+#include "core/search/SearchOptions.h"
+#include "ui/detail/SearchDetail.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+
+namespace vozurive::test {
+
+inline Json detailOption(Json code, const char *description, bool isDefault)
+{
+    return { { "code", std::move(code) },
+             { "short_description", description },
+             { "long_description", description },
+             { "default", isDefault } };
+}
+
+// Doctor options that publish the descriptions the detail screen's headers use (some can be left
+// out), and the age groups.
+inline Json detailOptionsJson(const QStringList &leaveOut = {})
+{
+    Json mappings = {
+        { "keyword", { { "dataType", "string" }, { "filterType", "hidden" } } },
+        { "scheduling",
+          { { "dataType", "string" }, { "filterType", "hidden" }, { "description", "Scheduling" } } },
+        { "insurances",
+          { { "criteriaProperty", "insurance" },
+            { "dataType", "string[]" },
+            { "filterType", "pickMultiple" },
+            { "description", "Insurance plans accepted" } } },
+        { "seesPatients",
+          { { "dataType", "string" }, { "filterType", "hidden" }, { "description", "Ages seen" } } },
+        { "education",
+          { { "dataType", "string" },
+            { "filterType", "hidden" },
+            { "description", "Education and training" } } },
+        { "seesNewborns",
+          { { "dataType", "boolean" }, { "filterType", "hidden" }, { "description", "Newborns" } } },
+        { "seesAdults",
+          { { "dataType", "boolean" }, { "filterType", "hidden" }, { "description", "Adults" } } },
+        { "seesGeriatrics",
+          { { "dataType", "boolean" }, { "filterType", "hidden" }, { "description", "Seniors" } } },
+    };
+    for (const QString &key : leaveOut)
+        mappings.erase(key.toStdString());
+    return { { "sort_by_code", { detailOption("D", "Distance", true) } },
+             { "output_mode", { detailOption("for_app_list", "List", true) } },
+             { "max_radius_miles", { detailOption(25, "25 miles", true) } },
+             { "fieldMappings", mappings } };
+}
+
+inline std::shared_ptr<const SearchOptions> detailOptions(const QStringList &leaveOut = {})
+{
+    return std::make_shared<const SearchOptions>(SearchOptionsForType::fromJson(detailOptionsJson(leaveOut)),
+                                                 SearchOptionsForType::fromJson(detailOptionsJson()));
+}
+
+// The detail answers of the fixtures, the first location of the doctor given a location name.
+inline Json doctorDetailAnswer(const std::function<void(Json &detail)> &change = {})
+{
+    Json answer = fixture(u"records/doctor-detail.json"_s);
+    answer["detail"]["locations"][0]["address"]["location_name"] = "Harbor Heart Clinic";
+    answer["detail"]["locations"][0]["address"]["location_directions"] = "https://maps.example.org/?q=100";
+    if (change)
+        change(answer["detail"]);
+    return answer;
+}
+
+inline Json locationDetailAnswer(const std::function<void(Json &detail)> &change = {})
+{
+    Json answer = fixture(u"records/location-detail.json"_s);
+    if (change)
+        change(answer["detail"]);
+    return answer;
+}
+
+inline SearchDetailRecord recordOf(const Json &answer)
+{
+    const SearchDetailServiceResponse response = SearchDetailServiceResponse::fromJson(answer);
+    if (response.doctor())
+        return SearchDetailRecord(*response.doctor());
+    return SearchDetailRecord(*response.location());
+}
+
+// A detail screen on its own, in a window of the given size, waited for until its display pass
+// is shown.
+struct DetailScreen
+{
+    std::unique_ptr<SearchDetail> screen;
+
+    DetailScreen(const Json &answer, const AppContext &context, QSize size = { 800, 900 },
+                 const DetailVisibilityToggles &toggles = {}, const QString &returnTo = u"matches"_s)
+    {
+        screen = std::make_unique<SearchDetail>(recordOf(answer), answer, context, returnTo, toggles);
+        QSignalSpy shown(screen.get(), &SearchDetail::displayPassShown);
+        screen->resize(size);
+        screen->show();
+        if (!QTest::qWaitForWindowExposed(screen.get()))
+            qFatal("the detail screen is not shown");
+        if (!shown.count() && !shown.wait(5000) && !screen->buildFailed())
+            qFatal("no display pass");
+    }
+
+    SearchDetail *operator->() const { return screen.get(); }
+    SearchDetail *get() const { return screen.get(); }
+};
+
+} // namespace vozurive::test

@@ -1,0 +1,480 @@
+#include "DetailTestSupport.h"
+#include "support/LogCapture.h"
+#include "ui/cards/DoctorAtLocationCard.h"
+#include "ui/cards/LocationForDoctorCard.h"
+#include "ui/detail/BiographyBrowser.h"
+#include "ui/detail/MultiItemView.h"
+#include "ui/detail/SearchDetailState.h"
+#include "ui/widgets/BulletPoint.h"
+#include "ui/widgets/ClickableContact.h"
+#include "ui/widgets/ClickableContactInfo.h"
+#include "ui/widgets/IndicatorChip.h"
+#include "ui/widgets/PinnedHeaderList.h"
+#include "ui/widgets/SectionHeader.h"
+#include "ui/widgets/SectionHeading.h"
+#include "ui/widgets/SlideOverlay.h"
+#include "ui/widgets/SnackBar.h"
+#include "ui/widgets/StarRatingBar.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+using namespace vozurive;
+using test::accessible;
+
+namespace {
+
+const QString doctorName = u"Dana Q. Whitfield, MD"_s;
+const QString locationName = u"Harbor Heart Clinic - Long Beach"_s;
+
+// What a detail screen needs around it, without a network.
+struct Context
+{
+    test::RecordingUrlLauncher launcher;
+    PageRequests pages;
+    AppContext context;
+
+    explicit Context(const QStringList &optionsLeftOut = {})
+    {
+        context.hostName = u"http://127.0.0.1:9"_s;
+        context.searchOptions = test::detailOptions(optionsLeftOut);
+        context.pages = &pages;
+        context.launcher = &launcher;
+    }
+};
+
+// The headers of the body in the display pass: the pinned ones, as "text|semantic label".
+QStringList headers(SearchDetail *screen)
+{
+    QStringList texts;
+    for (SectionHeader *header : screen->bodyView()->findChildren<SectionHeader *>()) {
+        if (header->isPinned())
+            texts.append(header->text() + u'|' + header->semanticLabel());
+    }
+    return texts;
+}
+
+// The names of the sections shown in the display pass, in order.
+QStringList sections(SearchDetail *screen)
+{
+    QStringList names;
+    for (QWidget *child : screen->bodyView()->findChildren<QWidget *>()) {
+        const QString name = child->objectName();
+        if (name.count(u'.') == 2 && name.startsWith(u"body."_s) && child->isVisibleTo(screen->bodyView()))
+            names.append(name);
+    }
+    // A section's list carries the section's name as well.
+    names.removeDuplicates();
+    return names;
+}
+
+QStringList passLines(const test::LogCapture &log)
+{
+    QStringList passes;
+    for (const QString &line : log.matching(u"SearchDetail build offstage: "_s))
+        passes.append(line.contains(u"offstage: true"_s) ? u"measure"_s : u"display"_s);
+    return passes;
+}
+
+} // namespace
+
+class tst_SearchDetail : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void doctorScreenShowsEverySection()
+    {
+        Context context;
+        test::LogCapture log;
+        test::DetailScreen screen(test::doctorDetailAnswer(), context.context);
+        QCOMPARE(passLines(log), (QStringList { "measure", "display" }));
+        QCOMPARE(log.matching(u"initState - SearchDetail"_s).size(), 1);
+
+        QCOMPARE(screen->returnLink()->text(), u"Return to matches"_s);
+        QCOMPARE(accessible(screen->returnLink())->text(QAccessible::Name), u"Return to matches"_s);
+        QCOMPARE(
+            headers(screen.get()),
+            (QStringList { u"Scheduling|"_s, u"3 specialties|Specialties for "_s + doctorName,
+                           u"2 practicing locations|"_s + doctorName + u", practices at 2 locations"_s,
+                           u"Insurance plans accepted|"_s, u"Ages seen|"_s, u"Education and training|"_s }));
+        QCOMPARE(
+            sections(screen.get()),
+            (QStringList { "body.doctor.scheduling", "body.doctor.specialties", "body.doctor.locations",
+                           "body.doctor.insurances", "body.doctor.agesTreated", "body.doctor.education" }));
+        // Accepts new patients without open scheduling: "Call to schedule", and the bullets.
+        auto *button = screen->bodyView()->findChild<QPushButton *>();
+        QVERIFY(button);
+        QCOMPARE(button->text(), u"Call to schedule"_s);
+        QStringList bullets;
+        for (BulletPoint *bullet : screen->bodyView()->findChildren<BulletPoint *>())
+            bullets.append(bullet->text());
+        QCOMPARE(bullets,
+                 (QStringList { "Accepts New Patients", "Offers Video Visits", "Medicare", "Newborns",
+                                "Adults", "Seniors" }));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(log.matching(u"pressed"_s).size(), 1);
+
+        // The second location has no location name: it is left out, and said so in the log.
+        QCOMPARE(screen->bodyView()->findChildren<LocationForDoctorCard *>().size(), 1);
+        QCOMPARE(log.matching(u"Error in LocationForDoctor.build(context): "_s).size(), 2); // once per pass
+        auto *card = screen->bodyView()->findChild<LocationForDoctorCard *>();
+        QCOMPARE(card->returnTo(), doctorName);
+        QCOMPARE(accessible(card)->text(QAccessible::Name), u"Harbor Heart Clinic, 2.5 miles away."_s);
+        QCOMPARE(accessible(card)->childCount(), 0);
+        QCOMPARE(card->namePadding(), 2);
+
+        // Every section is fixed at the height measured for it, and the pinned headers at the
+        // height of the address heading.
+        BodyHeightsCalculator &heights = screen->state()->bodyHeights();
+        const int headingHeight = heights.keptHeight(u"body.headingInfo.primaryLocationName"_s);
+        QVERIFY(headingHeight > 0);
+        for (SectionHeader *header : screen->bodyView()->findChildren<SectionHeader *>()) {
+            if (header->isPinned())
+                QCOMPARE(header->height(), headingHeight);
+        }
+        QWidget *education = heights.section(u"body.doctor.education"_s).widget();
+        QVERIFY(education && screen->bodyView()->isAncestorOf(education));
+        QCOMPARE(education->height(), heights.keptHeight(u"body.doctor.education"_s));
+        QVERIFY(education->height() > 40);
+        QCOMPARE(screen->bodyView()->height(), int(std::floor(*heights.bodyDetailHeight())));
+    }
+
+    void headingRowsFollowTheRecord_data()
+    {
+        QTest::addColumn<bool>("isDoctor");
+        QTest::addColumn<QString>("dropKey"); // dropped from the record; empty: nothing
+        QTest::addColumn<bool>("address");
+        QTest::addColumn<bool>("contacts");
+        QTest::addColumn<bool>("bio");
+        QTest::addColumn<bool>("stars");
+        QTest::newRow("doctor") << true << QString() << true << true << true << true;
+        QTest::newRow("doctor without rating") << true << u"rating"_s << true << true << true << false;
+        QTest::newRow("doctor without biography") << true << u"attributes"_s << true << true << false << true;
+        QTest::newRow("location") << false << QString() << true << true << true << true;
+        QTest::newRow("location without contacts")
+            << false << u"contact_info"_s << true << false << true << true;
+    }
+
+    void headingRowsFollowTheRecord()
+    {
+        QFETCH(bool, isDoctor);
+        QFETCH(QString, dropKey);
+        QFETCH(bool, address);
+        QFETCH(bool, contacts);
+        QFETCH(bool, bio);
+        QFETCH(bool, stars);
+        Context context;
+        const auto drop = [&](Json &detail) {
+            if (dropKey == u"contact_info"_s)
+                detail[dropKey.toStdString()] = Json::object(); // required of a location, may be empty
+            else if (!dropKey.isEmpty())
+                detail.erase(dropKey.toStdString());
+        };
+        test::DetailScreen screen(
+            isDoctor ? test::doctorDetailAnswer(drop) : test::locationDetailAnswer(drop), context.context);
+        QWidget *root = screen->displayRoot();
+        const auto has = [root](const QString &name) { return root->findChild<QWidget *>(name) != nullptr; };
+        QCOMPARE(has(u"body.headingInfo.data.address"_s), address);
+        QCOMPARE(has(u"body.headingInfo.data.contactInfo"_s), contacts);
+        QCOMPARE(has(u"body.headingInfo.data.bioLink"_s), bio);
+        QCOMPARE(root->findChild<StarRatingBar *>() != nullptr, stars);
+        if (bio) {
+            QStringList headings;
+            for (SectionHeading *heading : root->findChildren<SectionHeading *>())
+                headings.append(heading->text());
+            QVERIFY(
+                headings.contains(isDoctor ? u"More Doctor information"_s : u"More Location information"_s));
+        }
+        // The distance always has one decimal.
+        const QString distance = isDoctor ? u"2.5 mi"_s : u"1.2 mi"_s;
+        bool found = false;
+        for (QLabel *label : root->findChildren<QLabel *>())
+            found = found || label->text() == distance;
+        QVERIFY2(found, qPrintable(distance));
+    }
+
+    void locationScreenShowsChipsHoursServicesAndProviders()
+    {
+        Context context;
+        test::LogCapture log;
+        test::DetailScreen screen(test::locationDetailAnswer(), context.context);
+        QCOMPARE(passLines(log), (QStringList { "measure", "display" }));
+        auto *chips = screen->displayRoot()->findChild<IndicatorChipRow *>();
+        QVERIFY(chips);
+        QCOMPARE(chips->labels(), (QStringList { "Open Now", "Walk-ins", "Reserve Spot", "Has Lab" }));
+        QCOMPARE(headers(screen.get()),
+                 (QStringList { u"Open Hours|"_s, u"Services at this location|"_s,
+                                u"2 Providers at this location|"_s }));
+        // The provider without a name is left out; the other opens a screen that returns here.
+        const QList<DoctorAtLocationCard *> cards =
+            screen->bodyView()->findChildren<DoctorAtLocationCard *>();
+        QCOMPARE(cards.size(), 1);
+        QCOMPARE(cards.first()->returnTo(), locationName);
+        QCOMPARE(cards.first()->namePadding(), 4);
+        QVERIFY(!log.matching(u"Error in DoctorAtLocationCard.build: "_s).isEmpty());
+        // Only hours with a description are listed.
+        QVERIFY(screen->bodyView()->findChild<QWidget *>(u"body.location.hours.item[1]"_s));
+        QVERIFY(!screen->bodyView()->findChild<QWidget *>(u"body.location.hours.item[2]"_s));
+    }
+
+    void sectionsShownByDataAndSwitches_data()
+    {
+        QTest::addColumn<bool>("isDoctor");
+        QTest::addColumn<QString>("dropKey");
+        QTest::addColumn<QString>("switchOff");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("no insurances") << true << u"insurances"_s << QString() << u"body.doctor.insurances"_s;
+        QTest::newRow("no education") << true << u"education"_s << QString() << u"body.doctor.education"_s;
+        QTest::newRow("education switched off")
+            << true << QString() << u"education"_s << u"body.doctor.education"_s;
+        QTest::newRow("locations switched off")
+            << true << QString() << u"locations"_s << u"body.doctor.locations"_s;
+        QTest::newRow("no providers") << false << u"providers"_s << QString() << u"body.location.providers"_s;
+        QTest::newRow("services switched off")
+            << false << QString() << u"services"_s << u"body.location.services"_s;
+    }
+
+    void sectionsShownByDataAndSwitches()
+    {
+        QFETCH(bool, isDoctor);
+        QFETCH(QString, dropKey);
+        QFETCH(QString, switchOff);
+        QFETCH(QString, missing);
+        Context context;
+        DetailVisibilityToggles::Switches switches;
+        switches.showDoctorEducation = switchOff != u"education"_s;
+        switches.showDoctorLocations = switchOff != u"locations"_s;
+        switches.showLocationServices = switchOff != u"services"_s;
+        const auto drop = [&](Json &detail) {
+            if (!dropKey.isEmpty())
+                detail.erase(dropKey.toStdString());
+        };
+        test::DetailScreen screen(isDoctor ? test::doctorDetailAnswer(drop)
+                                           : test::locationDetailAnswer(drop),
+                                  context.context, QSize(800, 900), DetailVisibilityToggles(switches));
+        QVERIFY(!sections(screen.get()).contains(missing));
+        QVERIFY(!sections(screen.get()).isEmpty());
+        for (SectionHeader *header : screen->bodyView()->findChildren<SectionHeader *>()) {
+            if (header->sectionName() == missing + u".sectionHeader"_s)
+                QVERIFY(!header->isPinned() && header->height() == 0);
+        }
+        // A part that is not built measures 0.
+        QCOMPARE(screen->state()->bodyHeights().keptHeight(missing), 0);
+    }
+
+    void doctorWithOneOfEachSaysItInTheSingular()
+    {
+        Context context;
+        test::DetailScreen screen(test::doctorDetailAnswer([](Json &detail) {
+                                      detail["specialties"] = Json::array({ "Cardiology" });
+                                      detail["locations"].erase(1);
+                                  }),
+                                  context.context);
+        QCOMPARE(headers(screen.get()).mid(1, 2),
+                 (QStringList { u"Specialty|Specialties for "_s + doctorName,
+                                u"1 practicing location|"_s + doctorName + u", practices at 1 location"_s }));
+    }
+
+    void aHeaderTheOptionsDoNotPublishFailsTheScreen()
+    {
+        Context context({ u"education"_s });
+        test::LogCapture log;
+        test::DetailScreen screen(test::doctorDetailAnswer(), context.context);
+        QVERIFY(screen->buildFailed());
+        QVERIFY(!log.matching(u"Error building SearchDetail: "_s).isEmpty());
+        // The way back stays.
+        QVERIFY(screen->returnLink()->isVisible());
+    }
+
+    void aResizeMeasuresOnceMoreThenShowsTheNewSize()
+    {
+        Context context;
+        test::LogCapture log;
+        test::DetailScreen screen(test::locationDetailAnswer(), context.context, QSize(800, 900));
+        const int before = screen->bodyView()->height();
+        QWidget *oldRoot = screen->displayRoot();
+        QSignalSpy shown(screen.get(), &SearchDetail::displayPassShown);
+        log.clear();
+        screen->resize(700, 600);
+        QVERIFY(shown.wait(5000));
+        QCOMPARE(passLines(log), (QStringList { "measure", "display" }));
+        QVERIFY(screen->displayRoot() != oldRoot);
+        QCOMPARE(screen->bodyView()->height(), before - 300);
+        // Nothing more happens until the size changes again.
+        QTest::qWait(50);
+        QCOMPARE(passLines(log).size(), 2);
+    }
+
+    void contactsDialAndMail()
+    {
+        Context context;
+        test::DetailScreen screen(test::locationDetailAnswer(), context.context);
+        auto *info = screen->displayRoot()->findChild<ClickableContactInfo *>();
+        QVERIFY(info);
+        QCOMPARE(info->rows().size(), 3);
+        ClickableContact *phone = info->rows().at(0);
+        QCOMPARE(phone->numberTypeLocation(), PhoneNumberTypeLocation::right);
+        QTest::mouseClick(phone, Qt::LeftButton);
+        QTRY_COMPARE(context.launcher.launched.size(), 1);
+        QCOMPARE(context.launcher.launched.first().toString(), u"tel:+15625550100"_s);
+        QVERIFY(!SnackBar::current(screen.get()));
+
+        // A dialer that cannot be opened: the snack bar names the number as received.
+        context.launcher.canLaunchAnswer = false;
+        phone->setFocus();
+        QTest::keyClick(phone, Qt::Key_Return);
+        QTRY_VERIFY(SnackBar::current(screen.get()));
+        QCOMPARE(SnackBar::current(screen.get())->text(), u"Unable to call 562-555-0100"_s);
+        QCOMPARE(context.launcher.launched.size(), 1);
+    }
+
+    void contactRows_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("dialled");
+        QTest::newRow("hyphen groups") << u"562-555-0100"_s << u"562-555-0100"_s << u"tel:+15625550100"_s;
+        QTest::newRow("leading +1") << u"+1-562-555-0100"_s << u"562-555-0100"_s << u"tel:+15625550100"_s;
+        QTest::newRow("brackets and blanks")
+            << u"+1 (562) 555 0100"_s << u"562-555-0100"_s << u"tel:+15625550100"_s;
+    }
+
+    void contactRows()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, shown);
+        QFETCH(QString, dialled);
+        test::RecordingUrlLauncher launcher;
+        ClickableContact row(Contact(number, u"Fax"_s), nullptr, 0, PhoneNumberTypeLocation::top, &launcher);
+        QVERIFY(row.isFax());
+        QCOMPARE(row.icon(), u"print"_s);
+        QCOMPARE(row.displayValue(), shown);
+        QCOMPARE(row.uri().toString(), dialled);
+        QCOMPARE(accessible(&row)->text(QAccessible::Name), u"Fax: "_s + shown);
+    }
+
+    void mailFailsWithTheSnackBar()
+    {
+        test::RecordingUrlLauncher launcher;
+        launcher.launchAnswer = false;
+        QWidget window;
+        window.resize(500, 300);
+        auto *row = new ClickableContact(
+            Contact(std::nullopt, std::nullopt, u"front desk@example.org"_s, u"E-Mail"_s), nullptr, 2,
+            PhoneNumberTypeLocation::right, &launcher, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(row->icon(), u"email"_s);
+        row->activate();
+        QTRY_VERIFY(SnackBar::current(row));
+        QCOMPARE(SnackBar::current(row)->text(), u"Unable to email front desk@example.org"_s);
+        QCOMPARE(launcher.launched.first().scheme(), u"mailto"_s);
+        QCOMPARE(launcher.launched.first().path(), u"front desk@example.org"_s);
+    }
+
+    void labelsStandRightOfTheNumberOnlyInAWideWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<PhoneNumberTypeLocation>("where");
+        QTest::newRow("800") << 800 << PhoneNumberTypeLocation::right;
+        QTest::newRow("410") << 410 << PhoneNumberTypeLocation::top;
+    }
+
+    void labelsStandRightOfTheNumberOnlyInAWideWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(PhoneNumberTypeLocation, where);
+        const Location location = Location::fromDetailJson(test::locationDetailAnswer()["detail"]);
+        BodyHeightsCalculator heights;
+        ClickableContactInfo info(std::nullopt, location.contactInfo(), &heights, nullptr, width);
+        QCOMPARE(info.rows().size(), 3);
+        for (ClickableContact *row : info.rows())
+            QCOMPARE(row->numberTypeLocation(), where);
+        QCOMPARE(heights.section(u"contact.2.row"_s).widget() != nullptr, true);
+        QVERIFY(heights.section(u"contacts"_s).widget());
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 ClickableContactInfo(std::nullopt, std::nullopt, &heights, nullptr, width));
+    }
+
+    void biographyLoadsNothingAndOpensLinksOnlyThroughTheLauncher()
+    {
+        test::RecordingUrlLauncher launcher;
+        BiographyBrowser browser(
+            u"<p>Bio <img src=\"file:///etc/hostname\"><img src=\"http://127.0.0.1:9/x.png\">"
+            "<a href=\"https://care.example.org/bio\">more</a></p>"_s,
+            &launcher);
+        browser.resize(300, 200);
+        browser.grab(); // laid out and painted: the images are asked for now
+        QVERIFY(browser.refusedResources() >= 2);
+        QVERIFY(browser.loadResource(QTextDocument::ImageResource, QUrl(u"file:///etc/hostname"_s)).isNull());
+        QVERIFY(
+            browser.loadResource(QTextDocument::StyleSheetResource, QUrl(u"https://x.org/a.css"_s)).isNull());
+        QVERIFY(!browser.openLinks() && !browser.openExternalLinks());
+
+        test::LogCapture log;
+        browser.openLink(QUrl(u"file:///etc/passwd"_s));
+        browser.openLink(QUrl(u"javascript:alert(1)"_s));
+        QTRY_COMPARE(log.matching(u"Could not launch "_s).size(), 2);
+        QVERIFY(launcher.asked.isEmpty());
+        browser.openLink(QUrl(u"https://care.example.org/bio"_s));
+        QTRY_COMPARE(launcher.launched.size(), 1);
+    }
+
+    void readMoreOpensTheBiographySheet()
+    {
+        Context context;
+        test::LogCapture log;
+        test::DetailScreen screen(test::doctorDetailAnswer(), context.context);
+        QVERIFY(!screen->biographySheet());
+        auto *bioLink = screen->displayRoot()->findChild<QWidget *>(u"body.headingInfo.data.bioLink"_s);
+        QVERIFY(bioLink);
+        Semantics *readMore = nullptr;
+        for (Semantics *node : bioLink->findChildren<Semantics *>()) {
+            if (node->label() == u"Read more"_s)
+                readMore = node;
+        }
+        QVERIFY(readMore);
+        readMore->setFocus();
+        QTest::keyClick(readMore, Qt::Key_Space);
+        QVERIFY(screen->biographySheet());
+        QCOMPARE(log.matching(u"Read more tapped - Viewing bioHTML"_s).size(), 1);
+        auto *browser = screen->biographySheet()->findChild<BiographyBrowser *>();
+        QVERIFY(browser->toPlainText().contains(u"Dr. Whitfield treats hearts."_s));
+    }
+
+    void theIdentifierAsksForTheRawAnswer()
+    {
+        Context context;
+        QList<std::pair<Json, QString>> raw;
+        connect(&context.pages, &PageRequests::rawAnswerRequested, this,
+                [&raw](const Json &answer, const QString &title) {
+                    raw.append({ answer, title });
+                });
+        QSignalSpy back(&context.pages, &PageRequests::backRequested);
+        const Json answer = test::doctorDetailAnswer();
+        test::DetailScreen screen(answer, context.context, QSize(800, 900), {}, locationName);
+        QCOMPARE(screen->returnLink()->text(), u"Return to "_s + locationName);
+        Semantics *id = nullptr;
+        for (Semantics *node : screen->displayRoot()->findChildren<Semantics *>()) {
+            if (node->label() == u"P-1001"_s && node->isButton())
+                id = node;
+        }
+        QVERIFY(id);
+        QTest::mouseClick(id, Qt::LeftButton);
+        QCOMPARE(raw.size(), 1);
+        QVERIFY(raw.first().first == answer);
+        QCOMPARE(raw.first().second, u"Search Detail Response"_s);
+        QTest::mouseClick(screen->returnLink(), Qt::LeftButton);
+        QCOMPARE(back.count(), 1);
+        QCOMPARE(back.first().at(0).value<QWidget *>(), screen.get());
+    }
+};
+
+QTEST_MAIN(tst_SearchDetail)
+#include "tst_SearchDetail.moc"
