@@ -78,17 +78,17 @@ private Q_SLOTS:
         QTest::newRow("doctors") << u"doctors"_qs
                                  << common
                 + QStringList {
-                      "showOnlyClosestResults", "gender",           "affiliations",         "isPCP",
-                      "isSpecialist",           "hasVideoProfile",  "usesHealthSystemsEmr", "seesNewborns",
-                      "seesInfantsToddlers",    "seesChildren",     "seesAdolescents",      "seesAdults",
-                      "seesGeriatrics",         "openScheduling",   "acceptNewPatients",    "videoVisits",
-                      "tytocareVisits",         "appointmentTypes", "myProviders"
+                      u"showOnlyClosestResults"_s, u"gender"_s,           u"affiliations"_s,         u"isPCP"_s,
+                      u"isSpecialist"_s,           u"hasVideoProfile"_s,  u"usesHealthSystemsEmr"_s, u"seesNewborns"_s,
+                      u"seesInfantsToddlers"_s,    u"seesChildren"_s,     u"seesAdolescents"_s,      u"seesAdults"_s,
+                      u"seesGeriatrics"_s,         u"openScheduling"_s,   u"acceptNewPatients"_s,    u"videoVisits"_s,
+                      u"tytocareVisits"_s,         u"appointmentTypes"_s, u"myProviders"_s
                   } << commonText.arg(u"APP"_qs) + u", showOnlyClosestResults: false"_qs;
         QTest::newRow("locations") << u"locations"_qs
                                    << common
-                + QStringList { "includeLocations", "includePharmacies", "acceptWalkIns", "onsiteImaging",
-                                "onsiteLabDraws",   "openNow",           "openBefore8",   "openAfter5",
-                                "openTodayBefore8", "openTodayAfter5",   "openWeekends",  "holdMyPlace" }
+                + QStringList { u"includeLocations"_s, u"includePharmacies"_s, u"acceptWalkIns"_s, u"onsiteImaging"_s,
+                                u"onsiteLabDraws"_s,   u"openNow"_s,           u"openBefore8"_s,   u"openAfter5"_s,
+                                u"openTodayBefore8"_s, u"openTodayAfter5"_s,   u"openWeekends"_s,  u"holdMyPlace"_s }
                                    << commonText.arg(u"D"_qs)
                 + u", includeLocations: true, includePharmacies: false"_qs;
     }

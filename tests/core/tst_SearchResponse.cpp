@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace vozurive;
 using test::searchFixture;
 
@@ -26,7 +28,7 @@ private Q_SLOTS:
         QCOMPARE(response.doctors()[1].providerId(), u"P-1002"_qs);
         // The keyword reaches every record: specialties that contain it come first.
         QCOMPARE(response.doctors()[0].specialties(),
-                 (QStringList { "Cardiology", "Pediatric Cardiology", "Family Medicine" }));
+                 (QStringList { u"Cardiology"_s, u"Pediatric Cardiology"_s, u"Family Medicine"_s }));
         QCOMPARE(response.sortOrder(), std::optional(u"Distance"_qs));
         QCOMPARE(response.sortOrderCode(), std::optional(u"D"_qs));
         QCOMPARE(response.maxRadiusMiles(), std::optional<qint64>(25));

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace vozurive;
 
 namespace {
@@ -215,12 +217,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("by count, then text")
             << u"pickMultiple"_qs << std::optional<QStringList>()
-            << QStringList { "Gamma:9", "Alpha:5", "Beta:5", "Zeta:1", "beta:1" };
-        QTest::newRow("chosen first") << u"pickMultiple"_qs << std::optional(QStringList { "Zeta", "Beta" })
-                                      << QStringList { "Beta:5", "Zeta:1", "Gamma:9", "Alpha:5", "beta:1" };
+            << QStringList { u"Gamma:9"_s, u"Alpha:5"_s, u"Beta:5"_s, u"Zeta:1"_s, u"beta:1"_s };
+        QTest::newRow("chosen first") << u"pickMultiple"_qs << std::optional(QStringList { u"Zeta"_s, u"Beta"_s })
+                                      << QStringList { u"Beta:5"_s, u"Zeta:1"_s, u"Gamma:9"_s, u"Alpha:5"_s, u"beta:1"_s };
         QTest::newRow("other kinds untouched")
-            << u"pickOne"_qs << std::optional(QStringList { "Zeta" })
-            << QStringList { "Beta:5", "Zeta:1", "Alpha:5", "beta:1", "Gamma:9" };
+            << u"pickOne"_qs << std::optional(QStringList { u"Zeta"_s })
+            << QStringList { u"Beta:5"_s, u"Zeta:1"_s, u"Alpha:5"_s, u"beta:1"_s, u"Gamma:9"_s };
     }
 
     void sortOptions()

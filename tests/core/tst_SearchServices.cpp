@@ -13,6 +13,8 @@
 #include <QNetworkAccessManager>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace vozurive;
 using Response = test::ScriptedHttpServer::Response;
 
@@ -91,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(!response.failure());
         // The records were read with the keyword of the request: specialties that hold it come first.
         QCOMPARE(response.doctors()[0].specialties(),
-                 (QStringList { "Cardiology", "Pediatric Cardiology", "Family Medicine" }));
+                 (QStringList { u"Cardiology"_s, u"Pediatric Cardiology"_s, u"Family Medicine"_s }));
         const auto requests = server.requestsTo(kDoctorsPath);
         QCOMPARE(requests.size(), 1u);
         QCOMPARE(requests[0].target, kDoctorsPath + "?sort_by_code=APP&keyword=card");
@@ -120,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(response.matchCount(), 1);
         // No keyword: type names ordered by length alone.
         QCOMPARE(response.locations()[0].locationTypeNames(),
-                 (QStringList { "Imaging", "Laboratory", "Urgent Care" }));
+                 (QStringList { u"Imaging"_s, u"Laboratory"_s, u"Urgent Care"_s }));
         QCOMPARE(server.requestsTo(kLocationsPath)[0].target,
                  kLocationsPath + "?locationType=Imaging&locationType=Urgent%20Care");
         QCOMPARE(server.requestsTo(kLocationsPath)[0].header("accept"), std::string("application/json"));
@@ -352,7 +354,7 @@ private Q_SLOTS:
             << 200
             << QByteArray(R"({"typeahead_results": [)") + QByteArray(suggestion).replace("%1", "Cardiology")
                 + "," + QByteArray(suggestion).replace("%1", "Cardiac Surgery") + R"(], "duration": "3ms"})"
-            << QStringList { "Cardiology", "Cardiac Surgery" } << 0 << QString();
+            << QStringList { u"Cardiology"_s, u"Cardiac Surgery"_s } << 0 << QString();
         QTest::newRow("empty list") << 200 << QByteArray(R"({"typeahead_results": []})") << QStringList() << 0
                                     << QString();
         QTest::newRow("no results key")

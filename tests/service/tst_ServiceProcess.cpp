@@ -78,15 +78,15 @@ private Q_SLOTS:
     void refusesBadCommandLines_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("unknown option") << QStringList { "--colour", "red" };
-        QTest::newRow("port out of range") << QStringList { "--port", "70000" };
-        QTest::newRow("too many doctors") << QStringList { "--doctors", "200001" };
-        QTest::newRow("missing value") << QStringList { "--db" };
-        QTest::newRow("public URL without scheme") << QStringList { "--public-url", "search.example.org" };
+        QTest::newRow("unknown option") << QStringList { u"--colour"_s, u"red"_s };
+        QTest::newRow("port out of range") << QStringList { u"--port"_s, u"70000"_s };
+        QTest::newRow("too many doctors") << QStringList { u"--doctors"_s, u"200001"_s };
+        QTest::newRow("missing value") << QStringList { u"--db"_s };
+        QTest::newRow("public URL without scheme") << QStringList { u"--public-url"_s, u"search.example.org"_s };
         QTest::newRow("public URL with a query")
-            << QStringList { "--public-url", "https://search.example.org/?a=1" };
+            << QStringList { u"--public-url"_s, u"https://search.example.org/?a=1"_s };
         QTest::newRow("public URL with a user")
-            << QStringList { "--public-url", "https://me@search.example.org" };
+            << QStringList { u"--public-url"_s, u"https://me@search.example.org"_s };
     }
 
     void refusesBadCommandLines()

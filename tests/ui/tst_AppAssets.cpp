@@ -43,10 +43,10 @@ private slots:
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("desktop entry")
-            << "desktop-file-validate" << QStringList { assetsDir + "/vozurive.desktop" };
+            << "desktop-file-validate" << QStringList { assetsDir + u"/vozurive.desktop"_s };
         QTest::newRow("metainfo") << "appstreamcli"
-                                  << QStringList { "validate", "--no-net",
-                                                   assetsDir + "/org.vozurive.Vozurive.metainfo.xml" };
+                                  << QStringList { u"validate"_s, u"--no-net"_s,
+                                                   assetsDir + u"/org.vozurive.Vozurive.metainfo.xml"_s };
     }
 
     void desktopEntryAndMetainfoValidate()

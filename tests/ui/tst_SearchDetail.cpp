@@ -93,20 +93,20 @@ private slots:
         Context context;
         test::LogCapture log;
         test::DetailScreen screen(test::doctorDetailAnswer(), context.context);
-        QCOMPARE(passLines(log), (QStringList { "measure", "display" }));
+        QCOMPARE(passLines(log), (QStringList { u"measure"_s, u"display"_s }));
         QCOMPARE(log.matching(u"initState - SearchDetail"_s).size(), 1);
 
         QCOMPARE(screen->returnLink()->text(), u"Return to matches"_s);
         QCOMPARE(accessible(screen->returnLink())->text(QAccessible::Name), u"Return to matches"_s);
         QCOMPARE(
             headers(screen.get()),
-            (QStringList { u"Scheduling|"_s, u"3 specialties|Specialties for "_s + doctorName,
-                           u"2 practicing locations|"_s + doctorName + u", practices at 2 locations"_s,
-                           u"Insurance plans accepted|"_s, u"Ages seen|"_s, u"Education and training|"_s }));
+            (QStringList { u"Scheduling|u"_s, u"_s3 specialties|Specialties for "_s + doctorName,
+                           u"2 practicing locations|u"_s + doctorName + u"_s, practices at 2 locations"_s,
+                           u"Insurance plans accepted|u"_s, u"_sAges seen|u"_s, u"_sEducation and training|"_s }));
         QCOMPARE(
             sections(screen.get()),
-            (QStringList { "body.doctor.scheduling", "body.doctor.specialties", "body.doctor.locations",
-                           "body.doctor.insurances", "body.doctor.agesTreated", "body.doctor.education" }));
+            (QStringList { u"body.doctor.scheduling"_s, u"body.doctor.specialties"_s, u"body.doctor.locations"_s,
+                           u"body.doctor.insurances"_s, u"body.doctor.agesTreated"_s, u"body.doctor.education"_s }));
         // Accepts new patients without open scheduling: "Call to schedule", and the bullets.
         auto *button = screen->bodyView()->findChild<QPushButton *>();
         QVERIFY(button);
@@ -115,8 +115,8 @@ private slots:
         for (BulletPoint *bullet : screen->bodyView()->findChildren<BulletPoint *>())
             bullets.append(bullet->text());
         QCOMPARE(bullets,
-                 (QStringList { "Accepts New Patients", "Offers Video Visits", "Medicare", "Newborns",
-                                "Adults", "Seniors" }));
+                 (QStringList { u"Accepts New Patients"_s, u"Offers Video Visits"_s, u"Medicare"_s, u"Newborns"_s,
+                                u"Adults"_s, u"Seniors"_s }));
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(log.matching(u"pressed"_s).size(), 1);
 
@@ -204,12 +204,12 @@ private slots:
         Context context;
         test::LogCapture log;
         test::DetailScreen screen(test::locationDetailAnswer(), context.context);
-        QCOMPARE(passLines(log), (QStringList { "measure", "display" }));
+        QCOMPARE(passLines(log), (QStringList { u"measure"_s, u"display"_s }));
         auto *chips = screen->displayRoot()->findChild<IndicatorChipRow *>();
         QVERIFY(chips);
-        QCOMPARE(chips->labels(), (QStringList { "Open Now", "Walk-ins", "Reserve Spot", "Has Lab" }));
+        QCOMPARE(chips->labels(), (QStringList { u"Open Now"_s, u"Walk-ins"_s, u"Reserve Spot"_s, u"Has Lab"_s }));
         QCOMPARE(headers(screen.get()),
-                 (QStringList { u"Open Hours|"_s, u"Services at this location|"_s,
+                 (QStringList { u"Open Hours|u"_s, u"_sServices at this location|"_s,
                                 u"2 Providers at this location|"_s }));
         // The provider without a name is left out; the other opens a screen that returns here.
         const QList<DoctorAtLocationCard *> cards =
@@ -278,7 +278,7 @@ private slots:
                                   context.context);
         QCOMPARE(headers(screen.get()).mid(1, 2),
                  (QStringList { u"Specialty|Specialties for "_s + doctorName,
-                                u"1 practicing location|"_s + doctorName + u", practices at 1 location"_s }));
+                                u"1 practicing location|u"_s + doctorName + u"_s, practices at 1 location"_s }));
     }
 
     void aHeaderTheOptionsDoNotPublishFailsTheScreen()
@@ -303,7 +303,7 @@ private slots:
         log.clear();
         screen->resize(700, 600);
         QVERIFY(shown.wait(5000));
-        QCOMPARE(passLines(log), (QStringList { "measure", "display" }));
+        QCOMPARE(passLines(log), (QStringList { u"measure"_s, u"display"_s }));
         QVERIFY(screen->displayRoot() != oldRoot);
         QCOMPARE(screen->bodyView()->height(), before - 300);
         // Nothing more happens until the size changes again.
