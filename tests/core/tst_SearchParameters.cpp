@@ -50,6 +50,15 @@ SearchOptionsForType doctorOptions()
     return SearchOptionsForType::fromJson(test::fixtureJson(u"search/doctor_options.json"_s));
 }
 
+// Property names written as plain literals.
+QStringList names(std::initializer_list<const char *> list)
+{
+    QStringList result;
+    for (const char *name : list)
+        result.append(QString::fromLatin1(name));
+    return result;
+}
+
 TypeaheadSuggestion suggestion(const QString &matchType, const QString &matchString)
 {
     return TypeaheadSuggestion(u"group"_s, u"Group"_s, matchString, u"id-1"_s, u"field"_s, matchString, 1,
@@ -68,27 +77,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("text");
-        const QStringList common { "longitude",  "latitude",     "maxRows",         "maxRadiusMiles",
-                                   "sortByCode", "outputMode",   "includeMetadata", "keyword",
-                                   "nameMatch",  "locationName", "locationType",    "specialties",
-                                   "services",   "ailments",     "insurances",      "languages" };
+        const QStringList common =
+            names({ "longitude", "latitude", "maxRows", "maxRadiusMiles", "sortByCode", "outputMode",
+                    "includeMetadata", "keyword", "nameMatch", "locationName", "locationType", "specialties",
+                    "services", "ailments", "insurances", "languages" });
         const QString commonText =
             u"longitude: -118.18131, latitude: 33.78091, maxRadiusMiles: 100, sortByCode: %1, "
             "outputMode: for_app_list, includeMetadata: false"_s;
         QTest::newRow("doctors") << u"doctors"_qs
                                  << common
-                + QStringList {
-                      "showOnlyClosestResults", "gender",           "affiliations",         "isPCP",
-                      "isSpecialist",           "hasVideoProfile",  "usesHealthSystemsEmr", "seesNewborns",
-                      "seesInfantsToddlers",    "seesChildren",     "seesAdolescents",      "seesAdults",
-                      "seesGeriatrics",         "openScheduling",   "acceptNewPatients",    "videoVisits",
-                      "tytocareVisits",         "appointmentTypes", "myProviders"
-                  } << commonText.arg(u"APP"_qs) + u", showOnlyClosestResults: false"_qs;
+                + names({ "showOnlyClosestResults", "gender", "affiliations", "isPCP", "isSpecialist",
+                          "hasVideoProfile", "usesHealthSystemsEmr", "seesNewborns", "seesInfantsToddlers",
+                          "seesChildren", "seesAdolescents", "seesAdults", "seesGeriatrics", "openScheduling",
+                          "acceptNewPatients", "videoVisits", "tytocareVisits", "appointmentTypes",
+                          "myProviders" })
+                                 << commonText.arg(u"APP"_qs) + u", showOnlyClosestResults: false"_qs;
         QTest::newRow("locations") << u"locations"_qs
                                    << common
-                + QStringList { "includeLocations", "includePharmacies", "acceptWalkIns", "onsiteImaging",
-                                "onsiteLabDraws",   "openNow",           "openBefore8",   "openAfter5",
-                                "openTodayBefore8", "openTodayAfter5",   "openWeekends",  "holdMyPlace" }
+                + names({ "includeLocations", "includePharmacies", "acceptWalkIns", "onsiteImaging",
+                          "onsiteLabDraws", "openNow", "openBefore8", "openAfter5", "openTodayBefore8",
+                          "openTodayAfter5", "openWeekends", "holdMyPlace" })
                                    << commonText.arg(u"D"_qs)
                 + u", includeLocations: true, includePharmacies: false"_qs;
     }
