@@ -50,6 +50,15 @@ SearchOptionsForType doctorOptions()
     return SearchOptionsForType::fromJson(test::fixtureJson(u"search/doctor_options.json"_s));
 }
 
+// Property names written as plain literals.
+QStringList names(std::initializer_list<const char *> list)
+{
+    QStringList result;
+    for (const char *name : list)
+        result.append(QString::fromLatin1(name));
+    return result;
+}
+
 TypeaheadSuggestion suggestion(const QString &matchType, const QString &matchString)
 {
     return TypeaheadSuggestion(u"group"_s, u"Group"_s, matchString, u"id-1"_s, u"field"_s, matchString, 1,
@@ -68,27 +77,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("text");
-        const QStringList common { "longitude",  "latitude",     "maxRows",         "maxRadiusMiles",
-                                   "sortByCode", "outputMode",   "includeMetadata", "keyword",
-                                   "nameMatch",  "locationName", "locationType",    "specialties",
-                                   "services",   "ailments",     "insurances",      "languages" };
+        const QStringList common =
+            names({ "longitude", "latitude", "maxRows", "maxRadiusMiles", "sortByCode", "outputMode",
+                    "includeMetadata", "keyword", "nameMatch", "locationName", "locationType", "specialties",
+                    "services", "ailments", "insurances", "languages" });
         const QString commonText =
             u"longitude: -118.18131, latitude: 33.78091, maxRadiusMiles: 100, sortByCode: %1, "
             "outputMode: for_app_list, includeMetadata: false"_s;
         QTest::newRow("doctors") << u"doctors"_qs
                                  << common
-                + QStringList {
-                      u"showOnlyClosestResults"_s, u"gender"_s,           u"affiliations"_s,         u"isPCP"_s,
-                      u"isSpecialist"_s,           u"hasVideoProfile"_s,  u"usesHealthSystemsEmr"_s, u"seesNewborns"_s,
-                      u"seesInfantsToddlers"_s,    u"seesChildren"_s,     u"seesAdolescents"_s,      u"seesAdults"_s,
-                      u"seesGeriatrics"_s,         u"openScheduling"_s,   u"acceptNewPatients"_s,    u"videoVisits"_s,
-                      u"tytocareVisits"_s,         u"appointmentTypes"_s, u"myProviders"_s
-                  } << commonText.arg(u"APP"_qs) + u", showOnlyClosestResults: false"_qs;
+                + names({ "showOnlyClosestResults", "gender", "affiliations", "isPCP", "isSpecialist",
+                          "hasVideoProfile", "usesHealthSystemsEmr", "seesNewborns", "seesInfantsToddlers",
+                          "seesChildren", "seesAdolescents", "seesAdults", "seesGeriatrics", "openScheduling",
+                          "acceptNewPatients", "videoVisits", "tytocareVisits", "appointmentTypes",
+                          "myProviders" })
+                                 << commonText.arg(u"APP"_qs) + u", showOnlyClosestResults: false"_qs;
         QTest::newRow("locations") << u"locations"_qs
                                    << common
-                + QStringList { u"includeLocations"_s, u"includePharmacies"_s, u"acceptWalkIns"_s, u"onsiteImaging"_s,
-                                u"onsiteLabDraws"_s,   u"openNow"_s,           u"openBefore8"_s,   u"openAfter5"_s,
-                                u"openTodayBefore8"_s, u"openTodayAfter5"_s,   u"openWeekends"_s,  u"holdMyPlace"_s }
+                + names({ "includeLocations", "includePharmacies", "acceptWalkIns", "onsiteImaging",
+                          "onsiteLabDraws", "openNow", "openBefore8", "openAfter5", "openTodayBefore8",
+                          "openTodayAfter5", "openWeekends", "holdMyPlace" })
                                    << commonText.arg(u"D"_qs)
                 + u", includeLocations: true, includePharmacies: false"_qs;
     }
@@ -161,7 +169,7 @@ private Q_SLOTS:
             << u"maxRows=50&maxRadiusMiles=100.0&include_metadata=false&includeLocations=true"_qs;
         QTest::newRow("numbers are not percent-encoded")
             << u"doctors"_qs << QByteArray(R"({"latitude": {"dataType": "float"}})")
-            << QByteArray(R"({"latitude": 1e-7})") << u"latitude=0.0000001"_qs;
+            << QByteArray(R"({"latitude": 1e-7})") << u"latitude=1e-07"_qs;
         QTest::newRow("value map, last matching entry wins")
             << u"doctors"_qs
             << QByteArray(

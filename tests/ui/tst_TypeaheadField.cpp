@@ -247,8 +247,9 @@ private slots:
                 labels.append(child->child(j)->text(QAccessible::Name));
         }
         QVERIFY2(labels.contains(u"horseEnter a keyword to search for doctors."_qs),
-                 qPrintable(labels.join('|')));
-        QVERIFY2(labels.contains(u"Enter a keyword to search for doctors."_qs), qPrintable(labels.join('|')));
+                 qPrintable(labels.join(u'|')));
+        QVERIFY2(labels.contains(u"Enter a keyword to search for doctors."_qs),
+                 qPrintable(labels.join(u'|')));
         QCOMPARE(labelOf(field.widget.clearButton()), u"Clear search"_qs);
         QVERIFY(field.edit()->hasFocus());
     }

@@ -56,13 +56,21 @@ QStringList symbolFrames(const std::vector<void *> &frames)
 
 #ifdef VOZURIVE_HAVE_LIBBACKTRACE
 
-// A source path as the log lines write it: cleaned, and below the source root as "./lib/…".
+// A source path as the log lines write it: cleaned, and below the source root as "./lib/…". A build
+// through ccache records paths relative to the build folder ("../../../src/…"); their leading
+// "../" are dropped, so they read from the checkout's top ("src/…", "tests/…").
 QString sourcePath(const char *file)
 {
     QString path = QDir::cleanPath(QString::fromUtf8(file));
     const QString root = QStringLiteral(VOZURIVE_SOURCE_ROOT);
     if (path.startsWith(root))
-        path = u"./lib/"_s + path.mid(root.size());
+        return u"./lib/"_s + path.mid(root.size());
+    if (QDir::isRelativePath(path)) {
+        while (path.startsWith(u"../"_s))
+            path.remove(0, 3);
+        if (path.startsWith(u"src/"_s))
+            return u"./lib/"_s + path.mid(4);
+    }
     return path;
 }
 
