@@ -86,7 +86,6 @@ FilterPanel::FilterPanel(VozuriveWidget &panel, QWidget *parent)
         const Json current = m_panel.searchParameters()[group.clientProperty()];
         m_list->addSection(group.description(), filterUI(group, current));
     }
-    setFocusPolicy(Qt::StrongFocus);
 }
 
 QWidget *FilterPanel::filterUI(SearchResponseFilters &group, const Json &current)
