@@ -1,10 +1,13 @@
+#include "KeyboardTestSupport.h"
 #include "RecordingUrlLauncher.h"
 #include "support/LogCapture.h"
 #include "ui/widgets/BorderContainer.h"
 #include "ui/widgets/ClickableAddress.h"
 
 #include <QAccessible>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +44,37 @@ private slots:
         auto *box = view.findChild<BorderContainer *>(u"ClickableAddress"_s);
         QVERIFY(box);
         QCOMPARE(box->options().padding.top(), 2);
+    }
+
+    // Focus lands on the address as one link, heard with its label; Enter opens the directions.
+    void addressIsOneFocusableLink()
+    {
+        test::RecordingUrlLauncher launcher;
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *before = new QPushButton(u"Before"_s);
+        auto *view = new ClickableAddress(addressWith("https://maps.example.com/?q=1"),
+                                          u"Primary address for Dana Whitfield"_s, &launcher);
+        column->addWidget(before);
+        column->addWidget(view);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        before->setFocus();
+
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view);
+        QAccessibleInterface *node = test::heard();
+        QCOMPARE(node->role(), QAccessible::Link);
+        QCOMPARE(node->text(QAccessible::Name), u"Primary address for Dana Whitfield"_s);
+        QVERIFY(test::acts(view));
+        QVERIFY(test::focusIsVisible(view, before));
+        // The address is one Tab stop: the next one is back at the start.
+        QTest::keyClick(view, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), before);
+
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_COMPARE(launcher.launched, QList<QUrl> { QUrl(u"https://maps.example.com/?q=1"_s) });
     }
 
     // Only links for a browser or a maps application reach the launcher; everything else ends

@@ -1,3 +1,4 @@
+#include "KeyboardTestSupport.h"
 #include "search_Fixture.h"
 #include "ui/search/FilterPanel.h"
 #include "ui/search/SearchStatusHeader.h"
@@ -6,13 +7,17 @@
 #include "ui/search/VozuriveWidget.h"
 #include "ui/widgets/CheckBoxTile.h"
 #include "ui/widgets/ChoiceDialog.h"
+#include "ui/widgets/LazyCardList.h"
 #include "ui/widgets/PinnedHeaderList.h"
 #include "ui/widgets/RadioButtonTile.h"
+#include "ui/widgets/ReadableColumn.h"
 #include "ui/widgets/SlideOverlay.h"
 #include "ui/widgets/SliverSubHeader.h"
+#include "ui/widgets/TextBlock.h"
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -81,8 +86,7 @@ struct SearchedPanel
             } else if (!inGroup) {
                 continue;
             } else if (auto *radio = qobject_cast<RadioButtonTile *>(child)) {
-                rows.append({ radio->radioButton()->accessibleName(), radio->isSelected(), radio->isEnabled(),
-                              radio });
+                rows.append({ accessibleName(radio), radio->isSelected(), radio->isEnabled(), radio });
             } else if (auto *box = qobject_cast<CheckBoxTile *>(child)) {
                 rows.append({ accessibleName(box), box->value(), box->isEnabled(), box });
             }
@@ -336,10 +340,17 @@ private slots:
         QCOMPARE(dialog->title(), title);
         QStringList shown;
         for (int i = 0; i < int(dialog->rows().size()); ++i) {
-            shown.append(dialog->rows()[std::size_t(i)]->radioButton()->accessibleName());
-            QCOMPARE(dialog->rows()[std::size_t(i)]->isSelected(), i == selected);
+            RadioButtonTile *row = dialog->rows()[std::size_t(i)];
+            shown.append(accessibleName(row));
+            QCOMPARE(row->isSelected(), i == selected);
+            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(row);
+            QCOMPARE(node->role(), QAccessible::RadioButton);
+            QCOMPARE(bool(node->state().checked), i == selected);
         }
         QCOMPARE(shown, labels);
+        // Keyboard focus starts on the selected row, and each row shows when it has focus.
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->rows()[std::size_t(selected)]);
+        QVERIFY(test::focusIsVisible(dialog->rows()[0], dialog->rows()[1]));
 
         dialog->rows()[std::size_t(tap)]->radioButton()->click();
         QTRY_VERIFY(dialog.isNull());
@@ -348,6 +359,68 @@ private slots:
         } else {
             QTRY_COMPARE(panel.finished.count(), 2);
             QCOMPARE(panel.sent(query), QStringList { sent });
+        }
+    }
+
+    // While the panel is open, Tab and Shift+Tab go round its controls only; each is heard as the
+    // control it is, with its label, and shows its focus. Nothing behind it is reached.
+    void panelHoldsTheKeyboard()
+    {
+        SearchedPanel panel;
+        QVERIFY(QTest::qWaitForWindowActive(&panel.widget));
+        QPushButton *filterButton = panel.widget.statusHeader()->filterButton();
+        filterButton->setFocus();
+        QTest::keyClick(filterButton, Qt::Key_Space);
+        QVERIFY(panel.widget.filterPanel());
+        auto *sheet = static_cast<FilterPanel *>(panel.widget.filterPanel()->sheet());
+        QTRY_COMPARE(sheet->geometry().right(), panel.widget.width() - 1); // slid in
+
+        const QList<QWidget *> stops = test::tabCycle();
+        QCOMPARE(stops.size(), 9); // back, three specialties, three genders, two offers
+        QStringList heard;
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            QVERIFY(sheet->isAncestorOf(stops[i]));
+            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(stops[i]);
+            heard.append(node->text(QAccessible::Name));
+            QVERIFY(test::acts(stops[i]));
+            QVERIFY2(test::focusIsVisible(stops[i], stops[(i + 1) % stops.size()]), qPrintable(heard.back()));
+            if (i > 0)
+                QVERIFY(node->role() == QAccessible::CheckBox || node->role() == QAccessible::RadioButton);
+        }
+        QCOMPARE(heard.mid(1, 4),
+                 (QStringList { u"Cardiology,, 5 matches"_qs, u"Family Medicine,, 3 matches"_qs,
+                                u"Pediatrics,, 3 matches"_qs, u"All - (8)"_qs }));
+
+        // Shift+Tab from the first control goes to the last one, not to a card behind the panel;
+        // Escape then closes the panel and nothing behind it was opened.
+        stops.first()->setFocus();
+        test::pressTab(false);
+        QCOMPARE(QApplication::focusWidget(), stops.last());
+        panel.widget.resultList()->cardAt(0)->setFocus();
+        QVERIFY(sheet->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!panel.widget.filterPanel());
+        QCOMPARE(panel.finished.count(), 1);
+        QCOMPARE(QApplication::focusWidget(), filterButton);
+    }
+
+    // On a wide window the panel is a side sheet of the readable width and each count stands
+    // beside its label.
+    void countsStandBesideTheirLabels()
+    {
+        SearchedPanel panel;
+        panel.widget.resize(1280, 800);
+        FilterPanel *filters = panel.openFilters();
+        QTRY_COMPARE(filters->width(), readableWidth);
+        const QList<Row> specialties = panel.rows(filters, u"Specialties"_qs);
+        QCOMPARE(specialties.size(), 3);
+        for (const Row &row : specialties) {
+            auto *label = row.widget->findChild<TextBlock *>();
+            QLabel *count = nullptr;
+            for (QLabel *text : row.widget->findChildren<QLabel *>())
+                count = text->text().startsWith(u" - ("_qs) ? text : count;
+            QVERIFY(label && count);
+            QVERIFY2(count->x() - (label->x() + label->width()) < 16, qPrintable(row.text));
         }
     }
 

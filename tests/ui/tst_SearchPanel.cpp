@@ -1,3 +1,4 @@
+#include "KeyboardTestSupport.h"
 #include "core/search/ParameterChoice.h"
 #include "search_Fixture.h"
 #include "ui/search/SearchStatusHeader.h"
@@ -6,6 +7,7 @@
 #include "ui/search/VozuriveState.h"
 #include "ui/search/VozuriveWidget.h"
 #include "ui/widgets/LazyCardList.h"
+#include "ui/widgets/ReadableColumn.h"
 #include "ui/widgets/Semantics.h"
 
 #include <QAccessible>
@@ -111,6 +113,68 @@ private slots:
         QVERIFY(parameters[0].contains(u"myProviders: [5990]"_qs));
         QCOMPARE(log.matching(u"Found 3 doctor matches"_qs).size(), 1);
         QCOMPARE(log.matching(u"SearchURL: "_qs).size(), 1);
+    }
+
+    // Tab visits every control of a searched panel: each is heard by name, can act and shows that
+    // it has focus; nothing else takes a Tab stop.
+    void everyTabStopIsHeardActsAndShowsFocus()
+    {
+        Panel panel;
+        panel.answer(searchAnswer(true, 2, doctorFilterCounts()));
+        panel.submit(u"heart"_s);
+        QVERIFY(QTest::qWaitForWindowActive(&panel.widget));
+        panel.widget.typeahead()->lineEdit()->setFocus();
+
+        const QList<QWidget *> stops = test::tabCycle();
+        QVERIFY(stops.contains(panel.widget.typeahead()->clearButton()));
+        QVERIFY(stops.contains(panel.widget.resultList()->cardAt(1)));
+        QVERIFY(!stops.contains(panel.widget.resultList()));
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            QWidget *stop = stops[i];
+            const QByteArray what =
+                stop->metaObject()->className() + QByteArray(" ") + accessibleName(stop).toUtf8();
+            QVERIFY2(!accessibleName(stop).isEmpty() || qobject_cast<QLineEdit *>(stop), what);
+            QVERIFY2(test::acts(stop), what);
+            QVERIFY2(test::focusIsVisible(stop, stops[(i + stops.size() - 1) % stops.size()]), what);
+        }
+    }
+
+    // On a wide window the box, the header's content and the cards keep to a centred readable
+    // column; on a narrow one they use the whole width.
+    void wideWindowKeepsAReadableColumn_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 480;
+        QTest::newRow("wide") << 1280;
+    }
+
+    void wideWindowKeepsAReadableColumn()
+    {
+        QFETCH(int, width);
+
+        Panel panel;
+        panel.widget.resize(width, 700);
+        panel.answer(searchAnswer(true, 3, doctorFilterCounts()));
+        panel.submit(u"heart"_s);
+        const int centre = width / 2;
+        const auto checkColumn = [&](QWidget *part, int slack) {
+            const QRect box(part->mapTo(&panel.widget, QPoint(0, 0)), part->size());
+            const QByteArray what = part->metaObject()->className();
+            QVERIFY2(box.width() <= readableWidth, what);
+            QVERIFY2(qAbs(box.center().x() - centre) <= slack, what);
+            if (width <= readableWidth)
+                QVERIFY2(box.width() >= width - 2 * slack, what);
+        };
+        checkColumn(panel.widget.typeahead()->lineEdit()->parentWidget(), 12);
+        for (int i = 0; i < 3; ++i)
+            QTRY_VERIFY(panel.widget.resultList()->cardAt(i));
+        for (int i = 0; i < 3; ++i)
+            checkColumn(panel.widget.resultList()->cardAt(i), 12);
+        // The filter button stands at the right end of the column, not of the window.
+        QPushButton *filter = panel.widget.statusHeader()->filterButton();
+        const int filterRight = filter->mapTo(&panel.widget, QPoint(filter->width(), 0)).x();
+        QVERIFY(filterRight <= centre + readableWidth / 2);
+        QVERIFY(filterRight >= qMin(width, centre + readableWidth / 2) - 24);
     }
 
     void headerWording_data()

@@ -163,6 +163,25 @@ private slots:
         QCOMPARE(suggestionOf(field.selected[1])->matchString(), u"Cardiology"_qs);
     }
 
+    // A highlighted row belongs to the text it was found for: typing on forgets it, so Enter before
+    // the new suggestions arrive submits what was typed.
+    void typingClearsTheHighlight()
+    {
+        Field field;
+        field.answer(twoSuggestions());
+        QTest::keyClicks(field.edit(), u"car"_qs);
+        QTRY_COMPARE(field.updated.count(), 1);
+        QTest::keyClick(field.edit(), Qt::Key_Down);
+        QCOMPARE(field.widget.suggestionList()->currentRow(), 0);
+
+        QTest::keyClicks(field.edit(), u"dio"_qs);
+        QCOMPARE(field.widget.suggestionList()->currentRow(), -1);
+        QTest::keyClick(field.edit(), Qt::Key_Return);
+        QTRY_COMPARE(field.selected.size(), std::size_t(1));
+        QCOMPARE(std::get<QString>(field.selected[0]), u"cardio"_qs);
+        QCOMPARE(field.widget.text(), u"cardio"_qs);
+    }
+
     void enterSubmitsAKeywordAndClearClears()
     {
         Field field;

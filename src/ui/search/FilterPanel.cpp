@@ -83,7 +83,6 @@ FilterPanel::FilterPanel(FilterSnapshot snapshot, QWidget *parent)
             continue;
         m_list->addSection(group.description(), filterUI(group));
     }
-    setFocusPolicy(Qt::StrongFocus);
 }
 
 QWidget *FilterPanel::filterUI(SearchResponseFilters &group)

@@ -3,6 +3,8 @@
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/FlowLayout.h"
+#include "ui/widgets/FocusRing.h"
+#include "ui/widgets/ReadableColumn.h"
 #include "ui/widgets/Semantics.h"
 
 #include <QHBoxLayout>
@@ -79,6 +81,7 @@ SearchStatusHeader::SearchStatusHeader(QWidget *parent)
     m_clearFilters->setCursor(Qt::PointingHandCursor);
     m_clearFilters->setAccessibleName(u"Clear filters"_s);
     m_clearFilters->setToolTip(u"Clear filters"_s);
+    FocusRing::attach(m_clearFilters);
     row->addWidget(m_filter, 0, Qt::AlignVCenter);
     row->addWidget(m_clearFilters, 0, Qt::AlignVCenter);
 
@@ -92,6 +95,13 @@ SearchStatusHeader::SearchStatusHeader(QWidget *parent)
     connect(m_sort, &QPushButton::clicked, this, &SearchStatusHeader::sortTapped);
     connect(m_filter, &QPushButton::clicked, this, &SearchStatusHeader::filterTapped);
     connect(m_clearFilters, &QToolButton::clicked, this, &SearchStatusHeader::clearFiltersTapped);
+}
+
+void SearchStatusHeader::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QRect column = readableColumn(rect());
+    layout()->setContentsMargins(column.left(), 0, width() - column.right() - 1, 1);
 }
 
 QString SearchStatusHeader::filterButtonText(int filterCount)

@@ -13,7 +13,8 @@ class Semantics;
 
 // The strip over a panel's results: the match count, " doctors within ", the radius link,
 // " ordered by " and the sort link, wrapping as the width requires; at its right end the filter
-// button and the clear-filters icon. The whole strip is read as one label.
+// button and the clear-filters icon. The whole strip is read as one label. On a wide window the
+// strip's content keeps to the readable column.
 class SearchStatusHeader : public QWidget
 {
     Q_OBJECT
@@ -58,6 +59,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     Semantics *m_node;

@@ -8,6 +8,8 @@
 #include "ui/search/SuggestionPopup.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
+#include "ui/widgets/FocusRing.h"
+#include "ui/widgets/ReadableColumn.h"
 #include "ui/widgets/Semantics.h"
 
 #include <QHBoxLayout>
@@ -69,6 +71,7 @@ SearchTypeaheadWidget::SearchTypeaheadWidget(bool includeDoctors, bool includeLo
     m_clear->setAccessibleName(u"Clear search"_s);
     m_clear->setToolTip(u"Clear search"_s);
     m_clear->setStyleSheet(u"border: none;"_s);
+    FocusRing::attach(m_clear, 10);
     boxLayout->addWidget(m_clear, 0, Qt::AlignVCenter);
 
     // The box is read as the hint alone; the whole field is a container labelled "horse" + hint.
@@ -171,6 +174,8 @@ QString SearchTypeaheadWidget::getSemanticsLabelForSuggestion(const TypeaheadSug
 void SearchTypeaheadWidget::textEdited(const QString &text)
 {
     ++m_generation; // an answer for an older text is no longer wanted
+    // The rows still shown were found for the old text: Enter now submits what was typed.
+    m_popup->clearHighlight();
     if (text.size() < minimumCharacters) {
         m_rest.stop();
         m_suggestions.clear();
@@ -248,6 +253,13 @@ QCoro::Task<> SearchTypeaheadWidget::clearSearch()
     m_popup->dismiss();
     m_edit->clear();
     co_await m_onSelected(std::monostate {});
+}
+
+void SearchTypeaheadWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QRect column = readableColumn(rect());
+    layout()->setContentsMargins(column.left(), 0, width() - column.right() - 1, 0);
 }
 
 bool SearchTypeaheadWidget::eventFilter(QObject *watched, QEvent *event)

@@ -21,7 +21,7 @@ class SuggestionPopup;
 // The search box of a search panel. While the user types it asks the typeahead service for
 // suggestions of the panel's kind, once the text has three characters and has rested for 300 ms,
 // and lists them under the box. Choosing a suggestion, pressing Enter on a keyword or the clear
-// button hands the selection to the panel.
+// button hands the selection to the panel. On a wide window the box keeps to the readable column.
 class SearchTypeaheadWidget : public QWidget
 {
     Q_OBJECT
@@ -60,6 +60,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QCoro::Task<> showSuggestions(QString text);

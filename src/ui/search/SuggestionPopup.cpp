@@ -207,6 +207,12 @@ void SuggestionPopup::moveCurrent(int step)
     m_list->scrollToItem(m_list->item(next));
 }
 
+void SuggestionPopup::clearHighlight()
+{
+    m_list->setCurrentRow(-1);
+    m_list->clearSelection();
+}
+
 bool SuggestionPopup::chooseCurrent()
 {
     if (!isVisible() || rowCount() == 0 || m_list->currentRow() < 0)

@@ -38,6 +38,8 @@ public:
     int currentRow() const;
     // Moves the highlighted row by `step`, wrapping at both ends.
     void moveCurrent(int step);
+    // Forgets the highlighted row (the rows shown no longer belong to the text in the box).
+    void clearHighlight();
     // Chooses the highlighted row; false when no row is highlighted.
     bool chooseCurrent();
 

@@ -7,6 +7,7 @@
 #include "ui/style/TextStyles.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/BorderContainer.h"
+#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/TextBlock.h"
 
 #include <QEvent>
@@ -26,7 +27,7 @@ namespace {
 constexpr int pinSize = 20;
 
 // The tappable row: the pin and the address text, with a light highlight while hovered or
-// pressed and a focus frame for keyboard users (Enter or Space open the directions).
+// pressed. Keyboard focus and the link's semantics belong to the ClickableAddress around it.
 class AddressLink : public QWidget
 {
 public:
@@ -35,7 +36,6 @@ public:
         , m_text(new TextBlock(text, this))
     {
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_Hover);
         // A one-line address is shorter than the pin; keep room for the whole pin.
         setMinimumHeight(pinSize + 4);
@@ -54,10 +54,6 @@ protected:
             QColor highlight = Theme::color(Theme::linkBlue);
             highlight.setAlphaF(m_pressed ? 0.16 : 0.06);
             painter.fillRect(rect(), highlight);
-        }
-        if (hasFocus()) {
-            painter.setPen(QPen(Theme::color(Theme::brandBlue), 1, Qt::DotLine));
-            painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
         }
         MaterialIcons::paint(painter, QRectF(0, 2, pinSize, pinSize), u"location_on"_s,
                              Theme::color(Theme::brandBlue));
@@ -89,14 +85,6 @@ protected:
             m_onTap();
     }
 
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
-            m_onTap();
-        else
-            QWidget::keyPressEvent(event);
-    }
-
 private:
     std::function<void()> m_onTap;
     TextBlock *m_text;
@@ -124,6 +112,7 @@ ClickableAddress::ClickableAddress(const Address &address, const QString &semant
 {
     setLabel(semanticsLabel);
     setContainer(true);
+    setLink(true);
     setExcludeSemantics(true);
     setHint(u"Open directions"_s);
     connect(this, &Semantics::tapRequested, this, &ClickableAddress::activate);
@@ -134,6 +123,9 @@ ClickableAddress::ClickableAddress(const Address &address, const QString &semant
         BorderContainer::Options box;
         box.padding = QMargins(0, padding, 0, 0);
         setContent(new BorderContainer(u"ClickableAddress"_s, link, box));
+        // The node is the Tab stop: focus lands on what assistive technology reads as the link.
+        setFocusPolicy(Qt::StrongFocus);
+        FocusRing::attach(this);
     } catch (const std::exception &error) {
         clog().error(u"ClickableAddress error: "_s + QString::fromUtf8(error.what()), error);
         m_failed = true;
@@ -164,6 +156,18 @@ QCoro::Task<> ClickableAddress::openDirections(Address address, UrlLauncher *lau
     if (launched)
         co_return;
     throw VozuriveError(u"Could not launch "_s + link);
+}
+
+void ClickableAddress::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_failed
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+            || event->key() == Qt::Key_Space)) {
+        event->accept();
+        activate();
+        return;
+    }
+    Semantics::keyPressEvent(event);
 }
 
 void ClickableAddress::activate()

@@ -11,7 +11,8 @@ namespace vozurive {
 class UrlLauncher;
 
 // A one-line address with a location pin, in the address style, that opens the address's
-// directions in a maps application when tapped. Read as one node labelled `semanticsLabel`.
+// directions in a maps application when tapped (or Enter / Space while focused). Read as one link
+// labelled `semanticsLabel`; the link itself is the Tab stop.
 // An address without its one-line text cannot be shown: the error is logged and a placeholder
 // stands in its place.
 class ClickableAddress : public Semantics
@@ -35,6 +36,9 @@ public:
 
     // Opens the directions; a failure is logged (the screen keeps what it shows).
     void activate();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     Address m_address;

@@ -7,10 +7,11 @@
 
 namespace vozurive {
 
-FocusRing::FocusRing(QWidget *target, int radius)
+FocusRing::FocusRing(QWidget *target, int radius, const QColor &color)
     : QFocusFrame(target)
     , m_target(target)
     , m_radius(radius)
+    , m_color(color.isValid() ? color : Theme::color(Theme::brandBlue))
 {
     setObjectName(QStringLiteral("focusRing"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -19,11 +20,11 @@ FocusRing::FocusRing(QWidget *target, int radius)
     follow();
 }
 
-FocusRing *FocusRing::attach(QWidget *target, int radius)
+FocusRing *FocusRing::attach(QWidget *target, int radius, const QColor &color)
 {
     if (FocusRing *existing = of(target))
         return existing;
-    return new FocusRing(target, radius);
+    return new FocusRing(target, radius, color);
 }
 
 FocusRing *FocusRing::of(const QWidget *target)
@@ -65,7 +66,7 @@ void FocusRing::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Theme::color(Theme::brandBlue), width));
+    painter.setPen(QPen(m_color, width));
     painter.setBrush(Qt::NoBrush);
     const qreal inset = width / 2.0;
     painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_radius, m_radius);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFocusFrame>
 
 namespace vozurive {
@@ -13,8 +14,9 @@ class FocusRing : public QFocusFrame
     Q_OBJECT
 
 public:
-    // Gives `target` a ring; the ring is a child of the target and lives as long as it does.
-    static FocusRing *attach(QWidget *target, int radius = 4);
+    // Gives `target` a ring (in the brand blue unless another colour is given, for a control on a
+    // blue bar); the ring is a child of the target and lives as long as it does.
+    static FocusRing *attach(QWidget *target, int radius = 4, const QColor &color = {});
     // The ring of a widget, nullptr when it has none.
     static FocusRing *of(const QWidget *target);
 
@@ -29,11 +31,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    FocusRing(QWidget *target, int radius);
+    FocusRing(QWidget *target, int radius, const QColor &color);
     void follow();
 
     QWidget *m_target;
     int m_radius;
+    QColor m_color;
 };
 
 } // namespace vozurive

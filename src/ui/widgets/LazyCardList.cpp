@@ -1,5 +1,8 @@
 #include "ui/widgets/LazyCardList.h"
 
+#include "ui/widgets/FocusRing.h"
+#include "ui/widgets/ReadableColumn.h"
+
 #include <QEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -23,6 +26,9 @@ LazyCardList::LazyCardList(QWidget *parent)
     m_canvas->installEventFilter(this);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
+    // The cards are the Tab stops; the list takes focus only when clicked (its keys then scroll it).
+    setFocusPolicy(Qt::ClickFocus);
+    FocusRing::attach(this);
 }
 
 void LazyCardList::setItems(int count, CardFactory factory)
@@ -52,7 +58,12 @@ void LazyCardList::ensureItemVisible(int index)
 
 int LazyCardList::cardWidth() const
 {
-    return std::max(0, viewport()->width() - 2 * spacing);
+    return std::min(std::max(0, viewport()->width() - 2 * spacing), readableWidth);
+}
+
+int LazyCardList::cardLeft() const
+{
+    return std::max(spacing, (viewport()->width() - cardWidth()) / 2);
 }
 
 int LazyCardList::cardHeight(QWidget *card, int width) const
@@ -78,7 +89,7 @@ void LazyCardList::relayout()
     m_canvas->resize(viewport()->width(), m_items.empty() ? 0 : top);
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         if (QWidget *card = m_items[i].card)
-            card->setGeometry(spacing, m_tops[i], width, m_items[i].height);
+            card->setGeometry(cardLeft(), m_tops[i], width, m_items[i].height);
     }
 }
 

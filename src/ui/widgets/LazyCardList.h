@@ -8,7 +8,8 @@ namespace vozurive {
 
 // A scrolling list of many cards that builds each card only when it comes near the viewport. Every
 // item reserves an estimated height until its card exists; a built card is kept for the life of the
-// list, so scrolling back shows it again without rebuilding it.
+// list, so scrolling back shows it again without rebuilding it. On a wide list the cards keep to
+// the readable column, centred.
 class LazyCardList : public QScrollArea
 {
     Q_OBJECT
@@ -54,7 +55,9 @@ private:
     int cardHeight(QWidget *card, int width) const;
     void relayout();
     int itemTop(int index) const;
+    // Cards keep to the readable column, centred in a wide list.
     int cardWidth() const;
+    int cardLeft() const;
 
     QWidget *m_canvas;
     std::vector<Item> m_items;

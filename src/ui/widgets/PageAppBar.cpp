@@ -1,5 +1,7 @@
 #include "ui/widgets/PageAppBar.h"
 
+#include "ui/widgets/FocusRing.h"
+
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/TextBlock.h"
@@ -27,6 +29,7 @@ PageAppBar::PageAppBar(const QString &title, QWidget *parent)
     m_back->setFixedSize(40, 40);
     m_back->setStyleSheet(Theme::appBarButtonStyleSheet(m_back->width()));
     m_back->setAccessibleName(u"Back"_s);
+    FocusRing::attach(m_back, m_back->width() / 2, Qt::white);
     m_back->setToolTip(u"Back"_s);
     m_back->setCursor(Qt::PointingHandCursor);
     m_title->setMaxLines(1);

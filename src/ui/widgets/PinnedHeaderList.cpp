@@ -1,5 +1,7 @@
 #include "ui/widgets/PinnedHeaderList.h"
 
+#include "ui/widgets/FocusRing.h"
+
 #include <QEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -21,6 +23,10 @@ PinnedHeaderList::PinnedHeaderList(HeadingFactory makeHeading, QWidget *parent)
     m_column->addStretch(1);
     setWidget(m_content);
     m_content->installEventFilter(this);
+    // The controls in the sections are the Tab stops; the list takes focus only when clicked (its
+    // keys then scroll it).
+    setFocusPolicy(Qt::ClickFocus);
+    FocusRing::attach(this);
 }
 
 void PinnedHeaderList::addSection(const QString &heading, QWidget *section)

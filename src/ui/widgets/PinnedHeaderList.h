@@ -9,7 +9,8 @@ namespace vozurive {
 
 // A scrolling column of sections, each under its own heading. The heading of the section under the
 // top edge stays pinned there while its section scrolls beneath it, and the next heading pushes it
-// away. The list can always be scrolled.
+// away. The list can always be scrolled. The controls in its sections are its Tab stops; the list
+// itself takes focus only when clicked.
 class PinnedHeaderList : public QScrollArea
 {
     Q_OBJECT

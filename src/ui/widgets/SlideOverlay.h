@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
@@ -10,7 +11,11 @@ namespace vozurive {
 
 // A sheet that slides in from one edge of a window over a dimming scrim: the side menu from the
 // left, the filter panel from the right. A click on the scrim or Escape closes it. The overlay covers
-// the whole window and follows its size; a sheet without a width fills the window.
+// the whole window and follows its size; a sheet without a width fills the window up to the
+// readable width and leaves the scrim visible beside it on wider windows.
+// While open, the sheet holds the keyboard: focus starts on its first control, Tab and Shift+Tab
+// cycle through its controls only, focus cannot move to anything behind it, and Escape closes the
+// top-most open overlay of the window wherever focus is.
 class SlideOverlay : public QWidget
 {
     Q_OBJECT
@@ -29,11 +34,17 @@ public:
     void open();
     void close();
 
+    // The controls of the sheet that Tab reaches, in Tab order.
+    QList<QWidget *> tabStops() const;
+    // The open overlay over `window` that receives Escape and holds focus, nullptr when none is open.
+    static SlideOverlay *topOpenOverlay(const QWidget *window);
+
 signals:
     // Emitted when the sheet has slid out completely.
     void closed();
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -44,6 +55,11 @@ private:
     QRect openGeometry() const;
     QRect closedGeometry() const;
     void finishSlide();
+    bool holdsKeyboard() const;
+    // Moves focus to the next (or previous) Tab stop of the sheet, wrapping at both ends.
+    void cycleFocus(bool next);
+    void focusInside(QWidget *widget, Qt::FocusReason reason);
+    void focusChanged(QWidget *old, QWidget *now);
 
     Edge m_edge;
     QWidget *m_sheet;
