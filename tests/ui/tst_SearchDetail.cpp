@@ -299,6 +299,7 @@ private slots:
         Context context;
         test::LogCapture log;
         test::DetailScreen screen(test::locationDetailAnswer(), context.context, QSize(800, 900));
+        QTest::qWait(200); // settled
         const int before = screen->bodyView()->height();
         QWidget *oldRoot = screen->displayRoot();
         QSignalSpy shown(screen.get(), &SearchDetail::displayPassShown);
@@ -317,6 +318,7 @@ private slots:
     {
         Context context;
         test::DetailScreen screen(test::locationDetailAnswer(), context.context);
+        QTest::qWait(200); // settled
         auto *info = screen->displayRoot()->findChild<ClickableContactInfo *>();
         QVERIFY(info);
         QCOMPARE(info->rows().size(), 3);
