@@ -127,6 +127,8 @@ Json locationAnswer()
         { "rating", { { "average", 3.5 }, { "count", 9 } } },
         { "address", address(1) },
         { "contact_info", contactInfo() },
+        { "reserve_my_spot", { { "hold_my_place", false } } },
+        { "provider_count", 300 },
         { "flags", { { "accept_walk_ins", true }, { "onsite_lab_draws", true } } },
         { "open_when", { { "now", true } } },
         { "attributes", { { "bio_html", "<p>Open late.</p>" } } },

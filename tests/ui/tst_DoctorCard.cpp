@@ -82,13 +82,13 @@ private slots:
         QTest::addColumn<QStringList>("chips");
 
         QTest::newRow("all three") << true << true << true << false
-                                   << "Doctor " + name
-                + " offers new patient scheduling, online scheduling, video visits"
-                                   << QStringList { "Accepts New Patients", "Open Scheduling",
-                                                    "Video Visits" };
+                                   << u"Doctor "_s + name
+                + u" offers new patient scheduling, online scheduling, video visits"_s
+                                   << QStringList { u"Accepts New Patients"_s, u"Open Scheduling"_s,
+                                                    u"Video Visits"_s };
         QTest::newRow("video only") << false << false << true << false
-                                    << "Doctor " + name + " offers video visits"
-                                    << QStringList { "Video Visits" };
+                                    << u"Doctor "_s + name + u" offers video visits"_s
+                                    << QStringList { u"Video Visits"_s };
         QTest::newRow("records only") << false << false << false << true << QString() << QStringList {};
     }
 

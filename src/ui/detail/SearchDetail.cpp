@@ -507,6 +507,9 @@ void SearchDetail::swapInDisplay(QWidget *rows, MultiItemView *body)
 {
     auto *root = new BorderContainer(u"body"_s, rows);
     root->setMaximumHeight(window()->height());
+    // The rows are fixed at the heights measured for this window size; they must not keep the
+    // window from getting smaller. A smaller window is measured again.
+    root->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     int scrolled = 0;
     if (m_bodyView && m_bodyView->scrollView())
         scrolled = m_bodyView->scrollView()->verticalScrollBar()->value();
