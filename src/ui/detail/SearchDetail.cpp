@@ -516,6 +516,9 @@ void SearchDetail::swapInDisplay(QWidget *rows, MultiItemView *body)
     const bool focusInside = m_displayRoot && m_displayRoot->isAncestorOf(QApplication::focusWidget());
     QWidget *old = m_displayRoot;
     m_contentLayout->addWidget(root);
+    // Shown and laid out at once, so the next paint is the display pass (a widget added to a
+    // shown page would otherwise only be shown from the event loop, one empty frame later).
+    root->show();
     m_displayRoot = root;
     m_bodyView = body;
     m_state->bodyHeights().section(u"body"_s).attach(root);
@@ -523,6 +526,7 @@ void SearchDetail::swapInDisplay(QWidget *rows, MultiItemView *body)
         old->hide();
         old->deleteLater();
     }
+    m_contentLayout->activate();
     if (focusInside)
         setFocus(Qt::OtherFocusReason);
     // The measuring window has done its work.
