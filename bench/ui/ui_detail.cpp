@@ -127,6 +127,8 @@ Json locationAnswer()
         { "rating", { { "average", 3.5 }, { "count", 9 } } },
         { "address", address(1) },
         { "contact_info", contactInfo() },
+        { "reserve_my_spot", { { "hold_my_place", false } } },
+        { "provider_count", 300 },
         { "flags", { { "accept_walk_ins", true }, { "onsite_lab_draws", true } } },
         { "open_when", { { "now", true } } },
         { "attributes", { { "bio_html", "<p>Open late.</p>" } } },
@@ -166,7 +168,15 @@ struct Figures
     std::vector<double> resize;
 };
 
-Figures measure(Navigator &navigator, const AppContext &context, const Json &answer, bool withResize)
+// Saves a picture of the page at the top when a folder is given (--shots <folder>).
+void shoot(Navigator &navigator, const QString &folder, const QString &name)
+{
+    if (!folder.isEmpty())
+        navigator.grab().save(folder + u'/' + name + u".png"_s);
+}
+
+Figures measure(Navigator &navigator, const AppContext &context, const Json &answer, bool withResize,
+                const QString &shots, const QString &name)
 {
     Figures figures;
     for (int run = 0; run < runs; ++run) {
@@ -185,6 +195,8 @@ Figures measure(Navigator &navigator, const AppContext &context, const Json &ans
         if (!waitForDisplay(screen, shown))
             qFatal("no display pass");
         figures.open.push_back(clock.nsecsElapsed() / 1e6);
+        if (run == 0)
+            shoot(navigator, shots, name);
         if (withResize) {
             QTest::qWait(20);
             shown = false;
@@ -193,6 +205,8 @@ Figures measure(Navigator &navigator, const AppContext &context, const Json &ans
             if (!waitForDisplay(screen, shown))
                 qFatal("no display pass after the resize");
             figures.resize.push_back(clock.nsecsElapsed() / 1e6);
+            if (run == 0)
+                shoot(navigator, shots, name + u"-resized"_s);
         }
         navigator.pop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -231,8 +245,12 @@ int main(int argc, char **argv)
     if (!QTest::qWaitForWindowExposed(&navigator))
         qFatal("no window");
 
-    const Figures doctor = measure(navigator, context, doctorAnswer(), true);
-    const Figures location = measure(navigator, context, locationAnswer(), true);
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype shotsAt = arguments.indexOf(u"--shots"_s);
+    const QString shots =
+        shotsAt > 0 && shotsAt + 1 < arguments.size() ? arguments.at(shotsAt + 1) : QString();
+    const Figures doctor = measure(navigator, context, doctorAnswer(), true, shots, u"doctor"_s);
+    const Figures location = measure(navigator, context, locationAnswer(), true, shots, u"location"_s);
     std::printf("detail screen, %d runs each, from a read answer to the display pass painted\n", runs);
     print("doctor (12 locations, 20 insurances, 6 educ.)", doctor.open, 33);
     print("location (300 providers)", location.open, 50);

@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <functional>
 
 namespace vozurive::test {
@@ -89,23 +90,28 @@ inline SearchDetailRecord recordOf(const Json &answer)
 // is shown.
 struct DetailScreen
 {
-    std::unique_ptr<SearchDetail> screen;
+    // The window holds the screen as the page stack does: the screen fills it.
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    SearchDetail *screen;
 
     DetailScreen(const Json &answer, const AppContext &context, QSize size = { 800, 900 },
                  const DetailVisibilityToggles &toggles = {}, const QString &returnTo = u"matches"_s)
     {
-        screen = std::make_unique<SearchDetail>(recordOf(answer), answer, context, returnTo, toggles);
-        QSignalSpy shown(screen.get(), &SearchDetail::displayPassShown);
-        screen->resize(size);
-        screen->show();
-        if (!QTest::qWaitForWindowExposed(screen.get()))
+        screen = new SearchDetail(recordOf(answer), answer, context, returnTo, toggles);
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(screen);
+        QSignalSpy shown(screen, &SearchDetail::displayPassShown);
+        window->resize(size);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
             qFatal("the detail screen is not shown");
         if (!shown.count() && !shown.wait(5000) && !screen->buildFailed())
             qFatal("no display pass");
     }
 
-    SearchDetail *operator->() const { return screen.get(); }
-    SearchDetail *get() const { return screen.get(); }
+    SearchDetail *operator->() const { return screen; }
+    SearchDetail *get() const { return screen; }
 };
 
 } // namespace vozurive::test

@@ -70,7 +70,8 @@ struct Chain : test::CardFixture
         if (!QTest::qWaitForWindowExposed(&navigator))
             qFatal("no window");
         navigator.activateWindow();
-        QTest::qWaitForWindowActive(&navigator);
+        if (!QTest::qWaitForWindowActive(&navigator))
+            qWarning("the window is not active: focus checks may fail");
     }
 
     // The detail screen on top once its display pass is shown, or nullptr.

@@ -79,21 +79,21 @@ private slots:
         QTest::addColumn<QStringList>("chips");
 
         const QString location = u"Location Harbor Heart Clinic "_s;
-        QTest::newRow("open now only") << true << false << false << false << false << location + "is open now"
-                                       << QStringList { u"Open Now"_s };
+        QTest::newRow("open now only") << true << false << false << false << false
+                                       << location + u"is open now"_s << QStringList { u"Open Now"_s };
         QTest::newRow("reservations only")
-            << false << false << true << false << false << location + "offers appointment reservations"
+            << false << false << true << false << false << location + u"offers appointment reservations"_s
             << QStringList { u"Reserve Spot"_s };
         QTest::newRow("open, walk-ins and lab")
             << true << true << false << false << true
-            << location + "is open now, and offers walk-ins, onsite lab draws"
+            << location + u"is open now, and offers walk-ins, onsite lab draws"_s
             << QStringList { u"Open Now"_s, u"Walk-ins"_s, u"Has Lab"_s };
         QTest::newRow("all") << true << true << true << true << true
                              << location
-                + "is open now, and offers walk-ins, appointment reservations, onsite imaging, "
-                  "onsite lab draws"
-                             << QStringList { u"Open Now"_s, u"Walk-ins"_s, u"Reserve Spot"_s, u"Has Imaging"_s,
-                                              u"Has Lab"_s };
+                + u"is open now, and offers walk-ins, appointment reservations, onsite imaging, "
+                  "onsite lab draws"_s
+                             << QStringList { u"Open Now"_s, u"Walk-ins"_s, u"Reserve Spot"_s,
+                                              u"Has Imaging"_s, u"Has Lab"_s };
         QTest::newRow("nothing") << false << false << false << false << false << QString() << QStringList {};
     }
 
@@ -149,7 +149,8 @@ private slots:
         LocationCard card(location(), ProfileImageType::square, fixture.context);
         auto *heading = card.findChild<SectionHeading *>();
         QCOMPARE(heading->text(), u"Harbor Heart Clinic\nLong Beach"_s);
-        QCOMPARE(heading->textBlock()->linesFor(1000), (QStringList { u"Harbor Heart Clinic"_s, u"Long Beach"_s }));
+        QCOMPARE(heading->textBlock()->linesFor(1000),
+                 (QStringList { u"Harbor Heart Clinic"_s, u"Long Beach"_s }));
         QCOMPARE(heading->textBlock()->maxLines(), 2);
     }
 

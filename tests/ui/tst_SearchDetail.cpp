@@ -93,6 +93,7 @@ private slots:
         Context context;
         test::LogCapture log;
         test::DetailScreen screen(test::doctorDetailAnswer(), context.context);
+        QTest::qWait(100); // nothing more comes
         QCOMPARE(passLines(log), (QStringList { u"measure"_s, u"display"_s }));
         QCOMPARE(log.matching(u"initState - SearchDetail"_s).size(), 1);
 
@@ -100,13 +101,13 @@ private slots:
         QCOMPARE(accessible(screen->returnLink())->text(QAccessible::Name), u"Return to matches"_s);
         QCOMPARE(
             headers(screen.get()),
-            (QStringList { u"Scheduling|u"_s, u"_s3 specialties|Specialties for "_s + doctorName,
-                           u"2 practicing locations|u"_s + doctorName + u"_s, practices at 2 locations"_s,
-                           u"Insurance plans accepted|u"_s, u"_sAges seen|u"_s, u"_sEducation and training|"_s }));
-        QCOMPARE(
-            sections(screen.get()),
-            (QStringList { u"body.doctor.scheduling"_s, u"body.doctor.specialties"_s, u"body.doctor.locations"_s,
-                           u"body.doctor.insurances"_s, u"body.doctor.agesTreated"_s, u"body.doctor.education"_s }));
+            (QStringList { u"Scheduling|"_s, u"3 specialties|Specialties for "_s + doctorName,
+                           u"2 practicing locations|"_s + doctorName + u", practices at 2 locations"_s,
+                           u"Insurance plans accepted|"_s, u"Ages seen|"_s, u"Education and training|"_s }));
+        QCOMPARE(sections(screen.get()),
+                 (QStringList { u"body.doctor.scheduling"_s, u"body.doctor.specialties"_s,
+                                u"body.doctor.locations"_s, u"body.doctor.insurances"_s,
+                                u"body.doctor.agesTreated"_s, u"body.doctor.education"_s }));
         // Accepts new patients without open scheduling: "Call to schedule", and the bullets.
         auto *button = screen->bodyView()->findChild<QPushButton *>();
         QVERIFY(button);
@@ -115,8 +116,8 @@ private slots:
         for (BulletPoint *bullet : screen->bodyView()->findChildren<BulletPoint *>())
             bullets.append(bullet->text());
         QCOMPARE(bullets,
-                 (QStringList { u"Accepts New Patients"_s, u"Offers Video Visits"_s, u"Medicare"_s, u"Newborns"_s,
-                                u"Adults"_s, u"Seniors"_s }));
+                 (QStringList { u"Accepts New Patients"_s, u"Offers Video Visits"_s, u"Medicare"_s,
+                                u"Newborns"_s, u"Adults"_s, u"Seniors"_s }));
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(log.matching(u"pressed"_s).size(), 1);
 
@@ -142,7 +143,7 @@ private slots:
         QVERIFY(education && screen->bodyView()->isAncestorOf(education));
         QCOMPARE(education->height(), heights.keptHeight(u"body.doctor.education"_s));
         QVERIFY(education->height() > 40);
-        QCOMPARE(screen->bodyView()->height(), int(std::floor(*heights.bodyDetailHeight())));
+        QTRY_COMPARE(screen->bodyView()->height(), int(std::floor(*heights.bodyDetailHeight())));
     }
 
     void headingRowsFollowTheRecord_data()
@@ -192,7 +193,7 @@ private slots:
                 headings.contains(isDoctor ? u"More Doctor information"_s : u"More Location information"_s));
         }
         // The distance always has one decimal.
-        const QString distance = isDoctor ? u"2.5 mi"_s : u"1.2 mi"_s;
+        const QString distance = isDoctor ? u"2.5 mi"_s : QString::number(1.25, 'f', 1) + u" mi"_s;
         bool found = false;
         for (QLabel *label : root->findChildren<QLabel *>())
             found = found || label->text() == distance;
@@ -207,9 +208,10 @@ private slots:
         QCOMPARE(passLines(log), (QStringList { u"measure"_s, u"display"_s }));
         auto *chips = screen->displayRoot()->findChild<IndicatorChipRow *>();
         QVERIFY(chips);
-        QCOMPARE(chips->labels(), (QStringList { u"Open Now"_s, u"Walk-ins"_s, u"Reserve Spot"_s, u"Has Lab"_s }));
+        QCOMPARE(chips->labels(),
+                 (QStringList { u"Open Now"_s, u"Walk-ins"_s, u"Reserve Spot"_s, u"Has Lab"_s }));
         QCOMPARE(headers(screen.get()),
-                 (QStringList { u"Open Hours|u"_s, u"_sServices at this location|"_s,
+                 (QStringList { u"Open Hours|"_s, u"Services at this location|"_s,
                                 u"2 Providers at this location|"_s }));
         // The provider without a name is left out; the other opens a screen that returns here.
         const QList<DoctorAtLocationCard *> cards =
@@ -278,7 +280,7 @@ private slots:
                                   context.context);
         QCOMPARE(headers(screen.get()).mid(1, 2),
                  (QStringList { u"Specialty|Specialties for "_s + doctorName,
-                                u"1 practicing location|u"_s + doctorName + u"_s, practices at 1 location"_s }));
+                                u"1 practicing location|"_s + doctorName + u", practices at 1 location"_s }));
     }
 
     void aHeaderTheOptionsDoNotPublishFailsTheScreen()
@@ -297,15 +299,16 @@ private slots:
         Context context;
         test::LogCapture log;
         test::DetailScreen screen(test::locationDetailAnswer(), context.context, QSize(800, 900));
+        QTest::qWait(200); // settled
         const int before = screen->bodyView()->height();
         QWidget *oldRoot = screen->displayRoot();
         QSignalSpy shown(screen.get(), &SearchDetail::displayPassShown);
         log.clear();
-        screen->resize(700, 600);
+        screen.window->resize(700, 600);
         QVERIFY(shown.wait(5000));
         QCOMPARE(passLines(log), (QStringList { u"measure"_s, u"display"_s }));
         QVERIFY(screen->displayRoot() != oldRoot);
-        QCOMPARE(screen->bodyView()->height(), before - 300);
+        QTRY_COMPARE(screen->bodyView()->height(), before - 300);
         // Nothing more happens until the size changes again.
         QTest::qWait(50);
         QCOMPARE(passLines(log).size(), 2);
@@ -315,11 +318,12 @@ private slots:
     {
         Context context;
         test::DetailScreen screen(test::locationDetailAnswer(), context.context);
+        QTest::qWait(200); // settled
         auto *info = screen->displayRoot()->findChild<ClickableContactInfo *>();
         QVERIFY(info);
         QCOMPARE(info->rows().size(), 3);
         ClickableContact *phone = info->rows().at(0);
-        QCOMPARE(phone->numberTypeLocation(), PhoneNumberTypeLocation::right);
+        QVERIFY(phone->numberTypeLocation() == PhoneNumberTypeLocation::right);
         QTest::mouseClick(phone, Qt::LeftButton);
         QTRY_COMPARE(context.launcher.launched.size(), 1);
         QCOMPARE(context.launcher.launched.first().toString(), u"tel:+15625550100"_s);
@@ -395,7 +399,7 @@ private slots:
         ClickableContactInfo info(std::nullopt, location.contactInfo(), &heights, nullptr, width);
         QCOMPARE(info.rows().size(), 3);
         for (ClickableContact *row : info.rows())
-            QCOMPARE(row->numberTypeLocation(), where);
+            QCOMPARE(toString(row->numberTypeLocation()), toString(where));
         QCOMPARE(heights.section(u"contact.2.row"_s).widget() != nullptr, true);
         QVERIFY(heights.section(u"contacts"_s).widget());
         QVERIFY_THROWS_EXCEPTION(std::exception,

@@ -507,12 +507,18 @@ void SearchDetail::swapInDisplay(QWidget *rows, MultiItemView *body)
 {
     auto *root = new BorderContainer(u"body"_s, rows);
     root->setMaximumHeight(window()->height());
+    // The rows are fixed at the heights measured for this window size; they must not keep the
+    // window from getting smaller. A smaller window is measured again.
+    root->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     int scrolled = 0;
     if (m_bodyView && m_bodyView->scrollView())
         scrolled = m_bodyView->scrollView()->verticalScrollBar()->value();
     const bool focusInside = m_displayRoot && m_displayRoot->isAncestorOf(QApplication::focusWidget());
     QWidget *old = m_displayRoot;
     m_contentLayout->addWidget(root);
+    // Shown and laid out at once, so the next paint is the display pass (a widget added to a
+    // shown page would otherwise only be shown from the event loop, one empty frame later).
+    root->show();
     m_displayRoot = root;
     m_bodyView = body;
     m_state->bodyHeights().section(u"body"_s).attach(root);
@@ -520,6 +526,7 @@ void SearchDetail::swapInDisplay(QWidget *rows, MultiItemView *body)
         old->hide();
         old->deleteLater();
     }
+    m_contentLayout->activate();
     if (focusInside)
         setFocus(Qt::OtherFocusReason);
     // The measuring window has done its work.

@@ -87,7 +87,8 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
         auto *page = new DetailErrorPage(request.recordKind, request.recordName, failure, request.returnTo);
         QPointer<QWidget> target(page);
         connect(page->appBar(), &PageAppBar::backRequested, this, [this, target] { close(target); });
-        navigator->replace(loading, page);
+        if (navigator->replace(loading, page))
+            page->setFocus(Qt::OtherFocusReason);
         co_return;
     }
     if (!request.context)
@@ -96,7 +97,9 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
                                                    : SearchDetailRecord(*response->location());
     auto *page =
         new SearchDetail(std::move(record), response->responseData(), *request.context, request.returnTo);
-    navigator->replace(loading, page);
+    // Keyboard focus goes to the new page, so Tab, Escape and Alt+Left work there at once.
+    if (navigator->replace(loading, page))
+        page->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace vozurive
