@@ -175,7 +175,8 @@ void shoot(Navigator &navigator, const QString &folder, const QString &name)
         navigator.grab().save(folder + u'/' + name + u".png"_s);
 }
 
-Figures measure(Navigator &navigator, const AppContext &context, const Json &answer, bool withResize,
+Figures measure(Navigator &navigator, const AppContext &context,
+                const std::shared_ptr<const SearchOptions> &searchOptions, const Json &answer, bool withResize,
                 const QString &shots, const QString &name)
 {
     Figures figures;
@@ -189,7 +190,7 @@ Figures measure(Navigator &navigator, const AppContext &context, const Json &ans
         SearchDetailRecord record = response.doctor() ? SearchDetailRecord(*response.doctor())
                                                       : SearchDetailRecord(*response.location());
         bool shown = false;
-        auto *screen = new SearchDetail(std::move(record), response.responseData(), context);
+        auto *screen = new SearchDetail(std::move(record), response.responseData(), context, searchOptions);
         QObject::connect(screen, &SearchDetail::displayPassShown, [&shown] { shown = true; });
         navigator.push(screen);
         if (!waitForDisplay(screen, shown))
@@ -235,7 +236,7 @@ int main(int argc, char **argv)
     PageRequests pages;
     AppContext context;
     context.hostName = u"http://127.0.0.1:9"_s;
-    context.searchOptions = std::make_shared<const SearchOptions>(
+    const auto searchOptions = std::make_shared<const SearchOptions>(
         SearchOptionsForType::fromJson(optionsJson()), SearchOptionsForType::fromJson(optionsJson()));
     context.pages = &pages;
     Navigator navigator;
@@ -249,8 +250,8 @@ int main(int argc, char **argv)
     const qsizetype shotsAt = arguments.indexOf(u"--shots"_s);
     const QString shots =
         shotsAt > 0 && shotsAt + 1 < arguments.size() ? arguments.at(shotsAt + 1) : QString();
-    const Figures doctor = measure(navigator, context, doctorAnswer(), true, shots, u"doctor"_s);
-    const Figures location = measure(navigator, context, locationAnswer(), true, shots, u"location"_s);
+    const Figures doctor = measure(navigator, context, searchOptions, doctorAnswer(), true, shots, u"doctor"_s);
+    const Figures location = measure(navigator, context, searchOptions, locationAnswer(), true, shots, u"location"_s);
     std::printf("detail screen, %d runs each, from a read answer to the display pass painted\n", runs);
     print("doctor (12 locations, 20 insurances, 6 educ.)", doctor.open, 33);
     print("location (300 providers)", location.open, 50);

@@ -94,10 +94,11 @@ struct DetailScreen
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     SearchDetail *screen;
 
-    DetailScreen(const Json &answer, const AppContext &context, QSize size = { 800, 900 },
+    DetailScreen(const Json &answer, const AppContext &context, std::shared_ptr<const SearchOptions> options,
+                 QSize size = { 800, 900 },
                  const DetailVisibilityToggles &toggles = {}, const QString &returnTo = u"matches"_s)
     {
-        screen = new SearchDetail(recordOf(answer), answer, context, returnTo, toggles);
+        screen = new SearchDetail(recordOf(answer), answer, context, std::move(options), returnTo, toggles);
         auto *layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(screen);

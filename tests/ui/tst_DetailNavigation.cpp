@@ -59,10 +59,9 @@ struct Chain : test::CardFixture
     Chain()
     {
         serveChain(server);
-        context.searchOptions = test::detailOptions();
         auto *column = new QVBoxLayout(home);
         card = new DoctorCard(Doctor::fromJson(std::nullopt, test::fixture(u"records/doctor-search.json"_s)),
-                              ProfileImageType::square, context);
+                              ProfileImageType::square, context, test::detailOptions());
         column->addWidget(card);
         column->addStretch(1);
         navigator.resize(800, 900);

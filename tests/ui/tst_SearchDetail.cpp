@@ -38,11 +38,12 @@ struct Context
     test::RecordingUrlLauncher launcher;
     PageRequests pages;
     AppContext context;
+    std::shared_ptr<const SearchOptions> options;
 
     explicit Context(const QStringList &optionsLeftOut = {})
+        : options(test::detailOptions(optionsLeftOut))
     {
         context.hostName = u"http://127.0.0.1:9"_s;
-        context.searchOptions = test::detailOptions(optionsLeftOut);
         context.pages = &pages;
         context.launcher = &launcher;
     }
@@ -92,7 +93,7 @@ private slots:
     {
         Context context;
         test::LogCapture log;
-        test::DetailScreen screen(test::doctorDetailAnswer(), context.context);
+        test::DetailScreen screen(test::doctorDetailAnswer(), context.context, context.options);
         QTest::qWait(100); // nothing more comes
         QCOMPARE(passLines(log), (QStringList { u"measure"_s, u"display"_s }));
         QCOMPARE(log.matching(u"initState - SearchDetail"_s).size(), 1);
@@ -178,7 +179,7 @@ private slots:
                 detail.erase(dropKey.toStdString());
         };
         test::DetailScreen screen(
-            isDoctor ? test::doctorDetailAnswer(drop) : test::locationDetailAnswer(drop), context.context);
+            isDoctor ? test::doctorDetailAnswer(drop) : test::locationDetailAnswer(drop), context.context, context.options);
         QWidget *root = screen->displayRoot();
         const auto has = [root](const QString &name) { return root->findChild<QWidget *>(name) != nullptr; };
         QCOMPARE(has(u"body.headingInfo.data.address"_s), address);
@@ -204,7 +205,7 @@ private slots:
     {
         Context context;
         test::LogCapture log;
-        test::DetailScreen screen(test::locationDetailAnswer(), context.context);
+        test::DetailScreen screen(test::locationDetailAnswer(), context.context, context.options);
         QCOMPARE(passLines(log), (QStringList { u"measure"_s, u"display"_s }));
         auto *chips = screen->displayRoot()->findChild<IndicatorChipRow *>();
         QVERIFY(chips);
@@ -259,7 +260,7 @@ private slots:
         };
         test::DetailScreen screen(isDoctor ? test::doctorDetailAnswer(drop)
                                            : test::locationDetailAnswer(drop),
-                                  context.context, QSize(800, 900), DetailVisibilityToggles(switches));
+                                  context.context, context.options, QSize(800, 900), DetailVisibilityToggles(switches));
         QVERIFY(!sections(screen.get()).contains(missing));
         QVERIFY(!sections(screen.get()).isEmpty());
         for (SectionHeader *header : screen->bodyView()->findChildren<SectionHeader *>()) {
@@ -277,7 +278,7 @@ private slots:
                                       detail["specialties"] = Json::array({ "Cardiology" });
                                       detail["locations"].erase(1);
                                   }),
-                                  context.context);
+                                  context.context, context.options);
         QCOMPARE(headers(screen.get()).mid(1, 2),
                  (QStringList { u"Specialty|Specialties for "_s + doctorName,
                                 u"1 practicing location|"_s + doctorName + u", practices at 1 location"_s }));
@@ -287,7 +288,7 @@ private slots:
     {
         Context context({ u"education"_s });
         test::LogCapture log;
-        test::DetailScreen screen(test::doctorDetailAnswer(), context.context);
+        test::DetailScreen screen(test::doctorDetailAnswer(), context.context, context.options);
         QVERIFY(screen->buildFailed());
         QVERIFY(!log.matching(u"Error building SearchDetail: "_s).isEmpty());
         // The way back stays.
@@ -298,7 +299,7 @@ private slots:
     {
         Context context;
         test::LogCapture log;
-        test::DetailScreen screen(test::locationDetailAnswer(), context.context, QSize(800, 900));
+        test::DetailScreen screen(test::locationDetailAnswer(), context.context, context.options, QSize(800, 900));
         QTest::qWait(200); // settled
         const int before = screen->bodyView()->height();
         QWidget *oldRoot = screen->displayRoot();
@@ -317,7 +318,7 @@ private slots:
     void contactsDialAndMail()
     {
         Context context;
-        test::DetailScreen screen(test::locationDetailAnswer(), context.context);
+        test::DetailScreen screen(test::locationDetailAnswer(), context.context, context.options);
         QTest::qWait(200); // settled
         auto *info = screen->displayRoot()->findChild<ClickableContactInfo *>();
         QVERIFY(info);
@@ -434,7 +435,7 @@ private slots:
     {
         Context context;
         test::LogCapture log;
-        test::DetailScreen screen(test::doctorDetailAnswer(), context.context);
+        test::DetailScreen screen(test::doctorDetailAnswer(), context.context, context.options);
         QVERIFY(!screen->biographySheet());
         auto *bioLink = screen->displayRoot()->findChild<QWidget *>(u"body.headingInfo.data.bioLink"_s);
         QVERIFY(bioLink);
@@ -462,7 +463,7 @@ private slots:
                 });
         QSignalSpy back(&context.pages, &PageRequests::backRequested);
         const Json answer = test::doctorDetailAnswer();
-        test::DetailScreen screen(answer, context.context, QSize(800, 900), {}, locationName);
+        test::DetailScreen screen(answer, context.context, context.options, QSize(800, 900), {}, locationName);
         QCOMPARE(screen->returnLink()->text(), u"Return to "_s + locationName);
         Semantics *id = nullptr;
         for (Semantics *node : screen->displayRoot()->findChildren<Semantics *>()) {

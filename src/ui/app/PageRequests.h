@@ -6,11 +6,13 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 namespace vozurive {
 
 struct AppContext;
+class SearchOptions;
 
 // What opening a record's detail needs: the text of the loading page, what the detail page's back
 // link names, the log context of a failed fetch, the fetch itself (which may also keep the answer in
@@ -25,6 +27,8 @@ struct DetailRequest
     QString recordKind;
     QString recordName;
     const AppContext *context = nullptr;
+    // The options the detail screen takes its header texts from, handed on by the card.
+    std::shared_ptr<const SearchOptions> searchOptions;
 };
 
 // The one way screens ask for pages. Cards, links and app bars call these; the shell's page router

@@ -16,9 +16,11 @@ namespace vozurive {
 
 using namespace Qt::StringLiterals;
 
-CompactCard::CompactCard(const AppContext &context, const QString &returnTo, QWidget *parent)
+CompactCard::CompactCard(const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo,
+                         QWidget *parent)
     : Semantics(parent)
     , m_context(context)
+    , m_searchOptions(std::move(searchOptions))
     , m_returnTo(returnTo)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -43,7 +45,8 @@ void CompactCard::open()
               },
               .recordKind = recordKind(),
               .recordName = recordName(),
-              .context = &m_context });
+              .context = &m_context,
+              .searchOptions = m_searchOptions });
     });
 }
 

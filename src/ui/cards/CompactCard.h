@@ -4,6 +4,7 @@
 #include "ui/widgets/Semantics.h"
 
 #include <qcoro/qcorotask.h>
+#include <memory>
 
 namespace vozurive {
 
@@ -18,13 +19,15 @@ class CompactCard : public Semantics
 
 public:
     const AppContext &context() const { return m_context; }
+    const std::shared_ptr<const SearchOptions> &searchOptions() const { return m_searchOptions; }
     const QString &returnTo() const { return m_returnTo; }
 
     // Starts what a tap does; every tap fetches again.
     void open();
 
 protected:
-    CompactCard(const AppContext &context, const QString &returnTo, QWidget *parent);
+    CompactCard(const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo,
+                QWidget *parent);
 
     virtual void logSelection() const = 0;
     virtual QString loadingMessage() const = 0;
@@ -44,6 +47,7 @@ protected:
 
 private:
     const AppContext &m_context;
+    std::shared_ptr<const SearchOptions> m_searchOptions;
     QString m_returnTo;
     bool m_pressed = false;
 };

@@ -22,9 +22,10 @@ constexpr int verticalMargin = 4;
 } // namespace
 
 DoctorAtLocationCard::DoctorAtLocationCard(LocationProvider locationDoctor, ProfileImageType profileImageType,
-                                           const AppContext &context, const QString &returnTo,
+                                           const AppContext &context,
+    std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo,
                                            QWidget *parent)
-    : CompactCard(context, returnTo, parent)
+    : CompactCard(context, std::move(searchOptions), returnTo, parent)
     , m_locationDoctor(std::move(locationDoctor))
     , m_profileImageType(profileImageType)
 {
@@ -55,7 +56,7 @@ QWidget *DoctorAtLocationCard::create(const LocationProvider &locationDoctor,
                                       const QString &returnTo)
 {
     try {
-        return new DoctorAtLocationCard(locationDoctor, profileImageType, context, returnTo);
+        return new DoctorAtLocationCard(locationDoctor, profileImageType, context, std::move(searchOptions), returnTo);
     } catch (const std::exception &error) {
         clog().error(u"Error in DoctorAtLocationCard.build: "_s + QString::fromUtf8(error.what()), error);
         return new BoxNoOp;

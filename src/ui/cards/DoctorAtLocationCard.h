@@ -21,12 +21,14 @@ class DoctorAtLocationCard : public CompactCard
 public:
     // Throws when the provider cannot be shown (no whole name).
     DoctorAtLocationCard(LocationProvider locationDoctor, ProfileImageType profileImageType,
-                         const AppContext &context, const QString &returnTo, QWidget *parent = nullptr);
+                         const AppContext &context,
+    std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo, QWidget *parent = nullptr);
 
     // The card, or an empty box when it cannot be built (the error is logged as
     // "Error in DoctorAtLocationCard.build: ").
     static QWidget *create(const LocationProvider &locationDoctor, ProfileImageType profileImageType,
-                           const AppContext &context, const QString &returnTo);
+                           const AppContext &context,
+    std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo);
 
     const LocationProvider &locationDoctor() const { return m_locationDoctor; }
     const std::optional<Doctor> &doctorDetail() const { return m_doctorDetail; }

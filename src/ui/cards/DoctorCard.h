@@ -16,7 +16,7 @@ class DoctorCard : public ResultCard
     Q_OBJECT
 
 public:
-    DoctorCard(Doctor doctor, ProfileImageType type, const AppContext &context, QWidget *parent = nullptr);
+    DoctorCard(Doctor doctor, ProfileImageType type, const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions = {}, QWidget *parent = nullptr);
 
     const Doctor &doctor() const { return m_doctor; }
     ProfileImageType profileImageType() const { return m_profileImageType; }

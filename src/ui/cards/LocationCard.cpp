@@ -28,8 +28,8 @@ bool isTrue(const std::optional<bool> &flag)
 } // namespace
 
 LocationCard::LocationCard(Location location, ProfileImageType type, const AppContext &context,
-                           QWidget *parent)
-    : ResultCard(context, parent)
+                           std::shared_ptr<const SearchOptions> searchOptions, QWidget *parent)
+    : ResultCard(context, std::move(searchOptions), parent)
     , m_location(std::move(location))
     , m_profileImageType(type)
 {

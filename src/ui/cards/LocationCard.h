@@ -17,7 +17,7 @@ class LocationCard : public ResultCard
 
 public:
     LocationCard(Location location, ProfileImageType type, const AppContext &context,
-                 QWidget *parent = nullptr);
+                 std::shared_ptr<const SearchOptions> searchOptions = {}, QWidget *parent = nullptr);
 
     const Location &location() const { return m_location; }
     ProfileImageType profileImageType() const { return m_profileImageType; }

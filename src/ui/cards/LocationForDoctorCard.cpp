@@ -25,9 +25,10 @@ constexpr int verticalMargin = 4;
 } // namespace
 
 LocationForDoctorCard::LocationForDoctorCard(DoctorLocation doctorLocation, ProfileImageType profileImageType,
-                                             const AppContext &context, const QString &returnTo,
+                                             const AppContext &context,
+    std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo,
                                              QWidget *parent)
-    : CompactCard(context, returnTo, parent)
+    : CompactCard(context, std::move(searchOptions), returnTo, parent)
     , m_doctorLocation(std::move(doctorLocation))
     , m_profileImageType(profileImageType)
 {
@@ -76,7 +77,7 @@ QWidget *LocationForDoctorCard::create(const DoctorLocation &doctorLocation,
                                        const QString &returnTo)
 {
     try {
-        return new LocationForDoctorCard(doctorLocation, profileImageType, context, returnTo);
+        return new LocationForDoctorCard(doctorLocation, profileImageType, context, std::move(searchOptions), returnTo);
     } catch (const std::exception &error) {
         clog().error(u"Error in LocationForDoctor.build(context): "_s + QString::fromUtf8(error.what()),
                      error);

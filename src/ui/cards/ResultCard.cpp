@@ -39,9 +39,10 @@ protected:
 
 } // namespace
 
-ResultCard::ResultCard(const AppContext &context, QWidget *parent)
+ResultCard::ResultCard(const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions, QWidget *parent)
     : Semantics(parent)
     , m_context(context)
+    , m_searchOptions(std::move(searchOptions))
 {
     setLiveRegion(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -103,7 +104,8 @@ void ResultCard::open()
               },
               .recordKind = recordKind(),
               .recordName = recordName(),
-              .context = &m_context });
+              .context = &m_context,
+              .searchOptions = m_searchOptions });
     });
 }
 

@@ -4,6 +4,7 @@
 #include "ui/widgets/Semantics.h"
 
 #include <QPointer>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 class QHBoxLayout;
@@ -36,7 +37,7 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
-    ResultCard(const AppContext &context, QWidget *parent);
+    ResultCard(const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions, QWidget *parent);
 
     // Builds the frame: the badge on the left, the arrow on the right; `body` (the card's whole
     // content, usually a border container) holds the rows below.
@@ -65,6 +66,7 @@ protected:
 
 private:
     const AppContext &m_context;
+    std::shared_ptr<const SearchOptions> m_searchOptions;
     QVBoxLayout *m_middle = nullptr;
     bool m_pressed = false;
 };

@@ -15,19 +15,20 @@ using namespace Qt::StringLiterals;
 
 DetailSectionParts::DetailSectionParts(const SearchDetailRecord &record, BodyHeightsCalculator &bodyHeights,
                                        const DetailVisibilityToggles &toggles, const AppContext &context,
-                                       bool offstage)
+                                       std::shared_ptr<const SearchOptions> searchOptions, bool offstage)
     : m_record(record)
     , m_bodyHeights(bodyHeights)
     , m_toggles(toggles)
     , m_context(context)
+    , m_searchOptions(std::move(searchOptions))
     , m_offstage(offstage)
 { }
 
 const SearchOptions &DetailSectionParts::searchOptions() const
 {
-    if (!m_context.searchOptions)
+    if (!m_searchOptions)
         throw VozuriveError(u"The search options are not loaded"_s);
-    return *m_context.searchOptions;
+    return *m_searchOptions;
 }
 
 std::optional<int> DetailSectionParts::measuredHeight(const QString &name) const

@@ -3,6 +3,7 @@
 #include "ui/detail/MultiItemView.h"
 
 #include <QMargins>
+#include <memory>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -24,7 +25,8 @@ class DetailSectionParts
 {
 public:
     DetailSectionParts(const SearchDetailRecord &record, BodyHeightsCalculator &bodyHeights,
-                       const DetailVisibilityToggles &toggles, const AppContext &context, bool offstage);
+                       const DetailVisibilityToggles &toggles, const AppContext &context,
+                       std::shared_ptr<const SearchOptions> searchOptions, bool offstage);
 
     const SearchDetailRecord &record() const { return m_record; }
     BodyHeightsCalculator &bodyHeights() const { return m_bodyHeights; }
@@ -32,6 +34,7 @@ public:
     const AppContext &context() const { return m_context; }
     bool offstage() const { return m_offstage; }
     const SearchOptions &searchOptions() const;
+    const std::shared_ptr<const SearchOptions> &sharedSearchOptions() const { return m_searchOptions; }
 
     // The detail screen scrolls its body as slivers; the lists inside sections are columns.
     static constexpr MultiItemViewType bodyViewType = MultiItemViewType::sliverList;
@@ -55,6 +58,7 @@ private:
     BodyHeightsCalculator &m_bodyHeights;
     const DetailVisibilityToggles &m_toggles;
     const AppContext &m_context;
+    std::shared_ptr<const SearchOptions> m_searchOptions;
     bool m_offstage;
 };
 

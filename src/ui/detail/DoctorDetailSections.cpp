@@ -114,11 +114,12 @@ QWidget *locationsSection(const DetailSectionParts &parts)
     const Doctor &doctor = parts.record().doctor();
     const QString returnTo = doctor.wholeName();
     const AppContext &context = parts.context();
-    auto itemBuilder = [&doctor, &context, returnTo](int index) -> QWidget * {
+    const std::shared_ptr<const SearchOptions> searchOptions = parts.sharedSearchOptions();
+    auto itemBuilder = [&doctor, &context, searchOptions, returnTo](int index) -> QWidget * {
         try {
             const DoctorLocation &location = doctor.locations().at(index);
             clog().trace(u"DoctorLocation["_s + QString::number(index) + u"]: "_s + location.toString());
-            return LocationForDoctorCard::create(location, ProfileImageType::square, context, returnTo);
+            return LocationForDoctorCard::create(location, ProfileImageType::square, context, searchOptions, returnTo);
         } catch (const std::exception &error) {
             clog().error(u"Error rendering doctor locations: "_s + QString::fromUtf8(error.what()), error);
             throw;

@@ -112,12 +112,13 @@ QWidget *providersSection(const DetailSectionParts &parts)
 {
     const Location &location = parts.record().location();
     const AppContext &context = parts.context();
+    const std::shared_ptr<const SearchOptions> searchOptions = parts.sharedSearchOptions();
     const QString returnTo = location.name();
-    auto itemBuilder = [&location, &context, returnTo](int index) -> QWidget * {
+    auto itemBuilder = [&location, &context, searchOptions, returnTo](int index) -> QWidget * {
         try {
             const LocationProvider &provider = location.providers().at(index);
             clog().trace(u"LocationProvider["_s + QString::number(index) + u"]: "_s + provider.toString());
-            return DoctorAtLocationCard::create(provider, ProfileImageType::square, context, returnTo);
+            return DoctorAtLocationCard::create(provider, ProfileImageType::square, context, searchOptions, returnTo);
         } catch (const std::exception &error) {
             clog().error(u"Error rendering location providers: "_s + QString::fromUtf8(error.what()), error);
             throw;

@@ -189,11 +189,12 @@ QVBoxLayout *column(QWidget *widget, int spacing = 0)
 } // namespace
 
 SearchDetail::SearchDetail(SearchDetailRecord record, Json responseData, const AppContext &context,
-                           const QString &returnTo, const DetailVisibilityToggles &toggles, QWidget *parent)
+                           std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo, const DetailVisibilityToggles &toggles, QWidget *parent)
     : QWidget(parent)
     , m_record(std::move(record))
     , m_responseData(std::move(responseData))
     , m_context(context)
+    , m_searchOptions(std::move(searchOptions))
     , m_returnTo(returnTo)
     , m_state(new SearchDetailState(toggles, this))
 {
@@ -289,7 +290,7 @@ QWidget *SearchDetail::measured(const QString &name, QWidget *row, bool offstage
 QWidget *SearchDetail::buildRowsColumn(bool offstage, QWidget **body)
 {
     const DetailVisibilityToggles &toggles = m_state->visibilityToggles();
-    DetailSectionParts parts(m_record, m_state->bodyHeights(), toggles, m_context, offstage);
+    DetailSectionParts parts(m_record, m_state->bodyHeights(), toggles, m_context, m_searchOptions, offstage);
     // Everything that can fail is made before the rows are put together.
     const QList<QWidget *> sections =
         m_record.isDoctor() ? doctorDetailSections(parts) : locationDetailSections(parts);

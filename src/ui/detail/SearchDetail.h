@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace vozurive {
 
 struct AppContext;
+class SearchOptions;
 class SearchDetailState;
 
 // The screen of one doctor or location in full: an app bar with the name and a "Return to " link,
@@ -33,6 +34,7 @@ class SearchDetail : public QWidget
 
 public:
     SearchDetail(SearchDetailRecord record, Json responseData, const AppContext &context,
+                 std::shared_ptr<const SearchOptions> searchOptions,
                  const QString &returnTo = QStringLiteral("matches"),
                  const DetailVisibilityToggles &toggles = DetailVisibilityToggles(),
                  QWidget *parent = nullptr);
@@ -83,6 +85,7 @@ private:
     SearchDetailRecord m_record;
     Json m_responseData;
     const AppContext &m_context;
+    std::shared_ptr<const SearchOptions> m_searchOptions;
     QString m_returnTo;
     SearchDetailState *m_state;
     QWidget *m_appBar = nullptr;

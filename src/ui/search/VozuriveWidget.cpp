@@ -114,8 +114,10 @@ void VozuriveWidget::showMatches()
     m_results->setItems(m_state->matchCount(), [this](int index, QWidget *parent) -> QWidget * {
         const auto at = std::size_t(index);
         if (searchingDoctors())
-            return new DoctorCard((*m_state->doctorMatches())[at], m_profileImageType, m_context, parent);
-        return new LocationCard((*m_state->locationMatches())[at], m_profileImageType, m_context, parent);
+            return new DoctorCard((*m_state->doctorMatches())[at], m_profileImageType, m_context,
+                                  m_state->allSearchOptions(), parent);
+        return new LocationCard((*m_state->locationMatches())[at], m_profileImageType, m_context,
+                                m_state->allSearchOptions(), parent);
     });
     refreshHeader();
 }
