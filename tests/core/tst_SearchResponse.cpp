@@ -26,7 +26,7 @@ private Q_SLOTS:
         QCOMPARE(response.doctors()[1].providerId(), u"P-1002"_qs);
         // The keyword reaches every record: specialties that contain it come first.
         QCOMPARE(response.doctors()[0].specialties(),
-                 (QStringList { "Cardiology", "Pediatric Cardiology", "Family Medicine" }));
+                 (QStringList { u"Cardiology"_qs, u"Pediatric Cardiology"_qs, u"Family Medicine"_qs }));
         QCOMPARE(response.sortOrder(), std::optional(u"Distance"_qs));
         QCOMPARE(response.sortOrderCode(), std::optional(u"D"_qs));
         QCOMPARE(response.maxRadiusMiles(), std::optional<qint64>(25));
