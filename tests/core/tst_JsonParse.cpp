@@ -14,11 +14,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("depth");
         QTest::newRow("scalar") << QByteArray("12") << 0;
-        QTest::newRow("flat object") << QByteArray(R"({"a": 1, "b": [], "c": {}})") << 2;
-        QTest::newRow("brackets inside strings") << QByteArray(R"({"a": "[[[{{{", "b": ["]]]"]})") << 2;
-        QTest::newRow("escaped quote inside a string") << QByteArray(R"(["a\"[[[", [1]])") << 2;
-        QTest::newRow("escaped backslash ends the string") << QByteArray(R"(["a\\", [[1]]])") << 3;
-        QTest::newRow("stops past the limit") << QByteArray(100'000, '[') << json::maxDepth + 1;
+        QTest::newRow("flat object") << QByteArray("{\"a\": 1, \"b\": [], \"c\": {}}") << 2;
+        QTest::newRow("brackets inside strings") << QByteArray("{\"a\": \"[[[{{{\", \"b\": [\"]]]\"]}") << 2;
+        QTest::newRow("escaped quote inside a string") << QByteArray("[\"a\\\"[[[\", [1]]") << 2;
+        QTest::newRow("escaped backslash ends the string") << QByteArray("[\"a\\\\\", [[1]]]") << 3;
+        QTest::newRow("stops past the limit") << QByteArray(100000, '[') << json::maxDepth + 1;
     }
 
     void nestingDepth()
@@ -35,7 +35,7 @@ private Q_SLOTS:
         QTest::newRow("at the limit") << json::maxDepth << true;
         QTest::newRow("one past the limit") << json::maxDepth + 1 << false;
         // Deep enough to overflow the stack when copied, were it ever built.
-        QTest::newRow("100,000 levels") << 100'000 << false;
+        QTest::newRow("100,000 levels") << 100000 << false;
     }
 
     void refusesDeepTextBeforeBuildingIt()
@@ -54,7 +54,7 @@ private Q_SLOTS:
                 json::parseAnswer(text);
                 QFAIL("the deep answer was read");
             } catch (const JsonReadError &error) {
-                QCOMPARE(error.message(), u"the answer is nested deeper than 512 levels"_s);
+                QCOMPARE(error.message(), u"the answer is nested deeper than 512 levels"_qs);
             }
         }
     }
@@ -63,7 +63,7 @@ private Q_SLOTS:
     {
         QVERIFY(json::parseAnswer("<html>").is_discarded());
         QVERIFY(json::parseAnswer("").is_discarded());
-        QVERIFY(json::parseAnswer(R"({"a": [1, 2})").is_discarded());
+        QVERIFY(json::parseAnswer("{\"a\": [1, 2}").is_discarded());
     }
 };
 

@@ -5,12 +5,10 @@
 
 #include <QtTest>
 
-using namespace Qt::StringLiterals;
-
 using namespace vozurive;
 using test::searchFixture;
 
-class tst_SearchResponse : public QObject
+class SearchResponseTest : public QObject
 {
     Q_OBJECT
 
@@ -28,7 +26,7 @@ private Q_SLOTS:
         QCOMPARE(response.doctors()[1].providerId(), u"P-1002"_qs);
         // The keyword reaches every record: specialties that contain it come first.
         QCOMPARE(response.doctors()[0].specialties(),
-                 (QStringList { u"Cardiology"_s, u"Pediatric Cardiology"_s, u"Family Medicine"_s }));
+                 (QStringList { u"Cardiology"_qs, u"Pediatric Cardiology"_qs, u"Family Medicine"_qs }));
         QCOMPARE(response.sortOrder(), std::optional(u"Distance"_qs));
         QCOMPARE(response.sortOrderCode(), std::optional(u"D"_qs));
         QCOMPARE(response.maxRadiusMiles(), std::optional<qint64>(25));
@@ -145,5 +143,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SearchResponse)
+QTEST_GUILESS_MAIN(SearchResponseTest)
 #include "tst_SearchResponse.moc"

@@ -13,8 +13,6 @@
 #include <QNetworkAccessManager>
 #include <QtTest>
 
-using namespace Qt::StringLiterals;
-
 using namespace vozurive;
 using Response = test::ScriptedHttpServer::Response;
 
@@ -54,7 +52,7 @@ QString firstWord(const QString &line)
 
 } // namespace
 
-class tst_SearchServices : public QObject
+class SearchServicesTest : public QObject
 {
     Q_OBJECT
 
@@ -93,7 +91,7 @@ private Q_SLOTS:
         QVERIFY(!response.failure());
         // The records were read with the keyword of the request: specialties that hold it come first.
         QCOMPARE(response.doctors()[0].specialties(),
-                 (QStringList { u"Cardiology"_s, u"Pediatric Cardiology"_s, u"Family Medicine"_s }));
+                 (QStringList { u"Cardiology"_qs, u"Pediatric Cardiology"_qs, u"Family Medicine"_qs }));
         const auto requests = server.requestsTo(kDoctorsPath);
         QCOMPARE(requests.size(), 1u);
         QCOMPARE(requests[0].target, kDoctorsPath + "?sort_by_code=APP&keyword=card");
@@ -122,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(response.matchCount(), 1);
         // No keyword: type names ordered by length alone.
         QCOMPARE(response.locations()[0].locationTypeNames(),
-                 (QStringList { u"Imaging"_s, u"Laboratory"_s, u"Urgent Care"_s }));
+                 (QStringList { u"Imaging"_qs, u"Laboratory"_qs, u"Urgent Care"_qs }));
         QCOMPARE(server.requestsTo(kLocationsPath)[0].target,
                  kLocationsPath + "?locationType=Imaging&locationType=Urgent%20Care");
         QCOMPARE(server.requestsTo(kLocationsPath)[0].header("accept"), std::string("application/json"));
@@ -274,8 +272,8 @@ private Q_SLOTS:
             : service == u"typeahead" ? R"({"typeahead_results": []})"
                                       : R"({"id_type": null, "ID": "X", "detail": null})";
         if (script == u"huge") {
-            std::string body =
-                R"({"matches": [], "pad": ")" + std::string(std::size_t(maxAnswerBytes), 'x') + "\"}";
+            std::string body = std::string("{\"matches\": [], \"pad\": \"")
+                + std::string(std::size_t(maxAnswerBytes), 'x') + "\"}";
             server.on(path, Response { 200, std::move(body) });
         } else if (script == u"redirect away") {
             server.on(path,
@@ -288,7 +286,7 @@ private Q_SLOTS:
             server.on(path,
                       Response { 200, goodAnswer, "application/json", std::chrono::milliseconds(1500) });
         } else {
-            server.on(path, Response { 200, std::string(100'000, '[') + std::string(100'000, ']') });
+            server.on(path, Response { 200, std::string(100000, '[') + std::string(100000, ']') });
         }
         test::LogCapture log;
         std::optional<ServiceFailure> failure;
@@ -324,7 +322,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(errors.size(), 1);
             QCOMPARE(firstWord(errors[0]), errorType);
-            QCOMPARE(errors[0].section(u" => "_s, 0, 0), failure->message);
+            QCOMPARE(errors[0].section(u" => "_qs, 0, 0), failure->message);
         }
     }
 
@@ -354,7 +352,7 @@ private Q_SLOTS:
             << 200
             << QByteArray(R"({"typeahead_results": [)") + QByteArray(suggestion).replace("%1", "Cardiology")
                 + "," + QByteArray(suggestion).replace("%1", "Cardiac Surgery") + R"(], "duration": "3ms"})"
-            << QStringList { u"Cardiology"_s, u"Cardiac Surgery"_s } << 0 << QString();
+            << QStringList { u"Cardiology"_qs, u"Cardiac Surgery"_qs } << 0 << QString();
         QTest::newRow("empty list") << 200 << QByteArray(R"({"typeahead_results": []})") << QStringList() << 0
                                     << QString();
         QTest::newRow("no results key")
@@ -472,5 +470,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SearchServices)
+QTEST_GUILESS_MAIN(SearchServicesTest)
 #include "tst_SearchServices.moc"

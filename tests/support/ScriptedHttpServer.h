@@ -29,7 +29,7 @@ public:
         std::string body;
         std::string contentType = "application/json";
         std::chrono::milliseconds delay { 0 };
-        std::vector<std::pair<std::string, std::string>> headers; // extra headers, such as Location
+        std::vector<std::pair<std::string, std::string>> headers {}; // extra headers, such as Location
     };
 
     struct RecordedRequest

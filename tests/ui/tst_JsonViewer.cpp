@@ -97,15 +97,15 @@ private slots:
     void boundsDeepAndHugeAnswers_data()
     {
         QTest::addColumn<QByteArray>("text");
-        const int deep = 20'000;
+        const int deep = 20000;
         QTest::newRow("20,000 levels deep")
             << QByteArray("{\"a\":") + QByteArray(deep, '[') + QByteArray(deep, ']') + "}";
         QByteArray wide = "{\"matches\":[";
-        for (int i = 0; i < 100'000; ++i)
+        for (int i = 0; i < 100000; ++i)
             wide += i ? ",1" : "1";
         wide += "]}";
         QTest::newRow("100,000 lines") << wide;
-        QTest::newRow("one huge string") << "{\"bio\":\"" + QByteArray(3'000'000, 'x') + "\"}";
+        QTest::newRow("one huge string") << "{\"bio\":\"" + QByteArray(3000000, 'x') + "\"}";
     }
 
     void boundsDeepAndHugeAnswers()

@@ -44,9 +44,9 @@ public:
     // The view stops after this many lines or characters (indentation included) with a last line
     // saying that the rest is not shown, and cuts longer strings: no person reads more, and the
     // text's memory stays bounded whatever the answer's size or depth.
-    static constexpr qsizetype maxLines = 20'000;
-    static constexpr qsizetype maxCharacters = 2'000'000;
-    static constexpr qsizetype maxTokenLength = 2'000;
+    static constexpr qsizetype maxLines = 20000;
+    static constexpr qsizetype maxCharacters = 2000000;
+    static constexpr qsizetype maxTokenLength = 2000;
 
 private:
     Json m_responseData;
