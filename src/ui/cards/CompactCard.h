@@ -8,6 +8,8 @@
 
 namespace vozurive {
 
+class SearchOptions;
+
 struct AppContext;
 
 // What the compact cards inside a detail screen share: the whole card reacts to a click (or Enter /

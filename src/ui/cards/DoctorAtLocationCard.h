@@ -6,8 +6,11 @@
 #include "ui/cards/CompactCard.h"
 
 #include <optional>
+#include <memory>
 
 namespace vozurive {
+
+class SearchOptions;
 
 class ProfileImage;
 

@@ -5,8 +5,11 @@
 #include "ui/cards/ResultCard.h"
 
 #include <optional>
+#include <memory>
 
 namespace vozurive {
+
+class SearchOptions;
 
 // One doctor of a search result: photo, rating, distance, care-team line, name, health-system
 // records logo, specialties, primary address, offers chips and the soonest appointment, each with

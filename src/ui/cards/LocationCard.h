@@ -5,8 +5,11 @@
 #include "ui/cards/ResultCard.h"
 
 #include <optional>
+#include <memory>
 
 namespace vozurive {
+
+class SearchOptions;
 
 // One care location of a search result: photo, rating, distance, wrapped name, opening hours,
 // address and what the location offers, each with its spoken label. A tap fetches the location's

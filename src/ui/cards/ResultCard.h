@@ -12,6 +12,8 @@ class QVBoxLayout;
 
 namespace vozurive {
 
+class SearchOptions;
+
 struct AppContext;
 class ProviderBadge;
 
