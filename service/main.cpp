@@ -1,14 +1,19 @@
 // vozurive-service: the reference search service of the Vozurive client.
+#include "CreationLock.h"
 #include "DatasetGenerator.h"
 #include "DatasetStore.h"
 #include "FacilityImporter.h"
 #include "SearchServer.h"
 #include "ServiceCommandLine.h"
+#include "StopRequested.h"
 
+#include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <pthread.h>
+#include <stop_token>
 #include <thread>
 
 using namespace vozurive::service;
@@ -25,21 +30,86 @@ bool isWildcard(const std::string &host)
     return host == "0.0.0.0" || host == "::" || host == "[::]";
 }
 
-// The dataset of the database file: loaded when the file exists, generated (and saved) otherwise.
-Dataset openDataset(const ServiceCommandLine &line)
+// SIGINT and SIGTERM, taken by one waiting thread for the whole run, from before the dataset is
+// opened until the process ends: the first asks everything to stop (start-up work ends early, a
+// serving server stops), a second ends the process at once. Every other thread inherits the
+// blocked mask, so no signal is lost to another thread or left pending.
+class StopSignals
 {
-    if (std::filesystem::exists(line.databasePath)) {
-        if (line.facilities)
-            throw UsageError("--facilities builds a new database, but " + line.databasePath
-                             + " exists: remove it or name another file with --db");
-        if (line.sizesGiven)
-            std::cerr << "note: " << line.databasePath
-                      << " exists and is used as it is; --doctors and --locations apply to a new database\n";
-        Dataset dataset = DatasetStore::load(line.databasePath);
-        std::cerr << "loaded " << dataset.doctors.size() << " doctors and " << dataset.locations.size()
-                  << " locations from " << line.databasePath << "\n";
-        return dataset;
+public:
+    StopSignals()
+    {
+        sigemptyset(&m_signals);
+        sigaddset(&m_signals, SIGINT);
+        sigaddset(&m_signals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &m_signals, nullptr);
+        m_thread = std::thread([this] { waitLoop(); });
     }
+
+    ~StopSignals()
+    {
+        m_finished = true;
+        pthread_kill(m_thread.native_handle(), SIGTERM);
+        m_thread.join();
+    }
+
+    std::stop_token token() const { return m_source.get_token(); }
+
+private:
+    void waitLoop()
+    {
+        for (;;) {
+            int received = 0;
+            sigwait(&m_signals, &received);
+            if (m_finished)
+                return;
+            if (m_source.stop_requested()) {
+                std::cerr << "stopping at once on a second signal " << received << std::endl;
+                std::_Exit(1);
+            }
+            std::cerr << "stopping on signal " << received << std::endl;
+            m_source.request_stop();
+        }
+    }
+
+    sigset_t m_signals;
+    std::stop_source m_source;
+    std::atomic<bool> m_finished { false };
+    std::thread m_thread;
+};
+
+// `waitedFor`: another process has just created the file from the same kind of command line.
+Dataset loadDataset(const ServiceCommandLine &line, const std::stop_token &stop, bool waitedFor = false)
+{
+    if (line.facilities && !waitedFor)
+        throw UsageError("--facilities builds a new database, but " + line.databasePath
+                         + " exists: remove it or name another file with --db");
+    if (line.sizesGiven && !waitedFor)
+        std::cerr << "note: " << line.databasePath
+                  << " exists and is used as it is; --doctors and --locations apply to a new database\n";
+    Dataset dataset = DatasetStore::load(line.databasePath, stop);
+    std::cerr << "loaded " << dataset.doctors.size() << " doctors and " << dataset.locations.size()
+              << " locations from " << line.databasePath << "\n";
+    return dataset;
+}
+
+// The dataset of the database file: loaded when the file exists, generated (and saved) otherwise.
+// A database file only ever appears whole (it is renamed into place), so one that exists is loaded
+// as it is; creating one takes the creation lock first.
+Dataset openDataset(const ServiceCommandLine &line, const std::stop_token &stop)
+{
+    if (std::filesystem::exists(line.databasePath))
+        return loadDataset(line, stop);
+    CreationLock lock = CreationLock::take(
+        line.databasePath,
+        [&] {
+            std::cerr << "another process is creating " << line.databasePath
+                      << "; waiting for it to finish\n";
+        },
+        stop);
+    if (std::filesystem::exists(line.databasePath)) // made by the process waited for
+        return loadDataset(line, stop, true);
+
     DatasetGenerator generator;
     Dataset dataset;
     if (line.facilities) {
@@ -48,13 +118,13 @@ Dataset openDataset(const ServiceCommandLine &line)
             std::cerr << "skipped " << problem << "\n";
         if (list.facilities.empty())
             throw std::runtime_error("the facility list " + *line.facilities + " has no usable row");
-        dataset = generator.generate(line.doctors, list.facilities);
+        dataset = generator.generate(line.doctors, list.facilities, stop);
         std::cerr << "imported " << list.facilities.size() << " facilities from " << *line.facilities << " ("
                   << list.skipped.size() << " rows skipped)\n";
     } else {
-        dataset = generator.generate(line.doctors, line.locations);
+        dataset = generator.generate(line.doctors, line.locations, stop);
     }
-    DatasetStore::save(dataset, line.databasePath);
+    DatasetStore::save(dataset, line.databasePath, stop);
     std::cerr << "generated " << dataset.doctors.size() << " doctors and " << dataset.locations.size()
               << " locations into " << line.databasePath << "\n";
     return dataset;
@@ -76,16 +146,9 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    // SIGINT and SIGTERM are taken by one waiting thread, which stops the server; every other
-    // thread (the server's included) inherits the blocked mask.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-
+    StopSignals signals;
     try {
-        SearchServer server(openDataset(line));
+        SearchServer server(openDataset(line, signals.token()));
         ServerSettings settings;
         settings.connections.workers = size_t(line.threads);
         settings.publicUrl = line.publicUrl;
@@ -95,20 +158,14 @@ int main(int argc, char **argv)
         if (isWildcard(line.host) && line.publicUrl.empty())
             std::cerr << "note: photo URLs start with " << server.publicUrl()
                       << ", which other machines cannot reach: give --public-url\n";
-        std::cout << "listening on " << line.host << ":" << port << std::endl;
-
-        std::thread signalWaiter([&] {
-            int received = 0;
-            sigwait(&stopSignals, &received);
-            if (received == SIGINT || received == SIGTERM)
-                std::cerr << "stopping on signal " << received << "\n";
-            server.stop();
-        });
-        const bool served = server.run();
-        // Release the waiter when the server ended on its own.
-        pthread_kill(signalWaiter.native_handle(), SIGTERM);
-        signalWaiter.join();
-        return served ? 0 : 1;
+        // Runs at once when the stop came during start-up: run() then returns without serving.
+        const std::stop_callback stopServing(signals.token(), [&] { server.stop(); });
+        if (!signals.token().stop_requested())
+            std::cout << "listening on " << line.host << ":" << port << std::endl;
+        return server.run() ? 0 : 1;
+    } catch (const StopRequested &) {
+        std::cerr << "stopped before serving\n";
+        return 0;
     } catch (const UsageError &error) {
         std::cerr << "vozurive-service: " << error.what() << "\n";
         return 2;

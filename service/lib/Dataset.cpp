@@ -1,5 +1,6 @@
 #include "Dataset.h"
 
+#include "StopRequested.h"
 #include "TextFolding.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ std::vector<std::string> Dataset::termNames(TermKind kind, const std::vector<Ter
     return names;
 }
 
-void Dataset::finish()
+void Dataset::finish(std::stop_token stop)
 {
     TermTable &appointmentTypes = terms(TermKind::appointmentType);
     const TermId officeVisit = appointmentTypes.intern("Office visit");
@@ -81,6 +82,7 @@ void Dataset::finish()
         m_doctorById.emplace(doctor.id, i);
     }
 
+    throwIfStopRequested(stop);
     m_locationById.clear();
     m_locationNameWords.clear();
     for (uint32_t i = 0; i < locations.size(); ++i) {
@@ -100,9 +102,12 @@ void Dataset::finish()
         m_locationNameWords.push_back(foldedWords(location.name));
     }
 
+    throwIfStopRequested(stop);
     m_doctorKeywords = {};
     m_doctorNames = {};
     for (uint32_t i = 0; i < doctors.size(); ++i) {
+        if (i % 4096 == 0)
+            throwIfStopRequested(stop);
         const DoctorRecord &doctor = doctors[i];
         m_doctorNames.add(i, doctor.wholeName);
         m_doctorKeywords.add(i, doctor.wholeName);
@@ -117,8 +122,10 @@ void Dataset::finish()
                 m_doctorKeywords.add(i, termName(TermKind::locationType, id));
         }
     }
+    throwIfStopRequested(stop);
     m_doctorKeywords.finish();
     m_doctorNames.finish();
+    throwIfStopRequested(stop);
 
     m_locationKeywords = {};
     m_locationNames = {};

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,8 +28,9 @@ public:
     std::vector<std::string> termNames(TermKind kind, const std::vector<TermId> &ids) const;
 
     // Derives the values computed from the records (whole names, a location's doctors, specialties
-    // and languages, appointment types) and builds the indexes.
-    void finish();
+    // and languages, appointment types) and builds the indexes. Throws StopRequested when the stop
+    // is requested on the way.
+    void finish(std::stop_token stop = {});
 
     std::optional<uint32_t> findDoctor(const std::string &id) const;
     std::optional<uint32_t> findLocation(const std::string &id) const;

@@ -1,5 +1,6 @@
 #include "DatasetGenerator.h"
 
+#include "StopRequested.h"
 #include "TextFolding.h"
 
 #include <algorithm>
@@ -253,7 +254,7 @@ void DatasetGenerator::addLocation(Dataset &dataset, LocationDraft draft)
     m_clinicSpecialties.push_back(draft.specialty);
 }
 
-void DatasetGenerator::addDoctors(Dataset &dataset, size_t count)
+void DatasetGenerator::addDoctors(Dataset &dataset, size_t count, const std::stop_token &stop)
 {
     // Locations by type name, pharmacies left out: doctors practise where their specialty fits.
     std::map<std::string, std::vector<uint32_t>> byType;
@@ -291,8 +292,11 @@ void DatasetGenerator::addDoctors(Dataset &dataset, size_t count)
             fitting = byType["Hospital"];
         settings.push_back(fitting.empty() ? clinical : fitting);
     }
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
+        if (i % 1024 == 0)
+            throwIfStopRequested(stop);
         addDoctor(dataset, i, settings);
+    }
 }
 
 void DatasetGenerator::addDoctor(Dataset &dataset, size_t index,
@@ -469,20 +473,24 @@ void DatasetGenerator::addDoctor(Dataset &dataset, size_t index,
     dataset.doctors.push_back(std::move(d));
 }
 
-Dataset DatasetGenerator::generate(size_t doctorCount, size_t locationCount)
+Dataset DatasetGenerator::generate(size_t doctorCount, size_t locationCount, std::stop_token stop)
 {
     if (doctorCount > maxDoctors || locationCount > maxLocations || locationCount == 0)
         throw std::invalid_argument("dataset sizes out of range");
     Dataset dataset;
     m_clinicSpecialties.clear();
-    for (size_t i = 0; i < locationCount; ++i)
+    for (size_t i = 0; i < locationCount; ++i) {
+        if (i % 1024 == 0)
+            throwIfStopRequested(stop);
         addLocation(dataset, generatedDraft(i));
-    addDoctors(dataset, doctorCount);
-    dataset.finish();
+    }
+    addDoctors(dataset, doctorCount, stop);
+    dataset.finish(stop);
     return dataset;
 }
 
-Dataset DatasetGenerator::generate(size_t doctorCount, const std::vector<Facility> &facilities)
+Dataset DatasetGenerator::generate(size_t doctorCount, const std::vector<Facility> &facilities,
+                                   std::stop_token stop)
 {
     if (doctorCount > maxDoctors || facilities.empty() || facilities.size() > maxLocations)
         throw std::invalid_argument("dataset sizes out of range");
@@ -510,8 +518,8 @@ Dataset DatasetGenerator::generate(size_t doctorCount, const std::vector<Facilit
         draft.areaCode = facility->phone.empty() ? "562" : facility->phone.substr(0, 3);
         addLocation(dataset, std::move(draft));
     }
-    addDoctors(dataset, doctorCount);
-    dataset.finish();
+    addDoctors(dataset, doctorCount, stop);
+    dataset.finish(stop);
     return dataset;
 }
 

@@ -6,6 +6,7 @@
 #include "Vocabulary.h"
 
 #include <set>
+#include <stop_token>
 
 namespace vozurive::service {
 
@@ -22,9 +23,10 @@ public:
 
     explicit DatasetGenerator(uint64_t seed = defaultSeed);
 
-    Dataset generate(size_t doctorCount, size_t locationCount);
+    // Both throw StopRequested when the stop is requested on the way.
+    Dataset generate(size_t doctorCount, size_t locationCount, std::stop_token stop = {});
     // Locations made from real facilities, with the fields the list lacks generated.
-    Dataset generate(size_t doctorCount, const std::vector<Facility> &facilities);
+    Dataset generate(size_t doctorCount, const std::vector<Facility> &facilities, std::stop_token stop = {});
 
 private:
     struct LocationDraft
@@ -47,7 +49,7 @@ private:
 
     LocationDraft generatedDraft(size_t index);
     void addLocation(Dataset &dataset, LocationDraft draft);
-    void addDoctors(Dataset &dataset, size_t count);
+    void addDoctors(Dataset &dataset, size_t count, const std::stop_token &stop);
     void addDoctor(Dataset &dataset, size_t index, const std::vector<std::vector<uint32_t>> &settings);
     std::vector<TermId> distinctTerms(Dataset &dataset, TermKind kind, const std::vector<const char *> &names,
                                       size_t low, size_t high);

@@ -1,8 +1,14 @@
 #include "DatasetStore.h"
 
 #include "SqliteDatabase.h"
+#include "StopRequested.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 namespace vozurive::service {
 namespace {
@@ -382,30 +388,59 @@ void loadDoctors(SqliteDatabase &db, Dataset &dataset)
     }
 }
 
+// Flushes a file (or a folder's list of names) to the disk.
+void syncToDisk(const std::string &path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        throw std::system_error(errno, std::generic_category(), "cannot open " + path);
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0)
+        throw std::system_error(error, std::generic_category(), "cannot write " + path + " to the disk");
+}
+
 } // namespace
 
-void DatasetStore::save(const Dataset &dataset, const std::string &path)
+void DatasetStore::save(const Dataset &dataset, const std::string &path, std::stop_token stop)
 {
     const std::string partial = path + ".partial";
     std::filesystem::remove(partial);
-    {
-        SqliteDatabase db(partial, SqliteDatabase::Mode::create);
-        db.execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");
-        db.execute(schema());
-        auto meta = db.prepare("INSERT INTO meta(key, value) VALUES(?, ?)");
-        meta.bind(1, "schema_version").bind(2, std::to_string(schemaVersion)).run();
-        meta.bind(1, "doctors").bind(2, std::to_string(dataset.doctors.size())).run();
-        meta.bind(1, "locations").bind(2, std::to_string(dataset.locations.size())).run();
-        saveLocations(db, dataset);
-        saveDoctors(db, dataset);
-        db.execute("COMMIT;");
+    try {
+        {
+            SqliteDatabase db(partial, SqliteDatabase::Mode::create);
+            db.interruptOn(stop);
+            // No journal and no syncs while writing: the file is new, and it is flushed whole below.
+            db.execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");
+            db.execute(schema());
+            auto meta = db.prepare("INSERT INTO meta(key, value) VALUES(?, ?)");
+            meta.bind(1, "schema_version").bind(2, std::to_string(schemaVersion)).run();
+            meta.bind(1, "doctors").bind(2, std::to_string(dataset.doctors.size())).run();
+            meta.bind(1, "locations").bind(2, std::to_string(dataset.locations.size())).run();
+            saveLocations(db, dataset);
+            saveDoctors(db, dataset);
+            db.execute("COMMIT;");
+        }
+        throwIfStopRequested(stop);
+        // The content reaches the disk before the name does, and the new name reaches it too.
+        syncToDisk(partial, O_RDONLY);
+        std::filesystem::rename(partial, path);
+        const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
+        syncToDisk(folder.string(), O_RDONLY | O_DIRECTORY);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        if (stop.stop_requested())
+            throw StopRequested();
+        throw;
     }
-    std::filesystem::rename(partial, path);
 }
 
-Dataset DatasetStore::load(const std::string &path)
+Dataset DatasetStore::load(const std::string &path, std::stop_token stop)
 {
     SqliteDatabase db(path, SqliteDatabase::Mode::readOnly);
+    db.interruptOn(stop);
     std::string version;
     try {
         auto meta = db.prepare("SELECT value FROM meta WHERE key = ?");
@@ -419,9 +454,14 @@ Dataset DatasetStore::load(const std::string &path)
         throw DatabaseError("database: " + path + " has schema version \"" + version + "\", expected "
                             + std::to_string(schemaVersion));
     Dataset dataset;
-    loadLocations(db, dataset);
-    loadDoctors(db, dataset);
-    dataset.finish();
+    try {
+        loadLocations(db, dataset);
+        loadDoctors(db, dataset);
+    } catch (const DatabaseError &) {
+        throwIfStopRequested(stop);
+        throw;
+    }
+    dataset.finish(stop);
     return dataset;
 }
 

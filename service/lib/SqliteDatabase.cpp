@@ -21,6 +21,14 @@ SqliteDatabase::~SqliteDatabase()
     sqlite3_close(m_db);
 }
 
+void SqliteDatabase::interruptOn(std::stop_token stop)
+{
+    m_stop = std::move(stop);
+    sqlite3_progress_handler(
+        m_db, 10000,
+        [](void *db) { return static_cast<SqliteDatabase *>(db)->m_stop.stop_requested() ? 1 : 0; }, this);
+}
+
 void SqliteDatabase::execute(const std::string &sql)
 {
     char *error = nullptr;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ public:
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
 
+    // From now on, a statement that runs while the stop is requested fails with a DatabaseError.
+    void interruptOn(std::stop_token stop);
+
     // Runs statements without parameters (schema, pragmas, transactions).
     void execute(const std::string &sql);
     SqliteStatement prepare(const std::string &sql);
@@ -39,6 +43,7 @@ public:
 
 private:
     sqlite3 *m_db = nullptr;
+    std::stop_token m_stop;
 };
 
 class SqliteStatement

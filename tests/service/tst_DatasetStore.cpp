@@ -4,6 +4,7 @@
 #include "DatasetStore.h"
 #include "FacilityImporter.h"
 #include "SqliteDatabase.h"
+#include "StopRequested.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,9 +28,10 @@ std::string fingerprint(const Dataset &dataset)
         out << '|';
     };
     for (const LocationRecord &l : dataset.locations) {
-        out << l.id << l.npi << l.name << l.addressLine1 << l.addressLine2 << l.city << l.zipCode << l.phone << l.fax
-            << l.email << l.websiteUrl << l.bioHtml << l.clockwiseId << l.flags << l.rating.average.value_or(-1)
-            << l.rating.count << '@' << l.point.longitude << ',' << l.point.latitude << '|';
+        out << l.id << l.npi << l.name << l.addressLine1 << l.addressLine2 << l.city << l.zipCode << l.phone
+            << l.fax << l.email << l.websiteUrl << l.bioHtml << l.clockwiseId << l.flags
+            << l.rating.average.value_or(-1) << l.rating.count << '@' << l.point.longitude << ','
+            << l.point.latitude << '|';
         names(TermKind::locationType, l.typeNames);
         names(TermKind::service, l.services);
         names(TermKind::ailment, l.ailments);
@@ -39,9 +41,10 @@ std::string fingerprint(const Dataset &dataset)
         out << '\n';
     }
     for (const DoctorRecord &d : dataset.doctors) {
-        out << d.id << d.npi << d.wholeName << d.gender << d.flags << d.soonestDays.value_or(-1) << d.soonestMinute
-            << d.bioHtml << d.areasOfInterest << d.providerPhone << d.phoneAlt << d.phoneAltType << d.fax << d.email
-            << d.medicareNumber << d.medicaidNumber << d.rating.average.value_or(-1) << d.rating.count << '|';
+        out << d.id << d.npi << d.wholeName << d.gender << d.flags << d.soonestDays.value_or(-1)
+            << d.soonestMinute << d.bioHtml << d.areasOfInterest << d.providerPhone << d.phoneAlt
+            << d.phoneAltType << d.fax << d.email << d.medicareNumber << d.medicaidNumber
+            << d.rating.average.value_or(-1) << d.rating.count << '|';
         names(TermKind::specialty, d.specialties);
         names(TermKind::language, d.languages);
         names(TermKind::insurance, d.insurances);
@@ -77,7 +80,8 @@ private Q_SLOTS:
         const auto doctor = first.findDoctor("5990");
         QVERIFY(doctor.has_value());
         const DoctorRecord &record = first.doctors[*doctor];
-        QCOMPARE(first.termName(TermKind::specialty, record.specialties.front()), std::string("Family Medicine"));
+        QCOMPARE(first.termName(TermKind::specialty, record.specialties.front()),
+                 std::string("Family Medicine"));
         QVERIFY(distanceMiles(searchOrigin, first.locations[record.locations.front()].point) < 1.0);
         for (const LocationRecord &location : first.locations)
             QVERIFY(distanceMiles(searchOrigin, location.point) <= 40.0);
@@ -97,6 +101,21 @@ private Q_SLOTS:
         QCOMPARE(loaded.findDoctor("5990"), generated.findDoctor("5990"));
     }
 
+    void requestedStopEndsGeneratingSavingAndLoading()
+    {
+        QTemporaryDir folder;
+        const std::string path = (folder.path() + QStringLiteral("/demo.db")).toStdString();
+        std::stop_source stopped;
+        stopped.request_stop();
+        QVERIFY_THROWS_EXCEPTION(StopRequested, DatasetGenerator().generate(150, 25, stopped.get_token()));
+        const Dataset dataset = DatasetGenerator().generate(150, 25);
+        QVERIFY_THROWS_EXCEPTION(StopRequested, DatasetStore::save(dataset, path, stopped.get_token()));
+        QVERIFY(!QFile::exists(QString::fromStdString(path)));
+        QVERIFY(!QFile::exists(QString::fromStdString(path + ".partial")));
+        DatasetStore::save(dataset, path);
+        QVERIFY_THROWS_EXCEPTION(StopRequested, DatasetStore::load(path, stopped.get_token()));
+    }
+
     void foreignFilesAreRefused()
     {
         QTemporaryDir folder;
@@ -110,16 +129,19 @@ private Q_SLOTS:
                        "INSERT INTO meta VALUES('schema_version', '99');");
         }
         QVERIFY_THROWS_EXCEPTION(DatabaseError, DatasetStore::load(other));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, DatasetStore::load((folder.path() + "/missing.db").toStdString()));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 DatasetStore::load((folder.path() + "/missing.db").toStdString()));
     }
 
     void importerMakesLocationsFromFacilities()
     {
-        std::istringstream csv("category,npi,name,address,city,state,zip,latitude,longitude,phone\n"
-                               "Urgent Care,1972694487,\"ADMIRALTY URGENT CARE, LLC\",4640 ADMIRALTY WAY,MARINA DEL REY,"
-                               "CA,90292,33.981136,-118.440959,3108234444\n"
-                               "Hospital,1295769131,HARBOR GENERAL,450 N ROXBURY DR,LONG BEACH,CA,90802,north,-118.2,5625550100\n"
-                               "Dialysis Center,123,Shore Kidney Care,12 Ocean Blvd,Long Beach,CA,90802,33.77,-118.19,\n");
+        std::istringstream csv(
+            "category,npi,name,address,city,state,zip,latitude,longitude,phone\n"
+            "Urgent Care,1972694487,\"ADMIRALTY URGENT CARE, LLC\",4640 ADMIRALTY WAY,MARINA DEL REY,"
+            "CA,90292,33.981136,-118.440959,3108234444\n"
+            "Hospital,1295769131,HARBOR GENERAL,450 N ROXBURY DR,LONG "
+            "BEACH,CA,90802,north,-118.2,5625550100\n"
+            "Dialysis Center,123,Shore Kidney Care,12 Ocean Blvd,Long Beach,CA,90802,33.77,-118.19,\n");
         const FacilityList list = FacilityImporter::parse(csv);
         QCOMPARE(list.facilities.size(), size_t(2));
         QCOMPARE(list.skipped.size(), size_t(1));
@@ -134,7 +156,7 @@ private Q_SLOTS:
         // Nearest the search origin first.
         QCOMPARE(dataset.locations[0].name, std::string("Shore Kidney Care"));
         QCOMPARE(dataset.termNames(TermKind::locationType, dataset.locations[0].typeNames),
-                 std::vector<std::string>{"Dialysis Center"});
+                 std::vector<std::string> { "Dialysis Center" });
         QCOMPARE(dataset.locations[0].npi.size(), size_t(10));
         QCOMPARE(dataset.locations[1].phone, std::string("3108234444"));
         QVERIFY(!dataset.locations[1].hours.empty());

@@ -1,10 +1,11 @@
-// The vozurive-service executable: its first output line, its database file, its request log and
-// a clean stop on SIGTERM.
+// The vozurive-service executable: its first output line, its database file, its request log, a
+// clean stop on SIGTERM at any moment, and services started together on one new database.
 #include <httplib.h>
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -15,12 +16,15 @@ class tst_ServiceProcess : public QObject
 
     QTemporaryDir m_folder;
 
-    // Starts the service on a free port; returns the port read from its first line.
+    // Starts the service on a free port (or goes on with a started one when no arguments are given);
+    // returns the port read from its first line.
     int start(QProcess &process, const QStringList &arguments)
     {
-        process.start(QStringLiteral(VOZURIVE_SERVICE_EXECUTABLE), arguments);
-        if (!process.waitForStarted(10000))
-            return 0;
+        if (!arguments.isEmpty()) {
+            process.start(QStringLiteral(VOZURIVE_SERVICE_EXECUTABLE), arguments);
+            if (!process.waitForStarted(10000))
+                return 0;
+        }
         while (!process.canReadLine() && process.waitForReadyRead(60000)) { }
         const QString line = QString::fromUtf8(process.readLine()).trimmed();
         const auto match =
@@ -98,6 +102,82 @@ private Q_SLOTS:
         QCOMPARE(process.exitCode(), 2);
         QVERIFY(process.readAllStandardOutput().isEmpty());
         QVERIFY(process.readAllStandardError().contains("usage: vozurive-service"));
+    }
+
+    void stopDuringStartUpEndsTheService_data()
+    {
+        QTest::addColumn<int>("delay"); // milliseconds after the start
+        QTest::addColumn<bool>("existing"); // a database to load rather than one to generate
+        QTest::newRow("at once") << 0 << false;
+        QTest::newRow("while generating") << 300 << false;
+        QTest::newRow("later while generating") << 800 << false;
+        QTest::newRow("while loading") << 150 << true;
+    }
+
+    void stopDuringStartUpEndsTheService()
+    {
+        QFETCH(int, delay);
+        QFETCH(bool, existing);
+        const QString db =
+            m_folder.filePath(existing ? QStringLiteral("existing.db") : QStringLiteral("stopped.db"));
+        if (existing && !QFile::exists(db)) {
+            QProcess maker;
+            QVERIFY(start(maker, { "--port", "0", "--db", db, "--doctors", "20000", "--locations", "2000" })
+                    > 0);
+            maker.terminate();
+            QVERIFY(maker.waitForFinished(10000));
+        }
+        QProcess process;
+        process.start(QStringLiteral(VOZURIVE_SERVICE_EXECUTABLE),
+                      { "--port", "0", "--db", db, "--doctors", "100000", "--locations", "3000" });
+        QVERIFY(process.waitForStarted(10000));
+        QThread::msleep(ulong(delay));
+        process.terminate(); // SIGTERM
+        QVERIFY2(process.waitForFinished(5000), "the stop ends the service");
+        // Before main() has taken the signals, the signal's default action ends the process.
+        if (delay > 0 || process.exitStatus() == QProcess::NormalExit) {
+            QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(process.exitCode(), 0);
+        }
+        if (!existing) {
+            QVERIFY(!process.readAllStandardOutput().startsWith("listening"));
+            QVERIFY(!QFile::exists(db));
+            QVERIFY(!QFile::exists(db + ".partial"));
+            QVERIFY(!QFile::exists(db + ".lock"));
+        }
+    }
+
+    void servicesStartedTogetherOnANewDatabaseShareIt()
+    {
+        const QString db = m_folder.filePath(QStringLiteral("shared.db"));
+        const QStringList arguments {
+            "--port", "0", "--db", db, "--doctors", "20000", "--locations", "2000"
+        };
+        QProcess first;
+        QProcess second;
+        first.start(QStringLiteral(VOZURIVE_SERVICE_EXECUTABLE), arguments);
+        QVERIFY(first.waitForStarted(10000));
+        QThread::msleep(100);
+        const int secondPort = start(second, arguments);
+        const int firstPort = start(first, {});
+        QVERIFY(firstPort > 0 && secondPort > 0);
+        for (int port : { firstPort, secondPort }) {
+            const auto health = httplib::Client("127.0.0.1", port).Get("/healthz");
+            QVERIFY(health && health->body.find("\"doctors\":20000") != std::string::npos);
+        }
+        first.terminate();
+        second.terminate();
+        QVERIFY(first.waitForFinished(10000) && second.waitForFinished(10000));
+        QCOMPARE(first.exitCode(), 0);
+        QCOMPARE(second.exitCode(), 0);
+        const QString firstLog = QString::fromUtf8(first.readAllStandardError());
+        const QString secondLog = QString::fromUtf8(second.readAllStandardError());
+        QVERIFY2(firstLog.contains(QStringLiteral("generated 20000 doctors")), qPrintable(firstLog));
+        QVERIFY2(secondLog.contains(QStringLiteral("another process is creating ") + db),
+                 qPrintable(secondLog));
+        QVERIFY2(secondLog.contains(QStringLiteral("loaded 20000 doctors")), qPrintable(secondLog));
+        QVERIFY(!QFile::exists(db + ".partial"));
+        QVERIFY(!QFile::exists(db + ".lock"));
     }
 };
 
