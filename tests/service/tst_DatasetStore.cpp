@@ -104,7 +104,7 @@ private Q_SLOTS:
     void requestedStopEndsGeneratingSavingAndLoading()
     {
         QTemporaryDir folder;
-        const std::string path = (folder.path() + QStringLiteral("/demo.db")).toStdString();
+        const std::string path = (folder.path() + u"/demo.db"_s).toStdString();
         std::stop_source stopped;
         stopped.request_stop();
         QVERIFY_THROWS_EXCEPTION(StopRequested, DatasetGenerator().generate(150, 25, stopped.get_token()));

@@ -119,7 +119,7 @@ private Q_SLOTS:
         QFETCH(int, delay);
         QFETCH(bool, existing);
         const QString db =
-            m_folder.filePath(existing ? QStringLiteral("existing.db") : QStringLiteral("stopped.db"));
+            m_folder.filePath(existing ? u"existing.db"_s : u"stopped.db"_s);
         if (existing && !QFile::exists(db)) {
             QProcess maker;
             QVERIFY(start(maker, { "--port", "0", "--db", db, "--doctors", "20000", "--locations", "2000" })
@@ -149,7 +149,7 @@ private Q_SLOTS:
 
     void servicesStartedTogetherOnANewDatabaseShareIt()
     {
-        const QString db = m_folder.filePath(QStringLiteral("shared.db"));
+        const QString db = m_folder.filePath(u"shared.db"_s);
         const QStringList arguments {
             "--port", "0", "--db", db, "--doctors", "20000", "--locations", "2000"
         };
@@ -172,10 +172,10 @@ private Q_SLOTS:
         QCOMPARE(second.exitCode(), 0);
         const QString firstLog = QString::fromUtf8(first.readAllStandardError());
         const QString secondLog = QString::fromUtf8(second.readAllStandardError());
-        QVERIFY2(firstLog.contains(QStringLiteral("generated 20000 doctors")), qPrintable(firstLog));
-        QVERIFY2(secondLog.contains(QStringLiteral("another process is creating ") + db),
+        QVERIFY2(firstLog.contains(u"generated 20000 doctors"_s), qPrintable(firstLog));
+        QVERIFY2(secondLog.contains(u"another process is creating "_s + db),
                  qPrintable(secondLog));
-        QVERIFY2(secondLog.contains(QStringLiteral("loaded 20000 doctors")), qPrintable(secondLog));
+        QVERIFY2(secondLog.contains(u"loaded 20000 doctors"_s), qPrintable(secondLog));
         QVERIFY(!QFile::exists(db + ".partial"));
         QVERIFY(!QFile::exists(db + ".lock"));
     }
