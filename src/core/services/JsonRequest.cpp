@@ -133,6 +133,9 @@ QCoro::Task<JsonAnswer> getJson(QNetworkAccessManager &http, QString url)
     request.setRawHeader(QByteArrayLiteral("accept"), QByteArrayLiteral("application/json"));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
+    // The size limit below counts the decompressed bytes, so Qt's own compression-ratio guard,
+    // which would end a large compressed answer as an unnamed content error, is not needed.
+    request.setDecompressedSafetyCheckThreshold(-1);
     const std::chrono::milliseconds timeout = http.transferTimeout() > 0
         ? std::chrono::milliseconds(http.transferTimeout())
         : defaultRequestTimeout;

@@ -53,7 +53,7 @@ DoctorAtLocationCard::DoctorAtLocationCard(LocationProvider locationDoctor, Prof
 
 QWidget *DoctorAtLocationCard::create(const LocationProvider &locationDoctor,
                                       ProfileImageType profileImageType, const AppContext &context,
-                                      const QString &returnTo)
+                                      std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo)
 {
     try {
         return new DoctorAtLocationCard(locationDoctor, profileImageType, context, std::move(searchOptions), returnTo);

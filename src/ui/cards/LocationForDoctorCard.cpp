@@ -74,7 +74,7 @@ LocationForDoctorCard::LocationForDoctorCard(DoctorLocation doctorLocation, Prof
 
 QWidget *LocationForDoctorCard::create(const DoctorLocation &doctorLocation,
                                        ProfileImageType profileImageType, const AppContext &context,
-                                       const QString &returnTo)
+                                       std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo)
 {
     try {
         return new LocationForDoctorCard(doctorLocation, profileImageType, context, std::move(searchOptions), returnTo);
