@@ -169,7 +169,7 @@ private Q_SLOTS:
             << u"maxRows=50&maxRadiusMiles=100.0&include_metadata=false&includeLocations=true"_qs;
         QTest::newRow("numbers are not percent-encoded")
             << u"doctors"_qs << QByteArray(R"({"latitude": {"dataType": "float"}})")
-            << QByteArray(R"({"latitude": 1e-7})") << u"latitude=1e-07"_qs;
+            << QByteArray(R"({"latitude": 1e-7})") << u"latitude=0.0000001"_qs;
         QTest::newRow("value map, last matching entry wins")
             << u"doctors"_qs
             << QByteArray(

@@ -158,7 +158,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<qint64>("trueCount");
-        const auto filter = [](const char *kind, const char *options) {
+        const auto filter = [](const char *kind, const char *options) -> QByteArray {
             return QByteArray("{\"clientProperty\": \"p\", \"description\": \"P\", \"filterType\": \"") + kind
                 + "\", \"options\": " + options + "}";
         };

@@ -42,7 +42,7 @@ public:
     explicit ServiceFixture(size_t doctors = 240, size_t locations = 40,
                             const service::ServerSettings &settings = smallSettings())
     {
-        const std::string path = (m_folder.path() + u"/service.db"_s).toStdString();
+        const std::string path = QString(m_folder.path() + u"/service.db"_s).toStdString();
         service::DatasetStore::save(service::DatasetGenerator().generate(doctors, locations), path);
         m_server = std::make_unique<service::SearchServer>(service::DatasetStore::load(path),
                                                            [this](const std::string &line) {

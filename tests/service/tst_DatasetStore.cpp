@@ -92,7 +92,7 @@ private Q_SLOTS:
     void storeKeepsEveryRecord()
     {
         QTemporaryDir folder;
-        const std::string path = (folder.path() + u"/demo.db"_s).toStdString();
+        const std::string path = QString(folder.path() + u"/demo.db"_s).toStdString();
         const Dataset generated = DatasetGenerator().generate(150, 25);
         DatasetStore::save(generated, path);
         QVERIFY(!QFile::exists(QString::fromStdString(path + ".partial")));
@@ -104,7 +104,7 @@ private Q_SLOTS:
     void requestedStopEndsGeneratingSavingAndLoading()
     {
         QTemporaryDir folder;
-        const std::string path = (folder.path() + u"/demo.db"_s).toStdString();
+        const std::string path = QString(folder.path() + u"/demo.db"_s).toStdString();
         std::stop_source stopped;
         stopped.request_stop();
         QVERIFY_THROWS_EXCEPTION(StopRequested, DatasetGenerator().generate(150, 25, stopped.get_token()));
@@ -119,10 +119,10 @@ private Q_SLOTS:
     void foreignFilesAreRefused()
     {
         QTemporaryDir folder;
-        const std::string text = (folder.path() + u"/notes.txt"_s).toStdString();
+        const std::string text = QString(folder.path() + u"/notes.txt"_s).toStdString();
         std::ofstream(text) << "not a database\n";
         QVERIFY_THROWS_EXCEPTION(DatabaseError, DatasetStore::load(text));
-        const std::string other = (folder.path() + u"/other.db"_s).toStdString();
+        const std::string other = QString(folder.path() + u"/other.db"_s).toStdString();
         {
             SqliteDatabase db(other, SqliteDatabase::Mode::create);
             db.execute("CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
@@ -130,7 +130,7 @@ private Q_SLOTS:
         }
         QVERIFY_THROWS_EXCEPTION(DatabaseError, DatasetStore::load(other));
         QVERIFY_THROWS_EXCEPTION(DatabaseError,
-                                 DatasetStore::load((folder.path() + "/missing.db").toStdString()));
+                                 DatasetStore::load(QString(folder.path() + u"/missing.db"_s).toStdString()));
     }
 
     void importerMakesLocationsFromFacilities()

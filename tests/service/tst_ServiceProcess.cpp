@@ -37,7 +37,7 @@ private Q_SLOTS:
     {
         const QString db = m_folder.filePath(u"demo.db"_s);
         QProcess process;
-        const int port = start(process, { "--port", "0", "--db", db, "--doctors", "30", "--locations", "8" });
+        const int port = start(process, { u"--port"_s, u"0"_s, u"--db"_s, db, u"--doctors"_s, u"30"_s, u"--locations"_s, u"8"_s });
         QVERIFY(port > 0);
         QVERIFY(QFile::exists(db));
 
@@ -63,7 +63,7 @@ private Q_SLOTS:
         QProcess again;
         const int secondPort = start(
             again,
-            { "--port", "0", "--db", db, "--doctors", "50", "--public-url", "https://search.example.org/" });
+            { u"--port"_s, u"0"_s, u"--db"_s, db, u"--doctors"_s, u"50"_s, u"--public-url"_s, u"https://search.example.org/"_s });
         QVERIFY(secondPort > 0);
         httplib::Client secondClient("127.0.0.1", secondPort);
         const auto second = secondClient.Get("/healthz");
@@ -122,14 +122,14 @@ private Q_SLOTS:
             m_folder.filePath(existing ? u"existing.db"_s : u"stopped.db"_s);
         if (existing && !QFile::exists(db)) {
             QProcess maker;
-            QVERIFY(start(maker, { "--port", "0", "--db", db, "--doctors", "20000", "--locations", "2000" })
+            QVERIFY(start(maker, { u"--port"_s, u"0"_s, u"--db"_s, db, u"--doctors"_s, u"20000"_s, u"--locations"_s, u"2000"_s })
                     > 0);
             maker.terminate();
             QVERIFY(maker.waitForFinished(10000));
         }
         QProcess process;
         process.start(QStringLiteral(VOZURIVE_SERVICE_EXECUTABLE),
-                      { "--port", "0", "--db", db, "--doctors", "100000", "--locations", "3000" });
+                      { u"--port"_s, u"0"_s, u"--db"_s, db, u"--doctors"_s, u"100000"_s, u"--locations"_s, u"3000"_s });
         QVERIFY(process.waitForStarted(10000));
         QThread::msleep(ulong(delay));
         process.terminate(); // SIGTERM
@@ -151,7 +151,7 @@ private Q_SLOTS:
     {
         const QString db = m_folder.filePath(u"shared.db"_s);
         const QStringList arguments {
-            "--port", "0", "--db", db, "--doctors", "20000", "--locations", "2000"
+            u"--port"_s, u"0"_s, u"--db"_s, db, u"--doctors"_s, u"20000"_s, u"--locations"_s, u"2000"_s
         };
         QProcess first;
         QProcess second;
