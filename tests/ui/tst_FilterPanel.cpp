@@ -162,7 +162,7 @@ private slots:
         SearchedPanel panel;
         QList<Row> rows = panel.rows(panel.openFilters(), u"Gender"_qs);
         QCOMPARE(SearchedPanel::texts(rows),
-                 (QStringList { u"All - (8)u"_qs, u"_sFemale - (5)u"_qs, u"_sMale - (3)"_qs }));
+                 (QStringList { u"All - (8)"_qs, u"Female - (5)"_qs, u"Male - (3)"_qs }));
         QVERIFY(rows[0].ticked);
 
         panel.tap(rows[1]);
@@ -171,7 +171,7 @@ private slots:
 
         rows = panel.rows(panel.openFilters(), u"Gender"_qs);
         QCOMPARE(SearchedPanel::texts(rows),
-                 (QStringList { u"All"_qs, u"Female - (5)u"_qs, u"_sMale - (3)"_qs }));
+                 (QStringList { u"All"_qs, u"Female - (5)"_qs, u"Male - (3)"_qs }));
         QVERIFY(rows[1].ticked);
         panel.tap(rows[0]);
         QVERIFY(panel.parameter(u"gender"_qs).is_null());

@@ -1,4 +1,6 @@
+#include "ui/app/PageRequests.h"
 #include "ui/shell/Navigator.h"
+#include "ui/shell/PageRouter.h"
 #include "ui/widgets/PageAppBar.h"
 
 #include <QPointer>
@@ -79,12 +81,14 @@ private slots:
     void backArrowOfAPageClosesIt()
     {
         Navigator navigator;
+        PageRequests pages;
+        PageRouter router(&navigator, &pages);
         navigator.push(new QWidget);
         auto *page = new QWidget;
         auto *column = new QVBoxLayout(page);
         auto *bar = new PageAppBar(u"Details"_s, page);
         column->addWidget(bar);
-        navigator.push(page);
+        router.open(page, bar);
         bar->backButton()->click();
         QCOMPARE(navigator.depth(), 1);
     }
