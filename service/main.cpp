@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -64,12 +65,19 @@ private:
             if (m_finished)
                 return;
             if (m_source.stop_requested()) {
-                std::cerr << "stopping at once on a second signal " << received << std::endl;
+                say("stopping at once on a second signal " + std::to_string(received));
                 std::_Exit(1);
             }
-            std::cerr << "stopping on signal " << received << std::endl;
+            say("stopping on signal " + std::to_string(received));
             m_source.request_stop();
         }
+    }
+
+    // One line in one write, so that it never lands inside a request's log line.
+    static void say(const std::string &line)
+    {
+        const std::string text = line + "\n";
+        std::fwrite(text.data(), 1, text.size(), stderr);
     }
 
     sigset_t m_signals;

@@ -2,6 +2,8 @@
 // clean stop on SIGTERM at any moment, and services started together on one new database.
 #include <httplib.h>
 
+#include <csignal>
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -30,6 +32,24 @@ class tst_ServiceProcess : public QObject
         const auto match =
             QRegularExpression(u"^listening on 127\\.0\\.0\\.1:(\\d+)$"_s).match(line);
         return match.hasMatch() ? match.captured(1).toInt() : 0;
+    }
+
+    // Waits until the process blocks SIGTERM, which its main() does first (Linux: the blocked
+    // signals are a hexadecimal mask in /proc/PID/status).
+    static bool waitUntilSignalsTaken(qint64 pid)
+    {
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+            if (status.open(QIODevice::ReadOnly)) {
+                for (const QByteArray &line : status.readAll().split('\n')) {
+                    if (line.startsWith("SigBlk:")
+                        && (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGTERM - 1))))
+                        return true;
+                }
+            }
+            QThread::msleep(5);
+        }
+        return false;
     }
 
 private Q_SLOTS:
@@ -131,6 +151,9 @@ private Q_SLOTS:
         process.start(QStringLiteral(VOZURIVE_SERVICE_EXECUTABLE),
                       { u"--port"_s, u"0"_s, u"--db"_s, db, u"--doctors"_s, u"100000"_s, u"--locations"_s, u"3000"_s });
         QVERIFY(process.waitForStarted(10000));
+        // Counted from when main() has taken the signals (a sanitizer build starts slowly).
+        if (delay > 0)
+            QVERIFY(waitUntilSignalsTaken(process.processId()));
         QThread::msleep(ulong(delay));
         process.terminate(); // SIGTERM
         QVERIFY2(process.waitForFinished(5000), "the stop ends the service");
