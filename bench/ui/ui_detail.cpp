@@ -176,8 +176,8 @@ void shoot(Navigator &navigator, const QString &folder, const QString &name)
 }
 
 Figures measure(Navigator &navigator, const AppContext &context,
-                const std::shared_ptr<const SearchOptions> &searchOptions, const Json &answer, bool withResize,
-                const QString &shots, const QString &name)
+                const std::shared_ptr<const SearchOptions> &searchOptions, const Json &answer,
+                bool withResize, const QString &shots, const QString &name)
 {
     Figures figures;
     for (int run = 0; run < runs; ++run) {
@@ -250,8 +250,10 @@ int main(int argc, char **argv)
     const qsizetype shotsAt = arguments.indexOf(u"--shots"_s);
     const QString shots =
         shotsAt > 0 && shotsAt + 1 < arguments.size() ? arguments.at(shotsAt + 1) : QString();
-    const Figures doctor = measure(navigator, context, searchOptions, doctorAnswer(), true, shots, u"doctor"_s);
-    const Figures location = measure(navigator, context, searchOptions, locationAnswer(), true, shots, u"location"_s);
+    const Figures doctor =
+        measure(navigator, context, searchOptions, doctorAnswer(), true, shots, u"doctor"_s);
+    const Figures location =
+        measure(navigator, context, searchOptions, locationAnswer(), true, shots, u"location"_s);
     std::printf("detail screen, %d runs each, from a read answer to the display pass painted\n", runs);
     print("doctor (12 locations, 20 insurances, 6 educ.)", doctor.open, 33);
     print("location (300 providers)", location.open, 50);

@@ -2,9 +2,9 @@
 // offscreen platform: the time from the answer having been read to the first cards painted, the
 // cards built at each step while the whole list is scrolled through, and the peak memory.
 
-#include "support/ScriptedHttpServer.h"
 #include "core/log/CustomLogger.h"
 #include "core/search/SearchOptions.h"
+#include "support/ScriptedHttpServer.h"
 #include "ui/app/AppContext.h"
 #include "ui/search/SearchTypeaheadWidget.h"
 #include "ui/search/VozuriveWidget.h"

@@ -11,7 +11,9 @@ namespace vozurive::service {
 class DeterministicRandom
 {
 public:
-    explicit DeterministicRandom(uint64_t seed) : m_state(seed) {}
+    explicit DeterministicRandom(uint64_t seed)
+        : m_state(seed)
+    { }
 
     uint64_t next()
     {
@@ -29,16 +31,8 @@ public:
     double unit() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }
     bool chance(double probability) { return unit() < probability; }
 
-    template<typename T>
-    const T &pick(std::span<const T> items)
-    {
-        return items[below(items.size())];
-    }
-    template<typename T>
-    const T &pick(const std::vector<T> &items)
-    {
-        return items[below(items.size())];
-    }
+    template<typename T> const T &pick(std::span<const T> items) { return items[below(items.size())]; }
+    template<typename T> const T &pick(const std::vector<T> &items) { return items[below(items.size())]; }
 
     // `count` distinct indexes out of [0, size), in the order drawn.
     std::vector<size_t> distinctIndexes(size_t size, size_t count)

@@ -57,16 +57,19 @@ std::string titleCase(const std::string &text)
 {
     if (!isUpperCaseText(text))
         return text;
-    static const char *const keep[] = {"LLC", "LP", "LLP", "MD", "DO", "PC", "II", "III", "IV", "USA", "VA",
-                                       "UCLA", "UCI", "USC", "NE", "NW", "SE", "SW", "N", "S", "E", "W"};
+    static const char *const keep[] = { "LLC", "LP",  "LLP", "MD",   "DO",  "PC",  "II", "III",
+                                        "IV",  "USA", "VA",  "UCLA", "UCI", "USC", "NE", "NW",
+                                        "SE",  "SW",  "N",   "S",    "E",   "W" };
     std::string out;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = start;
-        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '\''))
+        while (end < text.size()
+               && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '\''))
             ++end;
         std::string word = text.substr(start, end - start);
-        const bool kept = std::any_of(std::begin(keep), std::end(keep), [&](const char *k) { return word == k; });
+        const bool kept =
+            std::any_of(std::begin(keep), std::end(keep), [&](const char *k) { return word == k; });
         if (!kept && !word.empty() && !std::isdigit(static_cast<unsigned char>(word[0]))) {
             for (size_t i = 1; i < word.size(); ++i)
                 word[i] = char(std::tolower(static_cast<unsigned char>(word[i])));
@@ -101,8 +104,8 @@ FacilityList FacilityImporter::read(const std::string &path)
 
 FacilityList FacilityImporter::parse(std::istream &input)
 {
-    static const std::vector<std::string> expected = {"category", "npi",      "name",      "address", "city",
-                                                      "state",    "zip",      "latitude", "longitude", "phone"};
+    static const std::vector<std::string> expected = { "category", "npi", "name",     "address",   "city",
+                                                       "state",    "zip", "latitude", "longitude", "phone" };
     FacilityList list;
     std::string line;
     if (!std::getline(input, line))
@@ -149,7 +152,7 @@ FacilityList FacilityImporter::parse(std::istream &input)
             skip("unusable coordinates");
             continue;
         }
-        facility.point = {longitude, latitude};
+        facility.point = { longitude, latitude };
         if (facility.phone.size() != 10)
             facility.phone.clear();
         if (facility.npi.size() != 10)
@@ -162,16 +165,16 @@ FacilityList FacilityImporter::parse(std::istream &input)
 std::vector<std::string> FacilityImporter::typeNamesFor(const std::string &category)
 {
     static const std::map<std::string, std::vector<std::string>> types = {
-        {"Ambulatory Surgery Center", {"Ambulatory Surgery Center"}},
-        {"Dialysis Center", {"Dialysis Center"}},
-        {"Hospital", {"Hospital"}},
-        {"Pediatrics", {"Pediatrics", "Primary Care"}},
-        {"Urgent Care", {"Urgent Care"}},
-        {"Veterans Clinic", {"Veterans Clinic"}},
-        {"Women's Health", {"Women's Health"}},
+        { "Ambulatory Surgery Center", { "Ambulatory Surgery Center" } },
+        { "Dialysis Center", { "Dialysis Center" } },
+        { "Hospital", { "Hospital" } },
+        { "Pediatrics", { "Pediatrics", "Primary Care" } },
+        { "Urgent Care", { "Urgent Care" } },
+        { "Veterans Clinic", { "Veterans Clinic" } },
+        { "Women's Health", { "Women's Health" } },
     };
     const auto found = types.find(category);
-    return found == types.end() ? std::vector<std::string>{"Primary Care"} : found->second;
+    return found == types.end() ? std::vector<std::string> { "Primary Care" } : found->second;
 }
 
 } // namespace vozurive::service

@@ -9,7 +9,10 @@ namespace {
 
 constexpr double earthRadiusMiles = 3958.7613;
 
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double radians(double degrees)
+{
+    return degrees * std::numbers::pi / 180.0;
+}
 
 } // namespace
 
@@ -20,11 +23,14 @@ double distanceMiles(const GeoPoint &from, const GeoPoint &to)
     const double dLat = lat2 - lat1;
     const double dLon = radians(to.longitude - from.longitude);
     const double a = std::sin(dLat / 2) * std::sin(dLat / 2)
-                     + std::cos(lat1) * std::cos(lat2) * std::sin(dLon / 2) * std::sin(dLon / 2);
+        + std::cos(lat1) * std::cos(lat2) * std::sin(dLon / 2) * std::sin(dLon / 2);
     return 2 * earthRadiusMiles * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
-double roundedMiles(double miles) { return std::round(miles * 100.0) / 100.0; }
+double roundedMiles(double miles)
+{
+    return std::round(miles * 100.0) / 100.0;
+}
 
 GeoPoint offsetPoint(const GeoPoint &from, double miles, double bearingDegrees)
 {
@@ -35,9 +41,9 @@ GeoPoint offsetPoint(const GeoPoint &from, double miles, double bearingDegrees)
     const double lat2 = std::asin(std::sin(lat1) * std::cos(angular)
                                   + std::cos(lat1) * std::sin(angular) * std::cos(bearing));
     const double lon2 = lon1
-                        + std::atan2(std::sin(bearing) * std::sin(angular) * std::cos(lat1),
-                                     std::cos(angular) - std::sin(lat1) * std::sin(lat2));
-    return {lon2 * 180.0 / std::numbers::pi, lat2 * 180.0 / std::numbers::pi};
+        + std::atan2(std::sin(bearing) * std::sin(angular) * std::cos(lat1),
+                     std::cos(angular) - std::sin(lat1) * std::sin(lat2));
+    return { lon2 * 180.0 / std::numbers::pi, lat2 * 180.0 / std::numbers::pi };
 }
 
 } // namespace vozurive::service

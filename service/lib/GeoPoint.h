@@ -10,7 +10,7 @@ struct GeoPoint
 };
 
 // The fixed point that the client searches around.
-inline constexpr GeoPoint searchOrigin{-118.18131, 33.78091};
+inline constexpr GeoPoint searchOrigin { -118.18131, 33.78091 };
 
 // Great-circle distance in statute miles.
 double distanceMiles(const GeoPoint &from, const GeoPoint &to);

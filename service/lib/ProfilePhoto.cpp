@@ -58,8 +58,8 @@ std::string ProfilePhoto::initials(const std::string &name)
 
 std::string ProfilePhoto::svg(const std::string &name, const std::string &id)
 {
-    static const char *const colours[] = {"#0080BA", "#027DB3", "#2E7D32", "#6A1B9A", "#AD1457",
-                                          "#EF6C00", "#00838F", "#4E342E", "#37474F", "#C62828"};
+    static const char *const colours[] = { "#0080BA", "#027DB3", "#2E7D32", "#6A1B9A", "#AD1457",
+                                           "#EF6C00", "#00838F", "#4E342E", "#37474F", "#C62828" };
     uint32_t hash = 2166136261u;
     for (unsigned char c : id)
         hash = (hash ^ c) * 16777619u;
@@ -67,10 +67,10 @@ std::string ProfilePhoto::svg(const std::string &name, const std::string &id)
     // Initials are letters only (no markup characters), so they need no escaping.
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">"
            "<rect width=\"256\" height=\"256\" fill=\""
-           + colour
-           + "\"/><text x=\"128\" y=\"128\" dy=\".35em\" text-anchor=\"middle\" "
-             "font-family=\"Roboto, DejaVu Sans, sans-serif\" font-size=\"104\" fill=\"#FFFFFF\">"
-           + initials(name) + "</text></svg>\n";
+        + colour
+        + "\"/><text x=\"128\" y=\"128\" dy=\".35em\" text-anchor=\"middle\" "
+          "font-family=\"Roboto, DejaVu Sans, sans-serif\" font-size=\"104\" fill=\"#FFFFFF\">"
+        + initials(name) + "</text></svg>\n";
 }
 
 } // namespace vozurive::service

@@ -24,7 +24,8 @@ void checkText(const ParameterSpec &definition, const std::string &value)
                          + std::to_string(QueryValues::maxValueLength) + " bytes");
     if (!isCleanUtf8(value))
         throw BadRequest("query parameter \"" + definition.wireName + "\" is not valid text");
-    if (!definition.allowed.empty() && std::find(definition.allowed.begin(), definition.allowed.end(), value) == definition.allowed.end())
+    if (!definition.allowed.empty()
+        && std::find(definition.allowed.begin(), definition.allowed.end(), value) == definition.allowed.end())
         throw BadRequest("query parameter \"" + definition.wireName + "\" has an unknown value");
 }
 

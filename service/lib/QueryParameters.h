@@ -30,13 +30,13 @@ struct ParameterSpec
     ValueType type = ValueType::text;
     std::string description;
     std::string filterType = "hidden";
-    Json defaultValue;                                          // null: no default
+    Json defaultValue; // null: no default
     std::vector<std::pair<std::string, std::string>> valueMap; // service value → client value
-    std::vector<std::string> allowed;                           // closed set of values; empty: free text
+    std::vector<std::string> allowed; // closed set of values; empty: free text
     double minimum = 0;
     double maximum = 0;
     bool capAtMaximum = false; // an integer above the maximum is lowered to it instead of refused
-    bool queryable = true;     // false: published for its description only
+    bool queryable = true; // false: published for its description only
     bool required = false;
 };
 

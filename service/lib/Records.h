@@ -51,8 +51,7 @@ enum class LocationFlag : uint8_t {
 };
 inline constexpr size_t storedLocationFlagCount = 6;
 
-template<typename Flag>
-constexpr uint32_t flagBit(Flag flag)
+template<typename Flag> constexpr uint32_t flagBit(Flag flag)
 {
     return uint32_t(1) << unsigned(flag);
 }
@@ -86,7 +85,7 @@ struct LocationRecord
     std::string websiteUrl;
     std::string bioHtml;
     std::string clockwiseId; // empty when the location takes no queue reservations
-    uint32_t flags = 0;      // LocationFlag bits
+    uint32_t flags = 0; // LocationFlag bits
     Rating rating;
     std::vector<TermId> typeNames;
     std::vector<TermId> services;
@@ -102,10 +101,7 @@ struct LocationRecord
     bool isPharmacy = false;
 
     bool has(LocationFlag flag) const { return flags & flagBit(flag); }
-    void set(LocationFlag flag, bool on)
-    {
-        flags = on ? flags | flagBit(flag) : flags & ~flagBit(flag);
-    }
+    void set(LocationFlag flag, bool on) { flags = on ? flags | flagBit(flag) : flags & ~flagBit(flag); }
 };
 
 struct EducationEntry
@@ -156,10 +152,7 @@ struct DoctorRecord
     std::string firstWord; // first folded word of the whole name
 
     bool has(DoctorFlag flag) const { return flags & flagBit(flag); }
-    void set(DoctorFlag flag, bool on)
-    {
-        flags = on ? flags | flagBit(flag) : flags & ~flagBit(flag);
-    }
+    void set(DoctorFlag flag, bool on) { flags = on ? flags | flagBit(flag) : flags & ~flagBit(flag); }
 };
 
 } // namespace vozurive::service

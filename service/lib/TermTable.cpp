@@ -9,13 +9,16 @@ namespace vozurive::service {
 namespace {
 
 constexpr const char *kindNames[termKindCount] = {
-    "specialty", "language", "insurance", "affiliation", "ailment", "service", "location_type",
-    "appointment_type",
+    "specialty", "language", "insurance",     "affiliation",
+    "ailment",   "service",  "location_type", "appointment_type",
 };
 
 } // namespace
 
-const char *termKindName(TermKind kind) { return kindNames[size_t(kind)]; }
+const char *termKindName(TermKind kind)
+{
+    return kindNames[size_t(kind)];
+}
 
 std::optional<TermKind> termKindFromName(std::string_view name)
 {

@@ -27,10 +27,10 @@ private:
     void forEachPrefixed(const std::string &prefix, auto &&visit) const;
 
     std::unordered_map<std::string, std::vector<uint32_t>> m_building;
-    std::vector<std::string> m_vocabulary;      // sorted
-    std::vector<uint32_t> m_offsets;            // postings of word i: [m_offsets[i], m_offsets[i+1])
+    std::vector<std::string> m_vocabulary; // sorted
+    std::vector<uint32_t> m_offsets; // postings of word i: [m_offsets[i], m_offsets[i+1])
     std::vector<uint32_t> m_postings;
-    uint32_t m_recordLimit = 0;                 // one past the largest record
+    uint32_t m_recordLimit = 0; // one past the largest record
 };
 
 // Whether every query word starts some word of the record.

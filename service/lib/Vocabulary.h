@@ -38,10 +38,10 @@ struct Specialty
     const char *name;
     const char *practitioner; // "cardiologist", used in biographies
     bool primaryCare;
-    bool midLevelProviders;  // nurse practitioners and physician assistants practise it too
-    unsigned ages;           // AgeBits
-    const char *residency;   // the residency program's field
-    const char *fellowship;  // none when empty
+    bool midLevelProviders; // nurse practitioners and physician assistants practise it too
+    unsigned ages; // AgeBits
+    const char *residency; // the residency program's field
+    const char *fellowship; // none when empty
     int weight;
     std::vector<const char *> settings; // location types where such doctors practise
     std::vector<const char *> ailments;

@@ -5,7 +5,7 @@
 namespace vozurive::service {
 namespace {
 
-constexpr const char *dayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char *dayNames[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
 constexpr int eightAm = 8 * 60;
 constexpr int fivePm = 17 * 60;
 
@@ -64,7 +64,10 @@ bool WeeklyHours::closesAfter5AnyDay() const
     return false;
 }
 
-bool WeeklyHours::openOnWeekends() const { return days[0].has_value() || days[6].has_value(); }
+bool WeeklyHours::openOnWeekends() const
+{
+    return days[0].has_value() || days[6].has_value();
+}
 
 bool WeeklyHours::isEmpty() const
 {
@@ -84,7 +87,7 @@ std::string WeeklyHours::description() const
         return "Open 24 hours";
 
     // Monday first, runs of equal days joined: "Mon-Fri 8:00 AM-5:00 PM".
-    static constexpr int order[] = {1, 2, 3, 4, 5, 6, 0};
+    static constexpr int order[] = { 1, 2, 3, 4, 5, 6, 0 };
     std::string text;
     for (int i = 0; i < 7;) {
         int j = i;
@@ -105,7 +108,7 @@ WeeklyHours WeeklyHours::on(std::initializer_list<int> weekdays, int opens, int 
 {
     WeeklyHours hours;
     for (int day : weekdays)
-        hours.days[day] = DayHours{opens, closes};
+        hours.days[day] = DayHours { opens, closes };
     return hours;
 }
 

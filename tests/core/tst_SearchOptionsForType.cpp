@@ -45,8 +45,9 @@ private Q_SLOTS:
         for (const SearchFieldMap &map : options.filterMapping())
             names.append(map.clientProperty());
         QCOMPARE(names,
-                 (QStringList { u"longitude"_s, u"maxRadiusMiles"_s, u"sortByCode"_s, u"keyword"_s, u"gender"_s,
-                                u"specialties"_s, u"seesChildren"_s, u"showOnlyClosestResults"_s, u"myProviders"_s }));
+                 (QStringList { u"longitude"_s, u"maxRadiusMiles"_s, u"sortByCode"_s, u"keyword"_s,
+                                u"gender"_s, u"specialties"_s, u"seesChildren"_s, u"showOnlyClosestResults"_s,
+                                u"myProviders"_s }));
 
         const SearchFieldMap *longitude = options.filterMapping().find(u"longitude"_qs);
         QVERIFY(longitude);
@@ -103,7 +104,9 @@ private Q_SLOTS:
         QStringList keys;
         for (const auto &[key, value] : written.items())
             keys.append(QString::fromStdString(key));
-        QCOMPARE(keys, (QStringList { u"sort_by_code"_s, u"output_mode"_s, u"max_radius_miles"_s, u"fieldMappings"_s }));
+        QCOMPARE(
+            keys,
+            (QStringList { u"sort_by_code"_s, u"output_mode"_s, u"max_radius_miles"_s, u"fieldMappings"_s }));
         QCOMPARE(SearchOptionsForType::fromJson(written).toJson(), written);
     }
 

@@ -218,8 +218,9 @@ private Q_SLOTS:
         QTest::newRow("by count, then text")
             << u"pickMultiple"_qs << std::optional<QStringList>()
             << QStringList { u"Gamma:9"_s, u"Alpha:5"_s, u"Beta:5"_s, u"Zeta:1"_s, u"beta:1"_s };
-        QTest::newRow("chosen first") << u"pickMultiple"_qs << std::optional(QStringList { u"Zeta"_s, u"Beta"_s })
-                                      << QStringList { u"Beta:5"_s, u"Zeta:1"_s, u"Gamma:9"_s, u"Alpha:5"_s, u"beta:1"_s };
+        QTest::newRow("chosen first")
+            << u"pickMultiple"_qs << std::optional(QStringList { u"Zeta"_s, u"Beta"_s })
+            << QStringList { u"Beta:5"_s, u"Zeta:1"_s, u"Gamma:9"_s, u"Alpha:5"_s, u"beta:1"_s };
         QTest::newRow("other kinds untouched")
             << u"pickOne"_qs << std::optional(QStringList { u"Zeta"_s })
             << QStringList { u"Beta:5"_s, u"Zeta:1"_s, u"Alpha:5"_s, u"beta:1"_s, u"Gamma:9"_s };

@@ -54,7 +54,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
-        QTest::newRow("weekdays and a short Saturday") << 0 << "Mon-Fri 8:00 AM-5:00 PM, Sat 9:00 AM-1:00 PM, Sun closed";
+        QTest::newRow("weekdays and a short Saturday")
+            << 0 << "Mon-Fri 8:00 AM-5:00 PM, Sat 9:00 AM-1:00 PM, Sun closed";
         QTest::newRow("every day") << 1 << "Open 24 hours";
         QTest::newRow("noon and half hours") << 2 << "Mon 12:00 PM-5:30 PM, Tue-Sun closed";
     }
@@ -64,9 +65,9 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QString, text);
         const WeeklyHours hours[] = {
-            WeeklyHours::on({1, 2, 3, 4, 5}, 8 * 60, 17 * 60).with(6, DayHours{9 * 60, 13 * 60}),
-            WeeklyHours::on({0, 1, 2, 3, 4, 5, 6}, 0, 1440),
-            WeeklyHours::on({1}, 12 * 60, 17 * 60 + 30),
+            WeeklyHours::on({ 1, 2, 3, 4, 5 }, 8 * 60, 17 * 60).with(6, DayHours { 9 * 60, 13 * 60 }),
+            WeeklyHours::on({ 0, 1, 2, 3, 4, 5, 6 }, 0, 1440),
+            WeeklyHours::on({ 1 }, 12 * 60, 17 * 60 + 30),
         };
         QCOMPARE(QString::fromStdString(hours[kind].description()), text);
     }
@@ -74,7 +75,7 @@ private Q_SLOTS:
     void openFlagsFollowTheClock()
     {
         LocationRecord clinic;
-        clinic.hours.push_back({"Primary Care", WeeklyHours::on({1, 2, 3, 4, 5}, 7 * 60 + 30, 18 * 60)});
+        clinic.hours.push_back({ "Primary Care", WeeklyHours::on({ 1, 2, 3, 4, 5 }, 7 * 60 + 30, 18 * 60) });
         // Monday 4:59 PM Pacific in winter: open, opens before 8 and closes after 5 today.
         const uint32_t monday = openFlags(clinic, toPacific(utc(2024, 1, 16, 0, 59)));
         QVERIFY(monday & flagBit(LocationFlag::openNow));

@@ -119,8 +119,7 @@ private Q_SLOTS:
         QCOMPARE(m_locationOptions.defaultSortOption()->code(), Json("D"));
         QCOMPARE(m_doctorOptions.defaultDistanceOption()->code(), Json(25));
         // The row count the doctor panel sends holds every match of a realistic search.
-        QVERIFY(m_doctorOptions.filterMapping().find(u"maxRows"_s)->defaultValue().get<int>()
-                >= 1000);
+        QVERIFY(m_doctorOptions.filterMapping().find(u"maxRows"_s)->defaultValue().get<int>() >= 1000);
         // Every parameter property of the client has a mapping, so every filter reaches the service.
         const SearchDoctorsParameters doctors;
         for (const auto &[property, value] : doctors.properties().items())
@@ -305,8 +304,8 @@ private Q_SLOTS:
     {
         const auto groupsOf = [&](bool doctors, bool locations) {
             QSet<QString> groups;
-            const auto reply = m_service->get(TypeaheadParameters(u"ca"_s, doctors, locations)
-                                                  .typeaheadURL(m_service->baseUrl()));
+            const auto reply = m_service->get(
+                TypeaheadParameters(u"ca"_s, doctors, locations).typeaheadURL(m_service->baseUrl()));
             const Json body = parsed(reply);
             for (const Json &item : body["typeahead_results"])
                 groups.insert(TypeaheadSuggestion::fromJson(item).groupDisplayName());
@@ -381,10 +380,9 @@ private Q_SLOTS:
                         if (suggestion.matchString() != name || suggestion.matchType() == u"keyword")
                             continue;
                         ++offered;
-                        QVERIFY2(
-                            panelSearch(suggestion, doctors).matchCount() > 0,
-                            qPrintable(u"%1 on %2"_s
-                                           .arg(suggestion.toString(), doctors ? "doctors" : "locations")));
+                        QVERIFY2(panelSearch(suggestion, doctors).matchCount() > 0,
+                                 qPrintable(u"%1 on %2"_s.arg(suggestion.toString(),
+                                                              doctors ? "doctors" : "locations")));
                     }
                 }
             }
@@ -428,8 +426,7 @@ private Q_SLOTS:
             QVERIFY2(found > maxRows, "the search finds more than it returns");
 
         if (doctors)
-            QCOMPARE(filterCount(response, u"gender"_s, u"All"_s),
-                     std::optional<qint64>(shown));
+            QCOMPARE(filterCount(response, u"gender"_s, u"All"_s), std::optional<qint64>(shown));
         int flags = 0;
         for (const SearchResponseFilters &filter : response.filters()) {
             for (const SearchResponseFilters &child :
@@ -469,8 +466,8 @@ private Q_SLOTS:
 
     void detailsAreReadByTheClient()
     {
-        const auto doctorReply = m_service->get(
-            SearchDetailServiceParameters(u"5990"_s).searchDetailURL(m_service->baseUrl()));
+        const auto doctorReply =
+            m_service->get(SearchDetailServiceParameters(u"5990"_s).searchDetailURL(m_service->baseUrl()));
         QCOMPARE(doctorReply.status, 200);
         const auto doctorDetail = SearchDetailServiceResponse::fromJson(parsed(doctorReply));
         QVERIFY(doctorDetail.doctor().has_value());
@@ -496,8 +493,8 @@ private Q_SLOTS:
 
     void unknownDetailIsNotFound()
     {
-        const auto reply = m_service->get(SearchDetailServiceParameters(u"no&such#id"_s)
-                                              .searchDetailURL(m_service->baseUrl()));
+        const auto reply = m_service->get(
+            SearchDetailServiceParameters(u"no&such#id"_s).searchDetailURL(m_service->baseUrl()));
         QCOMPARE(reply.status, 404);
         const Json body = parsed(reply);
         QVERIFY(body.contains("error") && !body.contains("detail"));

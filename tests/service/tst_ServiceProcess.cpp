@@ -29,8 +29,7 @@ class tst_ServiceProcess : public QObject
         }
         while (!process.canReadLine() && process.waitForReadyRead(60000)) { }
         const QString line = QString::fromUtf8(process.readLine()).trimmed();
-        const auto match =
-            QRegularExpression(u"^listening on 127\\.0\\.0\\.1:(\\d+)$"_s).match(line);
+        const auto match = QRegularExpression(u"^listening on 127\\.0\\.0\\.1:(\\d+)$"_s).match(line);
         return match.hasMatch() ? match.captured(1).toInt() : 0;
     }
 
@@ -57,7 +56,9 @@ private Q_SLOTS:
     {
         const QString db = m_folder.filePath(u"demo.db"_s);
         QProcess process;
-        const int port = start(process, { u"--port"_s, u"0"_s, u"--db"_s, db, u"--doctors"_s, u"30"_s, u"--locations"_s, u"8"_s });
+        const int port =
+            start(process,
+                  { u"--port"_s, u"0"_s, u"--db"_s, db, u"--doctors"_s, u"30"_s, u"--locations"_s, u"8"_s });
         QVERIFY(port > 0);
         QVERIFY(QFile::exists(db));
 
@@ -81,9 +82,9 @@ private Q_SLOTS:
         // A second start uses the existing file as it is, whatever sizes are asked for; its photo
         // URLs start with the public URL it is given.
         QProcess again;
-        const int secondPort = start(
-            again,
-            { u"--port"_s, u"0"_s, u"--db"_s, db, u"--doctors"_s, u"50"_s, u"--public-url"_s, u"https://search.example.org/"_s });
+        const int secondPort = start(again,
+                                     { u"--port"_s, u"0"_s, u"--db"_s, db, u"--doctors"_s, u"50"_s,
+                                       u"--public-url"_s, u"https://search.example.org/"_s });
         QVERIFY(secondPort > 0);
         httplib::Client secondClient("127.0.0.1", secondPort);
         const auto second = secondClient.Get("/healthz");
@@ -106,7 +107,8 @@ private Q_SLOTS:
         QTest::newRow("port out of range") << QStringList { u"--port"_s, u"70000"_s };
         QTest::newRow("too many doctors") << QStringList { u"--doctors"_s, u"200001"_s };
         QTest::newRow("missing value") << QStringList { u"--db"_s };
-        QTest::newRow("public URL without scheme") << QStringList { u"--public-url"_s, u"search.example.org"_s };
+        QTest::newRow("public URL without scheme")
+            << QStringList { u"--public-url"_s, u"search.example.org"_s };
         QTest::newRow("public URL with a query")
             << QStringList { u"--public-url"_s, u"https://search.example.org/?a=1"_s };
         QTest::newRow("public URL with a user")
@@ -138,18 +140,20 @@ private Q_SLOTS:
     {
         QFETCH(int, delay);
         QFETCH(bool, existing);
-        const QString db =
-            m_folder.filePath(existing ? u"existing.db"_s : u"stopped.db"_s);
+        const QString db = m_folder.filePath(existing ? u"existing.db"_s : u"stopped.db"_s);
         if (existing && !QFile::exists(db)) {
             QProcess maker;
-            QVERIFY(start(maker, { u"--port"_s, u"0"_s, u"--db"_s, db, u"--doctors"_s, u"20000"_s, u"--locations"_s, u"2000"_s })
+            QVERIFY(start(maker,
+                          { u"--port"_s, u"0"_s, u"--db"_s, db, u"--doctors"_s, u"20000"_s, u"--locations"_s,
+                            u"2000"_s })
                     > 0);
             maker.terminate();
             QVERIFY(maker.waitForFinished(10000));
         }
         QProcess process;
-        process.start(QStringLiteral(VOZURIVE_SERVICE_EXECUTABLE),
-                      { u"--port"_s, u"0"_s, u"--db"_s, db, u"--doctors"_s, u"100000"_s, u"--locations"_s, u"3000"_s });
+        process.start(
+            QStringLiteral(VOZURIVE_SERVICE_EXECUTABLE),
+            { u"--port"_s, u"0"_s, u"--db"_s, db, u"--doctors"_s, u"100000"_s, u"--locations"_s, u"3000"_s });
         QVERIFY(process.waitForStarted(10000));
         // Counted from when main() has taken the signals (a sanitizer build starts slowly).
         if (delay > 0)
@@ -173,9 +177,8 @@ private Q_SLOTS:
     void servicesStartedTogetherOnANewDatabaseShareIt()
     {
         const QString db = m_folder.filePath(u"shared.db"_s);
-        const QStringList arguments {
-            u"--port"_s, u"0"_s, u"--db"_s, db, u"--doctors"_s, u"20000"_s, u"--locations"_s, u"2000"_s
-        };
+        const QStringList arguments { u"--port"_s,    u"0"_s,     u"--db"_s,        db,
+                                      u"--doctors"_s, u"20000"_s, u"--locations"_s, u"2000"_s };
         QProcess first;
         QProcess second;
         first.start(QStringLiteral(VOZURIVE_SERVICE_EXECUTABLE), arguments);
@@ -196,8 +199,7 @@ private Q_SLOTS:
         const QString firstLog = QString::fromUtf8(first.readAllStandardError());
         const QString secondLog = QString::fromUtf8(second.readAllStandardError());
         QVERIFY2(firstLog.contains(u"generated 20000 doctors"_s), qPrintable(firstLog));
-        QVERIFY2(secondLog.contains(u"another process is creating "_s + db),
-                 qPrintable(secondLog));
+        QVERIFY2(secondLog.contains(u"another process is creating "_s + db), qPrintable(secondLog));
         QVERIFY2(secondLog.contains(u"loaded 20000 doctors"_s), qPrintable(secondLog));
         QVERIFY(!QFile::exists(db + ".partial"));
         QVERIFY(!QFile::exists(db + ".lock"));

@@ -95,8 +95,8 @@ struct DetailScreen
     SearchDetail *screen;
 
     DetailScreen(const Json &answer, const AppContext &context, std::shared_ptr<const SearchOptions> options,
-                 QSize size = { 800, 900 },
-                 const DetailVisibilityToggles &toggles = {}, const QString &returnTo = u"matches"_s)
+                 QSize size = { 800, 900 }, const DetailVisibilityToggles &toggles = {},
+                 const QString &returnTo = u"matches"_s)
     {
         screen = new SearchDetail(recordOf(answer), answer, context, std::move(options), returnTo, toggles);
         auto *layout = new QVBoxLayout(window.get());

@@ -178,8 +178,9 @@ private slots:
             else if (!dropKey.isEmpty())
                 detail.erase(dropKey.toStdString());
         };
-        test::DetailScreen screen(
-            isDoctor ? test::doctorDetailAnswer(drop) : test::locationDetailAnswer(drop), context.context, context.options);
+        test::DetailScreen screen(isDoctor ? test::doctorDetailAnswer(drop)
+                                           : test::locationDetailAnswer(drop),
+                                  context.context, context.options);
         QWidget *root = screen->displayRoot();
         const auto has = [root](const QString &name) { return root->findChild<QWidget *>(name) != nullptr; };
         QCOMPARE(has(u"body.headingInfo.data.address"_s), address);
@@ -258,9 +259,9 @@ private slots:
             if (!dropKey.isEmpty())
                 detail.erase(dropKey.toStdString());
         };
-        test::DetailScreen screen(isDoctor ? test::doctorDetailAnswer(drop)
-                                           : test::locationDetailAnswer(drop),
-                                  context.context, context.options, QSize(800, 900), DetailVisibilityToggles(switches));
+        test::DetailScreen screen(
+            isDoctor ? test::doctorDetailAnswer(drop) : test::locationDetailAnswer(drop), context.context,
+            context.options, QSize(800, 900), DetailVisibilityToggles(switches));
         QVERIFY(!sections(screen.get()).contains(missing));
         QVERIFY(!sections(screen.get()).isEmpty());
         for (SectionHeader *header : screen->bodyView()->findChildren<SectionHeader *>()) {
@@ -299,7 +300,8 @@ private slots:
     {
         Context context;
         test::LogCapture log;
-        test::DetailScreen screen(test::locationDetailAnswer(), context.context, context.options, QSize(800, 900));
+        test::DetailScreen screen(test::locationDetailAnswer(), context.context, context.options,
+                                  QSize(800, 900));
         QTest::qWait(200); // settled
         const int before = screen->bodyView()->height();
         QWidget *oldRoot = screen->displayRoot();
@@ -463,7 +465,8 @@ private slots:
                 });
         QSignalSpy back(&context.pages, &PageRequests::backRequested);
         const Json answer = test::doctorDetailAnswer();
-        test::DetailScreen screen(answer, context.context, context.options, QSize(800, 900), {}, locationName);
+        test::DetailScreen screen(answer, context.context, context.options, QSize(800, 900), {},
+                                  locationName);
         QCOMPARE(screen->returnLink()->text(), u"Return to "_s + locationName);
         Semantics *id = nullptr;
         for (Semantics *node : screen->displayRoot()->findChildren<Semantics *>()) {

@@ -16,8 +16,8 @@ namespace vozurive {
 
 using namespace Qt::StringLiterals;
 
-CompactCard::CompactCard(const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo,
-                         QWidget *parent)
+CompactCard::CompactCard(const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions,
+                         const QString &returnTo, QWidget *parent)
     : Semantics(parent)
     , m_context(context)
     , m_searchOptions(std::move(searchOptions))

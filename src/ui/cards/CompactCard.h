@@ -3,8 +3,8 @@
 #include "core/records/SearchDetailServiceResponse.h"
 #include "ui/widgets/Semantics.h"
 
-#include <qcoro/qcorotask.h>
 #include <memory>
+#include <qcoro/qcorotask.h>
 
 namespace vozurive {
 
@@ -28,8 +28,8 @@ public:
     void open();
 
 protected:
-    CompactCard(const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo,
-                QWidget *parent);
+    CompactCard(const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions,
+                const QString &returnTo, QWidget *parent);
 
     virtual void logSelection() const = 0;
     virtual QString loadingMessage() const = 0;

@@ -23,8 +23,8 @@ constexpr int verticalMargin = 4;
 
 DoctorAtLocationCard::DoctorAtLocationCard(LocationProvider locationDoctor, ProfileImageType profileImageType,
                                            const AppContext &context,
-    std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo,
-                                           QWidget *parent)
+                                           std::shared_ptr<const SearchOptions> searchOptions,
+                                           const QString &returnTo, QWidget *parent)
     : CompactCard(context, std::move(searchOptions), returnTo, parent)
     , m_locationDoctor(std::move(locationDoctor))
     , m_profileImageType(profileImageType)
@@ -53,10 +53,12 @@ DoctorAtLocationCard::DoctorAtLocationCard(LocationProvider locationDoctor, Prof
 
 QWidget *DoctorAtLocationCard::create(const LocationProvider &locationDoctor,
                                       ProfileImageType profileImageType, const AppContext &context,
-                                      std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo)
+                                      std::shared_ptr<const SearchOptions> searchOptions,
+                                      const QString &returnTo)
 {
     try {
-        return new DoctorAtLocationCard(locationDoctor, profileImageType, context, std::move(searchOptions), returnTo);
+        return new DoctorAtLocationCard(locationDoctor, profileImageType, context, std::move(searchOptions),
+                                        returnTo);
     } catch (const std::exception &error) {
         clog().error(u"Error in DoctorAtLocationCard.build: "_s + QString::fromUtf8(error.what()), error);
         return new BoxNoOp;

@@ -5,8 +5,8 @@
 #include "core/records/ProfileImageType.h"
 #include "ui/cards/CompactCard.h"
 
-#include <optional>
 #include <memory>
+#include <optional>
 
 namespace vozurive {
 
@@ -24,14 +24,14 @@ class DoctorAtLocationCard : public CompactCard
 public:
     // Throws when the provider cannot be shown (no whole name).
     DoctorAtLocationCard(LocationProvider locationDoctor, ProfileImageType profileImageType,
-                         const AppContext &context,
-    std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo, QWidget *parent = nullptr);
+                         const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions,
+                         const QString &returnTo, QWidget *parent = nullptr);
 
     // The card, or an empty box when it cannot be built (the error is logged as
     // "Error in DoctorAtLocationCard.build: ").
     static QWidget *create(const LocationProvider &locationDoctor, ProfileImageType profileImageType,
-                           const AppContext &context,
-    std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo);
+                           const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions,
+                           const QString &returnTo);
 
     const LocationProvider &locationDoctor() const { return m_locationDoctor; }
     const std::optional<Doctor> &doctorDetail() const { return m_doctorDetail; }

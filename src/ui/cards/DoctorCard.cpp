@@ -23,7 +23,8 @@ namespace vozurive {
 
 using namespace Qt::StringLiterals;
 
-DoctorCard::DoctorCard(Doctor doctor, ProfileImageType type, const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions, QWidget *parent)
+DoctorCard::DoctorCard(Doctor doctor, ProfileImageType type, const AppContext &context,
+                       std::shared_ptr<const SearchOptions> searchOptions, QWidget *parent)
     : ResultCard(context, std::move(searchOptions), parent)
     , m_doctor(std::move(doctor))
     , m_profileImageType(type)

@@ -4,8 +4,8 @@
 #include "core/records/ProfileImageType.h"
 #include "ui/cards/ResultCard.h"
 
-#include <optional>
 #include <memory>
+#include <optional>
 
 namespace vozurive {
 
@@ -19,7 +19,8 @@ class DoctorCard : public ResultCard
     Q_OBJECT
 
 public:
-    DoctorCard(Doctor doctor, ProfileImageType type, const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions = {}, QWidget *parent = nullptr);
+    DoctorCard(Doctor doctor, ProfileImageType type, const AppContext &context,
+               std::shared_ptr<const SearchOptions> searchOptions = {}, QWidget *parent = nullptr);
 
     const Doctor &doctor() const { return m_doctor; }
     ProfileImageType profileImageType() const { return m_profileImageType; }

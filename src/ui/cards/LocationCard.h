@@ -4,8 +4,8 @@
 #include "core/records/ProfileImageType.h"
 #include "ui/cards/ResultCard.h"
 
-#include <optional>
 #include <memory>
+#include <optional>
 
 namespace vozurive {
 

@@ -26,8 +26,8 @@ constexpr int verticalMargin = 4;
 
 LocationForDoctorCard::LocationForDoctorCard(DoctorLocation doctorLocation, ProfileImageType profileImageType,
                                              const AppContext &context,
-    std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo,
-                                             QWidget *parent)
+                                             std::shared_ptr<const SearchOptions> searchOptions,
+                                             const QString &returnTo, QWidget *parent)
     : CompactCard(context, std::move(searchOptions), returnTo, parent)
     , m_doctorLocation(std::move(doctorLocation))
     , m_profileImageType(profileImageType)
@@ -74,10 +74,12 @@ LocationForDoctorCard::LocationForDoctorCard(DoctorLocation doctorLocation, Prof
 
 QWidget *LocationForDoctorCard::create(const DoctorLocation &doctorLocation,
                                        ProfileImageType profileImageType, const AppContext &context,
-                                       std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo)
+                                       std::shared_ptr<const SearchOptions> searchOptions,
+                                       const QString &returnTo)
 {
     try {
-        return new LocationForDoctorCard(doctorLocation, profileImageType, context, std::move(searchOptions), returnTo);
+        return new LocationForDoctorCard(doctorLocation, profileImageType, context, std::move(searchOptions),
+                                         returnTo);
     } catch (const std::exception &error) {
         clog().error(u"Error in LocationForDoctor.build(context): "_s + QString::fromUtf8(error.what()),
                      error);

@@ -5,8 +5,8 @@
 #include "core/records/ProfileImageType.h"
 #include "ui/cards/CompactCard.h"
 
-#include <optional>
 #include <memory>
+#include <optional>
 
 namespace vozurive {
 
@@ -26,14 +26,14 @@ class LocationForDoctorCard : public CompactCard
 public:
     // Throws when the location cannot be shown (no distance, or no location name).
     LocationForDoctorCard(DoctorLocation doctorLocation, ProfileImageType profileImageType,
-                          const AppContext &context,
-    std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo, QWidget *parent = nullptr);
+                          const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions,
+                          const QString &returnTo, QWidget *parent = nullptr);
 
     // The card, or an empty box when it cannot be built (the error is logged as
     // "Error in LocationForDoctor.build(context): ").
     static QWidget *create(const DoctorLocation &doctorLocation, ProfileImageType profileImageType,
-                           const AppContext &context,
-    std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo);
+                           const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions,
+                           const QString &returnTo);
 
     const DoctorLocation &doctorLocation() const { return m_doctorLocation; }
     const std::optional<Location> &locationDetail() const { return m_locationDetail; }

@@ -39,7 +39,8 @@ protected:
 
 } // namespace
 
-ResultCard::ResultCard(const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions, QWidget *parent)
+ResultCard::ResultCard(const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions,
+                       QWidget *parent)
     : Semantics(parent)
     , m_context(context)
     , m_searchOptions(std::move(searchOptions))

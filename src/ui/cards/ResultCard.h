@@ -39,7 +39,8 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
-    ResultCard(const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions, QWidget *parent);
+    ResultCard(const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions,
+               QWidget *parent);
 
     // Builds the frame: the badge on the left, the arrow on the right; `body` (the card's whole
     // content, usually a border container) holds the rows below.

@@ -3,9 +3,9 @@
 #include "ui/detail/MultiItemView.h"
 
 #include <QMargins>
-#include <memory>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vozurive {

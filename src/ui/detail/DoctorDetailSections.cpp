@@ -119,7 +119,8 @@ QWidget *locationsSection(const DetailSectionParts &parts)
         try {
             const DoctorLocation &location = doctor.locations().at(index);
             clog().trace(u"DoctorLocation["_s + QString::number(index) + u"]: "_s + location.toString());
-            return LocationForDoctorCard::create(location, ProfileImageType::square, context, searchOptions, returnTo);
+            return LocationForDoctorCard::create(location, ProfileImageType::square, context, searchOptions,
+                                                 returnTo);
         } catch (const std::exception &error) {
             clog().error(u"Error rendering doctor locations: "_s + QString::fromUtf8(error.what()), error);
             throw;

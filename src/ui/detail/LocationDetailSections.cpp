@@ -118,7 +118,8 @@ QWidget *providersSection(const DetailSectionParts &parts)
         try {
             const LocationProvider &provider = location.providers().at(index);
             clog().trace(u"LocationProvider["_s + QString::number(index) + u"]: "_s + provider.toString());
-            return DoctorAtLocationCard::create(provider, ProfileImageType::square, context, searchOptions, returnTo);
+            return DoctorAtLocationCard::create(provider, ProfileImageType::square, context, searchOptions,
+                                                returnTo);
         } catch (const std::exception &error) {
             clog().error(u"Error rendering location providers: "_s + QString::fromUtf8(error.what()), error);
             throw;

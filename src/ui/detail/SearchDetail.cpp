@@ -189,7 +189,8 @@ QVBoxLayout *column(QWidget *widget, int spacing = 0)
 } // namespace
 
 SearchDetail::SearchDetail(SearchDetailRecord record, Json responseData, const AppContext &context,
-                           std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo, const DetailVisibilityToggles &toggles, QWidget *parent)
+                           std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo,
+                           const DetailVisibilityToggles &toggles, QWidget *parent)
     : QWidget(parent)
     , m_record(std::move(record))
     , m_responseData(std::move(responseData))
