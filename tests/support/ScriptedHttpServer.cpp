@@ -59,18 +59,42 @@ ScriptedHttpServer::ScriptedHttpServer()
     m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0)
         throw std::runtime_error("ScriptedHttpServer: cannot bind to 127.0.0.1");
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    // stop() before the accept loop runs would be lost and the destructor would wait forever.
-    while (!m_server->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    // The socket already listens after bind_to_any_port, so early requests wait in its backlog.
+    serve();
 }
 
 ScriptedHttpServer::~ScriptedHttpServer()
 {
+    shutDown();
+}
+
+void ScriptedHttpServer::serve()
+{
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // stop() before the accept loop runs would be lost and the destructor would wait forever.
+    while (!m_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The socket already listens after binding, so early requests wait in its backlog.
+}
+
+void ScriptedHttpServer::shutDown()
+{
     m_server->stop();
     if (m_thread.joinable())
         m_thread.join();
+}
+
+void ScriptedHttpServer::goDown()
+{
+    shutDown();
+}
+
+void ScriptedHttpServer::comeBack()
+{
+    if (m_thread.joinable())
+        return;
+    if (!m_server->bind_to_port("127.0.0.1", m_port))
+        throw std::runtime_error("ScriptedHttpServer: cannot listen on its port again");
+    serve();
 }
 
 void ScriptedHttpServer::on(const std::string &path, Response response)

@@ -55,11 +55,19 @@ public:
     QString baseUrl() const;
     int port() const { return m_port; }
 
+    // Stops listening, so that connections are refused as if the service were down, and listens on
+    // the same port again. The scripts and the recorded requests are kept.
+    void goDown();
+    void comeBack();
+
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string &path) const;
     void clearRequests();
 
 private:
+    void serve();
+    void shutDown();
+
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     int m_port = 0;

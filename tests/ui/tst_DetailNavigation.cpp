@@ -187,13 +187,17 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("retryOffered");
         QTest::newRow("service error")
-            << 500 << R"({"error":"boom"})" << u"The service sent no details for it."_s;
+            << 500 << R"({"error":"boom"})"
+            << u"The service could not answer (HTTP status 500). Try again in a moment."_s << true;
+        QTest::newRow("not JSON") << 200 << u"<html>maintenance</html>"_s
+                                  << u"The answer of the service could not be read."_s << false;
         QTest::newRow("no record") << 200 << R"({"id_type":"doctor","ID":"P-1001"})"
-                                   << u"The service sent no details for it."_s;
+                                   << u"The service sent no details for it."_s << false;
         QTest::newRow("unreadable record")
             << 200 << R"({"id_type":"doctor","ID":"P-1001","detail":{"provider_id":7}})"
-            << u"The answer of the service could not be read."_s;
+            << u"The answer of the service could not be read."_s << false;
     }
 
     void aFailedFetchSaysWhatFailedAndOffersTheWayBack()
@@ -201,19 +205,44 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, body);
         QFETCH(QString, reason);
+        QFETCH(bool, retryOffered);
         Chain chain;
         chain.server.on("/api/v1/vozurive/detail", json(status, body.toStdString()));
         test::LogCapture log;
         chain.card->open();
         QTRY_VERIFY(qobject_cast<DetailErrorPage *>(chain.navigator.top()));
+        QCOMPARE(log.matching(u"Error getting doctor detail: "_s).size(), 1);
         auto *page = qobject_cast<DetailErrorPage *>(chain.navigator.top());
         QCOMPARE(page->message(),
                  u"The details of the doctor "_s + doctorName + u" could not be loaded. "_s + reason);
-        QCOMPARE(log.matching(u"Error getting doctor detail: "_s).size(), 1);
+        QCOMPARE(page->retryButton() != nullptr, retryOffered);
         QCOMPARE(page->backButton()->text(), u"Return to matches"_s);
         QTest::mouseClick(page->backButton(), Qt::LeftButton);
         QCOMPARE(chain.navigator.top(), chain.home);
         QCOMPARE(chain.navigator.depth(), 1);
+    }
+
+    void anUnreachableServiceIsSaidAndTryingAgainShowsTheDetail()
+    {
+        Chain chain;
+        chain.server.on("/api/v1/vozurive/detail", json(503, R"({"error":"starting"})"));
+        chain.card->setFocus();
+        chain.card->open();
+        QTRY_VERIFY(qobject_cast<DetailErrorPage *>(chain.navigator.top()));
+        auto *page = qobject_cast<DetailErrorPage *>(chain.navigator.top());
+        QVERIFY(page->retryButton());
+        // The keyboard lands on "Try again".
+        QCOMPARE(QApplication::focusWidget(), page->retryButton());
+
+        serveChain(chain.server);
+        QTest::keyClick(page->retryButton(), Qt::Key_Space);
+        QVERIFY(qobject_cast<LoadingScreen *>(chain.navigator.top()));
+        QTRY_VERIFY(chain.shownDetail());
+        QCOMPARE(chain.navigator.depth(), 2); // the loading and error pages were replaced, not stacked
+        QCOMPARE(chain.shownDetail()->record().name(), doctorName);
+        QTest::keyClick(chain.shownDetail(), Qt::Key_Escape);
+        QCOMPARE(chain.navigator.top(), chain.home);
+        QTRY_COMPARE(QApplication::focusWidget(), chain.card.data());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "ui/search/SuggestionPopup.h"
 #include "ui/search/VozuriveState.h"
 #include "ui/search/VozuriveWidget.h"
+#include "ui/widgets/FailureNotice.h"
 #include "ui/widgets/LazyCardList.h"
 #include "ui/widgets/ReadableColumn.h"
 #include "ui/widgets/Semantics.h"
@@ -181,42 +182,37 @@ private slots:
     {
         QTest::addColumn<bool>("doctors");
         QTest::addColumn<int>("matches");
-        QTest::addColumn<int>("status");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("filterButton");
 
-        QTest::newRow("one doctor") << true << 1 << 200 << u"1 doctor within 25 mi ordered by Distance"_qs
+        QTest::newRow("one doctor") << true << 1 << u"1 doctor within 25 mi ordered by Distance"_qs
                                     << u"1 doctor within  25 miles ordered by Distance"_qs << true;
-        QTest::newRow("no doctors") << true << 0 << 200 << u"0 doctors within 25 mi"_qs
+        QTest::newRow("no doctors") << true << 0 << u"0 doctors within 25 mi"_qs
                                     << u"0 doctors within  25 miles ordered by Distance"_qs << false;
-        QTest::newRow("one location")
-            << false << 1 << 200 << u"1 location within 25 mi ordered by Distance"_qs
-            << u"1 location within  25 miles ordered by Distance"_qs << true;
-        QTest::newRow("locations") << false << 4 << 200 << u"4 locations within 25 mi ordered by Distance"_qs
+        QTest::newRow("one location") << false << 1 << u"1 location within 25 mi ordered by Distance"_qs
+                                      << u"1 location within  25 miles ordered by Distance"_qs << true;
+        QTest::newRow("locations") << false << 4 << u"4 locations within 25 mi ordered by Distance"_qs
                                    << u"4 locations within  25 miles ordered by Distance"_qs << true;
-        QTest::newRow("failed search")
-            << true << 2 << 500 << u"0 doctors within "_qs << u"0 doctors within "_qs << false;
     }
 
     void headerWording()
     {
         QFETCH(bool, doctors);
         QFETCH(int, matches);
-        QFETCH(int, status);
         QFETCH(QString, text);
         QFETCH(QString, label);
         QFETCH(bool, filterButton);
 
         Panel panel(doctors ? VozuriveType::doctors : VozuriveType::locations);
-        panel.answer(searchAnswer(doctors, matches, doctorFilterCounts()), status);
+        panel.answer(searchAnswer(doctors, matches, doctorFilterCounts()));
         panel.submit(u"clinic"_s);
         SearchStatusHeader *header = panel.widget.statusHeader();
         QVERIFY(header->isVisible());
         QCOMPARE(header->text(), text);
         QCOMPARE(accessibleName(header->node()), label);
         QCOMPARE(header->filterButton()->isVisible(), filterButton);
-        QCOMPARE(panel.widget.resultList()->count(), status == 200 ? matches : 0);
+        QCOMPARE(panel.widget.resultList()->count(), matches);
     }
 
     void clearingReturnsToNoSearch()
@@ -333,6 +329,55 @@ private slots:
         QCOMPARE(panel.widget.resultList()->count(), 3);
         QCOMPARE(panel.widget.statusHeader()->text(), u"3 doctors within 25 mi ordered by Distance"_qs);
         QVERIFY(panel.widget.isVisible());
+    }
+
+    void anOutageIsSaidAndTheNextGoodSearchClearsIt()
+    {
+        Panel panel(VozuriveType::locations);
+        panel.answer(searchAnswer(false, 2));
+        panel.submit(u"urgent"_s);
+        QCOMPARE(panel.widget.resultList()->count(), 2);
+
+        // The service goes away mid-use: the panel says so instead of "0 locations within".
+        panel.fixture.server.goDown();
+        panel.submit(u"walk-in"_s);
+        FailureNotice *notice = panel.widget.failureNotice();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->message(),
+                 u"The service could not be reached. Check your network connection and try again."_qs);
+        QVERIFY(!panel.widget.resultList()->isVisible());
+        QVERIFY(!panel.widget.statusHeader()->isVisible());
+        QVERIFY(panel.state().searchFailure());
+
+        // Trying again with the service still away says it again.
+        notice->retryButton()->setFocus();
+        QTest::keyClick(notice->retryButton(), Qt::Key_Space);
+        QTRY_COMPARE(panel.finished.count(), 3);
+        QVERIFY(notice->isVisible());
+
+        // Back again: "Try again" runs the same search, and its answer replaces the notice.
+        panel.fixture.server.comeBack();
+        panel.answer(searchAnswer(false, 1));
+        QTest::mouseClick(notice->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(panel.finished.count(), 4);
+        QVERIFY(!notice->isVisible());
+        QVERIFY(!panel.state().searchFailure());
+        QCOMPARE(panel.widget.resultList()->count(), 1);
+        QCOMPARE(queryValues(panel.lastRequest(), u"keyword"_qs), QStringList { u"walk-in"_qs });
+        QCOMPARE(panel.widget.statusHeader()->text(), u"1 location within 25 mi ordered by Distance"_qs);
+    }
+
+    void aTimedOutSearchSaysSo()
+    {
+        Panel panel;
+        auto stalled = jsonAnswer(searchAnswer(true, 1));
+        stalled.delay = std::chrono::milliseconds(1500);
+        panel.fixture.server.on(doctorsPath, stalled);
+        panel.fixture.context.http->setTransferTimeout(300);
+        panel.submit(u"heart"_s);
+        QCOMPARE(panel.widget.failureNotice()->message(),
+                 u"The service did not answer in time. Try again in a moment."_qs);
+        QVERIFY(panel.widget.failureNotice()->isVisible());
     }
 
     void slowSearchShowsProgressThenResults()

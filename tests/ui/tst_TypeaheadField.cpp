@@ -3,9 +3,11 @@
 #include "ui/search/SuggestionPopup.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -99,8 +101,6 @@ private slots:
 
         QTest::newRow("nothing found") << u"{\"typeahead_results\": []}"_qs << 200 << u"No matches found"_qs
                                        << u"No matches found for search term xyz"_qs;
-        QTest::newRow("service down")
-            << u"{}"_qs << 503 << u"No matches found"_qs << u"No matches found for search term xyz"_qs;
         QTest::newRow("malformed suggestion")
             << u"{\"typeahead_results\": [{\"group_name\": 1}]}"_qs << 200 << u"Error: "_qs << QString();
     }
@@ -126,6 +126,45 @@ private slots:
             QVERIFY(message->text().size() > text.size()); // the error's own text follows
         }
         QVERIFY(field.selected.empty());
+    }
+
+    void anOutageIsSaidNotNothingFound_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing listens")
+            << false << u"The service could not be reached. Check your network connection and try again."_qs;
+        QTest::newRow("service error")
+            << true << u"The service could not answer (HTTP status 503). Try again in a moment."_qs;
+    }
+
+    void anOutageIsSaidNotNothingFound()
+    {
+        QFETCH(bool, reachable);
+        QFETCH(QString, message);
+        Field field;
+        if (reachable)
+            field.fixture.server.on(typeaheadPath, jsonAnswer({ { "error", "starting" } }, 503));
+        else
+            field.fixture.server.goDown();
+        QTest::keyClicks(field.edit(), u"car"_qs);
+        QTRY_COMPARE(field.updated.count(), 1);
+        SuggestionPopup *list = field.widget.suggestionList();
+        QVERIFY(list->showsFailure());
+        QVERIFY(!list->messageLabel()->isVisible());
+        QCOMPARE(list->rowCount(), 0);
+        QCOMPARE(list->retryButton()->text(), u"Try again"_qs);
+        QWidget *failurePage = list->retryButton()->parentWidget();
+        QCOMPARE(QAccessible::queryAccessibleInterface(failurePage)->text(QAccessible::Name), message);
+        QCOMPARE(QApplication::focusWidget(), field.edit()); // typing goes on
+
+        // The service is back: trying again asks again and shows the suggestions.
+        field.fixture.server.comeBack();
+        field.answer(twoSuggestions());
+        list->retryButton()->click(); // the test window is too short to show the list's full height
+        QTRY_COMPARE(field.updated.count(), 2);
+        QVERIFY(!list->showsFailure());
+        QCOMPARE(list->rowCount(), 2);
     }
 
     void keyboardChoosesASuggestion()

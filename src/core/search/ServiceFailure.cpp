@@ -26,4 +26,25 @@ QString ServiceFailure::kindName(Kind kind)
     return u"ServiceFailure.Kind."_s + name;
 }
 
+QString ServiceFailure::userMessage() const
+{
+    switch (kind) {
+    case Kind::unreachable:
+        return u"The service could not be reached. Check your network connection and try again."_s;
+    case Kind::timeout:
+        return u"The service did not answer in time. Try again in a moment."_s;
+    case Kind::httpStatus:
+        return u"The service could not answer"_s
+            + (httpStatus ? u" (HTTP status "_s + QString::number(*httpStatus) + u")"_s : QString())
+            + u". Try again in a moment."_s;
+    case Kind::tooLarge:
+        return u"The service sent an answer too large to show."_s;
+    case Kind::refusedRedirect:
+        return u"The service sent the request on to an address that is not allowed."_s;
+    case Kind::unreadableAnswer:
+        return u"The answer of the service could not be read."_s;
+    }
+    return u"The service could not answer."_s;
+}
+
 } // namespace vozurive

@@ -27,6 +27,8 @@ struct ServiceFailure
 
     // "ServiceFailure.Kind." and the kind's name.
     static QString kindName(Kind kind);
+    // What the user is told, in a sentence or two that say what to do next.
+    QString userMessage() const;
 };
 
 } // namespace vozurive

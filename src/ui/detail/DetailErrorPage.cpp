@@ -1,7 +1,9 @@
 #include "ui/detail/DetailErrorPage.h"
 
+#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/PageAppBar.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,7 +13,7 @@ namespace vozurive {
 using namespace Qt::StringLiterals;
 
 DetailErrorPage::DetailErrorPage(const QString &kind, const QString &name, const QString &reason,
-                                 const QString &returnTo, QWidget *parent)
+                                 const QString &returnTo, Retry retry, QWidget *parent)
     : QWidget(parent)
     , m_appBar(new PageAppBar(name, this))
     , m_message(new QLabel(this))
@@ -31,10 +33,24 @@ DetailErrorPage::DetailErrorPage(const QString &kind, const QString &name, const
     m_message->setContentsMargins(24, 0, 24, 0);
     page->addWidget(m_message);
     page->addSpacing(16);
-    page->addWidget(m_back, 0, Qt::AlignHCenter);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addStretch(1);
+    if (retry == Retry::offered) {
+        m_retry = new QPushButton(u"Try again"_s, this);
+        m_retry->setCursor(Qt::PointingHandCursor);
+        FocusRing::attach(m_retry, 6);
+        buttons->addWidget(m_retry);
+        connect(m_retry, &QPushButton::clicked, this, &DetailErrorPage::retryRequested);
+    }
+    m_back->setCursor(Qt::PointingHandCursor);
+    FocusRing::attach(m_back, 6);
+    buttons->addWidget(m_back);
+    buttons->addStretch(1);
+    page->addLayout(buttons);
     page->addStretch(1);
     connect(m_back, &QPushButton::clicked, m_appBar, &PageAppBar::backRequested);
-    setFocusProxy(m_back);
+    setFocusProxy(m_retry ? m_retry : m_back);
 }
 
 QString DetailErrorPage::message() const

@@ -17,18 +17,27 @@ class DetailErrorPage : public QWidget
     Q_OBJECT
 
 public:
-    // `kind` is "doctor" or "location"; `reason` says what went wrong, in a sentence.
+    enum class Retry { offered, notOffered };
+
+    // `kind` is "doctor" or "location"; `reason` says what went wrong, in a sentence. A "Try again"
+    // button is offered when asking again may help (the service failed, rather than sent nonsense).
     DetailErrorPage(const QString &kind, const QString &name, const QString &reason, const QString &returnTo,
-                    QWidget *parent = nullptr);
+                    Retry retry, QWidget *parent = nullptr);
 
     PageAppBar *appBar() const { return m_appBar; }
     QString message() const;
     QPushButton *backButton() const { return m_back; }
+    // Null when no retry is offered.
+    QPushButton *retryButton() const { return m_retry; }
+
+signals:
+    void retryRequested();
 
 private:
     PageAppBar *m_appBar;
     QLabel *m_message;
     QPushButton *m_back;
+    QPushButton *m_retry = nullptr;
 };
 
 } // namespace vozurive

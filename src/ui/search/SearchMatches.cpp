@@ -9,6 +9,7 @@
 #include "ui/style/Theme.h"
 #include "ui/widgets/BorderContainer.h"
 #include "ui/widgets/CircularProgressIndicator.h"
+#include "ui/widgets/FailureNotice.h"
 #include "ui/widgets/Semantics.h"
 #include "ui/widgets/SlideOverlay.h"
 #include "ui/widgets/TabSvg.h"
@@ -116,28 +117,17 @@ QWidget *SearchMatches::buildLoadingScreen()
     centre->addWidget(m_progress, 0, 0, Qt::AlignCenter);
 
     // Shown instead of the progress indicator when the options could not be loaded.
-    m_loadProblemBox = new QWidget;
-    auto *column = new QVBoxLayout(m_loadProblemBox);
-    column->setSpacing(12);
-    m_loadProblem = new QLabel;
-    m_loadProblem->setTextFormat(Qt::PlainText);
-    m_loadProblem->setWordWrap(true);
-    m_loadProblem->setAlignment(Qt::AlignCenter);
-    m_loadProblem->setFont(Theme::font(Theme::titleMediumSize));
-    column->addWidget(m_loadProblem);
-    auto *retry = new QPushButton(u"Try again"_s);
-    retry->setCursor(Qt::PointingHandCursor);
-    connect(retry, &QPushButton::clicked, this, &SearchMatches::loadSearchOptions);
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    m_loadProblemBox->hide();
-    centre->addWidget(m_loadProblemBox, 0, 0, Qt::AlignCenter);
+    m_loadProblem = new FailureNotice;
+    connect(m_loadProblem, &FailureNotice::retryRequested, this, &SearchMatches::loadSearchOptions);
+    m_loadProblem->hide();
+    centre->addWidget(m_loadProblem, 0, 0);
     return loading;
 }
 
 void SearchMatches::setLoadProblem(const QString &problem)
 {
-    m_loadProblem->setText(problem);
-    m_loadProblemBox->setVisible(!problem.isEmpty());
+    m_loadProblem->setMessage(problem);
+    m_loadProblem->setVisible(!problem.isEmpty());
     m_progress->setVisible(problem.isEmpty());
 }
 

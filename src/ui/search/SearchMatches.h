@@ -15,6 +15,7 @@ namespace vozurive {
 
 struct AppContext;
 class CircularProgressIndicator;
+class FailureNotice;
 class SearchOptions;
 class SlideOverlay;
 class TabSvg;
@@ -73,8 +74,7 @@ private:
     bool m_loadScheduled = false;
     QStackedWidget *m_screens;
     CircularProgressIndicator *m_progress = nullptr;
-    QWidget *m_loadProblemBox = nullptr;
-    QLabel *m_loadProblem = nullptr;
+    FailureNotice *m_loadProblem = nullptr;
     QTabBar *m_tabBar = nullptr;
     QStackedWidget *m_tabView = nullptr;
     std::array<VozuriveWidget *, 2> m_panels {};

@@ -93,6 +93,8 @@ SearchTypeaheadWidget::SearchTypeaheadWidget(bool includeDoctors, bool includeLo
     connect(&m_rest, &QTimer::timeout, this,
             [this] { runGuarded(errorContext, showSuggestions(m_edit->text())); });
     connect(m_edit, &QLineEdit::textEdited, this, &SearchTypeaheadWidget::textEdited);
+    connect(m_popup, &SuggestionPopup::retryRequested, this,
+            [this] { runGuarded(errorContext, showSuggestions(m_edit->text())); });
     connect(m_popup, &SuggestionPopup::rowChosen, this,
             [this](int row) { runGuarded(errorContext, chooseSuggestion(row)); });
     connect(m_clear, &QToolButton::clicked, this, [this] { runGuarded(errorContext, clearSearch()); });
@@ -120,13 +122,13 @@ void SearchTypeaheadWidget::focusSearch()
     m_edit->setFocus(Qt::OtherFocusReason);
 }
 
-QCoro::Task<std::vector<TypeaheadSuggestion>> SearchTypeaheadWidget::getSuggestions(QString text)
+QCoro::Task<TypeaheadAnswer> SearchTypeaheadWidget::getSuggestions(QString text)
 {
     TypeaheadService service(m_context.hostName, *m_context.http);
     if (text.size() < minimumCharacters)
         co_return {};
     const TypeaheadParameters parameters(text, m_includeDoctors, m_includeLocations);
-    co_return co_await service.getTypeaheadSuggestions(parameters);
+    co_return co_await service.getTypeaheadAnswer(parameters);
 }
 
 QString SearchTypeaheadWidget::getSemanticsLabelForSuggestion(const TypeaheadSuggestion &suggestion) const
@@ -190,18 +192,22 @@ QCoro::Task<> SearchTypeaheadWidget::showSuggestions(QString text)
     QPointer<SearchTypeaheadWidget> self(this);
     const quint64 generation = ++m_generation;
     m_popup->showLoading();
-    std::vector<TypeaheadSuggestion> suggestions;
+    TypeaheadAnswer answer;
     QString error;
     try {
-        suggestions = co_await getSuggestions(text);
+        answer = co_await getSuggestions(text);
     } catch (const std::exception &failure) {
         error = QString::fromUtf8(failure.what());
     }
     if (!self || generation != m_generation)
         co_return;
     m_suggestions.clear();
+    std::vector<TypeaheadSuggestion> &suggestions = answer.suggestions;
     if (!error.isNull()) {
         m_popup->showError(u"Error: "_s + error);
+    } else if (answer.failure) {
+        // Not "No matches found": nothing was searched.
+        m_popup->showFailure(answer.failure->userMessage());
     } else if (suggestions.empty()) {
         if (text.size() < minimumCharacters)
             m_popup->dismiss();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/search/TypeaheadShowing.h"
+#include "core/services/TypeaheadService.h"
 #include "ui/search/TypeaheadSelection.h"
 
 #include <QTimer>
@@ -39,8 +40,9 @@ public:
     TypeaheadShowing showing() const;
     const QString &hint() const { return m_hint; }
 
-    // The suggestions for a text, in the service's order; none (and no request) below three characters.
-    QCoro::Task<std::vector<TypeaheadSuggestion>> getSuggestions(QString text);
+    // The suggestions for a text, in the service's order, or why the service failed the request;
+    // none (and no request) below three characters.
+    QCoro::Task<TypeaheadAnswer> getSuggestions(QString text);
     // The spoken label of a suggestion's row.
     QString getSemanticsLabelForSuggestion(const TypeaheadSuggestion &suggestion) const;
 

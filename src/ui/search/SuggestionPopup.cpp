@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -71,6 +72,9 @@ SuggestionPopup::SuggestionPopup(QWidget *anchor)
     , m_list(new QListWidget(this))
     , m_message(new QLabel(this))
     , m_loading(new QWidget(this))
+    , m_failure(new QWidget(this))
+    , m_failureMessage(new QLabel(m_failure))
+    , m_retry(new QPushButton(u"Try again"_s, m_failure))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
@@ -100,9 +104,24 @@ SuggestionPopup::SuggestionPopup(QWidget *anchor)
     loadingLayout->setContentsMargins(0, 10, 0, 10);
     loadingLayout->addWidget(new CircularProgressIndicator(m_loading), 0, Qt::AlignCenter);
 
+    auto *failureLayout = new QVBoxLayout(m_failure);
+    failureLayout->setContentsMargins(12, 14, 12, 14);
+    failureLayout->setSpacing(10);
+    m_failureMessage->setTextFormat(Qt::PlainText);
+    m_failureMessage->setAlignment(Qt::AlignCenter);
+    m_failureMessage->setWordWrap(true);
+    m_failureMessage->setFont(Theme::font(Theme::bodyMediumSize + 1));
+    failureLayout->addWidget(m_failureMessage);
+    // The box keeps the focus while the list is open, so the button takes none.
+    m_retry->setFocusPolicy(Qt::NoFocus);
+    m_retry->setCursor(Qt::PointingHandCursor);
+    failureLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
+    connect(m_retry, &QPushButton::clicked, this, &SuggestionPopup::retryRequested);
+
     m_pages->addWidget(m_list);
     m_pages->addWidget(m_message);
     m_pages->addWidget(m_loading);
+    m_pages->addWidget(m_failure);
 
     anchor->installEventFilter(this);
     window()->installEventFilter(this);
@@ -174,6 +193,13 @@ void SuggestionPopup::showError(const QString &text)
     present(m_message);
 }
 
+void SuggestionPopup::showFailure(const QString &message)
+{
+    m_failureMessage->setText(message);
+    m_failure->setAccessibleName(message);
+    present(m_failure);
+}
+
 void SuggestionPopup::dismiss()
 {
     hide();
@@ -182,6 +208,11 @@ void SuggestionPopup::dismiss()
 bool SuggestionPopup::isLoading() const
 {
     return isVisible() && m_pages->currentWidget() == m_loading;
+}
+
+bool SuggestionPopup::showsFailure() const
+{
+    return isVisible() && m_pages->currentWidget() == m_failure;
 }
 
 int SuggestionPopup::rowCount() const

@@ -5,13 +5,15 @@
 
 class QLabel;
 class QListWidget;
+class QPushButton;
 class QStackedLayout;
 
 namespace vozurive {
 
 // The list that hangs under a typeahead box: a raised card with rounded corners over the window,
-// showing a progress indicator, the suggestions (a title and a subtitle each), "No matches found" or
-// an error text. It never takes keyboard focus; the box drives it with moveCurrent and chooseCurrent.
+// showing a progress indicator, the suggestions (a title and a subtitle each), "No matches found", an
+// error text, or why the service failed the request. It never takes keyboard focus; the box drives it with
+// moveCurrent and chooseCurrent.
 class SuggestionPopup : public QFrame
 {
     Q_OBJECT
@@ -31,6 +33,9 @@ public:
     void showRows(const QList<Row> &rows);
     void showNoMatches(const QString &accessibleLabel);
     void showError(const QString &text);
+    // The request failed: the reason and a "Try again" button (clicked with the mouse; the keyboard
+    // tries again by typing or by submitting the text).
+    void showFailure(const QString &message);
     void dismiss();
 
     bool isOpen() const { return isVisible(); }
@@ -46,11 +51,14 @@ public:
     QListWidget *list() const { return m_list; }
     QLabel *messageLabel() const { return m_message; }
     bool isLoading() const;
+    bool showsFailure() const;
+    QPushButton *retryButton() const { return m_retry; }
 
     static constexpr int cornerRadius = 10;
 
 signals:
     void rowChosen(int row);
+    void retryRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -65,6 +73,9 @@ private:
     QListWidget *m_list;
     QLabel *m_message;
     QWidget *m_loading;
+    QWidget *m_failure;
+    QLabel *m_failureMessage;
+    QPushButton *m_retry;
 };
 
 } // namespace vozurive

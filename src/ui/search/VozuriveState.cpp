@@ -102,8 +102,15 @@ int VozuriveState::matchCount() const
     return m_locationMatches ? int(m_locationMatches->size()) : 0;
 }
 
+std::optional<ServiceFailure> VozuriveState::searchFailure() const
+{
+    return m_searchResponse ? m_searchResponse->failure() : std::nullopt;
+}
+
 bool VozuriveState::showSearchStatus() const
 {
+    if (searchFailure())
+        return false;
     return searchingDoctors() ? m_doctorMatches.has_value() : m_locationMatches.has_value();
 }
 
@@ -326,6 +333,11 @@ void VozuriveState::chooseSortOrder(const QString &code)
 void VozuriveState::chooseRadius(qint64 miles)
 {
     searchParameters().setMaxRadiusMiles(miles);
+    refreshAfterChoice();
+}
+
+void VozuriveState::retrySearch()
+{
     refreshAfterChoice();
 }
 

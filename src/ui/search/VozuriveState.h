@@ -66,6 +66,9 @@ public:
     std::optional<QString> sortOrderCode() const;
     std::optional<qint64> searchRangeMiles() const;
     int matchCount() const;
+    // Why the last search gave no answer, when the service failed it; none after a good answer.
+    std::optional<ServiceFailure> searchFailure() const;
+    // The header shows for an answer, not for a search the service failed.
     bool showSearchStatus() const;
     QString semanticsLabelHeader() const;
     // The number of filters the user has set.
@@ -97,6 +100,8 @@ public:
     void choose(const QString &property, const ParameterChoice &choice);
     void chooseSortOrder(const QString &code);
     void chooseRadius(qint64 miles);
+    // Runs the last search again, as it stands (after a failure). A failed search is logged.
+    void retrySearch();
 
     void setLoading(bool loading);
     void setSearchResponse(std::optional<SearchResponse> response);

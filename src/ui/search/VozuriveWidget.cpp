@@ -15,6 +15,7 @@
 #include "ui/search/VozuriveState.h"
 #include "ui/widgets/ChoiceDialog.h"
 #include "ui/widgets/CircularProgressIndicator.h"
+#include "ui/widgets/FailureNotice.h"
 #include "ui/widgets/LazyCardList.h"
 #include "ui/widgets/SlideOverlay.h"
 
@@ -54,6 +55,7 @@ VozuriveWidget::VozuriveWidget(VozuriveType type, const AppContext &context,
     , m_body(new QStackedWidget)
     , m_results(new LazyCardList)
     , m_loading(new QWidget)
+    , m_failure(new FailureNotice)
 {
     m_typeahead = new SearchTypeaheadWidget(
         searchingDoctors(), searchingLocations(),
@@ -77,11 +79,13 @@ VozuriveWidget::VozuriveWidget(VozuriveType type, const AppContext &context,
     m_results->setAccessibleName(u"Search results"_s);
     m_body->addWidget(m_results);
     m_body->addWidget(m_loading);
+    m_body->addWidget(m_failure);
     column->addWidget(m_body, 1);
 
     connect(m_state, &VozuriveState::loadingChanged, this, &VozuriveWidget::showLoading);
     connect(m_state, &VozuriveState::responseChanged, this, &VozuriveWidget::showMatches);
     connect(m_state, &VozuriveState::searchFinished, this, &VozuriveWidget::searchFinished);
+    connect(m_failure, &FailureNotice::retryRequested, m_state, &VozuriveState::retrySearch);
 
     connect(m_header, &SearchStatusHeader::countTapped, this, &VozuriveWidget::openResponseViewer);
     connect(m_header, &SearchStatusHeader::radiusTapped, this, [this] {
@@ -106,7 +110,19 @@ VozuriveWidget::~VozuriveWidget() = default;
 
 void VozuriveWidget::showLoading(bool loading)
 {
-    m_body->setCurrentWidget(loading ? m_loading : static_cast<QWidget *>(m_results));
+    if (loading)
+        m_body->setCurrentWidget(m_loading);
+    else
+        showSettledBody();
+}
+
+void VozuriveWidget::showSettledBody()
+{
+    // A search the service failed is not "nothing found": the panel says so and offers to retry.
+    const std::optional<ServiceFailure> failure = m_state->searchFailure();
+    if (failure)
+        m_failure->setMessage(failure->userMessage());
+    m_body->setCurrentWidget(failure ? static_cast<QWidget *>(m_failure) : m_results);
 }
 
 void VozuriveWidget::showMatches()
@@ -120,6 +136,8 @@ void VozuriveWidget::showMatches()
                                 m_state->allSearchOptions(), parent);
     });
     refreshHeader();
+    if (!m_state->loadingData())
+        showSettledBody();
 }
 
 void VozuriveWidget::refreshHeader()

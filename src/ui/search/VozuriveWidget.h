@@ -12,6 +12,7 @@ class QStackedWidget;
 namespace vozurive {
 
 struct AppContext;
+class FailureNotice;
 class LazyCardList;
 class SearchOptions;
 class SearchStatusHeader;
@@ -49,6 +50,8 @@ public:
     SearchTypeaheadWidget *typeahead() const { return m_typeahead; }
     SearchStatusHeader *statusHeader() const { return m_header; }
     LazyCardList *resultList() const { return m_results; }
+    // Shown in place of the results when the service failed the search.
+    FailureNotice *failureNotice() const { return m_failure; }
     // The open filter panel, nullptr when it is closed.
     SlideOverlay *filterPanel() const;
 
@@ -58,6 +61,8 @@ signals:
 
 private:
     void showLoading(bool loading);
+    // The results, or the failure notice when the service failed the search.
+    void showSettledBody();
     void showMatches();
     void refreshHeader();
     void closeFilterPanel();
@@ -72,6 +77,7 @@ private:
     QStackedWidget *m_body;
     LazyCardList *m_results;
     QWidget *m_loading;
+    FailureNotice *m_failure;
     QPointer<SlideOverlay> m_filterPanel;
 };
 

@@ -32,11 +32,16 @@ PageRouter::PageRouter(Navigator *navigator, PageRequests *requests, QObject *pa
 
 void PageRouter::open(QWidget *page, PageAppBar *appBar)
 {
-    if (appBar) {
-        QPointer<QWidget> target(page);
-        connect(appBar, &PageAppBar::backRequested, this, [this, target] { close(target); });
-    }
+    closeOnBack(page, appBar);
     m_navigator->push(page);
+}
+
+void PageRouter::closeOnBack(QWidget *page, PageAppBar *appBar)
+{
+    if (!appBar)
+        return;
+    QPointer<QWidget> target(page);
+    connect(appBar, &PageAppBar::backRequested, this, [this, target] { close(target); });
 }
 
 void PageRouter::close(QWidget *widget)
@@ -61,14 +66,43 @@ void PageRouter::openDetail(const DetailRequest &request)
     runGuarded(request.errorContext, showDetail(request, QPointer<QWidget>(loading)));
 }
 
+void PageRouter::retryDetail(const DetailRequest &request, QWidget *errorPage)
+{
+    auto *loading = new LoadingScreen(request.loadingText);
+    closeOnBack(loading, loading->appBar());
+    if (!m_navigator->replace(errorPage, loading))
+        return;
+    loading->setFocus(Qt::OtherFocusReason);
+    runGuarded(request.errorContext, showDetail(request, QPointer<QWidget>(loading)));
+}
+
+namespace {
+
+// Asking again may help when the service failed or could not be reached, not when it sent an
+// answer that cannot be used.
+bool mayHelpToRetry(ServiceFailure::Kind kind)
+{
+    return kind == ServiceFailure::Kind::unreachable || kind == ServiceFailure::Kind::timeout
+        || kind == ServiceFailure::Kind::httpStatus;
+}
+
+} // namespace
+
 QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> loading)
 {
     QPointer<PageRouter> self(this);
     QPointer<Navigator> navigator(m_navigator);
     QString failure;
+    auto retry = DetailErrorPage::Retry::notOffered;
     std::optional<SearchDetailServiceResponse> response;
     try {
         response = co_await request.fetch();
+        if (const std::optional<ServiceFailure> &serviceFailure = response->failure()) {
+            failure = serviceFailure->userMessage();
+            if (mayHelpToRetry(serviceFailure->kind))
+                retry = DetailErrorPage::Retry::offered;
+            throw VozuriveError(serviceFailure->message);
+        }
         if (!response->doctor() && !response->location()) {
             failure = u"The service sent no details for it."_s;
             throw VozuriveError(u"The detail answer for "_s + response->id().value_or(u"(no identifier)"_s)
@@ -84,9 +118,11 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
     if (!self || !navigator || !loading)
         co_return;
     if (!response) {
-        auto *page = new DetailErrorPage(request.recordKind, request.recordName, failure, request.returnTo);
-        QPointer<QWidget> target(page);
-        connect(page->appBar(), &PageAppBar::backRequested, this, [this, target] { close(target); });
+        auto *page =
+            new DetailErrorPage(request.recordKind, request.recordName, failure, request.returnTo, retry);
+        closeOnBack(page, page->appBar());
+        connect(page, &DetailErrorPage::retryRequested, this,
+                [this, request, page] { retryDetail(request, page); });
         if (navigator->replace(loading, page))
             page->setFocus(Qt::OtherFocusReason);
         co_return;

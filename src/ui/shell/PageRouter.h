@@ -26,7 +26,11 @@ public:
     void close(QWidget *widget);
 
 private:
+    // Connects the app bar's back action to closing `page`.
+    void closeOnBack(QWidget *page, PageAppBar *appBar);
     void openDetail(const DetailRequest &request);
+    // Puts a loading page in the place of a detail's error page and asks for the detail again.
+    void retryDetail(const DetailRequest &request, QWidget *errorPage);
     QCoro::Task<> showDetail(DetailRequest request, QPointer<QWidget> loading);
     QWidget *pageOf(QWidget *widget) const;
 
