@@ -15,6 +15,7 @@
 #include "ui/widgets/SlideOverlay.h"
 #include "ui/widgets/SnackBar.h"
 #include "ui/widgets/StarRatingBar.h"
+#include "ui/widgets/TextBlock.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -100,6 +101,10 @@ private slots:
 
         QCOMPARE(screen->returnLink()->text(), u"Return to matches"_s);
         QCOMPARE(accessible(screen->returnLink())->text(QAccessible::Name), u"Return to matches"_s);
+        // The name stands centred in the app bar.
+        QWidget *title = screen->appBarTitle();
+        QVERIFY(qAbs(title->mapTo(screen.get(), title->rect().center()).x() - screen->rect().center().x())
+                <= 2);
         QCOMPARE(
             headers(screen.get()),
             (QStringList { u"Scheduling|"_s, u"3 specialties|Specialties for "_s + doctorName,
@@ -407,6 +412,38 @@ private slots:
         QVERIFY(heights.section(u"contacts"_s).widget());
         QVERIFY_THROWS_EXCEPTION(std::exception,
                                  ClickableContactInfo(std::nullopt, std::nullopt, &heights, nullptr, width));
+    }
+
+    void numberAndLabelNeverOverlap_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("label right, narrow window") << 480;
+        QTest::newRow("label right, wide window") << 900;
+        QTest::newRow("label above") << 400;
+    }
+
+    void numberAndLabelNeverOverlap()
+    {
+        QFETCH(int, width);
+        Context context;
+        test::DetailScreen screen(test::doctorDetailAnswer(), context.context, context.options,
+                                  QSize(width, 900));
+        auto *info = screen->displayRoot()->findChild<ClickableContactInfo *>();
+        QVERIFY(info);
+        for (ClickableContact *row : info->rows()) {
+            const QList<TextBlock *> texts = row->findChildren<TextBlock *>();
+            for (TextBlock *text : texts) {
+                const QRect box(text->mapTo(row, QPoint(0, 0)), text->size());
+                QVERIFY2(row->rect().contains(box), qPrintable(text->text() + u" lies outside its row"_s));
+                QVERIFY2(text->width() >= text->fontMetrics().horizontalAdvance(text->text()),
+                         qPrintable(text->text() + u" is cut"_s));
+                for (TextBlock *other : texts) {
+                    const QRect otherBox(other->mapTo(row, QPoint(0, 0)), other->size());
+                    QVERIFY2(other == text || !box.intersects(otherBox),
+                             qPrintable(text->text() + u" overlaps "_s + other->text()));
+                }
+            }
+        }
     }
 
     void biographyLoadsNothingAndOpensLinksOnlyThroughTheLauncher()

@@ -99,7 +99,7 @@ public:
         m_title->setColor(Qt::white);
         m_title->setMaxLines(1);
         m_title->setElide(true);
-        m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         auto *titleRow = new QHBoxLayout;
         titleRow->addStretch(1);
         titleRow->addWidget(m_title, 0, Qt::AlignVCenter);
@@ -122,10 +122,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
-        // The title and the link take the width of their text, at most the whole bar.
+        // The title and the link take the width of their text, at most the whole bar; the stretches
+        // on both sides of the title centre it.
         const int width = event->size().width() - 16;
-        m_title->setMaximumWidth(width);
-        m_title->setMinimumWidth(
+        m_title->setFixedWidth(
             std::min(width, int(std::ceil(m_title->fontMetrics().horizontalAdvance(m_title->text()))) + 2));
         m_link->setFixedWidth(std::min(width, m_link->fontMetrics().horizontalAdvance(m_link->text()) + 32));
     }

@@ -52,6 +52,7 @@ public:
     // The invisible window of the measuring pass, while there is one.
     QWidget *measuringHost() const { return m_measuringHost; }
     QAbstractButton *returnLink() const { return m_returnLink; }
+    QWidget *appBarTitle() const { return m_appBarTitle; }
     // The biography sheet while it is open.
     SlideOverlay *biographySheet() const { return m_biography; }
     // True when the last build failed and a short message stands in place of the screen.

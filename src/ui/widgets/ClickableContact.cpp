@@ -97,6 +97,8 @@ ClickableContact::ClickableContact(const Contact &contact, NamedSectionRegistry 
         }
         case PhoneNumberTypeLocation::right: {
             TextBlock *number = linkText(value, 1);
+            // A fixed column, so that the labels of the rows line up.
+            number->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
             number->setFixedWidth(86);
             line->addWidget(number, 0, Qt::AlignTop);
             line->addSpacing(4);
