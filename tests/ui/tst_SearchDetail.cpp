@@ -1,4 +1,5 @@
 #include "DetailTestSupport.h"
+#include "KeyboardTestSupport.h"
 #include "support/LogCapture.h"
 #include "ui/cards/DoctorAtLocationCard.h"
 #include "ui/cards/LocationForDoctorCard.h"
@@ -412,6 +413,27 @@ private slots:
         QVERIFY(heights.section(u"contacts"_s).widget());
         QVERIFY_THROWS_EXCEPTION(std::exception,
                                  ClickableContactInfo(std::nullopt, std::nullopt, &heights, nullptr, width));
+    }
+
+    // Every Tab stop of a detail screen is heard by name, can act, and shows that it has focus.
+    void everyTabStopIsHeardActsAndShowsFocus()
+    {
+        Context context;
+        test::DetailScreen screen(test::locationDetailAnswer(), context.context, context.options,
+                                  QSize(480, 900));
+        screen.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen.window.get()));
+        screen->returnLink()->setFocus();
+        const QList<QWidget *> stops = test::tabCycle();
+        QVERIFY(stops.size() > 5);
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            QWidget *stop = stops[i];
+            const QString name = accessible(stop)->text(QAccessible::Name);
+            const QByteArray what = stop->metaObject()->className() + QByteArray(" ") + name.toUtf8();
+            QVERIFY2(!name.isEmpty(), what);
+            QVERIFY2(test::acts(stop), what);
+            QVERIFY2(test::focusIsVisible(stop, stops[(i + stops.size() - 1) % stops.size()]), what);
+        }
     }
 
     void numberAndLabelNeverOverlap_data()

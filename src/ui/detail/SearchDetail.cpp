@@ -201,9 +201,11 @@ SearchDetail::SearchDetail(SearchDetailRecord record, Json responseData, const A
 {
     setObjectName(u"SearchDetail"_s);
     setAutoFillBackground(true);
-    setFocusPolicy(Qt::StrongFocus);
     auto *page = column(this);
     m_returnLink = new ReturnLink(u"Return to "_s + m_returnTo);
+    // Focus given to the page lands on its first control, which a screen reader names, rather than
+    // on the nameless page itself.
+    setFocusProxy(m_returnLink);
     connect(m_returnLink, &QAbstractButton::clicked, this, &SearchDetail::requestBack);
     auto *bar = new DetailAppBar(m_record.name(), static_cast<ReturnLink *>(m_returnLink));
     m_appBar = bar;
