@@ -77,8 +77,23 @@ QStringList TextBlock::linesFor(int width) const
     return slot.lines;
 }
 
+qreal TextBlock::widestParagraph() const
+{
+    if (!m_widest) {
+        const QFontMetricsF metrics(font());
+        qreal widest = 0;
+        for (const QString &paragraph : m_text.split(u'\n'))
+            widest = qMax(widest, metrics.horizontalAdvance(paragraph));
+        m_widest = widest;
+    }
+    return *m_widest;
+}
+
 QStringList TextBlock::layOutLines(int width) const
 {
+    // Most blocks hold one short line: when it fits, there is nothing to break.
+    if (!m_text.isEmpty() && !m_text.contains(u'\n') && width >= std::ceil(widestParagraph()))
+        return { m_text };
     QStringList lines;
     const qreal available = qMax(1, width);
     const QFontMetricsF metrics(font());
@@ -126,15 +141,8 @@ int TextBlock::heightForWidth(int width) const
 
 QSize TextBlock::sizeHint() const
 {
-    if (!m_widest) {
-        const QFontMetricsF metrics(font());
-        qreal widest = 0;
-        for (const QString &paragraph : m_text.split(u'\n'))
-            widest = qMax(widest, metrics.horizontalAdvance(paragraph));
-        m_widest = widest;
-    }
     const QMargins margins = contentsMargins();
-    const int width = int(std::ceil(*m_widest)) + margins.left() + margins.right() + 1;
+    const int width = int(std::ceil(widestParagraph())) + margins.left() + margins.right() + 1;
     return { width, heightForWidth(width) };
 }
 

@@ -43,6 +43,8 @@ protected:
 
 private:
     qreal lineSpacing() const;
+    // The natural width of the longest paragraph, measured once per text and look.
+    qreal widestParagraph() const;
     QStringList layOutLines(int width) const;
     // Forgets the laid-out lines and the measured width and asks for a new layout and paint.
     void refresh();
