@@ -106,7 +106,7 @@ class tst_ServiceContract : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_service = std::make_unique<test::ServiceFixture>();
+        m_service = test::ServiceFixture::forContract();
         m_doctorOptions =
             SearchOptionsForType::fromJson(parsed(m_service->get("/api/v1/vozurive/doctors/options")));
         m_locationOptions =
@@ -559,11 +559,16 @@ private Q_SLOTS:
     void everyRequestIsLoggedWithoutItsQuery()
     {
         m_service->get(u"/api/v1/vozurive/doctors?keyword=diabetes"_s);
+        // The line is written once the answer has gone out, so it may come a moment after it.
+        const auto logged = [this] {
+            const auto lines = m_service->log();
+            return std::any_of(lines.begin(), lines.end(), [](const std::string &line) {
+                return line.rfind("GET /api/v1/vozurive/doctors 200 ", 0) == 0
+                    && line.find(" ms") != std::string::npos;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(logged(), 2000);
         const auto lines = m_service->log();
-        QVERIFY(std::any_of(lines.begin(), lines.end(), [](const std::string &line) {
-            return line.rfind("GET /api/v1/vozurive/doctors 200 ", 0) == 0
-                && line.find(" ms") != std::string::npos;
-        }));
         QVERIFY(std::none_of(lines.begin(), lines.end(), [](const std::string &line) {
             return line.find("diabetes") != std::string::npos;
         }));
