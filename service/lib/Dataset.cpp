@@ -1,5 +1,6 @@
 #include "Dataset.h"
 
+#include "RecordJson.h"
 #include "StopRequested.h"
 #include "TextFolding.h"
 
@@ -98,6 +99,7 @@ void Dataset::finish(std::stop_token stop)
         location.specialties = mostFrequent(specialties, 8);
         location.languages = mostFrequent(languages, 8);
         location.sortName = foldText(location.name);
+        location.addressJson = RecordJson::addressStart(location);
         m_locationById.emplace(location.id, i);
         m_locationNameWords.push_back(foldedWords(location.name));
     }

@@ -25,6 +25,7 @@ public:
     TermTable &terms(TermKind kind) { return m_terms[size_t(kind)]; }
     const TermTable &terms(TermKind kind) const { return m_terms[size_t(kind)]; }
     const std::string &termName(TermKind kind, TermId id) const { return terms(kind).name(id); }
+    const std::string &termJson(TermKind kind, TermId id) const { return terms(kind).json(id); }
     std::vector<std::string> termNames(TermKind kind, const std::vector<TermId> &ids) const;
 
     // Derives the values computed from the records (whole names, a location's doctors, specialties

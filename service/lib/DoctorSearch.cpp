@@ -17,6 +17,7 @@ struct Match
     uint32_t doctor;
     uint32_t location;
     double distance;
+    int64_t key; // the sort order's own key, see sortMatches()
 };
 
 FacetCounts::FlagFacet flag(const char *clientProperty, const char *wireName, DoctorFlag bit)
@@ -68,54 +69,82 @@ FacetCounts makeFacets(const Dataset &dataset, const QueryValues &query)
     return FacetCounts(dataset, std::move(lists), std::move(gender), std::move(groups), query);
 }
 
-FacetCounts::RecordView facetView(const DoctorRecord &d)
+FacetCounts::RecordView facetView(const DoctorRecord &d, uint32_t flags, bool female)
 {
     FacetCounts::RecordView view;
     view.lists = { &d.specialties, &d.languages, &d.insurances, &d.affiliations };
-    view.choice = d.gender == 'F' ? 0 : 1;
-    view.flags = d.flags;
+    view.choice = female ? 0 : 1;
+    view.flags = flags;
     return view;
 }
 
-void sortMatches(const Dataset &dataset, const std::string &code, std::vector<Match> &matches, size_t keep)
+// The place of each doctor in the order `before` gives, equal doctors in the same place.
+template<typename Before> std::vector<int64_t> ranks(size_t count, Before before)
 {
-    const auto soonest = [&](const Match &m) {
-        const DoctorRecord &d = dataset.doctors[m.doctor];
-        return d.soonestDays ? *d.soonestDays * 1440 + d.soonestMinute : std::numeric_limits<int>::max();
-    };
-    const auto rating = [&](const Match &m) {
-        const Rating &r = dataset.doctors[m.doctor].rating;
-        return std::make_pair(r.average.value_or(-1.0), r.count);
-    };
-    const auto name = [&](const Match &m) -> const std::string & {
-        return dataset.doctors[m.doctor].sortName;
-    };
+    std::vector<uint32_t> order(count);
+    for (uint32_t i = 0; i < count; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), before);
+    std::vector<int64_t> rank(count);
+    int64_t place = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0 && before(order[i - 1], order[i]))
+            ++place;
+        rank[order[i]] = place;
+    }
+    return rank;
+}
+
+// Keeps the first `keep` matches in the requested order. Each order ends with the doctor, so it is
+// total and the same matches come out in the same order whatever the sorting does with ties:
+//   APP  soonest appointment, distance, doctor       (key: soonest appointment)
+//   D    distance, name, doctor                      (key: name's place)
+//   N    name, distance, doctor                      (key: name's place)
+//   R    rating (best first), distance, doctor       (key: rating's place)
+void sortMatches(const std::string &code, std::vector<Match> &matches, size_t keep)
+{
     if (code == "D") {
-        keepFirst(matches, keep, [&](const Match &a, const Match &b) {
-            return std::tie(a.distance, name(a), a.doctor) < std::tie(b.distance, name(b), b.doctor);
-        });
-    } else if (code == "N") {
-        keepFirst(matches, keep, [&](const Match &a, const Match &b) {
-            return std::tie(name(a), a.distance, a.doctor) < std::tie(name(b), b.distance, b.doctor);
-        });
-    } else if (code == "R") {
-        keepFirst(matches, keep, [&](const Match &a, const Match &b) {
-            const auto ra = rating(a);
-            const auto rb = rating(b);
-            if (ra != rb)
-                return ra > rb;
-            return std::tie(a.distance, a.doctor) < std::tie(b.distance, b.doctor);
+        keepFirst(matches, keep, [](const Match &a, const Match &b) {
+            return std::tie(a.distance, a.key, a.doctor) < std::tie(b.distance, b.key, b.doctor);
         });
     } else {
-        keepFirst(matches, keep, [&](const Match &a, const Match &b) {
-            const int sa = soonest(a);
-            const int sb = soonest(b);
-            return std::tie(sa, a.distance, a.doctor) < std::tie(sb, b.distance, b.doctor);
+        keepFirst(matches, keep, [](const Match &a, const Match &b) {
+            return std::tie(a.key, a.distance, a.doctor) < std::tie(b.key, b.distance, b.doctor);
         });
     }
 }
 
 } // namespace
+
+DoctorSearch::DoctorSearch(const Dataset &dataset, const LocationDistances &distances)
+    : m_dataset(dataset)
+    , m_distances(distances)
+{
+    const auto &doctors = dataset.doctors;
+    const size_t count = doctors.size();
+    m_firstLocation.reserve(count + 1);
+    m_flags.reserve(count);
+    m_female.reserve(count);
+    m_soonest.reserve(count);
+    for (const DoctorRecord &d : doctors) {
+        m_firstLocation.push_back(uint32_t(m_locations.size()));
+        m_locations.insert(m_locations.end(), d.locations.begin(), d.locations.end());
+        m_flags.push_back(d.flags);
+        m_female.push_back(d.gender == 'F' ? 1 : 0);
+        // Days and minutes as the client's order has always compared them.
+        m_soonest.push_back(d.soonestDays ? int64_t(*d.soonestDays) * 1440 + d.soonestMinute
+                                          : int64_t(std::numeric_limits<int>::max()));
+    }
+    m_firstLocation.push_back(uint32_t(m_locations.size()));
+    m_nameRank =
+        ranks(count, [&](uint32_t a, uint32_t b) { return doctors[a].sortName < doctors[b].sortName; });
+    m_ratingRank = ranks(count, [&](uint32_t a, uint32_t b) {
+        const Rating &x = doctors[a].rating;
+        const Rating &y = doctors[b].rating;
+        return std::make_pair(x.average.value_or(-1.0), x.count)
+            > std::make_pair(y.average.value_or(-1.0), y.count);
+    });
+}
 
 std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &context) const
 {
@@ -133,7 +162,7 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
     const auto &locations = m_dataset.locations;
     const auto distanceTable = m_distances.from(request.origin);
     const LocationDistances::Table &distance = *distanceTable;
-    std::vector<bool> eligible(locations.size());
+    std::vector<uint8_t> eligible(locations.size());
     for (uint32_t i = 0; i < locations.size(); ++i) {
         eligible[i] = distance[i] <= request.radiusMiles
             && (request.locationNameWords.empty()
@@ -156,43 +185,70 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
             candidates = std::move(both);
         }
     }
-    if (!narrowed) {
-        candidates.resize(m_dataset.doctors.size());
-        for (uint32_t i = 0; i < candidates.size(); ++i)
-            candidates[i] = i;
-    }
 
+    const std::vector<int64_t> *sortKeys = request.sortCode == "R" ? &m_ratingRank
+        : request.sortCode == "D" || request.sortCode == "N"       ? &m_nameRank
+                                                                   : &m_soonest;
+    const bool filtersRecords = services || ailments || appointmentTypes;
     FacetCounts facets = makeFacets(m_dataset, query);
+    const bool filtersFacets = facets.filters();
     std::vector<Match> matches;
-    for (uint32_t index : candidates) {
-        const DoctorRecord &d = m_dataset.doctors[index];
-        if (d.locations.empty())
-            continue;
-        std::optional<uint32_t> best;
+    matches.reserve(narrowed ? candidates.size() : m_dataset.doctors.size());
+    // A doctor matches at its nearest eligible location (or, closest only, at its nearest location
+    // when that is eligible) when it passes every filter. Written for the loop over every doctor:
+    // plain arrays, and the record itself only read when a filter needs it.
+    const uint32_t *firstLocation = m_firstLocation.data();
+    const uint32_t *locationList = m_locations.data();
+    const uint8_t *isEligible = eligible.data();
+    const double *miles = distance.data();
+    const int64_t *keys = sortKeys->data();
+    const auto consider = [&](uint32_t index) __attribute__((always_inline))
+    {
+        const uint32_t *first = locationList + firstLocation[index];
+        const uint32_t *last = locationList + firstLocation[index + 1];
+        if (first == last)
+            return;
+        constexpr uint32_t none = std::numeric_limits<uint32_t>::max();
+        uint32_t best = none;
         if (closestOnly) {
             const uint32_t closest =
-                *std::min_element(d.locations.begin(), d.locations.end(),
-                                  [&](uint32_t a, uint32_t b) { return distance[a] < distance[b]; });
-            if (eligible[closest])
+                *std::min_element(first, last, [&](uint32_t a, uint32_t b) { return miles[a] < miles[b]; });
+            if (isEligible[closest])
                 best = closest;
         } else {
-            for (uint32_t location : d.locations) {
-                if (eligible[location] && (!best || distance[location] < distance[*best]))
-                    best = location;
+            for (const uint32_t *location = first; location != last; ++location) {
+                if (isEligible[*location] && (best == none || miles[*location] < miles[best]))
+                    best = *location;
             }
         }
-        if (!best || !matchesAny(d.services, services) || !matchesAny(d.ailments, ailments)
-            || !matchesAny(d.appointmentTypes, appointmentTypes))
-            continue;
-        if (facets.add(facetView(d)))
-            matches.push_back({ index, *best, distance[*best] });
+        if (best == none)
+            return;
+        if (filtersRecords) {
+            const DoctorRecord &d = m_dataset.doctors[index];
+            if (!matchesAny(d.services, services) || !matchesAny(d.ailments, ailments)
+                || !matchesAny(d.appointmentTypes, appointmentTypes))
+                return;
+        }
+        if (filtersFacets
+            && !facets.add(facetView(m_dataset.doctors[index], m_flags[index], m_female[index] != 0)))
+            return;
+        matches.push_back({ index, best, miles[best], keys[index] });
+    };
+    if (narrowed) {
+        for (uint32_t index : candidates)
+            consider(index);
+    } else {
+        for (uint32_t index = 0; index < m_dataset.doctors.size(); ++index)
+            consider(index);
     }
 
     const size_t total = matches.size();
-    sortMatches(m_dataset, request.sortCode, matches, request.maxRows);
+    sortMatches(request.sortCode, matches, request.maxRows);
     for (const Match &match : matches)
-        facets.addReturned(facetView(m_dataset.doctors[match.doctor]));
+        facets.addReturned(
+            facetView(m_dataset.doctors[match.doctor], m_flags[match.doctor], m_female[match.doctor] != 0));
     JsonWriter out;
+    out.reserve(2048 + matches.size() * 1536);
     out.beginObject();
     out.key("matches").beginArray();
     for (const Match &match : matches) {
