@@ -63,6 +63,8 @@ void Dataset::finish(std::stop_token stop)
                 != location.typeNames.end();
     }
     m_doctorById.clear();
+    m_firstLocation.assign(1, 0);
+    m_locationLists.clear();
     for (uint32_t i = 0; i < doctors.size(); ++i) {
         DoctorRecord &doctor = doctors[i];
         doctor.wholeName = wholeName(doctor);
@@ -80,6 +82,8 @@ void Dataset::finish(std::stop_token stop)
             doctor.appointmentTypes.push_back(tytocareVisit);
         for (uint32_t location : doctor.locations)
             locations[location].doctors.push_back(i);
+        m_locationLists.insert(m_locationLists.end(), doctor.locations.begin(), doctor.locations.end());
+        m_firstLocation.push_back(uint32_t(m_locationLists.size()));
         m_doctorById.emplace(doctor.id, i);
     }
 

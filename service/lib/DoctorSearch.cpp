@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -95,24 +96,54 @@ template<typename Before> std::vector<int64_t> ranks(size_t count, Before before
     return rank;
 }
 
-// Keeps the first `keep` matches in the requested order. Each order ends with the doctor, so it is
-// total and the same matches come out in the same order whatever the sorting does with ties:
+// The orders of the answer. Each ends with the doctor, so it is total and the same matches come out
+// in the same order however they are sorted:
 //   APP  soonest appointment, distance, doctor       (key: soonest appointment)
 //   D    distance, name, doctor                      (key: name's place)
 //   N    name, distance, doctor                      (key: name's place)
 //   R    rating (best first), distance, doctor       (key: rating's place)
-void sortMatches(const std::string &code, std::vector<Match> &matches, size_t keep)
+struct ByDistance
 {
-    if (code == "D") {
-        keepFirst(matches, keep, [](const Match &a, const Match &b) {
-            return std::tie(a.distance, a.key, a.doctor) < std::tie(b.distance, b.key, b.doctor);
-        });
-    } else {
-        keepFirst(matches, keep, [](const Match &a, const Match &b) {
-            return std::tie(a.key, a.distance, a.doctor) < std::tie(b.key, b.distance, b.doctor);
-        });
+    bool operator()(const Match &a, const Match &b) const
+    {
+        return std::tie(a.distance, a.key, a.doctor) < std::tie(b.distance, b.key, b.doctor);
     }
-}
+};
+
+struct ByKey
+{
+    bool operator()(const Match &a, const Match &b) const
+    {
+        return std::tie(a.key, a.distance, a.doctor) < std::tie(b.key, b.distance, b.doctor);
+    }
+};
+
+// The first `keep` matches in an order. They are all collected, then sorted as far as needed:
+// keeping only the best while they go by costs more when most of them pass by a few places.
+template<typename Before> class BestMatches
+{
+public:
+    // `most`: how many matches there can be at most.
+    BestMatches(size_t keep, size_t most)
+        : m_keep(keep)
+        , m_matches(new Match[most])
+    { }
+
+    void offer(const Match &match) { m_matches[m_count++] = match; }
+    size_t offered() const { return m_count; }
+    // The kept matches in order.
+    std::vector<Match> take()
+    {
+        const size_t keep = std::min(m_keep, m_count);
+        std::partial_sort(m_matches.get(), m_matches.get() + keep, m_matches.get() + m_count, Before());
+        return std::vector<Match>(m_matches.get(), m_matches.get() + keep);
+    }
+
+private:
+    size_t m_keep;
+    std::unique_ptr<Match[]> m_matches;
+    size_t m_count = 0;
+};
 
 } // namespace
 
@@ -122,20 +153,16 @@ DoctorSearch::DoctorSearch(const Dataset &dataset, const LocationDistances &dist
 {
     const auto &doctors = dataset.doctors;
     const size_t count = doctors.size();
-    m_firstLocation.reserve(count + 1);
     m_flags.reserve(count);
     m_female.reserve(count);
     m_soonest.reserve(count);
     for (const DoctorRecord &d : doctors) {
-        m_firstLocation.push_back(uint32_t(m_locations.size()));
-        m_locations.insert(m_locations.end(), d.locations.begin(), d.locations.end());
         m_flags.push_back(d.flags);
         m_female.push_back(d.gender == 'F' ? 1 : 0);
         // Days and minutes as the client's order has always compared them.
         m_soonest.push_back(d.soonestDays ? int64_t(*d.soonestDays) * 1440 + d.soonestMinute
                                           : int64_t(std::numeric_limits<int>::max()));
     }
-    m_firstLocation.push_back(uint32_t(m_locations.size()));
     m_nameRank =
         ranks(count, [&](uint32_t a, uint32_t b) { return doctors[a].sortName < doctors[b].sortName; });
     m_ratingRank = ranks(count, [&](uint32_t a, uint32_t b) {
@@ -192,58 +219,61 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
     const bool filtersRecords = services || ailments || appointmentTypes;
     FacetCounts facets = makeFacets(m_dataset, query);
     const bool filtersFacets = facets.filters();
-    std::vector<Match> matches;
-    matches.reserve(narrowed ? candidates.size() : m_dataset.doctors.size());
-    // A doctor matches at its nearest eligible location (or, closest only, at its nearest location
-    // when that is eligible) when it passes every filter. Written for the loop over every doctor:
-    // plain arrays, and the record itself only read when a filter needs it.
-    const uint32_t *firstLocation = m_firstLocation.data();
-    const uint32_t *locationList = m_locations.data();
-    const uint8_t *isEligible = eligible.data();
-    const double *miles = distance.data();
-    const int64_t *keys = sortKeys->data();
-    const auto consider = [&](uint32_t index) __attribute__((always_inline))
-    {
-        const uint32_t *first = locationList + firstLocation[index];
-        const uint32_t *last = locationList + firstLocation[index + 1];
-        if (first == last)
-            return;
-        constexpr uint32_t none = std::numeric_limits<uint32_t>::max();
-        uint32_t best = none;
-        if (closestOnly) {
-            const uint32_t closest =
-                *std::min_element(first, last, [&](uint32_t a, uint32_t b) { return miles[a] < miles[b]; });
-            if (isEligible[closest])
-                best = closest;
-        } else {
-            for (const uint32_t *location = first; location != last; ++location) {
-                if (isEligible[*location] && (best == none || miles[*location] < miles[best]))
-                    best = *location;
-            }
-        }
-        if (best == none)
-            return;
-        if (filtersRecords) {
-            const DoctorRecord &d = m_dataset.doctors[index];
-            if (!matchesAny(d.services, services) || !matchesAny(d.ailments, ailments)
-                || !matchesAny(d.appointmentTypes, appointmentTypes))
+    // The matches in the requested order, as many as the answer holds, and how many there are.
+    const auto search = [&](auto before) {
+        BestMatches<decltype(before)> best(request.maxRows,
+                                           narrowed ? candidates.size() : m_dataset.doctors.size());
+        // A doctor matches at its nearest eligible location (or, closest only, at its nearest location
+        // when that is eligible) when it passes every filter. Written for the loop over every doctor:
+        // plain arrays, and the record itself only read when a filter needs it.
+        const uint8_t *isEligible = eligible.data();
+        const double *miles = distance.data();
+        const int64_t *keys = sortKeys->data();
+        const uint32_t *firstLocation = m_dataset.locationListStarts().data();
+        const uint32_t *locationList = m_dataset.locationLists().data();
+        const auto consider = [&](uint32_t index) __attribute__((always_inline))
+        {
+            const uint32_t *first = locationList + firstLocation[index];
+            const uint32_t *last = locationList + firstLocation[index + 1];
+            if (first == last)
                 return;
+            constexpr uint32_t none = std::numeric_limits<uint32_t>::max();
+            uint32_t nearest = none;
+            if (closestOnly) {
+                const uint32_t closest = *std::min_element(
+                    first, last, [&](uint32_t a, uint32_t b) { return miles[a] < miles[b]; });
+                if (isEligible[closest])
+                    nearest = closest;
+            } else {
+                for (const uint32_t *location = first; location != last; ++location) {
+                    if (isEligible[*location] && (nearest == none || miles[*location] < miles[nearest]))
+                        nearest = *location;
+                }
+            }
+            if (nearest == none)
+                return;
+            if (filtersRecords) {
+                const DoctorRecord &d = m_dataset.doctors[index];
+                if (!matchesAny(d.services, services) || !matchesAny(d.ailments, ailments)
+                    || !matchesAny(d.appointmentTypes, appointmentTypes))
+                    return;
+            }
+            if (filtersFacets
+                && !facets.add(facetView(m_dataset.doctors[index], m_flags[index], m_female[index] != 0)))
+                return;
+            best.offer({ index, nearest, miles[nearest], keys[index] });
+        };
+        if (narrowed) {
+            for (uint32_t index : candidates)
+                consider(index);
+        } else {
+            for (uint32_t index = 0; index < m_dataset.doctors.size(); ++index)
+                consider(index);
         }
-        if (filtersFacets
-            && !facets.add(facetView(m_dataset.doctors[index], m_flags[index], m_female[index] != 0)))
-            return;
-        matches.push_back({ index, best, miles[best], keys[index] });
+        const size_t found = best.offered();
+        return std::make_pair(found, best.take());
     };
-    if (narrowed) {
-        for (uint32_t index : candidates)
-            consider(index);
-    } else {
-        for (uint32_t index = 0; index < m_dataset.doctors.size(); ++index)
-            consider(index);
-    }
-
-    const size_t total = matches.size();
-    sortMatches(request.sortCode, matches, request.maxRows);
+    const auto [total, matches] = request.sortCode == "D" ? search(ByDistance {}) : search(ByKey {});
     for (const Match &match : matches)
         facets.addReturned(
             facetView(m_dataset.doctors[match.doctor], m_flags[match.doctor], m_female[match.doctor] != 0));

@@ -15,7 +15,8 @@ namespace vozurive::service {
 // every filter; sorted by the requested order, with the filter counts over the matches it returns.
 //
 // A search without keyword looks at every doctor, so what it reads of each one is kept in small
-// columns of its own (locations, flags, gender and the sort orders as numbers) instead of being
+// columns of its own (flags, gender and the sort orders as numbers; the locations from the
+// dataset's array of all doctors' locations) instead of being
 // read from the records, which would cost a cache miss or more per doctor.
 class DoctorSearch
 {
@@ -28,9 +29,6 @@ public:
 private:
     const Dataset &m_dataset;
     const LocationDistances &m_distances;
-    // Doctor i practises at m_locations[m_firstLocation[i]] up to m_firstLocation[i + 1].
-    std::vector<uint32_t> m_firstLocation;
-    std::vector<uint32_t> m_locations;
     std::vector<uint32_t> m_flags; // DoctorFlag bits
     std::vector<uint8_t> m_female;
     // Sort orders: the soonest new-patient appointment in minutes (none last); the place of the
