@@ -9,10 +9,22 @@
 # 3. Against the 2,000-doctor service: 64 slowloris connections (request heads sent a line at a
 #    time, renewed before the service drops them) held for SLOWLORIS_SECONDS, while /healthz is
 #    asked once a second with a 2 s limit.
+# 4. The typeahead's requests per second against nginx (Debian's) serving a static file of the same
+#    size as the typeahead's answer on 127.0.0.1, with the same wrk settings, at 2,000 and at
+#    100,000 doctors (goal: at least 0.7 times nginx).
+# 5. At 100,000 doctors: a 1,000-row doctor search (max_rows=1000, the client's default search
+#    without keyword, about 1.4 MB) with 8 connections (goal: p99 at most 25 ms).
+# 6. At 1,000,000 doctors and 30,000 locations: generation and load time, resident memory after
+#    loading and after the runs, and the table of (1) with the 1,000-row search.
+#
+# Each figure is printed beside its goal and the load average of the machine when it was taken:
+# wall-clock figures on a busy machine say little, compare instruction counts (callgrind) instead.
 #
 #   bench/service/load.sh [BUILD_DIR]      (default: build)
 #   DURATION=20s CONNECTIONS=8 HUNDRED_DURATION=60s SLOWLORIS_SECONDS=10 bench/service/load.sh build
 #   SKIP_LARGE=1 bench/service/load.sh     (only the 2,000-doctor service)
+#   SKIP_MILLION=1 bench/service/load.sh   (not the 1,000,000-doctor service)
+#   DB_DIR=/var/tmp/vz bench/service/load.sh   (keep the generated databases there and reuse them)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -40,33 +52,62 @@ if ! command -v curl >/dev/null; then
   exit 1
 fi
 
+nginx_binary=$(command -v nginx || { [ -x /usr/sbin/nginx ] && echo /usr/sbin/nginx; } || true)
+[ -n "$nginx_binary" ] || echo "nginx is not installed: the static-file anchor is left out (apt-get install nginx)" >&2
+
 work=$(mktemp -d)
+chmod 755 "$work" # nginx's workers read the static file in it
+db_dir=${DB_DIR:-$work}
+mkdir -p "$db_dir"
 pid=""
+nginx_pid=""
 cleanup() {
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
     kill -TERM "$pid"
     wait "$pid" || true
   fi
+  if [ -n "$nginx_pid" ]; then kill -QUIT "$nginx_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-typeahead="/api/v1/vozurive/typeahead?keyword=mar&max_rows=10&include_doctors=true&include_locations=false&include_metadata=false&use_promise_await_all=true&longitude=-118.18131&latitude=33.78091&max_radius_miles=5000"
-doctors="/api/v1/vozurive/doctors?longitude=-118.18131&latitude=33.78091&max_rows=50&max_radius_miles=25&sort_by_code=APP&output_mode=for_app_list&include_metadata=false&keyword=cardiology&show_only_closest_results=false&my_providers=5990"
-detail="/api/v1/vozurive/detail?ID=5990&longitude=-118.18131&latitude=33.78091&include_metadata=true"
+origin="longitude=-118.18131&latitude=33.78091"
+typeahead="/api/v1/vozurive/typeahead?keyword=mar&max_rows=10&include_doctors=true&include_locations=false&include_metadata=false&use_promise_await_all=true&$origin&max_radius_miles=5000"
+doctors="/api/v1/vozurive/doctors?$origin&max_rows=50&max_radius_miles=25&sort_by_code=APP&output_mode=for_app_list&include_metadata=false&keyword=cardiology&show_only_closest_results=false&my_providers=5990"
+thousand="/api/v1/vozurive/doctors?$origin&max_rows=1000&max_radius_miles=25&sort_by_code=APP&output_mode=for_app_list&include_metadata=false&show_only_closest_results=false&my_providers=5990"
+detail="/api/v1/vozurive/detail?ID=5990&$origin&include_metadata=true"
 
-# Prints "requests/s p50 p99 timeouts errors" of one URL: wrk with $1 connections for $2.
-measure() {
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+
+# Runs wrk with $1 connections for $2 against URL $3; sets rps, p50, p99 (in ms), timeouts, errors.
+run_wrk() {
   wrk -t2 -c"$1" -d"$2" --timeout 2s --latency "$3" >"$work/wrk.txt"
-  awk '/Requests\/sec/ {rps=$2} $1=="50%" {p50=$2} $1=="99%" {p99=$2}
-       /Socket errors/ {gsub(",", ""); errors=$4+$6+$8; timeouts=$10}
-       /Non-2xx/ {errors+=$5}
-       END {printf "%10s %10s %10s %9d %7d\n", rps, p50, p99, timeouts, errors}' "$work/wrk.txt"
+  read -r rps p50 p99 timeouts errors < <(awk '
+    function ms(text) {
+      if (text ~ /us$/) return substr(text, 1, length(text) - 2) / 1000
+      if (text ~ /ms$/) return substr(text, 1, length(text) - 2) + 0
+      if (text ~ /s$/) return substr(text, 1, length(text) - 1) * 1000
+      return text + 0
+    }
+    /Requests\/sec/ {rps=$2} $1=="50%" {p50=ms($2)} $1=="99%" {p99=ms($2)}
+    /Socket errors/ {gsub(",", ""); errors=$4+$6+$8; timeouts=$10}
+    /Non-2xx/ {errors+=$5}
+    END {printf "%s %.2f %.2f %d %d\n", rps, p50, p99, timeouts, errors}' "$work/wrk.txt")
+}
+
+# Prints "requests/s p50 p99 timeouts errors load" of one URL: wrk with $1 connections for $2.
+measure() {
+  run_wrk "$@"
+  printf "%10s %8.2fms %8.2fms %9d %7d   %s\n" "$rps" "$p50" "$p99" "$timeouts" "$errors" "$(load)"
+}
+
+table_head() {
+  printf "%-36s %10s %10s %10s %9s %7s   %s\n" "endpoint" "req/s" "p50" "p99" "timeouts" "errors" "load average"
 }
 
 table() {
   local count=$1 time=$2 base=$3
-  printf "%-36s %10s %10s %10s %9s %7s\n" "endpoint" "req/s" "p50" "p99" "timeouts" "errors"
+  table_head
   printf "%-36s " "typeahead keyword=mar"
   measure "$count" "$time" "$base$typeahead"
   printf "%-36s " "doctors keyword=cardiology (50)"
@@ -75,20 +116,23 @@ table() {
   measure "$count" "$time" "$base$detail"
 }
 
+# Starts the service on the database of the given size (generated when missing); sets pid, port,
+# base and seconds (from the start until it listens).
 start_service() {
   local doctors=$1 locations=$2
-  local db="$work/bench-$doctors.db"
-  started=$SECONDS
+  local db="$db_dir/bench-$doctors.db"
+  local started line=""
+  started=$(date +%s.%N)
   "$service" --port 0 --db "$db" --doctors "$doctors" --locations "$locations" >"$work/out.txt" 2>"$work/log.txt" &
   pid=$!
-  local line=""
-  for _ in $(seq 1 1200); do
+  for _ in $(seq 1 36000); do
     line=$(head -n1 "$work/out.txt" 2>/dev/null || true)
     [ -n "$line" ] && break
     kill -0 "$pid" 2>/dev/null || { cat "$work/log.txt" >&2; exit 1; }
-    sleep 0.5
+    sleep 0.1
   done
   [ -n "$line" ] || { echo "the service did not start" >&2; exit 1; }
+  seconds=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN {printf "%.1f", b - a}')
   port=${line##*:}
   base="http://127.0.0.1:$port"
 }
@@ -97,6 +141,12 @@ stop_service() {
   kill -TERM "$pid"
   wait "$pid" || true
   pid=""
+}
+
+# Resident memory of the service, now and at its peak.
+memory() {
+  awk '/^VmRSS/ {rss=$2} /^VmHWM/ {peak=$2} END {printf "RSS %.0f MiB (peak %.0f MiB)", rss / 1024, peak / 1024}' \
+    "/proc/$pid/status"
 }
 
 # 64 connections that send a request head a line at a time, opened again every 4 s (the service
@@ -132,9 +182,85 @@ slowloris() {
     "$answered" "$slowloris_seconds" "$(awk -v s="$slowest" 'BEGIN {print s * 1000}')"
 }
 
+# nginx serving one static file of $1 bytes on a free loopback port, set up as Debian ships it (two
+# workers, sendfile, an access log line per request as the service writes a log line per request);
+# sets nginx_url.
+start_nginx() {
+  local size=$1 nginx_port
+  mkdir -p "$work/nginx/logs" "$work/nginx/temp" "$work/nginx/html"
+  head -c "$size" /dev/zero | tr '\0' 'x' >"$work/nginx/html/answer.json"
+  chmod -R a+rX "$work/nginx"
+  for _ in $(seq 1 20); do
+    nginx_port=$(shuf -i 20000-60999 -n 1)
+    cat >"$work/nginx/nginx.conf" <<CONF
+worker_processes 2;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/logs/error.log warn;
+events { worker_connections 1024; }
+http {
+    sendfile on;
+    tcp_nopush on;
+    access_log $work/nginx/logs/access.log;
+    client_body_temp_path $work/nginx/temp;
+    proxy_temp_path $work/nginx/temp;
+    fastcgi_temp_path $work/nginx/temp;
+    uwsgi_temp_path $work/nginx/temp;
+    scgi_temp_path $work/nginx/temp;
+    default_type application/json;
+    server {
+        listen 127.0.0.1:$nginx_port;
+        root $work/nginx/html;
+    }
+}
+CONF
+    if "$nginx_binary" -p "$work/nginx" -e "$work/nginx/logs/error.log" -c "$work/nginx/nginx.conf" 2>/dev/null; then
+      nginx_pid=$(cat "$work/nginx/nginx.pid")
+      nginx_url="http://127.0.0.1:$nginx_port/answer.json"
+      return 0
+    fi
+  done
+  echo "nginx did not start: $(tail -n 3 "$work/nginx/logs/error.log")" >&2
+  exit 1
+}
+
+stop_nginx() {
+  kill -QUIT "$nginx_pid" 2>/dev/null || true
+  while kill -0 "$nginx_pid" 2>/dev/null; do sleep 0.1; done
+  nginx_pid=""
+}
+
+# The typeahead against nginx serving a file of the typeahead answer's size, same wrk settings.
+anchor() {
+  local size service_rps ratio verdict
+  [ -n "$nginx_binary" ] || return 0
+  size=$(curl -s "$base$typeahead" | wc -c)
+  run_wrk "$connections" "$duration" "$base$typeahead"
+  service_rps=$rps
+  printf "%-36s %10s req/s   load %s\n" "typeahead keyword=mar ($size bytes)" "$service_rps" "$(load)"
+  start_nginx "$size"
+  run_wrk "$connections" "$duration" "$nginx_url"
+  stop_nginx
+  printf "%-36s %10s req/s   load %s\n" "nginx, static file of $size bytes" "$rps" "$(load)"
+  ratio=$(awk -v a="$service_rps" -v b="$rps" 'BEGIN {printf "%.2f", a / b}')
+  verdict=$(awk -v r="$ratio" 'BEGIN {print (r >= 0.7) ? "met" : "NOT met"}')
+  printf "%-36s %10s         goal >= 0.70 (%s)\n" "typeahead / nginx" "$ratio" "$verdict"
+}
+
+# The 1,000-row search with CONNECTIONS connections, its p99 beside the goal.
+thousand_rows() {
+  local size verdict
+  size=$(curl -s "$base$thousand" | wc -c)
+  printf "%-36s " "doctors, 1,000 rows ($((size / 1024)) KiB)"
+  measure "$connections" "$duration" "$base$thousand"
+  verdict=$(awk -v p="$p99" 'BEGIN {print (p <= 25) ? "met" : "NOT met"}')
+  printf "%-36s %32s   goal p99 <= 25 ms (%s)\n" "" "p99 $p99 ms" "$verdict"
+}
+
 start_service 2000 300
-echo "== 2000 doctors, 300 locations (generated and loaded in $((SECONDS - started)) s), $connections connections, $duration each"
+echo "== 2000 doctors, 300 locations (started in $seconds s), $connections connections, $duration each"
 table "$connections" "$duration" "$base"
+echo "== 2000 doctors: typeahead against nginx serving a file of the same size, $connections connections, $duration each"
+anchor
 echo "== 2000 doctors, 100 connections, $hundred_duration each"
 table 100 "$hundred_duration" "$base"
 echo "== 2000 doctors, slowloris for $slowloris_seconds s"
@@ -143,7 +269,27 @@ stop_service
 
 if [ -z "${SKIP_LARGE:-}" ]; then
   start_service 100000 3000
-  echo "== 100000 doctors, 3000 locations (generated and loaded in $((SECONDS - started)) s), $connections connections, $duration each"
+  echo "== 100000 doctors, 3000 locations (started in $seconds s), $connections connections, $duration each"
   table "$connections" "$duration" "$base"
+  thousand_rows
+  echo "== 100000 doctors: typeahead against nginx serving a file of the same size"
+  anchor
+  echo "100000 doctors: $(memory)"
+  stop_service
+fi
+
+if [ -z "${SKIP_LARGE:-}" ] && [ -z "${SKIP_MILLION:-}" ]; then
+  existed=""
+  [ -e "$db_dir/bench-1000000.db" ] && existed=1
+  start_service 1000000 30000
+  if [ -z "$existed" ]; then
+    echo "== 1000000 doctors, 30000 locations: generated, saved and loaded in $seconds s (load $(load)), $(memory)"
+    stop_service
+    start_service 1000000 30000
+  fi
+  echo "== 1000000 doctors, 30000 locations: loaded in $seconds s (load $(load)), $(memory)"
+  table "$connections" "$duration" "$base"
+  thousand_rows
+  echo "1000000 doctors after the runs: $(memory)"
   stop_service
 fi

@@ -1,5 +1,6 @@
 #include "Dataset.h"
 
+#include "RecordJson.h"
 #include "StopRequested.h"
 #include "TextFolding.h"
 
@@ -62,6 +63,8 @@ void Dataset::finish(std::stop_token stop)
                 != location.typeNames.end();
     }
     m_doctorById.clear();
+    m_firstLocation.assign(1, 0);
+    m_locationLists.clear();
     for (uint32_t i = 0; i < doctors.size(); ++i) {
         DoctorRecord &doctor = doctors[i];
         doctor.wholeName = wholeName(doctor);
@@ -79,6 +82,8 @@ void Dataset::finish(std::stop_token stop)
             doctor.appointmentTypes.push_back(tytocareVisit);
         for (uint32_t location : doctor.locations)
             locations[location].doctors.push_back(i);
+        m_locationLists.insert(m_locationLists.end(), doctor.locations.begin(), doctor.locations.end());
+        m_firstLocation.push_back(uint32_t(m_locationLists.size()));
         m_doctorById.emplace(doctor.id, i);
     }
 
@@ -98,6 +103,7 @@ void Dataset::finish(std::stop_token stop)
         location.specialties = mostFrequent(specialties, 8);
         location.languages = mostFrequent(languages, 8);
         location.sortName = foldText(location.name);
+        location.addressJson = RecordJson::addressStart(location);
         m_locationById.emplace(location.id, i);
         m_locationNameWords.push_back(foldedWords(location.name));
     }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <unordered_map>
@@ -25,12 +26,26 @@ public:
     TermTable &terms(TermKind kind) { return m_terms[size_t(kind)]; }
     const TermTable &terms(TermKind kind) const { return m_terms[size_t(kind)]; }
     const std::string &termName(TermKind kind, TermId id) const { return terms(kind).name(id); }
+    const std::string &termJson(TermKind kind, TermId id) const { return terms(kind).json(id); }
     std::vector<std::string> termNames(TermKind kind, const std::vector<TermId> &ids) const;
 
     // Derives the values computed from the records (whole names, a location's doctors, specialties
     // and languages, appointment types) and builds the indexes. Throws StopRequested when the stop
     // is requested on the way.
     void finish(std::stop_token stop = {});
+
+    // The locations of a doctor (as DoctorRecord::locations), from one array for all doctors: the
+    // searches that look at every doctor read these instead of the records.
+    std::span<const uint32_t> doctorLocations(uint32_t doctor) const
+    {
+        return { m_locationLists.data() + m_firstLocation[doctor],
+                 m_locationLists.data() + m_firstLocation[doctor + 1] };
+    }
+
+    // The same as two arrays: doctor i's locations are locationLists()[locationListStarts()[i]]
+    // up to locationListStarts()[i + 1].
+    const std::vector<uint32_t> &locationListStarts() const { return m_firstLocation; }
+    const std::vector<uint32_t> &locationLists() const { return m_locationLists; }
 
     std::optional<uint32_t> findDoctor(const std::string &id) const;
     std::optional<uint32_t> findLocation(const std::string &id) const;
@@ -55,6 +70,8 @@ private:
     TokenIndex m_locationKeywords;
     TokenIndex m_locationNames;
     std::vector<std::vector<std::string>> m_locationNameWords;
+    std::vector<uint32_t> m_firstLocation; // doctor i: m_locationLists[m_firstLocation[i] … [i + 1])
+    std::vector<uint32_t> m_locationLists;
 };
 
 } // namespace vozurive::service

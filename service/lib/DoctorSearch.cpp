@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -17,6 +18,7 @@ struct Match
     uint32_t doctor;
     uint32_t location;
     double distance;
+    int64_t key; // the sort order's own key, see sortMatches()
 };
 
 FacetCounts::FlagFacet flag(const char *clientProperty, const char *wireName, DoctorFlag bit)
@@ -68,54 +70,108 @@ FacetCounts makeFacets(const Dataset &dataset, const QueryValues &query)
     return FacetCounts(dataset, std::move(lists), std::move(gender), std::move(groups), query);
 }
 
-FacetCounts::RecordView facetView(const DoctorRecord &d)
+FacetCounts::RecordView facetView(const DoctorRecord &d, uint32_t flags, bool female)
 {
     FacetCounts::RecordView view;
     view.lists = { &d.specialties, &d.languages, &d.insurances, &d.affiliations };
-    view.choice = d.gender == 'F' ? 0 : 1;
-    view.flags = d.flags;
+    view.choice = female ? 0 : 1;
+    view.flags = flags;
     return view;
 }
 
-void sortMatches(const Dataset &dataset, const std::string &code, std::vector<Match> &matches, size_t keep)
+// The place of each doctor in the order `before` gives, equal doctors in the same place.
+template<typename Before> std::vector<int64_t> ranks(size_t count, Before before)
 {
-    const auto soonest = [&](const Match &m) {
-        const DoctorRecord &d = dataset.doctors[m.doctor];
-        return d.soonestDays ? *d.soonestDays * 1440 + d.soonestMinute : std::numeric_limits<int>::max();
-    };
-    const auto rating = [&](const Match &m) {
-        const Rating &r = dataset.doctors[m.doctor].rating;
-        return std::make_pair(r.average.value_or(-1.0), r.count);
-    };
-    const auto name = [&](const Match &m) -> const std::string & {
-        return dataset.doctors[m.doctor].sortName;
-    };
-    if (code == "D") {
-        keepFirst(matches, keep, [&](const Match &a, const Match &b) {
-            return std::tie(a.distance, name(a), a.doctor) < std::tie(b.distance, name(b), b.doctor);
-        });
-    } else if (code == "N") {
-        keepFirst(matches, keep, [&](const Match &a, const Match &b) {
-            return std::tie(name(a), a.distance, a.doctor) < std::tie(name(b), b.distance, b.doctor);
-        });
-    } else if (code == "R") {
-        keepFirst(matches, keep, [&](const Match &a, const Match &b) {
-            const auto ra = rating(a);
-            const auto rb = rating(b);
-            if (ra != rb)
-                return ra > rb;
-            return std::tie(a.distance, a.doctor) < std::tie(b.distance, b.doctor);
-        });
-    } else {
-        keepFirst(matches, keep, [&](const Match &a, const Match &b) {
-            const int sa = soonest(a);
-            const int sb = soonest(b);
-            return std::tie(sa, a.distance, a.doctor) < std::tie(sb, b.distance, b.doctor);
-        });
+    std::vector<uint32_t> order(count);
+    for (uint32_t i = 0; i < count; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), before);
+    std::vector<int64_t> rank(count);
+    int64_t place = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0 && before(order[i - 1], order[i]))
+            ++place;
+        rank[order[i]] = place;
     }
+    return rank;
 }
 
+// The orders of the answer. Each ends with the doctor, so it is total and the same matches come out
+// in the same order however they are sorted:
+//   APP  soonest appointment, distance, doctor       (key: soonest appointment)
+//   D    distance, name, doctor                      (key: name's place)
+//   N    name, distance, doctor                      (key: name's place)
+//   R    rating (best first), distance, doctor       (key: rating's place)
+struct ByDistance
+{
+    bool operator()(const Match &a, const Match &b) const
+    {
+        return std::tie(a.distance, a.key, a.doctor) < std::tie(b.distance, b.key, b.doctor);
+    }
+};
+
+struct ByKey
+{
+    bool operator()(const Match &a, const Match &b) const
+    {
+        return std::tie(a.key, a.distance, a.doctor) < std::tie(b.key, b.distance, b.doctor);
+    }
+};
+
+// The first `keep` matches in an order. They are all collected, then sorted as far as needed:
+// keeping only the best while they go by costs more when most of them pass by a few places.
+template<typename Before> class BestMatches
+{
+public:
+    // `most`: how many matches there can be at most.
+    BestMatches(size_t keep, size_t most)
+        : m_keep(keep)
+        , m_matches(new Match[most])
+    { }
+
+    void offer(const Match &match) { m_matches[m_count++] = match; }
+    size_t offered() const { return m_count; }
+    // The kept matches in order.
+    std::vector<Match> take()
+    {
+        const size_t keep = std::min(m_keep, m_count);
+        std::partial_sort(m_matches.get(), m_matches.get() + keep, m_matches.get() + m_count, Before());
+        return std::vector<Match>(m_matches.get(), m_matches.get() + keep);
+    }
+
+private:
+    size_t m_keep;
+    std::unique_ptr<Match[]> m_matches;
+    size_t m_count = 0;
+};
+
 } // namespace
+
+DoctorSearch::DoctorSearch(const Dataset &dataset, const LocationDistances &distances)
+    : m_dataset(dataset)
+    , m_distances(distances)
+{
+    const auto &doctors = dataset.doctors;
+    const size_t count = doctors.size();
+    m_flags.reserve(count);
+    m_female.reserve(count);
+    m_soonest.reserve(count);
+    for (const DoctorRecord &d : doctors) {
+        m_flags.push_back(d.flags);
+        m_female.push_back(d.gender == 'F' ? 1 : 0);
+        // Days and minutes as the client's order has always compared them.
+        m_soonest.push_back(d.soonestDays ? int64_t(*d.soonestDays) * 1440 + d.soonestMinute
+                                          : int64_t(std::numeric_limits<int>::max()));
+    }
+    m_nameRank =
+        ranks(count, [&](uint32_t a, uint32_t b) { return doctors[a].sortName < doctors[b].sortName; });
+    m_ratingRank = ranks(count, [&](uint32_t a, uint32_t b) {
+        const Rating &x = doctors[a].rating;
+        const Rating &y = doctors[b].rating;
+        return std::make_pair(x.average.value_or(-1.0), x.count)
+            > std::make_pair(y.average.value_or(-1.0), y.count);
+    });
+}
 
 std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &context) const
 {
@@ -133,7 +189,7 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
     const auto &locations = m_dataset.locations;
     const auto distanceTable = m_distances.from(request.origin);
     const LocationDistances::Table &distance = *distanceTable;
-    std::vector<bool> eligible(locations.size());
+    std::vector<uint8_t> eligible(locations.size());
     for (uint32_t i = 0; i < locations.size(); ++i) {
         eligible[i] = distance[i] <= request.radiusMiles
             && (request.locationNameWords.empty()
@@ -156,43 +212,73 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
             candidates = std::move(both);
         }
     }
-    if (!narrowed) {
-        candidates.resize(m_dataset.doctors.size());
-        for (uint32_t i = 0; i < candidates.size(); ++i)
-            candidates[i] = i;
-    }
 
+    const std::vector<int64_t> *sortKeys = request.sortCode == "R" ? &m_ratingRank
+        : request.sortCode == "D" || request.sortCode == "N"       ? &m_nameRank
+                                                                   : &m_soonest;
+    const bool filtersRecords = services || ailments || appointmentTypes;
     FacetCounts facets = makeFacets(m_dataset, query);
-    std::vector<Match> matches;
-    for (uint32_t index : candidates) {
-        const DoctorRecord &d = m_dataset.doctors[index];
-        if (d.locations.empty())
-            continue;
-        std::optional<uint32_t> best;
-        if (closestOnly) {
-            const uint32_t closest =
-                *std::min_element(d.locations.begin(), d.locations.end(),
-                                  [&](uint32_t a, uint32_t b) { return distance[a] < distance[b]; });
-            if (eligible[closest])
-                best = closest;
-        } else {
-            for (uint32_t location : d.locations) {
-                if (eligible[location] && (!best || distance[location] < distance[*best]))
-                    best = location;
+    const bool filtersFacets = facets.filters();
+    // The matches in the requested order, as many as the answer holds, and how many there are.
+    const auto search = [&](auto before) {
+        BestMatches<decltype(before)> best(request.maxRows,
+                                           narrowed ? candidates.size() : m_dataset.doctors.size());
+        // A doctor matches at its nearest eligible location (or, closest only, at its nearest location
+        // when that is eligible) when it passes every filter. Written for the loop over every doctor:
+        // plain arrays, and the record itself only read when a filter needs it.
+        const uint8_t *isEligible = eligible.data();
+        const double *miles = distance.data();
+        const int64_t *keys = sortKeys->data();
+        const uint32_t *firstLocation = m_dataset.locationListStarts().data();
+        const uint32_t *locationList = m_dataset.locationLists().data();
+        const auto consider = [&](uint32_t index) __attribute__((always_inline))
+        {
+            const uint32_t *first = locationList + firstLocation[index];
+            const uint32_t *last = locationList + firstLocation[index + 1];
+            if (first == last)
+                return;
+            constexpr uint32_t none = std::numeric_limits<uint32_t>::max();
+            uint32_t nearest = none;
+            if (closestOnly) {
+                const uint32_t closest = *std::min_element(
+                    first, last, [&](uint32_t a, uint32_t b) { return miles[a] < miles[b]; });
+                if (isEligible[closest])
+                    nearest = closest;
+            } else {
+                for (const uint32_t *location = first; location != last; ++location) {
+                    if (isEligible[*location] && (nearest == none || miles[*location] < miles[nearest]))
+                        nearest = *location;
+                }
             }
+            if (nearest == none)
+                return;
+            if (filtersRecords) {
+                const DoctorRecord &d = m_dataset.doctors[index];
+                if (!matchesAny(d.services, services) || !matchesAny(d.ailments, ailments)
+                    || !matchesAny(d.appointmentTypes, appointmentTypes))
+                    return;
+            }
+            if (filtersFacets
+                && !facets.add(facetView(m_dataset.doctors[index], m_flags[index], m_female[index] != 0)))
+                return;
+            best.offer({ index, nearest, miles[nearest], keys[index] });
+        };
+        if (narrowed) {
+            for (uint32_t index : candidates)
+                consider(index);
+        } else {
+            for (uint32_t index = 0; index < m_dataset.doctors.size(); ++index)
+                consider(index);
         }
-        if (!best || !matchesAny(d.services, services) || !matchesAny(d.ailments, ailments)
-            || !matchesAny(d.appointmentTypes, appointmentTypes))
-            continue;
-        if (facets.add(facetView(d)))
-            matches.push_back({ index, *best, distance[*best] });
-    }
-
-    const size_t total = matches.size();
-    sortMatches(m_dataset, request.sortCode, matches, request.maxRows);
+        const size_t found = best.offered();
+        return std::make_pair(found, best.take());
+    };
+    const auto [total, matches] = request.sortCode == "D" ? search(ByDistance {}) : search(ByKey {});
     for (const Match &match : matches)
-        facets.addReturned(facetView(m_dataset.doctors[match.doctor]));
+        facets.addReturned(
+            facetView(m_dataset.doctors[match.doctor], m_flags[match.doctor], m_female[match.doctor] != 0));
     JsonWriter out;
+    out.reserve(2048 + matches.size() * 1536);
     out.beginObject();
     out.key("matches").beginArray();
     for (const Match &match : matches) {

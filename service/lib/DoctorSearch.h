@@ -6,19 +6,22 @@
 #include "RecordJson.h"
 
 #include <string>
+#include <vector>
 
 namespace vozurive::service {
 
 // Doctor search: doctors with a location within the radius, matching the keyword (names,
 // specialties, conditions, services, location types), the name, the location name and type and
 // every filter; sorted by the requested order, with the filter counts over the matches it returns.
+//
+// A search without keyword looks at every doctor, so what it reads of each one is kept in small
+// columns of its own (flags, gender and the sort orders as numbers; the locations from the
+// dataset's array of all doctors' locations) instead of being
+// read from the records, which would cost a cache miss or more per doctor.
 class DoctorSearch
 {
 public:
-    DoctorSearch(const Dataset &dataset, const LocationDistances &distances)
-        : m_dataset(dataset)
-        , m_distances(distances)
-    { }
+    DoctorSearch(const Dataset &dataset, const LocationDistances &distances);
 
     // The answer as JSON text.
     std::string run(const QueryValues &query, const AnswerContext &context) const;
@@ -26,6 +29,14 @@ public:
 private:
     const Dataset &m_dataset;
     const LocationDistances &m_distances;
+    std::vector<uint32_t> m_flags; // DoctorFlag bits
+    std::vector<uint8_t> m_female;
+    // Sort orders: the soonest new-patient appointment in minutes (none last); the place of the
+    // folded "last first" name among all names and of the rating among all ratings (best first),
+    // equal names or ratings in the same place.
+    std::vector<int64_t> m_soonest;
+    std::vector<int64_t> m_nameRank;
+    std::vector<int64_t> m_ratingRank;
 };
 
 } // namespace vozurive::service

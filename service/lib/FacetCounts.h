@@ -66,6 +66,8 @@ public:
     FacetCounts(const Dataset &dataset, std::vector<ListFacet> lists, std::optional<ChoiceFacet> choice,
                 std::vector<FlagGroup> groups, const QueryValues &query);
 
+    // Whether the request filters by any of the facets: when not, add() passes every record.
+    bool filters() const { return !m_activeFacets.empty(); }
     // True when the record passes every filter: it is a match, counted by addReturned() if the
     // answer returns it. A record failing exactly one filter is counted for that filter here.
     bool add(const RecordView &record);

@@ -19,9 +19,11 @@ void phoneMember(JsonWriter &out, std::string_view name, std::string_view digits
     if (digits.empty())
         out.value(nullptr);
     else if (digits.size() == 10
-             && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        out.text("(", digits.substr(0, 3), ") ", digits.substr(3, 3), "-", digits.substr(6));
-    else
+             && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        const char text[14] = { '(',       digits[0], digits[1], digits[2], ')',       ' ',       digits[3],
+                                digits[4], digits[5], '-',       digits[6], digits[7], digits[8], digits[9] };
+        out.value(std::string_view(text, sizeof text));
+    } else
         out.value(digits);
 }
 
@@ -87,7 +89,7 @@ void termList(JsonWriter &out, const Dataset &dataset, TermKind kind, const std:
 {
     out.beginArray();
     for (TermId id : ids)
-        out.value(dataset.termName(kind, id));
+        out.raw(dataset.termJson(kind, id));
     out.endArray();
 }
 
@@ -113,23 +115,7 @@ void geoLocationJson(JsonWriter &out, const GeoPoint &point)
 // `doctorLocations`: the doctor's number of locations, given for a doctor's match.
 void addressJson(JsonWriter &out, const LocationRecord &l, std::optional<int> doctorLocations)
 {
-    const std::string line = oneLineAddress(l);
-    std::string directions = "geo:";
-    appendCoordinate(directions, l.point.latitude);
-    directions += ',';
-    appendCoordinate(directions, l.point.longitude);
-    directions += "?q=";
-    percentEncode(directions, line);
-
-    out.beginObject();
-    out.member("location_name", l.name);
-    out.member("address", line);
-    out.member("address_line1", l.addressLine1);
-    out.textOrNull("address_line2", l.addressLine2);
-    out.member("city", l.city);
-    out.member("state_code", l.stateCode);
-    out.member("zip_code", l.zipCode);
-    out.member("location_directions", directions);
+    out.raw(l.addressJson.empty() ? RecordJson::addressStart(l) : l.addressJson);
     if (doctorLocations) {
         out.member("location_id", l.id);
         out.member("total_location_count", *doctorLocations);
@@ -585,6 +571,29 @@ void RecordJson::doctorDetail(JsonWriter &out, const Dataset &dataset, uint32_t 
     }
     out.endArray();
     out.endObject();
+}
+
+std::string RecordJson::addressStart(const LocationRecord &l)
+{
+    const std::string line = oneLineAddress(l);
+    std::string directions = "geo:";
+    appendCoordinate(directions, l.point.latitude);
+    directions += ',';
+    appendCoordinate(directions, l.point.longitude);
+    directions += "?q=";
+    percentEncode(directions, line);
+
+    JsonWriter out;
+    out.beginObject();
+    out.member("location_name", l.name);
+    out.member("address", line);
+    out.member("address_line1", l.addressLine1);
+    out.textOrNull("address_line2", l.addressLine2);
+    out.member("city", l.city);
+    out.member("state_code", l.stateCode);
+    out.member("zip_code", l.zipCode);
+    out.member("location_directions", directions);
+    return out.take();
 }
 
 void RecordJson::locationMatch(JsonWriter &out, const Dataset &dataset, uint32_t location, double distance,

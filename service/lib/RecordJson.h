@@ -33,6 +33,11 @@ public:
                               const AnswerContext &context);
     static void locationDetail(JsonWriter &out, const Dataset &dataset, uint32_t location,
                                const AnswerContext &context);
+
+    // The start of a location's "address" object: "{" and the members that every answer writes
+    // alike, the object left open. Kept with the location (LocationRecord::addressJson), since a
+    // search answer writes it once per match.
+    static std::string addressStart(const LocationRecord &location);
 };
 
 } // namespace vozurive::service

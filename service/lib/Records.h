@@ -99,6 +99,9 @@ struct LocationRecord
     std::vector<TermId> languages;
     std::string sortName; // folded name, for ordering by name
     bool isPharmacy = false;
+    // The start of the "address" object that answers write for the location, as JSON text: "{"
+    // and the members every answer writes alike (see RecordJson::addressStart).
+    std::string addressJson;
 
     bool has(LocationFlag flag) const { return flags & flagBit(flag); }
     void set(LocationFlag flag, bool on) { flags = on ? flags | flagBit(flag) : flags & ~flagBit(flag); }

@@ -23,13 +23,14 @@ Json errorJson(int status, const std::string &error, const std::string &message)
     return Json { { "error", error }, { "message", message }, { "status", status } };
 }
 
-// Sends JSON text.
-void sendText(httplib::Response &response, int status, const std::string &text)
+// Sends JSON text (moved into the answer: a search answer can be a megabyte or more).
+void sendText(httplib::Response &response, int status, std::string text)
 {
     response.status = status;
     response.set_header("Cache-Control", "no-store");
     response.set_header("X-Content-Type-Options", "nosniff");
-    response.set_content(text, "application/json");
+    response.body = std::move(text);
+    response.set_header("Content-Type", "application/json");
 }
 
 void sendJson(httplib::Response &response, int status, const Json &body)

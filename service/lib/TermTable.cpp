@@ -1,5 +1,6 @@
 #include "TermTable.h"
 
+#include "JsonWriter.h"
 #include "TextFolding.h"
 
 #include <limits>
@@ -37,6 +38,9 @@ TermId TermTable::intern(const std::string &name)
         throw std::runtime_error("too many distinct names of one kind");
     const auto id = TermId(m_names.size());
     m_names.push_back(name);
+    JsonWriter json;
+    json.value(name);
+    m_json.push_back(json.take());
     m_byName.emplace(name, id);
     m_byFolded.emplace(foldText(name), id);
     return id;

@@ -36,10 +36,13 @@ public:
     TermId intern(const std::string &name);
     std::optional<TermId> findFolded(std::string_view text) const;
     const std::string &name(TermId id) const { return m_names[id]; }
+    // The name as a JSON text (quoted and escaped), as answers write it.
+    const std::string &json(TermId id) const { return m_json[id]; }
     size_t size() const { return m_names.size(); }
 
 private:
     std::vector<std::string> m_names;
+    std::vector<std::string> m_json;
     std::unordered_map<std::string, TermId> m_byName;
     std::unordered_map<std::string, TermId> m_byFolded;
 };

@@ -27,11 +27,8 @@ public:
 
     std::vector<uint32_t> records() const
     {
-        size_t count = 0;
-        for (uint64_t word : m_words)
-            count += size_t(std::popcount(word));
         std::vector<uint32_t> records;
-        records.reserve(count);
+        records.reserve(std::min<size_t>(m_words.size() * 64, 4096));
         for (size_t i = 0; i < m_words.size(); ++i) {
             for (uint64_t word = m_words[i]; word != 0; word &= word - 1)
                 records.push_back(uint32_t(i * 64 + size_t(std::countr_zero(word))));

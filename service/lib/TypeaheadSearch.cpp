@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <tuple>
 
@@ -183,14 +184,14 @@ TypeaheadSearch::TypeaheadSearch(const Dataset &dataset, const LocationDistances
         term.doctorPlaces.erase(std::unique(term.doctorPlaces.begin(), term.doctorPlaces.end()),
                                 term.doctorPlaces.end());
     }
-}
-
-double TypeaheadSearch::nearestPractice(uint32_t doctor, const std::vector<double> &miles) const
-{
-    double nearest = std::numeric_limits<double>::infinity();
-    for (uint32_t location : m_dataset.doctors[doctor].locations)
-        nearest = std::min(nearest, miles[location]);
-    return nearest;
+    m_firstWordHead.reserve(dataset.doctors.size());
+    m_firstWordLength.reserve(dataset.doctors.size());
+    for (const DoctorRecord &d : dataset.doctors) {
+        uint64_t head = 0;
+        std::memcpy(&head, d.firstWord.data(), std::min<size_t>(8, d.firstWord.size()));
+        m_firstWordHead.push_back(head);
+        m_firstWordLength.push_back(uint8_t(std::min<size_t>(255, d.firstWord.size())));
+    }
 }
 
 bool TypeaheadSearch::doctorKeywordFinds(const std::vector<std::string> &typed,
@@ -237,20 +238,50 @@ std::string TypeaheadSearch::run(const QueryValues &query, const AnswerContext &
         includeDoctors = true;
 
     std::array<std::vector<Suggestion>, groups.size()> found;
+    bool doctorFound = false; // the keyword search for doctors is known to find something
     const auto distances = m_distances.from(context.origin);
     const LocationDistances::Table &locationMiles = *distances;
     if (!typed.empty()) {
         if (includeDoctors) {
-            // Candidates as (rank, miles, index), the best first.
+            // Whether a doctor's first word starts with the first word typed: from the first
+            // eight bytes kept for each doctor when the typed word is that short.
+            const std::string &front = typed.front();
+            const bool shortFront = front.size() <= 8;
+            uint64_t frontHead = 0;
+            std::memcpy(&frontHead, front.data(), std::min<size_t>(8, front.size()));
+            const uint64_t mask = front.size() >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * front.size())) - 1;
+            const auto rank = [&](uint32_t index) {
+                if (!shortFront)
+                    return startRank(typed, m_dataset.doctors[index].firstWord);
+                return (m_firstWordHead[index] & mask) == frontHead
+                        && m_firstWordLength[index] >= front.size()
+                    ? 0
+                    : 1;
+            };
+            // The best `maxRows` candidates as (rank, miles, index), kept in a heap whose top is
+            // the worst of them while the candidates go by.
             std::vector<std::tuple<int, double, uint32_t>> near;
+            near.reserve(maxRows + 1);
             for (uint32_t index : m_dataset.doctorNames().matchAll(typed)) {
-                const DoctorRecord &d = m_dataset.doctors[index];
                 const double miles = nearestPractice(index, locationMiles);
-                if (miles <= radius)
-                    near.emplace_back(startRank(typed, d.firstWord), miles, index);
+                if (miles > radius)
+                    continue;
+                // A doctor whose name has every word typed has them among its keyword words too.
+                doctorFound = true;
+                if (maxRows == 0)
+                    break;
+                const std::tuple<int, double, uint32_t> candidate { rank(index), miles, index };
+                if (near.size() < maxRows) {
+                    near.push_back(candidate);
+                    std::push_heap(near.begin(), near.end());
+                } else if (candidate < near.front()) {
+                    std::pop_heap(near.begin(), near.end());
+                    near.back() = candidate;
+                    std::push_heap(near.begin(), near.end());
+                }
             }
-            const size_t keep = std::min(maxRows, near.size());
-            std::partial_sort(near.begin(), near.begin() + long(keep), near.end());
+            std::sort_heap(near.begin(), near.end());
+            const size_t keep = near.size();
             for (size_t i = 0; i < keep; ++i) {
                 const DoctorRecord &d = m_dataset.doctors[std::get<2>(near[i])];
                 found[doctorGroup].push_back({ d.wholeName, d.id, std::get<1>(near[i]) });
@@ -293,7 +324,7 @@ std::string TypeaheadSearch::run(const QueryValues &query, const AnswerContext &
                 { name, std::string(termKindName(term.kind)) + ":" + name, std::nullopt });
         }
     }
-    if ((includeDoctors && doctorKeywordFinds(typed, locationMiles, radius))
+    if ((includeDoctors && (doctorFound || doctorKeywordFinds(typed, locationMiles, radius)))
         || (includeLocations && locationKeywordFinds(typed, locationMiles, radius)))
         found[keywordGroup].push_back({ std::string(trimmed(keyword)), "keyword", std::nullopt });
 

@@ -5,6 +5,8 @@
 #include "QueryParameters.h"
 #include "RecordJson.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,11 +47,22 @@ private:
                             double radius) const;
     bool locationKeywordFinds(const std::vector<std::string> &typed, const std::vector<double> &miles,
                               double radius) const;
-    double nearestPractice(uint32_t doctor, const std::vector<double> &miles) const;
+    // Miles to the doctor's nearest location.
+    double nearestPractice(uint32_t doctor, const std::vector<double> &miles) const
+    {
+        double nearest = std::numeric_limits<double>::infinity();
+        for (uint32_t location : m_dataset.doctorLocations(doctor))
+            nearest = std::min(nearest, miles[location]);
+        return nearest;
+    }
 
     const Dataset &m_dataset;
     const LocationDistances &m_distances;
     std::vector<TermEntry> m_terms;
+    // The first eight bytes of each doctor's first folded word (zeros after its end) and its
+    // length: whether it starts with a short typed word is told without reading the record.
+    std::vector<uint64_t> m_firstWordHead;
+    std::vector<uint8_t> m_firstWordLength;
 };
 
 } // namespace vozurive::service

@@ -12,8 +12,11 @@
 #include <unistd.h>
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QtGlobal>
 #include <chrono>
+#include <fstream>
 #include <future>
 #include <map>
 #include <memory>
@@ -55,9 +58,28 @@ public:
 
     ~ServiceFixture() { stop(); }
 
+    // The service the contract is checked against: by default one started here (as the constructor
+    // does); with VOZURIVE_SERVICE_URL set, a service already running at that loopback address
+    // (for example replicas behind a proxy), serving the database VOZURIVE_SERVICE_DB and writing
+    // its log lines to the files VOZURIVE_SERVICE_LOGS (separated by ':').
+    static std::unique_ptr<ServiceFixture> forContract()
+    {
+        const QString url = qEnvironmentVariable("VOZURIVE_SERVICE_URL");
+        if (url.isEmpty())
+            return std::make_unique<ServiceFixture>();
+        return std::unique_ptr<ServiceFixture>(new ServiceFixture(
+            url, qEnvironmentVariable("VOZURIVE_SERVICE_DB"),
+            qEnvironmentVariable("VOZURIVE_SERVICE_LOGS").split(u':', Qt::SkipEmptyParts)));
+    }
+
+    // Whether the service runs elsewhere (forContract() with VOZURIVE_SERVICE_URL).
+    bool external() const { return !m_server; }
+
     // Stops the service and waits (at most ten seconds) until run() has returned; its result.
     std::optional<bool> stop()
     {
+        if (!m_server)
+            return m_result;
         m_server->stop();
         if (!m_running.valid())
             return m_result;
@@ -74,7 +96,7 @@ public:
 
     QString baseUrl() const { return u"http://127.0.0.1:%1"_s.arg(m_port); }
     int port() const { return m_port; }
-    const service::Dataset &dataset() const { return m_server->dataset(); }
+    const service::Dataset &dataset() const { return m_server ? m_server->dataset() : *m_dataset; }
     service::SearchServer &server() { return *m_server; }
 
     struct Reply
@@ -99,13 +121,38 @@ public:
 
     std::vector<std::string> log() const
     {
+        if (external()) {
+            std::vector<std::string> lines;
+            for (const QString &file : m_logFiles) {
+                std::ifstream in(file.toStdString());
+                for (std::string line; std::getline(in, line);)
+                    lines.push_back(line);
+            }
+            return lines;
+        }
         std::lock_guard lock(m_mutex);
         return m_log;
     }
 
 private:
+    // A service running elsewhere, on 127.0.0.1 only.
+    ServiceFixture(const QString &url, const QString &database, const QStringList &logFiles)
+        : m_logFiles(logFiles)
+    {
+        const QString prefix = u"http://127.0.0.1:"_s;
+        bool isPort = false;
+        m_port = url.startsWith(prefix) ? url.mid(prefix.size()).toInt(&isPort) : 0;
+        if (!isPort || m_port <= 0 || m_port > 65535)
+            qFatal("VOZURIVE_SERVICE_URL must be http://127.0.0.1:PORT, not %s", qPrintable(url));
+        if (database.isEmpty())
+            qFatal("VOZURIVE_SERVICE_URL needs VOZURIVE_SERVICE_DB, the database the service serves");
+        m_dataset = std::make_unique<service::Dataset>(service::DatasetStore::load(database.toStdString()));
+    }
+
     QTemporaryDir m_folder;
     std::unique_ptr<service::SearchServer> m_server;
+    std::unique_ptr<service::Dataset> m_dataset; // of a service running elsewhere
+    QStringList m_logFiles;
     std::future<bool> m_running;
     std::optional<bool> m_result;
     int m_port = 0;

@@ -1,5 +1,6 @@
 // The service end to end over HTTP, its answers read back with the client's own readers and its
 // URLs built by the client's parameter classes from the options the service publishes.
+#include "GeoPoint.h"
 #include "ServiceFixture.h"
 
 #include "core/records/SearchDetailServiceResponse.h"
@@ -106,7 +107,7 @@ class tst_ServiceContract : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_service = std::make_unique<test::ServiceFixture>();
+        m_service = test::ServiceFixture::forContract();
         m_doctorOptions =
             SearchOptionsForType::fromJson(parsed(m_service->get("/api/v1/vozurive/doctors/options")));
         m_locationOptions =
@@ -443,6 +444,72 @@ private Q_SLOTS:
         QVERIFY(flags > 0);
     }
 
+    void doctorsComeInTheRequestedOrder_data()
+    {
+        QTest::addColumn<QString>("sortCode");
+        QTest::newRow("soonest appointment") << "APP";
+        QTest::newRow("distance") << "D";
+        QTest::newRow("name") << "N";
+        QTest::newRow("rating") << "R";
+    }
+
+    // Every match in the order the sort code names, ties by the next criteria and then by the
+    // doctor's place in the directory; a shorter answer holds the first of the same matches.
+    void doctorsComeInTheRequestedOrder()
+    {
+        QFETCH(QString, sortCode);
+        const service::Dataset &dataset = m_service->dataset();
+        const QString path = u"/api/v1/vozurive/doctors?max_radius_miles=50&sort_by_code="_s + sortCode;
+        const Json all = parsed(m_service->get(path + u"&max_rows=1000"_s));
+        const Json some = parsed(m_service->get(path + u"&max_rows=25"_s));
+        QVERIFY(all["matches"].size() > 25);
+        QCOMPARE(all["criteria"]["total_matches"], Json(all["matches"].size()));
+        QCOMPARE(some["criteria"]["total_matches"], all["criteria"]["total_matches"]);
+
+        struct Row
+        {
+            uint32_t doctor;
+            double miles;
+        };
+        std::vector<Row> rows;
+        for (const Json &match : all["matches"]) {
+            const auto doctor = dataset.findDoctor(match["provider_id"].get<std::string>());
+            const auto location = dataset.findLocation(match["address"]["location_id"].get<std::string>());
+            QVERIFY(doctor && location);
+            rows.push_back(
+                { *doctor,
+                  service::distanceMiles(service::searchOrigin, dataset.locations[*location].point) });
+        }
+        const auto soonest = [&](const Row &r) {
+            const service::DoctorRecord &d = dataset.doctors[r.doctor];
+            return d.soonestDays ? int64_t(*d.soonestDays) * 1440 + d.soonestMinute
+                                 : int64_t(std::numeric_limits<int>::max());
+        };
+        const auto name = [&](const Row &r) -> const std::string & {
+            return dataset.doctors[r.doctor].sortName;
+        };
+        const auto rating = [&](const Row &r) {
+            const service::Rating &x = dataset.doctors[r.doctor].rating;
+            return std::make_pair(-x.average.value_or(-1.0), -x.count); // best first
+        };
+        const auto before = [&](const Row &a, const Row &b) {
+            if (sortCode == u"D")
+                return std::tie(a.miles, name(a), a.doctor) < std::tie(b.miles, name(b), b.doctor);
+            if (sortCode == u"N")
+                return std::tie(name(a), a.miles, a.doctor) < std::tie(name(b), b.miles, b.doctor);
+            if (sortCode == u"R")
+                return std::make_tuple(rating(a), a.miles, a.doctor)
+                    < std::make_tuple(rating(b), b.miles, b.doctor);
+            return std::make_tuple(soonest(a), a.miles, a.doctor)
+                < std::make_tuple(soonest(b), b.miles, b.doctor);
+        };
+        for (size_t i = 1; i < rows.size(); ++i)
+            QVERIFY2(before(rows[i - 1], rows[i]), qPrintable(u"match %1 comes too early"_s.arg(i - 1)));
+        QCOMPARE(some["matches"].size(), size_t(25));
+        for (size_t i = 0; i < 25; ++i)
+            QCOMPARE(some["matches"][i]["provider_id"], all["matches"][i]["provider_id"]);
+    }
+
     void photoUrlsStartWithTheServicesOwnAddress()
     {
         const QString path = u"/api/v1/vozurive/detail?ID=5990"_s;
@@ -559,11 +626,16 @@ private Q_SLOTS:
     void everyRequestIsLoggedWithoutItsQuery()
     {
         m_service->get(u"/api/v1/vozurive/doctors?keyword=diabetes"_s);
+        // The line is written once the answer has gone out, so it may come a moment after it.
+        const auto logged = [this] {
+            const auto lines = m_service->log();
+            return std::any_of(lines.begin(), lines.end(), [](const std::string &line) {
+                return line.rfind("GET /api/v1/vozurive/doctors 200 ", 0) == 0
+                    && line.find(" ms") != std::string::npos;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(logged(), 2000);
         const auto lines = m_service->log();
-        QVERIFY(std::any_of(lines.begin(), lines.end(), [](const std::string &line) {
-            return line.rfind("GET /api/v1/vozurive/doctors 200 ", 0) == 0
-                && line.find(" ms") != std::string::npos;
-        }));
         QVERIFY(std::none_of(lines.begin(), lines.end(), [](const std::string &line) {
             return line.find("diabetes") != std::string::npos;
         }));

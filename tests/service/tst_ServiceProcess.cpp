@@ -105,7 +105,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("unknown option") << QStringList { u"--colour"_s, u"red"_s };
         QTest::newRow("port out of range") << QStringList { u"--port"_s, u"70000"_s };
-        QTest::newRow("too many doctors") << QStringList { u"--doctors"_s, u"200001"_s };
+        QTest::newRow("too many doctors") << QStringList { u"--doctors"_s, u"1000001"_s };
+        QTest::newRow("too many locations") << QStringList { u"--locations"_s, u"50001"_s };
         QTest::newRow("missing value") << QStringList { u"--db"_s };
         QTest::newRow("public URL without scheme")
             << QStringList { u"--public-url"_s, u"search.example.org"_s };
