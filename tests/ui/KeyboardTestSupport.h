@@ -77,4 +77,25 @@ inline bool focusIsVisible(QWidget *widget, QWidget *other, int margin = 0)
     return before != after;
 }
 
+// The first of `stops` (a Tab cycle) that a screen reader hears without a name, that cannot act, or
+// whose focus cannot be seen, with what is wrong; empty when there is none. A text field may go
+// without a name of its own: its label around it is read.
+inline QString firstFaultyTabStop(const QList<QWidget *> &stops)
+{
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        QWidget *stop = stops[i];
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(stop);
+        const QString name = node ? node->text(QAccessible::Name) : QString();
+        const QString what = QString::fromLatin1(stop->metaObject()->className()) + u' ' + name;
+        const bool textField = node && node->role() == QAccessible::EditableText;
+        if (name.isEmpty() && !textField)
+            return what + QStringLiteral(": no name");
+        if (!acts(stop))
+            return what + QStringLiteral(": does nothing");
+        if (!focusIsVisible(stop, stops[(i + stops.size() - 1) % stops.size()]))
+            return what + QStringLiteral(": focus not visible");
+    }
+    return {};
+}
+
 } // namespace vozurive::test

@@ -426,14 +426,7 @@ private slots:
         screen->returnLink()->setFocus();
         const QList<QWidget *> stops = test::tabCycle();
         QVERIFY(stops.size() > 5);
-        for (qsizetype i = 0; i < stops.size(); ++i) {
-            QWidget *stop = stops[i];
-            const QString name = accessible(stop)->text(QAccessible::Name);
-            const QByteArray what = stop->metaObject()->className() + QByteArray(" ") + name.toUtf8();
-            QVERIFY2(!name.isEmpty(), what);
-            QVERIFY2(test::acts(stop), what);
-            QVERIFY2(test::focusIsVisible(stop, stops[(i + stops.size() - 1) % stops.size()]), what);
-        }
+        QCOMPARE(test::firstFaultyTabStop(stops), QString());
     }
 
     void numberAndLabelNeverOverlap_data()

@@ -130,14 +130,7 @@ private slots:
         QVERIFY(stops.contains(panel.widget.typeahead()->clearButton()));
         QVERIFY(stops.contains(panel.widget.resultList()->cardAt(1)));
         QVERIFY(!stops.contains(panel.widget.resultList()));
-        for (qsizetype i = 0; i < stops.size(); ++i) {
-            QWidget *stop = stops[i];
-            const QByteArray what =
-                stop->metaObject()->className() + QByteArray(" ") + accessibleName(stop).toUtf8();
-            QVERIFY2(!accessibleName(stop).isEmpty() || qobject_cast<QLineEdit *>(stop), what);
-            QVERIFY2(test::acts(stop), what);
-            QVERIFY2(test::focusIsVisible(stop, stops[(i + stops.size() - 1) % stops.size()]), what);
-        }
+        QCOMPARE(test::firstFaultyTabStop(stops), QString());
     }
 
     // On a wide window the box, the header's content and the cards keep to a centred readable
