@@ -10,9 +10,9 @@ target_compile_definitions(vozurive_common INTERFACE
   QT_USE_QSTRINGBUILDER
   QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 if(VOZURIVE_SANITIZE)
-  # GCC's -Wmaybe-uninitialized misfires on code instrumented by the sanitizers (in <regex>, for
-  # one), and the warnings are errors.
+  # Clang 14 cannot emit UBSan's function-type check into coroutines ("Cannot represent a difference
+  # across sections", LLVM issue 49689), so with clang that one check is left out.
   target_compile_options(vozurive_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+    $<$<CXX_COMPILER_ID:Clang>:-fno-sanitize=function>)
   target_link_options(vozurive_common INTERFACE -fsanitize=address,undefined)
 endif()

@@ -181,7 +181,7 @@ private Q_SLOTS:
         test::RawConnection slowReader(service.port(), 4096);
         QVERIFY(slowReader.send(
             "GET /api/v1/vozurive/doctors?keyword=care&max_rows=1000 HTTP/1.1\r\nHost: x\r\n\r\n"));
-        QVERIFY(!slowReader.read(300ms, 16).empty()); // its answer has begun
+        QVERIFY(!slowReader.read(5s, 16).empty()); // its answer has begun (slow in instrumented builds)
 
         service.server().stop();
         QVERIFY2(idle.closedByService(1s), "an idle connection is closed at once");

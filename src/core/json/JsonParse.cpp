@@ -46,7 +46,7 @@ int nestingDepth(std::string_view text, int limit)
     return deepest;
 }
 
-Json parseAnswer(std::string_view text, std::source_location where)
+Json parseAnswer(std::string_view text, SourceLocation where)
 {
     if (nestingDepth(text) > maxDepth)
         throw JsonReadError(u"the answer is nested deeper than "_s + QString::number(maxDepth) + u" levels"_s,

@@ -2,8 +2,8 @@
 
 #include "core/json/Json.h"
 #include "core/json/JsonReadError.h"
+#include "core/log/SourceLocation.h"
 
-#include <source_location>
 #include <string_view>
 
 namespace vozurive::json {
@@ -18,6 +18,6 @@ int nestingDepth(std::string_view text, int limit = maxDepth);
 
 // Parses an answer's text. Text nested deeper than maxDepth throws JsonReadError; text that is not
 // JSON gives a discarded value (`is_discarded()`).
-Json parseAnswer(std::string_view text, std::source_location where = std::source_location::current());
+Json parseAnswer(std::string_view text, SourceLocation where = SourceLocation::current());
 
 } // namespace vozurive::json

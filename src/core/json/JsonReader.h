@@ -2,11 +2,11 @@
 
 #include "core/json/Json.h"
 #include "core/json/JsonReadError.h"
+#include "core/log/SourceLocation.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <source_location>
 #include <string_view>
 
 // Strict readers of one value of a decoded JSON object. Texts are bounded (boundedText). "required" readers
@@ -15,7 +15,7 @@
 // reader reports the caller's source position so errors point at the record being read.
 namespace vozurive::json {
 
-using Where = std::source_location;
+using Where = SourceLocation;
 
 // Short description of a value for error messages, such as `integer 2` or `text "abc"`.
 QString describe(const Json &value);

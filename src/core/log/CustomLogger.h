@@ -2,6 +2,7 @@
 
 #include "core/log/AnsiColors.h"
 #include "core/log/LogLevel.h"
+#include "core/log/SourceLocation.h"
 #include "core/log/StackTrace.h"
 
 #include <QString>
@@ -9,7 +10,6 @@
 #include <exception>
 #include <functional>
 #include <optional>
-#include <source_location>
 
 namespace vozurive {
 
@@ -18,7 +18,7 @@ namespace vozurive {
 class CustomLogger
 {
 public:
-    using Where = std::source_location;
+    using Where = SourceLocation;
     // Receives each finished entry; standard error unless replaced (tests capture entries).
     using Sink = std::function<void(const QString &entry)>;
 

@@ -4,12 +4,12 @@ using namespace Qt::StringLiterals;
 
 namespace vozurive::detail {
 
-void logEscapedError(const QString &context, const std::exception &error, const std::source_location &where)
+void logEscapedError(const QString &context, const std::exception &error, const SourceLocation &where)
 {
     clog().error(context + QString::fromUtf8(error.what()), error, where);
 }
 
-void logUnknownError(const QString &context, const std::source_location &where)
+void logUnknownError(const QString &context, const SourceLocation &where)
 {
     const std::runtime_error unknown("unknown error");
     clog().error(context + u"unknown error"_s, unknown, where);

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/log/CustomLogger.h"
+#include "core/log/SourceLocation.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
-#include <source_location>
 #include <stdexcept>
 
 namespace vozurive {
 
 namespace detail {
-void logEscapedError(const QString &context, const std::exception &error, const std::source_location &where);
-void logUnknownError(const QString &context, const std::source_location &where);
+void logEscapedError(const QString &context, const std::exception &error, const SourceLocation &where);
+void logUnknownError(const QString &context, const SourceLocation &where);
 } // namespace detail
 
 // Runs an action driven by the event loop (a slot, a timer callback). An exception that escapes it
@@ -19,7 +19,7 @@ void logUnknownError(const QString &context, const std::source_location &where);
 // with whatever state the action had reached.
 template<typename Action>
 void guarded(const QString &context, Action &&action,
-             std::source_location where = std::source_location::current()) noexcept
+             SourceLocation where = SourceLocation::current()) noexcept
 {
     try {
         std::forward<Action>(action)();
@@ -31,8 +31,7 @@ void guarded(const QString &context, Action &&action,
 }
 
 namespace detail {
-template<typename T>
-QCoro::Task<> awaitGuarded(QString context, QCoro::Task<T> task, std::source_location where)
+template<typename T> QCoro::Task<> awaitGuarded(QString context, QCoro::Task<T> task, SourceLocation where)
 {
     try {
         co_await std::move(task);
@@ -47,8 +46,7 @@ QCoro::Task<> awaitGuarded(QString context, QCoro::Task<T> task, std::source_loc
 // Lets a started coroutine run to its end without waiting for it; an exception that escapes it is
 // logged like guarded(). Coroutines that touch a widget must guard against its deletion themselves.
 template<typename T>
-void runGuarded(const QString &context, QCoro::Task<T> task,
-                std::source_location where = std::source_location::current())
+void runGuarded(const QString &context, QCoro::Task<T> task, SourceLocation where = SourceLocation::current())
 {
     detail::awaitGuarded(context, std::move(task), where);
 }

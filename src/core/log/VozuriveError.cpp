@@ -2,7 +2,7 @@
 
 namespace vozurive {
 
-VozuriveError::VozuriveError(const QString &message, std::source_location where)
+VozuriveError::VozuriveError(const QString &message, SourceLocation where)
     : std::runtime_error(message.toStdString())
     , m_where(where)
     , m_stackTrace(StackTrace::current())

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/log/SourceLocation.h"
 #include "core/log/StackTrace.h"
 
 #include <QString>
-#include <source_location>
 #include <stdexcept>
 
 namespace vozurive {
@@ -13,15 +13,14 @@ namespace vozurive {
 class VozuriveError : public std::runtime_error
 {
 public:
-    explicit VozuriveError(const QString &message,
-                           std::source_location where = std::source_location::current());
+    explicit VozuriveError(const QString &message, SourceLocation where = SourceLocation::current());
 
     QString message() const { return QString::fromUtf8(what()); }
-    const std::source_location &where() const { return m_where; }
+    const SourceLocation &where() const { return m_where; }
     const StackTrace &stackTrace() const { return m_stackTrace; }
 
 private:
-    std::source_location m_where;
+    SourceLocation m_where;
     StackTrace m_stackTrace;
 };
 

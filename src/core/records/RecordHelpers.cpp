@@ -36,8 +36,7 @@ std::optional<QString> extendedForm(const QString &text)
 
 } // namespace
 
-std::optional<QDateTime> optionalDateTime(const Json &object, std::string_view key,
-                                          std::source_location where)
+std::optional<QDateTime> optionalDateTime(const Json &object, std::string_view key, SourceLocation where)
 {
     const std::optional<QString> text = json::optionalText(object, key, where);
     if (!text)

@@ -2,12 +2,12 @@
 
 #include "core/json/Json.h"
 #include "core/json/JsonReader.h"
+#include "core/log/SourceLocation.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <optional>
-#include <source_location>
 #include <string_view>
 
 // Small rules shared by the provider records: how absent values count when a record is tested,
@@ -29,7 +29,7 @@ inline bool isTrue(const std::optional<bool> &flag)
 // The text under the key parsed as an ISO 8601 date-time, in UTC; none when missing or null. A text
 // that is not a valid date-time throws JsonReadError naming the key.
 std::optional<QDateTime> optionalDateTime(const Json &object, std::string_view key,
-                                          std::source_location where = std::source_location::current());
+                                          SourceLocation where = SourceLocation::current());
 
 // The date-time as ISO 8601 text in UTC with milliseconds, or null.
 Json dateTimeToJson(const std::optional<QDateTime> &dateTime);
@@ -38,7 +38,7 @@ Json dateTimeToJson(const std::optional<QDateTime> &dateTime);
 // An item that is not an object throws JsonReadError.
 template<typename Read>
 auto objectList(const Json &object, std::string_view key, Read read,
-                std::source_location where = std::source_location::current())
+                SourceLocation where = SourceLocation::current())
 {
     QList<decltype(read(std::declval<const Json &>()))> items;
     if (const Json *list = json::optionalList(object, key, where)) {

@@ -4,7 +4,7 @@
 
 namespace vozurive {
 
-HttpError::HttpError(QNetworkReply::NetworkError code, const QString &text, std::source_location where)
+HttpError::HttpError(QNetworkReply::NetworkError code, const QString &text, SourceLocation where)
     : VozuriveError(typeName(code) + u' ' + text, where)
     , m_code(code)
 { }

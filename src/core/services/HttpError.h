@@ -13,7 +13,7 @@ class HttpError : public VozuriveError
 {
 public:
     HttpError(QNetworkReply::NetworkError code, const QString &text,
-              std::source_location where = std::source_location::current());
+              SourceLocation where = SourceLocation::current());
 
     QNetworkReply::NetworkError code() const { return m_code; }
     // The error type's name, such as "InternalServerError".
