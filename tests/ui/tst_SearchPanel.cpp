@@ -10,6 +10,7 @@
 #include "ui/widgets/LazyCardList.h"
 #include "ui/widgets/ReadableColumn.h"
 #include "ui/widgets/Semantics.h"
+#include "ui/widgets/SnackBar.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -319,6 +320,10 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Return);
         QTRY_COMPARE(log.matching(u"doctorTypeaheadOptionSelected error: "_qs).size(), 1);
         QTRY_VERIFY(!panel.state().loadingData());
+        // The user is told, and keeps the list of the last search.
+        QVERIFY(SnackBar::current(&panel.widget));
+        QCOMPARE(SnackBar::current(&panel.widget)->text(),
+                 u"The answer of the service could not be read."_qs);
         QCOMPARE(panel.widget.resultList()->count(), 3);
         QCOMPARE(panel.widget.statusHeader()->text(), u"3 doctors within 25 mi ordered by Distance"_qs);
         QVERIFY(panel.widget.isVisible());

@@ -276,9 +276,11 @@ QCoro::Task<std::optional<SearchResponse>> VozuriveState::runSearch()
                 response = co_await service.getMatches(m_locationParameters, searchOptions());
             }
         } catch (...) {
-            // The panel keeps what it showed before the search.
-            if (self && search == m_searchGeneration)
+            // The panel keeps what it showed before the search, and says that this one failed.
+            if (self && search == m_searchGeneration) {
                 setLoading(false);
+                emit searchUnreadable();
+            }
             throw;
         }
         if (!self)

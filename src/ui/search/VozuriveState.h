@@ -116,6 +116,8 @@ signals:
     void searchStarted();
     // A search has stored its response (or its absence).
     void searchFinished();
+    // The answer of a search could not be read (logged); the response and the list stay as they were.
+    void searchUnreadable();
 
 private:
     QCoro::Task<> selectForKind(TypeaheadSelection selection);

@@ -18,6 +18,7 @@
 #include "ui/widgets/FailureNotice.h"
 #include "ui/widgets/LazyCardList.h"
 #include "ui/widgets/SlideOverlay.h"
+#include "ui/widgets/SnackBar.h"
 
 #include <QGridLayout>
 #include <QStackedWidget>
@@ -86,6 +87,8 @@ VozuriveWidget::VozuriveWidget(VozuriveType type, const AppContext &context,
     connect(m_state, &VozuriveState::responseChanged, this, &VozuriveWidget::showMatches);
     connect(m_state, &VozuriveState::searchFinished, this, &VozuriveWidget::searchFinished);
     connect(m_failure, &FailureNotice::retryRequested, m_state, &VozuriveState::retrySearch);
+    connect(m_state, &VozuriveState::searchUnreadable, this,
+            [this] { SnackBar::showMessage(m_body, u"The answer of the service could not be read."_s); });
 
     connect(m_header, &SearchStatusHeader::countTapped, this, &VozuriveWidget::openResponseViewer);
     connect(m_header, &SearchStatusHeader::radiusTapped, this, [this] {
