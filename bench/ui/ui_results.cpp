@@ -19,7 +19,9 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -100,6 +102,16 @@ std::string answerBody()
           { { "sort_by_code", "D" }, { "sort_description", "Distance" }, { "max_radius_miles", 25 } } },
         { "filter_counts", Json::array() }
     }.dump();
+}
+
+// Resident memory now, which unlike the peak goes down again when cards are released.
+double residentMiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 long peakMemoryKiB()
@@ -215,6 +227,7 @@ int main(int argc, char **argv)
         median(readToPainted), *std::min_element(readToPainted.begin(), readToPainted.end()),
         *std::max_element(readToPainted.begin(), readToPainted.end()));
     std::printf("cards built for the first screen: %d of %d\n", cardsAtFirstPaint, matchCount);
+    const double firstScreenMiB = residentMiB();
 
     // Scroll through the whole list a viewport at a time, painting each step.
     LazyCardList *list = panel->resultList();
@@ -228,10 +241,12 @@ int main(int argc, char **argv)
     while (bar->value() < bar->maximum()) {
         bar->setValue(bar->value() + list->viewport()->height());
         list->viewport()->repaint();
+        // What the event loop does between two scroll events: released cards go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ++steps;
         const int built = list->builtCount();
         largestStep = std::max(largestStep, built - previous);
-        trail += u" %1"_s.arg(built);
+        trail += u" %1"_s.arg(list->liveCount());
         previous = built;
     }
     const double scrollMs = scrolling.nsecsElapsed() / 1e6;
@@ -240,6 +255,10 @@ int main(int argc, char **argv)
     std::printf("scrolled through %d matches in %d steps: %.1f ms (%.2f ms per step), at most %d cards built "
                 "in one step, %d cards in all\n",
                 matchCount, steps, scrollMs, scrollMs / std::max(steps, 1), largestStep, list->builtCount());
+    const double scrolledMiB = residentMiB();
+    std::printf("resident memory after scrolling through every card / with the first screen shown: %.1f / %.1f "
+                "MiB = %.2f (goal 1.5)\n",
+                scrolledMiB, firstScreenMiB, scrolledMiB / firstScreenMiB);
     std::printf("peak memory: %.1f MiB (%.1f MiB before the searches)\n", peakMemoryKiB() / 1024.0,
                 baseline / 1024.0);
     CustomLogger::setSink({});
