@@ -150,6 +150,42 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// Scrolls through the whole list a viewport at a time, painting each step, and prints what that
+// cost in time, cards and resident memory.
+void scrollThroughEveryCard(LazyCardList *list)
+{
+    const double firstScreenMiB = residentMiB();
+    QScrollBar *bar = list->verticalScrollBar();
+    QElapsedTimer scrolling;
+    scrolling.start();
+    int steps = 0;
+    int largestStep = 0;
+    int previous = list->builtCount();
+    QString trail;
+    while (bar->value() < bar->maximum()) {
+        bar->setValue(bar->value() + list->viewport()->height());
+        list->viewport()->repaint();
+        // What the event loop does between two scroll events: released cards go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ++steps;
+        const int built = list->builtCount();
+        largestStep = std::max(largestStep, built - previous);
+        trail += u" %1"_s.arg(list->liveCount());
+        previous = built;
+    }
+    const double scrollMs = scrolling.nsecsElapsed() / 1e6;
+    std::printf("cards existing after each step of one viewport (%d px):%s\n", list->viewport()->height(),
+                qPrintable(trail));
+    std::printf("scrolled through %d matches in %d steps: %.1f ms (%.2f ms per step), at most %d cards built "
+                "in one step, %d cards in all\n",
+                matchCount, steps, scrollMs, scrollMs / std::max(steps, 1), largestStep, list->builtCount());
+    const double scrolledMiB = residentMiB();
+    std::printf(
+        "resident memory after scrolling through every card / with the first screen shown: %.1f / %.1f "
+        "MiB = %.2f (goal 1.5)\n",
+        scrolledMiB, firstScreenMiB, scrolledMiB / firstScreenMiB);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -186,11 +222,10 @@ int main(int argc, char **argv)
 
     std::vector<double> readToPainted;
     std::vector<double> arrivalToRead;
-    std::unique_ptr<VozuriveWidget> panel;
     int cardsAtFirstPaint = 0;
     for (int run = 0; run < runs; ++run) {
-        panel = std::make_unique<VozuriveWidget>(VozuriveType::doctors, context, options,
-                                                 ProfileImageType::square);
+        auto panel = std::make_unique<VozuriveWidget>(VozuriveType::doctors, context, options,
+                                                      ProfileImageType::square);
         panel->resize(480, 800);
         panel->show();
         if (!QTest::qWaitForWindowExposed(panel.get()))
@@ -217,8 +252,9 @@ int main(int argc, char **argv)
         readToPainted.push_back((firstPaint.paintedAt - readAt) / 1e6);
         arrivalToRead.push_back((readAt - arrivedAt) / 1e6);
         cardsAtFirstPaint = panel->resultList()->builtCount();
-        if (run + 1 < runs)
-            panel.reset();
+        // Memory is compared in the first run, before later runs have grown the heap.
+        if (run == 0)
+            scrollThroughEveryCard(panel->resultList());
     }
     std::printf("answer arrived -> read (parse and typed reading), median of %d: %.2f ms\n", runs,
                 median(arrivalToRead));
@@ -227,38 +263,6 @@ int main(int argc, char **argv)
         median(readToPainted), *std::min_element(readToPainted.begin(), readToPainted.end()),
         *std::max_element(readToPainted.begin(), readToPainted.end()));
     std::printf("cards built for the first screen: %d of %d\n", cardsAtFirstPaint, matchCount);
-    const double firstScreenMiB = residentMiB();
-
-    // Scroll through the whole list a viewport at a time, painting each step.
-    LazyCardList *list = panel->resultList();
-    QScrollBar *bar = list->verticalScrollBar();
-    QElapsedTimer scrolling;
-    scrolling.start();
-    int steps = 0;
-    int largestStep = 0;
-    int previous = list->builtCount();
-    QString trail;
-    while (bar->value() < bar->maximum()) {
-        bar->setValue(bar->value() + list->viewport()->height());
-        list->viewport()->repaint();
-        // What the event loop does between two scroll events: released cards go.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ++steps;
-        const int built = list->builtCount();
-        largestStep = std::max(largestStep, built - previous);
-        trail += u" %1"_s.arg(list->liveCount());
-        previous = built;
-    }
-    const double scrollMs = scrolling.nsecsElapsed() / 1e6;
-    std::printf("cards existing after each step of one viewport (%d px):%s\n", list->viewport()->height(),
-                qPrintable(trail));
-    std::printf("scrolled through %d matches in %d steps: %.1f ms (%.2f ms per step), at most %d cards built "
-                "in one step, %d cards in all\n",
-                matchCount, steps, scrollMs, scrollMs / std::max(steps, 1), largestStep, list->builtCount());
-    const double scrolledMiB = residentMiB();
-    std::printf("resident memory after scrolling through every card / with the first screen shown: %.1f / %.1f "
-                "MiB = %.2f (goal 1.5)\n",
-                scrolledMiB, firstScreenMiB, scrolledMiB / firstScreenMiB);
     std::printf("peak memory: %.1f MiB (%.1f MiB before the searches)\n", peakMemoryKiB() / 1024.0,
                 baseline / 1024.0);
     CustomLogger::setSink({});
