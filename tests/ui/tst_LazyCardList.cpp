@@ -138,8 +138,8 @@ private slots:
         for (int i = 0; i < 10; ++i, stop = stop->nextInFocusChain())
             visited << stop->objectName();
         QCOMPARE(visited,
-                 (QStringList { u"0"_s, u"0/part"_s, u"1"_s, u"1/part"_s, u"2"_s, u"2/part"_s, u"3"_s, u"3/part"_s,
-                                u"4"_s, u"4/part"_s }));
+                 (QStringList { u"0"_s, u"0/part"_s, u"1"_s, u"1/part"_s, u"2"_s, u"2/part"_s, u"3"_s,
+                                u"3/part"_s, u"4"_s, u"4/part"_s }));
     }
 
     void placesCardsAtTheirRealHeights()
