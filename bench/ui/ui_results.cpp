@@ -2,6 +2,7 @@
 // offscreen platform: the time from the answer having been read to the first cards painted, the
 // cards built at each step while the whole list is scrolled through, and the peak memory.
 
+#include "SearchOptionsAnswer.h"
 #include "core/log/CustomLogger.h"
 #include "core/search/SearchOptions.h"
 #include "support/ScriptedHttpServer.h"
@@ -31,31 +32,6 @@ namespace {
 
 constexpr int matchCount = 1000;
 constexpr int runs = 7;
-
-Json option(Json code, const char *description, bool isDefault)
-{
-    return { { "code", std::move(code) },
-             { "short_description", description },
-             { "long_description", description },
-             { "default", isDefault } };
-}
-
-Json optionsJson()
-{
-    return { { "sort_by_code", { option("D", "Distance", true), option("N", "Name", false) } },
-             { "output_mode", { option("for_app_list", "List", true) } },
-             { "max_radius_miles", { option(25, "25 miles", true), option(100, "100 miles", false) } },
-             { "fieldMappings",
-               { { "keyword", { { "dataType", "string" }, { "filterType", "hidden" } } },
-                 { "sortByCode",
-                   { { "criteriaProperty", "sort_by_code" },
-                     { "dataType", "string" },
-                     { "filterType", "hidden" } } },
-                 { "specialties",
-                   { { "criteriaProperty", "specialty" },
-                     { "dataType", "string[]" },
-                     { "filterType", "pickMultiple" } } } } } };
-}
 
 Json doctor(int i)
 {
@@ -215,8 +191,9 @@ int main(int argc, char **argv)
     AppContext context;
     context.hostName = server.baseUrl();
     context.http = &http;
-    const auto options = std::make_shared<const SearchOptions>(SearchOptionsForType::fromJson(optionsJson()),
-                                                               SearchOptionsForType::fromJson(optionsJson()));
+    const auto options =
+        std::make_shared<const SearchOptions>(SearchOptionsForType::fromJson(bench::searchOptionsAnswer()),
+                                              SearchOptionsForType::fromJson(bench::searchOptionsAnswer()));
     std::printf("answer: %d doctor matches, %.2f MB\n", matchCount, body.size() / 1e6);
     const long baseline = peakMemoryKiB();
 
