@@ -3,6 +3,7 @@
 // longest time the UI thread was busy without a break from the answer's arrival to the first cards
 // painted, the cards built at each step while the whole list is scrolled through, and the peak memory.
 
+#include "SearchOptionsAnswer.h"
 #include "core/log/CustomLogger.h"
 #include "core/search/SearchOptions.h"
 #include "support/ScriptedHttpServer.h"
@@ -22,7 +23,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -35,31 +38,6 @@ constexpr int runs = 7;
 // No single stretch of UI-thread work from the answer's arrival to the first cards painted should
 // hold the event loop longer than one frame.
 constexpr double stallGoalMs = 16;
-
-Json option(Json code, const char *description, bool isDefault)
-{
-    return { { "code", std::move(code) },
-             { "short_description", description },
-             { "long_description", description },
-             { "default", isDefault } };
-}
-
-Json optionsJson()
-{
-    return { { "sort_by_code", { option("D", "Distance", true), option("N", "Name", false) } },
-             { "output_mode", { option("for_app_list", "List", true) } },
-             { "max_radius_miles", { option(25, "25 miles", true), option(100, "100 miles", false) } },
-             { "fieldMappings",
-               { { "keyword", { { "dataType", "string" }, { "filterType", "hidden" } } },
-                 { "sortByCode",
-                   { { "criteriaProperty", "sort_by_code" },
-                     { "dataType", "string" },
-                     { "filterType", "hidden" } } },
-                 { "specialties",
-                   { { "criteriaProperty", "specialty" },
-                     { "dataType", "string[]" },
-                     { "filterType", "pickMultiple" } } } } } };
-}
 
 Json doctor(int i)
 {
@@ -106,6 +84,16 @@ std::string answerBody()
           { { "sort_by_code", "D" }, { "sort_description", "Distance" }, { "max_radius_miles", 25 } } },
         { "filter_counts", Json::array() }
     }.dump();
+}
+
+// Resident memory now, which unlike the peak goes down again when cards are released.
+double residentMiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = 0;
+    statm >> size >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 long peakMemoryKiB()
@@ -188,6 +176,42 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// Scrolls through the whole list a viewport at a time, painting each step, and prints what that
+// cost in time, cards and resident memory.
+void scrollThroughEveryCard(LazyCardList *list)
+{
+    const double firstScreenMiB = residentMiB();
+    QScrollBar *bar = list->verticalScrollBar();
+    QElapsedTimer scrolling;
+    scrolling.start();
+    int steps = 0;
+    int largestStep = 0;
+    int previous = list->builtCount();
+    QString trail;
+    while (bar->value() < bar->maximum()) {
+        bar->setValue(bar->value() + list->viewport()->height());
+        list->viewport()->repaint();
+        // What the event loop does between two scroll events: released cards go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ++steps;
+        const int built = list->builtCount();
+        largestStep = std::max(largestStep, built - previous);
+        trail += u" %1"_s.arg(list->liveCount());
+        previous = built;
+    }
+    const double scrollMs = scrolling.nsecsElapsed() / 1e6;
+    std::printf("cards existing after each step of one viewport (%d px):%s\n", list->viewport()->height(),
+                qPrintable(trail));
+    std::printf("scrolled through %d matches in %d steps: %.1f ms (%.2f ms per step), at most %d cards built "
+                "in one step, %d cards in all\n",
+                matchCount, steps, scrollMs, scrollMs / std::max(steps, 1), largestStep, list->builtCount());
+    const double scrolledMiB = residentMiB();
+    std::printf(
+        "resident memory after scrolling through every card / with the first screen shown: %.1f / %.1f "
+        "MiB = %.2f (goal 1.5)\n",
+        scrolledMiB, firstScreenMiB, scrolledMiB / firstScreenMiB);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -223,19 +247,19 @@ int main(int argc, char **argv)
     AppContext context;
     context.hostName = server.baseUrl();
     context.http = &http;
-    const auto options = std::make_shared<const SearchOptions>(SearchOptionsForType::fromJson(optionsJson()),
-                                                               SearchOptionsForType::fromJson(optionsJson()));
+    const auto options =
+        std::make_shared<const SearchOptions>(SearchOptionsForType::fromJson(bench::searchOptionsAnswer()),
+                                              SearchOptionsForType::fromJson(bench::searchOptionsAnswer()));
     std::printf("answer: %d doctor matches, %.2f MB\n", matchCount, body.size() / 1e6);
     const long baseline = peakMemoryKiB();
 
     std::vector<double> readToPainted;
     std::vector<double> arrivalToRead;
     std::vector<double> stalls;
-    std::unique_ptr<VozuriveWidget> panel;
     int cardsAtFirstPaint = 0;
     for (int run = 0; run < runs; ++run) {
-        panel = std::make_unique<VozuriveWidget>(VozuriveType::doctors, context, options,
-                                                 ProfileImageType::square);
+        auto panel = std::make_unique<VozuriveWidget>(VozuriveType::doctors, context, options,
+                                                      ProfileImageType::square);
         panel->resize(480, 800);
         panel->show();
         if (!QTest::qWaitForWindowExposed(panel.get()))
@@ -272,8 +296,9 @@ int main(int argc, char **argv)
         readToPainted.push_back((firstPaint.paintedAt - readAt) / 1e6);
         arrivalToRead.push_back((readAt - arrivedAt) / 1e6);
         cardsAtFirstPaint = panel->resultList()->builtCount();
-        if (run + 1 < runs)
-            panel.reset();
+        // Memory is compared in the first run, before later runs have grown the heap.
+        if (run == 0)
+            scrollThroughEveryCard(panel->resultList());
     }
     std::printf("answer arrived -> read (parse and typed reading), median of %d: %.2f ms\n", runs,
                 median(arrivalToRead));
@@ -286,31 +311,6 @@ int main(int argc, char **argv)
                 runs, median(stalls), *std::min_element(stalls.begin(), stalls.end()),
                 *std::max_element(stalls.begin(), stalls.end()), stallGoalMs);
     std::printf("cards built for the first screen: %d of %d\n", cardsAtFirstPaint, matchCount);
-
-    // Scroll through the whole list a viewport at a time, painting each step.
-    LazyCardList *list = panel->resultList();
-    QScrollBar *bar = list->verticalScrollBar();
-    QElapsedTimer scrolling;
-    scrolling.start();
-    int steps = 0;
-    int largestStep = 0;
-    int previous = list->builtCount();
-    QString trail;
-    while (bar->value() < bar->maximum()) {
-        bar->setValue(bar->value() + list->viewport()->height());
-        list->viewport()->repaint();
-        ++steps;
-        const int built = list->builtCount();
-        largestStep = std::max(largestStep, built - previous);
-        trail += u" %1"_s.arg(built);
-        previous = built;
-    }
-    const double scrollMs = scrolling.nsecsElapsed() / 1e6;
-    std::printf("cards existing after each step of one viewport (%d px):%s\n", list->viewport()->height(),
-                qPrintable(trail));
-    std::printf("scrolled through %d matches in %d steps: %.1f ms (%.2f ms per step), at most %d cards built "
-                "in one step, %d cards in all\n",
-                matchCount, steps, scrollMs, scrollMs / std::max(steps, 1), largestStep, list->builtCount());
     std::printf("peak memory: %.1f MiB (%.1f MiB before the searches)\n", peakMemoryKiB() / 1024.0,
                 baseline / 1024.0);
     CustomLogger::setSink({});

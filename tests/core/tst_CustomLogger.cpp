@@ -121,6 +121,11 @@ private Q_SLOTS:
         QVERIFY2(trace.contains(u"(./lib/core/log/VozuriveError.cpp:"_qs), qPrintable(trace));
         const QRegularExpression ownFrame(
             u"SearchMatchesState::fail\\(\\) \\(.*tst_CustomLogger\\.cpp:\\d+\\)"_qs);
+#if defined(__SANITIZE_ADDRESS__)
+        // In the unoptimised AddressSanitizer build libbacktrace finds no source line for functions
+        // defined in a class body (addr2line does); the names are still there.
+        QEXPECT_FAIL("", "no source line for inline functions in the sanitizer build", Continue);
+#endif
         QVERIFY2(trace.contains(ownFrame), qPrintable(trace));
         // No bare offsets for the frames of our own code at the top.
         QVERIFY2(!trace.section(u'\n', 0, 2).contains(u"(+0x"_qs), qPrintable(trace));
@@ -152,7 +157,10 @@ private Q_SLOTS:
         QCOMPARE(toAnsiColor(color), sequence);
     }
 
-    void colorizeWrapsWithReset() { QCOMPARE(colorize(u"x"_s, Palette::cyan), u"\x1b[96mx\x1b[0m"_qs); }
+    void colorizeWrapsWithReset()
+    {
+        QCOMPARE(colorize(u"x"_s, Palette::cyan), u"\x1b[96mx\x1b[0m"_qs);
+    }
 
     void levelText()
     {

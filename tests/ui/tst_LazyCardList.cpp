@@ -63,13 +63,83 @@ private slots:
         }
         QCOMPARE(list.builtCount(), 1000);
         QCOMPARE(m_made.size(), 1000);
-
-        // Scrolling back reuses the kept cards.
-        QPointer<QWidget> first = list.cardAt(0);
-        bar->setValue(0);
-        QCOMPARE(list.cardAt(0), first.data());
         for (int count : std::as_const(m_made))
             QCOMPARE(count, 1);
+    }
+
+    void releasesCardsFarOutOfView()
+    {
+        LazyCardList list;
+        list.resize(400, 600);
+        list.show();
+        list.setItems(1000, factory(100));
+        QScrollBar *bar = list.verticalScrollBar();
+
+        // A short scroll and back keeps the cards.
+        QPointer<QWidget> first = list.cardAt(0);
+        bar->setValue(list.viewport()->height());
+        bar->setValue(0);
+        QCOMPARE(list.cardAt(0), first.data());
+
+        // Scrolling through the whole list leaves only the cards around the viewport.
+        int mostAlive = 0;
+        while (bar->value() < bar->maximum()) {
+            bar->setValue(bar->value() + list.viewport()->height());
+            mostAlive = std::max(mostAlive, list.liveCount());
+        }
+        QCOMPARE(builtIndexes(list).size(), list.liveCount());
+        QVERIFY2(mostAlive <= 40, qPrintable(QString::number(mostAlive)));
+        QVERIFY(!list.cardAt(0));
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(list.widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size(), list.liveCount());
+
+        // Coming back builds the card again, at the place it had.
+        bar->setValue(0);
+        QVERIFY(list.cardAt(0));
+        QCOMPARE(list.cardAt(0)->y(), LazyCardList::spacing);
+        QCOMPARE(m_made.value(0), 2);
+    }
+
+    void keepsTheFocusedCardAndTheTabOrder()
+    {
+        // Cards that take focus, each with a focusable part of its own.
+        auto focusableCards = [this](int index, QWidget *parent) {
+            ++m_made[index];
+            auto *card = new QWidget(parent);
+            card->setObjectName(QString::number(index));
+            card->setFocusPolicy(Qt::TabFocus);
+            card->setMinimumHeight(100);
+            auto *part = new QWidget(card);
+            part->setObjectName(QString::number(index) + u"/part"_s);
+            part->setFocusPolicy(Qt::TabFocus);
+            part->setGeometry(0, 50, 40, 20);
+            return card;
+        };
+        LazyCardList list;
+        list.resize(400, 600);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setItems(200, focusableCards);
+        QScrollBar *bar = list.verticalScrollBar();
+        QPointer<QWidget> focused = list.cardAt(1);
+        focused->setFocus();
+        QTRY_VERIFY(focused->hasFocus());
+
+        bar->setValue(bar->maximum());
+        QVERIFY(focused);
+        QCOMPARE(list.cardAt(1), focused.data());
+        // Back up: the cards between are built again, out of their creation order.
+        bar->setValue(0);
+        QCOMPARE(m_made.value(3), 2);
+
+        // From card 0, Tab visits each card, then its part, in the order of the list.
+        QStringList visited;
+        QWidget *stop = list.cardAt(0);
+        for (int i = 0; i < 10; ++i, stop = stop->nextInFocusChain())
+            visited << stop->objectName();
+        QCOMPARE(visited,
+                 (QStringList { u"0"_s, u"0/part"_s, u"1"_s, u"1/part"_s, u"2"_s, u"2/part"_s, u"3"_s,
+                                u"3/part"_s, u"4"_s, u"4/part"_s }));
     }
 
     void placesCardsAtTheirRealHeights()

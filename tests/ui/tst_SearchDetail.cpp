@@ -295,11 +295,17 @@ private slots:
     {
         Context context({ u"education"_s });
         test::LogCapture log;
-        test::DetailScreen screen(test::doctorDetailAnswer(), context.context, context.options);
-        QVERIFY(screen->buildFailed());
-        QVERIFY(!log.matching(u"Error building SearchDetail: "_s).isEmpty());
-        // The way back stays.
-        QVERIFY(screen->returnLink()->isVisible());
+        const qsizetype widgetsBefore = QApplication::allWidgets().size();
+        {
+            test::DetailScreen screen(test::doctorDetailAnswer(), context.context, context.options);
+            QVERIFY(screen->buildFailed());
+            QVERIFY(!log.matching(u"Error building SearchDetail: "_s).isEmpty());
+            // The way back stays.
+            QVERIFY(screen->returnLink()->isVisible());
+        }
+        // The sections made before the failure went with the screen.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(QApplication::allWidgets().size(), widgetsBefore);
     }
 
     void aResizeMeasuresOnceMoreThenShowsTheNewSize()

@@ -15,13 +15,15 @@ using namespace Qt::StringLiterals;
 
 DetailSectionParts::DetailSectionParts(const SearchDetailRecord &record, BodyHeightsCalculator &bodyHeights,
                                        const DetailVisibilityToggles &toggles, const AppContext &context,
-                                       std::shared_ptr<const SearchOptions> searchOptions, bool offstage)
+                                       std::shared_ptr<const SearchOptions> searchOptions, bool offstage,
+                                       QWidget *owner)
     : m_record(record)
     , m_bodyHeights(bodyHeights)
     , m_toggles(toggles)
     , m_context(context)
     , m_searchOptions(std::move(searchOptions))
     , m_offstage(offstage)
+    , m_owner(owner)
 { }
 
 const SearchOptions &DetailSectionParts::searchOptions() const
@@ -56,7 +58,7 @@ SectionHeader *DetailSectionParts::header(const QString &name, bool hasData, con
             extent = m_bodyHeights.keptHeight(headerName);
     }
     return new SectionHeader(headerName, hasData, &m_bodyHeights.section(headerName), m_offstage, text,
-                             extent, semanticLabel);
+                             extent, semanticLabel, m_owner);
 }
 
 MultiViewOffstage *DetailSectionParts::section(const QString &name, bool hasData, bool show, int insetTop,
@@ -71,7 +73,7 @@ MultiViewOffstage *DetailSectionParts::section(const QString &name, bool hasData
             options.drawBorder = drawBorder;
             return keyed(name, new BorderContainer(name, build, options));
         },
-        name, hasData, m_offstage, show, bodyViewType);
+        name, hasData, m_offstage, show, bodyViewType, m_owner);
 }
 
 } // namespace vozurive

@@ -20,13 +20,15 @@ class SectionHeader;
 
 // What the sections of one build of a detail screen are made with: the pass (offstage or not), the
 // section registry, the switches, and what the cards inside need. Gives the keyed, measured pieces
-// that both passes share: headers, section boxes and boxes at their measured height.
+// that both passes share: headers, section boxes and boxes at their measured height. Headers and
+// section boxes are made as children of `owner` until they are placed, so that a build that fails
+// halfway deletes what it had made with the owner.
 class DetailSectionParts
 {
 public:
     DetailSectionParts(const SearchDetailRecord &record, BodyHeightsCalculator &bodyHeights,
                        const DetailVisibilityToggles &toggles, const AppContext &context,
-                       std::shared_ptr<const SearchOptions> searchOptions, bool offstage);
+                       std::shared_ptr<const SearchOptions> searchOptions, bool offstage, QWidget *owner);
 
     const SearchDetailRecord &record() const { return m_record; }
     BodyHeightsCalculator &bodyHeights() const { return m_bodyHeights; }
@@ -60,6 +62,7 @@ private:
     const AppContext &m_context;
     std::shared_ptr<const SearchOptions> m_searchOptions;
     bool m_offstage;
+    QWidget *m_owner;
 };
 
 // The twelve children of a doctor's body: scheduling, specialties, practicing locations,

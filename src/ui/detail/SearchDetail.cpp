@@ -293,7 +293,10 @@ QWidget *SearchDetail::measured(const QString &name, QWidget *row, bool offstage
 QWidget *SearchDetail::buildRowsColumn(bool offstage, QWidget **body)
 {
     const DetailVisibilityToggles &toggles = m_state->visibilityToggles();
-    DetailSectionParts parts(m_record, m_state->bodyHeights(), toggles, m_context, m_searchOptions, offstage);
+    // The rows own everything made for them, so a build that fails halfway leaves nothing behind.
+    auto rows = std::make_unique<QWidget>();
+    DetailSectionParts parts(m_record, m_state->bodyHeights(), toggles, m_context, m_searchOptions, offstage,
+                             rows.get());
     // Everything that can fail is made before the rows are put together.
     const QList<QWidget *> sections =
         m_record.isDoctor() ? doctorDetailSections(parts) : locationDetailSections(parts);
@@ -301,8 +304,7 @@ QWidget *SearchDetail::buildRowsColumn(bool offstage, QWidget **body)
     if (m_record.isLocation() && m_record.location().hasChips() && toggles.showLocationChips())
         chips = locationChipsRow(parts);
 
-    auto *rows = new QWidget;
-    auto *items = column(rows);
+    auto *items = column(rows.get());
     if (toggles.showNameHeading())
         items->addWidget(nameHeadingRow(offstage));
     if (toggles.showHeadingInfoRow())
@@ -321,7 +323,7 @@ QWidget *SearchDetail::buildRowsColumn(bool offstage, QWidget **body)
     items->addWidget(new BorderContainer(label, view, options));
     items->addStretch(1);
     *body = view;
-    return rows;
+    return rows.release();
 }
 
 QWidget *SearchDetail::nameHeadingRow(bool offstage)

@@ -63,8 +63,6 @@ FilterPanel::FilterPanel(FilterSnapshot snapshot, QWidget *parent)
     }))
 {
     setObjectName(u"filterPanel"_s);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"#filterPanel { background: %1; }"_s.arg(Theme::css(Theme::white)));
     setAccessibleName(u"Refine your search results"_s);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -83,6 +81,12 @@ FilterPanel::FilterPanel(FilterSnapshot snapshot, QWidget *parent)
             continue;
         m_list->addSection(group.description(), filterUI(group));
     }
+}
+
+void FilterPanel::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QPainter(this).fillRect(rect(), Theme::color(Theme::white));
 }
 
 QWidget *FilterPanel::filterUI(SearchResponseFilters &group)

@@ -30,6 +30,10 @@ signals:
     // The back arrow was used, or the selected row of a pick-one group was tapped again.
     void closeRequested();
 
+protected:
+    // A white background, painted rather than set by a style sheet, which would slow every row.
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     // The rows of one displayed group, or nullptr for a group without rows.
     QWidget *filterUI(SearchResponseFilters &group);

@@ -10,6 +10,7 @@
 #include "ui/widgets/BorderContainer.h"
 #include "ui/widgets/CircularProgressIndicator.h"
 #include "ui/widgets/FailureNotice.h"
+#include "ui/widgets/FilledBox.h"
 #include "ui/widgets/Semantics.h"
 #include "ui/widgets/SlideOverlay.h"
 #include "ui/widgets/TabSvg.h"
@@ -131,29 +132,30 @@ void SearchMatches::setLoadProblem(const QString &problem)
     m_progress->setVisible(problem.isEmpty());
 }
 
-VozuriveWidget *SearchMatches::panel(int index) const
+VozuriveWidget *SearchMatches::panel(int index)
 {
-    return index >= 0 && index < int(m_panels.size()) ? m_panels[std::size_t(index)] : nullptr;
+    if (!m_searchOptions || index < 0 || index >= int(m_panels.size()))
+        return nullptr;
+    VozuriveWidget *&panel = m_panels[std::size_t(index)];
+    if (!panel) {
+        // Built when its tab is first shown: the first frame needs only the selected tab's panel.
+        panel = new VozuriveWidget(index == 0 ? VozuriveType::doctors : VozuriveType::locations, m_context,
+                                   m_searchOptions, ProfileImageType::square);
+        m_tabView->addWidget(panel);
+    }
+    return panel;
 }
 
 QWidget *SearchMatches::buildReadyScreen()
 {
-    auto *screen = new QWidget;
+    auto *screen = new FilledBox(Theme::color(Theme::screenBackground));
     screen->setObjectName(u"searchMatchesScreen"_s);
-    screen->setStyleSheet(
-        u"#searchMatchesScreen { background: %1; }"_s.arg(Theme::css(Theme::screenBackground)));
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildAppBar());
 
     m_tabView = new QStackedWidget;
-    m_panels = {
-        new VozuriveWidget(VozuriveType::doctors, m_context, m_searchOptions, ProfileImageType::square),
-        new VozuriveWidget(VozuriveType::locations, m_context, m_searchOptions, ProfileImageType::square)
-    };
-    for (VozuriveWidget *panel : m_panels)
-        m_tabView->addWidget(panel);
     column->addWidget(m_tabView, 1);
 
     m_drawer = new SlideOverlay(SlideOverlay::Edge::left, buildDrawer(), this, drawerWidth);
@@ -163,10 +165,8 @@ QWidget *SearchMatches::buildReadyScreen()
 
 QWidget *SearchMatches::buildAppBar()
 {
-    auto *bar = new QWidget;
+    auto *bar = new FilledBox(Theme::color(Theme::brandBlue));
     bar->setObjectName(u"appBar"_s);
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(u"#appBar { background: %1; }"_s.arg(Theme::css(Theme::brandBlue)));
     auto *column = new QVBoxLayout(bar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -241,18 +241,15 @@ QWidget *SearchMatches::buildAppBar()
 
 QWidget *SearchMatches::buildDrawer()
 {
-    auto *drawer = new QWidget;
+    auto *drawer = new FilledBox(Theme::color(Theme::white));
     drawer->setObjectName(u"drawer"_s);
-    drawer->setStyleSheet(u"#drawer { background: %1; }"_s.arg(Theme::css(Theme::white)));
     auto *column = new QVBoxLayout(drawer);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     const QString versionText = m_packageInfo.version + u" - Build "_s + m_packageInfo.buildNumber;
-    auto *header = new QWidget;
+    auto *header = new FilledBox(Theme::color(Theme::drawerHeaderRed));
     header->setObjectName(u"drawerHeader"_s);
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(u"#drawerHeader { background: %1; }"_s.arg(Theme::css(Theme::drawerHeaderRed)));
     header->setFixedHeight(80);
     auto *lines = new QVBoxLayout(header);
     lines->setContentsMargins(16, 12, 16, 12);
@@ -310,9 +307,10 @@ void SearchMatches::onTabChange(int index)
         m_tabLabels[std::size_t(i)]->setStyleSheet(
             u"color: %1;"_s.arg(Theme::css(selected ? Theme::white : Theme::white70)));
     }
-    m_tabView->setCurrentIndex(index);
-    if (VozuriveWidget *panel = currentPanel())
-        panel->focusSearch();
+    if (VozuriveWidget *shown = panel(index)) {
+        m_tabView->setCurrentWidget(shown);
+        shown->focusSearch();
+    }
 }
 
 } // namespace vozurive

@@ -42,8 +42,9 @@ public:
 
     // Valid once the options have loaded (nullptr before).
     QTabBar *tabBar() const { return m_tabBar; }
-    VozuriveWidget *panel(int index) const;
-    VozuriveWidget *currentPanel() const { return panel(m_selectedTab); }
+    // The search panel of a tab, built on first use.
+    VozuriveWidget *panel(int index);
+    VozuriveWidget *currentPanel() { return panel(m_selectedTab); }
     SlideOverlay *drawer() const { return m_drawer; }
 
     void openDrawer();

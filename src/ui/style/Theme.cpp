@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QStyleFactory>
+#include <QThreadPool>
 
 namespace vozurive {
 
@@ -102,9 +103,12 @@ void Theme::apply(QApplication &application)
     if (QStyle *fusion = QStyleFactory::create(u"Fusion"_s))
         QApplication::setStyle(fusion);
     QApplication::setPalette(palette());
+    // Reading the system's font configuration is a large part of the start. It runs on a worker
+    // beside the first frame and the options requests; text laid out before it is done waits for it.
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
     QFont body = QApplication::font();
-    if (QFontDatabase::families().contains(u"Roboto"_s))
-        body.setFamily(u"Roboto"_s);
+    // Roboto where it is installed, the desktop's font otherwise.
+    body.setFamilies({ u"Roboto"_s, body.family() });
     setPixelSize(body, bodyMediumSize);
     application.setFont(body);
 }

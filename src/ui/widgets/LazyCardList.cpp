@@ -3,6 +3,7 @@
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/ReadableColumn.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -12,6 +13,29 @@ namespace vozurive {
 namespace {
 // Cards this far beyond the viewport are built ahead of time, so a slow scroll never shows a gap.
 constexpr int lookAhead = 200;
+// Cards more than this many viewport heights beyond the built band are released. The gap between
+// building and releasing keeps a card that scrolls back and forth by a little from being rebuilt.
+constexpr int releaseScreens = 2;
+
+// The card's stops in the focus chain: the card, then its descendants in chain order.
+QList<QWidget *> focusSegment(QWidget *card)
+{
+    QList<QWidget *> segment { card };
+    for (QWidget *w = card->nextInFocusChain(); w != card; w = w->nextInFocusChain()) {
+        if (card->isAncestorOf(w))
+            segment.append(w);
+    }
+    return segment;
+}
+
+// The last stop of the card's contiguous part of the focus chain.
+QWidget *lastFocusStop(QWidget *card)
+{
+    QWidget *last = card;
+    while (last->nextInFocusChain() != card && card->isAncestorOf(last->nextInFocusChain()))
+        last = last->nextInFocusChain();
+    return last;
+}
 } // namespace
 
 LazyCardList::LazyCardList(QWidget *parent)
@@ -38,6 +62,7 @@ void LazyCardList::setItems(int count, CardFactory factory)
     m_items.assign(std::size_t(std::max(count, 0)), Item { nullptr, m_estimatedHeight });
     m_factory = std::move(factory);
     m_builtCount = 0;
+    m_liveCount = 0;
     relayout();
     verticalScrollBar()->setValue(0);
     buildVisibleCards();
@@ -114,6 +139,7 @@ void LazyCardList::buildVisibleCards()
             if (item.card)
                 continue;
             item.card = m_factory(int(i), m_canvas);
+            placeInTabOrder(i);
             const int height = cardHeight(item.card, width);
             // A card built above the top edge keeps the visible cards where they were.
             if (m_tops[i] < verticalScrollBar()->value())
@@ -121,6 +147,7 @@ void LazyCardList::buildVisibleCards()
             item.height = height;
             item.card->show();
             ++m_builtCount;
+            ++m_liveCount;
             changed = true;
         }
         if (changed) {
@@ -129,9 +156,52 @@ void LazyCardList::buildVisibleCards()
                 verticalScrollBar()->setValue(verticalScrollBar()->value() + scrollShift);
         }
     }
+    releaseFarCards();
     m_building = false;
     if (m_builtCount != built)
         emit cardsBuilt(m_builtCount);
+}
+
+void LazyCardList::releaseFarCards()
+{
+    const int reach = lookAhead + releaseScreens * std::max(viewport()->height(), 1);
+    const int keepTop = verticalScrollBar()->value() - reach;
+    const int keepBottom = verticalScrollBar()->value() + viewport()->height() + reach;
+    const QWidget *focused = QApplication::focusWidget();
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        Item &item = m_items[i];
+        if (!item.card || (m_tops[i] + item.height >= keepTop && m_tops[i] < keepBottom))
+            continue;
+        if (focused && (focused == item.card || item.card->isAncestorOf(focused)))
+            continue;
+        // Later, not now: the card may be in the middle of handling the event that scrolled the list.
+        item.card->hide();
+        item.card->deleteLater();
+        item.card = nullptr;
+        --m_liveCount;
+    }
+}
+
+void LazyCardList::placeInTabOrder(std::size_t index)
+{
+    // A card is created at the end of the window's focus chain; Tab must go from card to card in the
+    // order of the list, also when a released card is built again between two that exist.
+    QWidget *card = m_items[index].card;
+    QWidget *anchor = nullptr;
+    for (std::size_t before = index; before-- > 0 && !anchor;) {
+        if (m_items[before].card)
+            anchor = lastFocusStop(m_items[before].card);
+    }
+    for (std::size_t after = index + 1; after < m_items.size() && !anchor; ++after) {
+        if (m_items[after].card)
+            anchor = m_items[after].card->previousInFocusChain();
+    }
+    if (!anchor || anchor == card || card->isAncestorOf(anchor))
+        return;
+    for (QWidget *stop : focusSegment(card)) {
+        QWidget::setTabOrder(anchor, stop);
+        anchor = stop;
+    }
 }
 
 void LazyCardList::resizeEvent(QResizeEvent *event)

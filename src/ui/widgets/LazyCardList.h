@@ -7,9 +7,10 @@
 namespace vozurive {
 
 // A scrolling list of many cards that builds each card only when it comes near the viewport. Every
-// item reserves an estimated height until its card exists; a built card is kept for the life of the
-// list, so scrolling back shows it again without rebuilding it. On a wide list the cards keep to
-// the readable column, centred.
+// item reserves an estimated height until its card exists and keeps its measured height after that.
+// Cards that scroll far out of view are released and built again when they come back, so memory
+// follows what is on screen rather than how far the user has scrolled; the card holding the focus
+// is never released. On a wide list the cards keep to the readable column, centred.
 class LazyCardList : public QScrollArea
 {
     Q_OBJECT
@@ -25,8 +26,10 @@ public:
     void clear() { setItems(0, {}); }
 
     int count() const { return int(m_items.size()); }
-    // How many cards have been built so far.
+    // How many cards have been built since the items were set, counting each rebuild.
     int builtCount() const { return m_builtCount; }
+    // How many cards exist now.
+    int liveCount() const { return m_liveCount; }
     // The card of an item, nullptr while it has not been built.
     QWidget *cardAt(int index) const;
     // Scrolls until the item is in view, building what comes into view on the way.
@@ -52,6 +55,10 @@ private:
     };
 
     void buildVisibleCards();
+    // Releases the cards that lie far outside the viewport.
+    void releaseFarCards();
+    // Puts a new card in the Tab order between the built cards before and after it.
+    void placeInTabOrder(std::size_t index);
     int cardHeight(QWidget *card, int width) const;
     void relayout();
     int itemTop(int index) const;
@@ -65,6 +72,7 @@ private:
     CardFactory m_factory;
     int m_estimatedHeight = 160;
     int m_builtCount = 0;
+    int m_liveCount = 0;
     bool m_building = false;
 };
 

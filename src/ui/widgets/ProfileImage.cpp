@@ -3,8 +3,10 @@
 #include "ui/platform/ImageLoader.h"
 #include "ui/style/Theme.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QPainter>
+#include <QPointer>
 #include <QSvgRenderer>
 
 namespace vozurive {
@@ -18,12 +20,14 @@ QString ProfileImage::resourcePath(const QString &path)
 
 QSvgRenderer *ProfileImage::svgRenderer(const QString &path)
 {
-    static QHash<QString, QSvgRenderer *> renderers;
+    // One renderer per picture for the whole program, owned by the application object so that
+    // they go with it (a renderer left to the end of the process would be a leak).
+    static QHash<QString, QPointer<QSvgRenderer>> renderers;
     const QString key = resourcePath(path);
-    auto found = renderers.find(key);
-    if (found == renderers.end())
-        found = renderers.insert(key, new QSvgRenderer(key));
-    return found.value();
+    QPointer<QSvgRenderer> &renderer = renderers[key];
+    if (!renderer)
+        renderer = new QSvgRenderer(key, QCoreApplication::instance());
+    return renderer;
 }
 
 ProfileImage *ProfileImage::asset(const QString &path, QObject *parent)
