@@ -1,12 +1,16 @@
 // Reading speed of search answers: a doctor answer and a location answer of 1,000 matches each,
 // every field filled, read into SearchResponse (JSON parse plus records) and, on the same bytes,
-// parsed as plain JSON. Prints MB/s for both and, last, the ratio of the two reading times.
+// parsed as plain JSON with nlohmann and with simdjson's DOM parser. Prints MB/s for each and,
+// last, the ratios of the reading times: typed reading against the plain nlohmann parse, and
+// typed reading against the simdjson DOM parse beside its goal.
 #include "core/search/SearchResponse.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <simdjson.h>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,8 @@ namespace {
 
 constexpr int kMatches = 1000;
 constexpr int kRounds = 15;
+// The typed reading should take at most this many times as long as a fast DOM parse of the bytes.
+constexpr double kSimdjsonRatioGoal = 2.0;
 
 std::string id(const char *prefix, int number)
 {
@@ -210,6 +216,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     double typedTotal = 0;
     double plainTotal = 0;
+    double simdjsonTotal = 0;
+    // One parser for all rounds, as a program reading many answers would keep it.
+    simdjson::dom::parser parser;
     for (const SearchResponseType type : { SearchResponseType::doctors, SearchResponseType::locations }) {
         const std::string bytes = answer(type);
         const double megabytes = double(bytes.size()) / 1e6;
@@ -219,13 +228,27 @@ int main(int argc, char **argv)
             sink += std::size_t(response.matchCount());
         });
         const double plain = bestSeconds([&] { sink += nlohmann::ordered_json::parse(bytes).size(); });
+        // The padded copy that simdjson reads from is made once, outside the timed parse.
+        const simdjson::padded_string padded(bytes);
+        const double simd = bestSeconds([&] {
+            simdjson::dom::array matches;
+            if (parser.parse(padded)["matches"].get(matches) != simdjson::SUCCESS) {
+                std::fprintf(stderr, "simdjson could not parse the answer\n");
+                std::exit(1);
+            }
+            sink += matches.size();
+        });
         const char *name = type == SearchResponseType::doctors ? "doctors" : "locations";
         std::printf("%s: %.2f MB, %d matches, checksum %zu\n", name, megabytes, kMatches, sink);
         std::printf("%s typed SearchResponse: %.1f MB/s (%.2f ms)\n", name, megabytes / typed, typed * 1e3);
         std::printf("%s plain ordered_json:   %.1f MB/s (%.2f ms)\n", name, megabytes / plain, plain * 1e3);
+        std::printf("%s simdjson DOM parse:   %.1f MB/s (%.2f ms)\n", name, megabytes / simd, simd * 1e3);
         typedTotal += typed;
         plainTotal += plain;
+        simdjsonTotal += simd;
     }
     std::printf("ratio typed/plain: %.2f\n", typedTotal / plainTotal);
+    std::printf("ratio typed reading / simdjson DOM parse: %.2f (goal <= %.0f)\n", typedTotal / simdjsonTotal,
+                kSimdjsonRatioGoal);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Measures the doctors panel with an answer of 1,000 matches from a scripted server, on the
 // offscreen platform: the time from the answer having been read to the first cards painted, the
-// cards built at each step while the whole list is scrolled through, and the peak memory.
+// longest time the UI thread was busy without a break from the answer's arrival to the first cards
+// painted, the cards built at each step while the whole list is scrolled through, and the peak memory.
 
 #include "SearchOptionsAnswer.h"
 #include "core/log/CustomLogger.h"
@@ -15,9 +16,11 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -32,6 +35,9 @@ namespace {
 
 constexpr int matchCount = 1000;
 constexpr int runs = 7;
+// No single stretch of UI-thread work from the answer's arrival to the first cards painted should
+// hold the event loop longer than one frame.
+constexpr double stallGoalMs = 16;
 
 Json doctor(int i)
 {
@@ -120,6 +126,50 @@ private:
     LazyCardList *m_list;
 };
 
+// Ticks every millisecond on the UI thread and keeps when each tick ran: a long gap between two
+// ticks is a stretch during which the event loop could not run anything else.
+class TickRecorder
+{
+public:
+    explicit TickRecorder(const QElapsedTimer &clock)
+        : m_clock(clock)
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_ticks.push_back(m_clock.nsecsElapsed()); });
+    }
+
+    void start()
+    {
+        m_ticks.clear();
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+    bool tickedAfter(qint64 at) const { return !m_ticks.empty() && m_ticks.back() > at; }
+
+    // The longest gap in ms from `from` through the ticks to the first tick after `to`: the longest
+    // the event loop was held at once between the two moments (the stretch holding `to` included).
+    double longestGapMs(qint64 from, qint64 to) const
+    {
+        qint64 previous = from;
+        qint64 longest = 0;
+        for (const qint64 tick : m_ticks) {
+            if (tick <= from)
+                continue;
+            longest = std::max(longest, tick - previous);
+            previous = tick;
+            if (tick > to)
+                break;
+        }
+        return longest / 1e6;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+    QTimer m_timer;
+    std::vector<qint64> m_ticks;
+};
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -186,8 +236,14 @@ int main(int argc, char **argv)
     server.on("/api/v1/vozurive/doctors",
               test::ScriptedHttpServer::Response { 200, body, "application/json", {} });
     QNetworkAccessManager http;
+    // The search's reply has finished: its bytes have all arrived. The manager tells before the
+    // request's own continuation runs, so the reading starts after this moment.
     qint64 arrivedAt = -1;
-    QObject::connect(&http, &QNetworkAccessManager::finished, [&] { arrivedAt = clock.nsecsElapsed(); });
+    QObject::connect(&http, &QNetworkAccessManager::finished, [&](QNetworkReply *reply) {
+        if (arrivedAt < 0 && reply->url().path().endsWith(u"/doctors"_s))
+            arrivedAt = clock.nsecsElapsed();
+    });
+    TickRecorder ticks(clock);
     AppContext context;
     context.hostName = server.baseUrl();
     context.http = &http;
@@ -199,6 +255,7 @@ int main(int argc, char **argv)
 
     std::vector<double> readToPainted;
     std::vector<double> arrivalToRead;
+    std::vector<double> stalls;
     int cardsAtFirstPaint = 0;
     for (int run = 0; run < runs; ++run) {
         auto panel = std::make_unique<VozuriveWidget>(VozuriveType::doctors, context, options,
@@ -213,6 +270,7 @@ int main(int argc, char **argv)
         QSignalSpy finished(panel.get(), &VozuriveWidget::searchFinished);
         clock.start();
         readAt = arrivedAt = -1;
+        ticks.start();
         panel->typeahead()->lineEdit()->setText(u"doctor"_s);
         QTest::keyClick(panel->typeahead()->lineEdit(), Qt::Key_Return);
         QElapsedTimer deadline;
@@ -226,6 +284,15 @@ int main(int argc, char **argv)
             }
         }
         application.removeEventFilter(&firstPaint);
+        // The stretch that painted the first cards counts up to the next tick after it.
+        while (!ticks.tickedAfter(firstPaint.paintedAt))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ticks.stop();
+        if (arrivedAt < 0) {
+            std::fprintf(stderr, "the search's reply was not seen finishing\n");
+            return 1;
+        }
+        stalls.push_back(ticks.longestGapMs(arrivedAt, firstPaint.paintedAt));
         readToPainted.push_back((firstPaint.paintedAt - readAt) / 1e6);
         arrivalToRead.push_back((readAt - arrivedAt) / 1e6);
         cardsAtFirstPaint = panel->resultList()->builtCount();
@@ -239,6 +306,10 @@ int main(int argc, char **argv)
         "answer read -> first cards painted, median of %d: %.2f ms (min %.2f, max %.2f; goal 16 ms)\n", runs,
         median(readToPainted), *std::min_element(readToPainted.begin(), readToPainted.end()),
         *std::max_element(readToPainted.begin(), readToPainted.end()));
+    std::printf("longest UI-thread stall, answer arrived -> first cards painted, median of %d: %.2f ms "
+                "(min %.2f, max %.2f; goal %.0f ms)\n",
+                runs, median(stalls), *std::min_element(stalls.begin(), stalls.end()),
+                *std::max_element(stalls.begin(), stalls.end()), stallGoalMs);
     std::printf("cards built for the first screen: %d of %d\n", cardsAtFirstPaint, matchCount);
     std::printf("peak memory: %.1f MiB (%.1f MiB before the searches)\n", peakMemoryKiB() / 1024.0,
                 baseline / 1024.0);

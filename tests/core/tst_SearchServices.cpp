@@ -10,7 +10,9 @@
 #include "support/LogCapture.h"
 #include "support/ScriptedHttpServer.h"
 
+#include <QMutex>
 #include <QNetworkAccessManager>
+#include <QThread>
 #include <QtTest>
 
 using namespace vozurive;
@@ -124,6 +126,59 @@ private Q_SLOTS:
         QCOMPARE(server.requestsTo(kLocationsPath)[0].target,
                  kLocationsPath + "?locationType=Imaging&locationType=Urgent%20Care");
         QCOMPARE(server.requestsTo(kLocationsPath)[0].header("accept"), std::string("application/json"));
+    }
+
+    // The answer is read on a worker thread: a reader's log line (a filter group of an unknown type)
+    // comes from another thread than the request's own line, and the response reaches the caller.
+    void searchAnswerIsReadOffTheCallingThread_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("doctors") << u"doctors"_qs;
+        QTest::newRow("locations") << u"locations"_qs;
+    }
+
+    void searchAnswerIsReadOffTheCallingThread()
+    {
+        QFETCH(QString, kind);
+        const bool doctors = kind == u"doctors";
+        test::ScriptedHttpServer &server = *m_server;
+        Json body = test::searchFixture(doctors ? u"doctor-search-answer.json"_qs
+                                                : u"location-search-answer.json"_qs);
+        body["filter_counts"] = Json::array({ { { "clientProperty", "languages" },
+                                                { "description", "Languages" },
+                                                { "filterType", "select" },
+                                                { "options", { { "English", 2 } } } } });
+        server.on(doctors ? kDoctorsPath : kLocationsPath, Response { 200, body.dump() });
+        QMutex mutex;
+        QList<std::pair<QThread *, QString>> entries;
+        const test::LogCapture capture; // restores the sink replaced below when the test ends
+        CustomLogger::setSink([&](const QString &entry) {
+            const QMutexLocker lock(&mutex);
+            entries.append({ QThread::currentThread(), entry });
+        });
+        const SearchOptionsForType options = optionsWith("{}");
+        const SearchResponse response = doctors
+            ? test::awaitResult(
+                SearchDoctorsService(server.baseUrl(), m_http).getMatches(SearchDoctorsParameters(), options))
+            : test::awaitResult(SearchLocationsService(server.baseUrl(), m_http)
+                                    .getMatches(SearchLocationsParameters(), options));
+
+        QCOMPARE(response.matchCount(), doctors ? 2 : 1);
+        QVERIFY(!response.failure());
+        const QMutexLocker lock(&mutex);
+        QThread *urlThread = nullptr;
+        QThread *readerThread = nullptr;
+        for (const auto &[thread, entry] : entries) {
+            if (entry.contains(u"SearchURL: "_qs))
+                urlThread = thread;
+            else if (entry.contains(u"Unknown filter type: select"_qs))
+                readerThread = thread;
+        }
+        QCOMPARE(urlThread, QThread::currentThread());
+        QVERIFY(readerThread);
+        QVERIFY(readerThread != QThread::currentThread());
+        // What was read on the worker is what the caller got.
+        QCOMPARE(response.responseJson(), body);
     }
 
     void searchGivesEmptyResponse_data()

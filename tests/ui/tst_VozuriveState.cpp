@@ -4,6 +4,7 @@
 #include "search_Fixture.h"
 #include "ui/search/VozuriveState.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 #include <qcoro/qcorotask.h>
@@ -193,6 +194,33 @@ private slots:
         QCOMPARE(s.state.matchCount(), 1);
         QVERIFY(!s.state.loadingData());
         QCOMPARE(loading.last()[0].toBool(), false);
+    }
+
+    // A panel closed once its answer has arrived, before the answer is read: the search runs to its
+    // end without touching the state that is gone, stores and tells nothing, and still hands the
+    // answer it read to whoever awaits it.
+    void stateGoneBeforeItsAnswerIsRead()
+    {
+        SearchFixture fixture;
+        fixture.server.on(doctorsPath, jsonAnswer(searchAnswer(true, 300, doctorFilterCounts())));
+        auto *state =
+            new VozuriveState(VozuriveType::doctors, fixture.context.hostName, fixture.http, fixture.options);
+        const QPointer<VozuriveState> alive(state);
+        QSignalSpy finished(state, &VozuriveState::searchFinished);
+        // The network manager tells that the reply has finished before the request reads it.
+        connect(&fixture.http, &QNetworkAccessManager::finished, this, [&state] {
+            delete state;
+            state = nullptr;
+        });
+        state->searchParameters().setKeyword(u"heart"_s);
+        LogCapture log;
+        const std::optional<SearchResponse> response = QCoro::waitFor(state->getDoctorMatches());
+
+        QVERIFY(!alive);
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(response);
+        QCOMPARE(response->matchCount(), 300);
+        QVERIFY(log.matching(u"\n  error: "_s).isEmpty());
     }
 
     // The filter panel's snapshot is a copy: later changes of the state leave it as it was taken.

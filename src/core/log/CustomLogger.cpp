@@ -4,6 +4,7 @@
 #include "core/log/VozuriveError.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace vozurive {
 
@@ -16,6 +17,15 @@ CustomLogger::Sink &sink()
     return current;
 }
 
+// Held while an entry is written and while the sink is replaced: entries come from worker threads
+// too (answers are read there), and an entry and its stack trace stay together.
+std::mutex &writeMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Writes one entry; the caller holds writeMutex().
 void write(const QString &entry)
 {
     if (sink()) {
@@ -85,6 +95,7 @@ const CustomLogger &clog()
 
 CustomLogger::Sink CustomLogger::setSink(Sink newSink)
 {
+    const std::lock_guard lock(writeMutex());
     return std::exchange(sink(), std::move(newSink));
 }
 
@@ -143,12 +154,17 @@ void CustomLogger::log(const QString &message, Argb color, LogLevel level, const
         colorize(message, color) + colorize(callerSuffix(CallSite::from(caller)), Palette::black54);
     if (error)
         line += u"\n  error: "_qs + QString::fromUtf8(error->what());
-    write(line);
-
+    // The trace's text is made before the lock is taken: naming the frames takes a while.
+    QString traceText;
     if (level == LogLevel::error) {
         const StackTrace trace = stackTrace ? *stackTrace : StackTrace::current();
-        write(colorize(trace.text().trimmed(), color));
+        traceText = colorize(trace.text().trimmed(), color);
     }
+
+    const std::lock_guard lock(writeMutex());
+    write(line);
+    if (level == LogLevel::error)
+        write(traceText);
 }
 
 } // namespace vozurive

@@ -14,7 +14,9 @@
 namespace vozurive {
 
 // The application logger: colours each message by level, appends the calling function and its
-// source position, and writes the line to standard error. trace and debug are discarded.
+// source position, and writes the line to standard error. trace and debug are discarded. Any thread
+// may log: entries are written one at a time, each with its stack trace, and the sink is called
+// from the thread that logs.
 class CustomLogger
 {
 public:
@@ -32,7 +34,8 @@ public:
     // raised; for others, those of the catch site.
     void error(const QString &message, const std::exception &error, Where caller = Where::current()) const;
 
-    // Installs a sink for every entry; returns the previous one. An empty sink restores stderr.
+    // Installs a sink for every entry; returns the previous one. An empty sink restores stderr. The
+    // sink is called under the logger's lock, so it must neither log nor replace the sink.
     static Sink setSink(Sink sink);
 
     // One calling function: its qualified name (without namespace, return type and parameters),

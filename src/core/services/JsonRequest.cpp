@@ -127,7 +127,7 @@ std::optional<std::pair<HttpError, ServiceFailure>> failureOf(const QNetworkRepl
 
 } // namespace
 
-QCoro::Task<JsonAnswer> getJson(QNetworkAccessManager &http, QString url)
+QCoro::Task<AnswerBytes> getAnswerBytes(QNetworkAccessManager &http, QString url)
 {
     QNetworkRequest request { QUrl(url) };
     request.setRawHeader(QByteArrayLiteral("accept"), QByteArrayLiteral("application/json"));
@@ -145,21 +145,31 @@ QCoro::Task<JsonAnswer> getJson(QNetworkAccessManager &http, QString url)
     co_await reply.get();
     if (auto failure = failureOf(*reply, *transfer)) {
         clog().error(failure->first.message(), failure->first);
-        co_return JsonAnswer { std::nullopt, std::move(failure->second) };
+        co_return AnswerBytes { {}, std::move(failure->second) };
     }
     transfer->body += reply->readAll();
     if (transfer->body.size() > maxAnswerBytes) {
         const HttpError error(QNetworkReply::UnknownContentError,
                               u"The answer is larger than "_s + megabytes(maxAnswerBytes));
         clog().error(error.message(), error);
-        co_return JsonAnswer { std::nullopt,
-                               ServiceFailure {
-                                   ServiceFailure::Kind::tooLarge, error.message(),
-                                   reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() } };
+        co_return AnswerBytes { {},
+                                ServiceFailure {
+                                    ServiceFailure::Kind::tooLarge, error.message(),
+                                    reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() } };
     }
-    const QByteArray bytes = std::exchange(transfer->body, {});
-    co_return JsonAnswer { json::parseAnswer(std::string_view(bytes.constData(), std::size_t(bytes.size()))),
-                           std::nullopt };
+    co_return AnswerBytes { std::exchange(transfer->body, {}), std::nullopt };
+}
+
+JsonAnswer decodeAnswer(const QByteArray &bytes, const SourceLocation &where)
+{
+    return JsonAnswer {
+        json::parseAnswer(std::string_view(bytes.constData(), std::size_t(bytes.size())), where), std::nullopt
+    };
+}
+
+QCoro::Task<JsonAnswer> getJson(QNetworkAccessManager &http, QString url)
+{
+    return getJson(http, std::move(url), [](JsonAnswer answer) { return answer; });
 }
 
 bool hasKey(const std::optional<Json> &body, const char *key)

@@ -13,15 +13,18 @@ SearchDetailService::getSearchDetail(const SearchDetailServiceParameters &parame
 {
     // The identifier is taken before the first suspension: the parameters may go away meanwhile.
     const QString id = parameters.id();
-    const JsonAnswer answer = co_await getJson(m_http, parameters.searchDetailURL(m_hostName));
-    if (answer.failure)
-        co_return SearchDetailServiceResponse(id, Json::object(), answer.failure);
-    // A JSON object without "detail" is the service's answer for an identifier it does not know.
-    if (!answer.body->is_object())
-        co_return SearchDetailServiceResponse(id, Json::object(), unreadableAnswer(answer.body, "detail"));
-    if (!hasKey(answer.body, "detail"))
-        co_return SearchDetailServiceResponse(id, Json::object());
-    co_return SearchDetailServiceResponse::fromJson(*answer.body);
+    const auto read = [id](JsonAnswer answer) {
+        if (answer.failure)
+            return SearchDetailServiceResponse(id, Json::object(), std::move(answer.failure));
+        // A JSON object without "detail" is the service's answer for an identifier it does not know.
+        if (!answer.body->is_object())
+            return SearchDetailServiceResponse(id, Json::object(), unreadableAnswer(answer.body, "detail"));
+        if (!hasKey(answer.body, "detail"))
+            return SearchDetailServiceResponse(id, Json::object());
+        return SearchDetailServiceResponse::fromJson(*answer.body);
+    };
+    auto request = getJson(m_http, parameters.searchDetailURL(m_hostName), read);
+    co_return co_await request;
 }
 
 } // namespace vozurive

@@ -17,8 +17,8 @@ class SearchDetailService
 public:
     SearchDetailService(QString hostName, QNetworkAccessManager &http);
 
-    // The detail answer. An HTTP failure (logged) or an answer without "detail" gives the empty
-    // response of the requested identifier; a malformed record throws.
+    // The detail answer, read on a worker thread. An HTTP failure (logged) or an answer without
+    // "detail" gives the empty response of the requested identifier; a malformed record throws.
     QCoro::Task<SearchDetailServiceResponse> getSearchDetail(const SearchDetailServiceParameters &parameters);
 
 private:

@@ -8,12 +8,13 @@ namespace vozurive {
 QCoro::Task<SearchResponse> getSearchResponse(QNetworkAccessManager &http, QString url,
                                               std::optional<QString> keyword, SearchResponseType type)
 {
-    JsonAnswer answer = co_await getJson(http, std::move(url));
-    if (answer.failure)
-        co_return SearchResponse(type, std::move(answer.failure));
-    if (!hasKey(answer.body, "matches"))
-        co_return SearchResponse(type, unreadableAnswer(answer.body, "matches"));
-    co_return SearchResponse::fromJson(keyword, type, std::move(*answer.body));
+    return getJson(http, std::move(url), [keyword = std::move(keyword), type](JsonAnswer answer) {
+        if (answer.failure)
+            return SearchResponse(type, std::move(answer.failure));
+        if (!hasKey(answer.body, "matches"))
+            return SearchResponse(type, unreadableAnswer(answer.body, "matches"));
+        return SearchResponse::fromJson(keyword, type, std::move(*answer.body));
+    });
 }
 
 std::optional<QString> keywordOf(const Json &keyword)

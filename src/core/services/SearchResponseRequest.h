@@ -10,8 +10,9 @@ class QNetworkAccessManager;
 
 namespace vozurive {
 
-// Sends one doctor or location search and reads the answer. An HTTP failure (logged) or an answer
-// without "matches" gives the empty response of the kind; errors reading a match reach the caller.
+// Sends one doctor or location search and reads the answer on a worker thread. An HTTP failure
+// (logged) or an answer without "matches" gives the empty response of the kind; errors reading a
+// match reach the caller.
 QCoro::Task<SearchResponse> getSearchResponse(QNetworkAccessManager &http, QString url,
                                               std::optional<QString> keyword, SearchResponseType type);
 

@@ -18,21 +18,21 @@ TypeaheadService::getTypeaheadSuggestions(const TypeaheadParameters &parameters)
 
 QCoro::Task<TypeaheadAnswer> TypeaheadService::getTypeaheadAnswer(const TypeaheadParameters &parameters)
 {
-    TypeaheadAnswer result;
     // A keyword of blanks only finds nothing; it is not sent.
     if (parameters.keyword().trimmed().isEmpty())
-        co_return result;
-    const JsonAnswer answer = co_await getJson(m_http, parameters.typeaheadURL(m_hostName));
-    if (answer.failure) {
-        result.failure = answer.failure;
-        co_return result;
-    }
-    if (!hasKey(answer.body, "typeahead_results")) {
-        result.failure = unreadableAnswer(answer.body, "typeahead_results");
-        co_return result;
-    }
-    result.suggestions = readSuggestions(*answer.body);
-    co_return result;
+        co_return TypeaheadAnswer();
+    const auto read = [](JsonAnswer answer) {
+        TypeaheadAnswer result;
+        if (answer.failure)
+            result.failure = std::move(answer.failure);
+        else if (!hasKey(answer.body, "typeahead_results"))
+            result.failure = unreadableAnswer(answer.body, "typeahead_results");
+        else
+            result.suggestions = readSuggestions(*answer.body);
+        return result;
+    };
+    auto request = getJson(m_http, parameters.typeaheadURL(m_hostName), read);
+    co_return co_await request;
 }
 
 std::vector<TypeaheadSuggestion> TypeaheadService::readSuggestions(const Json &body)

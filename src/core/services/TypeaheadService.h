@@ -27,8 +27,8 @@ class TypeaheadService
 public:
     TypeaheadService(QString hostName, QNetworkAccessManager &http);
 
-    // The suggestions of "typeahead_results", in order. An HTTP failure (logged) or an answer without
-    // that key gives no suggestions; a malformed suggestion throws.
+    // The suggestions of "typeahead_results", in order, read on a worker thread. An HTTP failure
+    // (logged) or an answer without that key gives no suggestions; a malformed suggestion throws.
     QCoro::Task<std::vector<TypeaheadSuggestion>>
     getTypeaheadSuggestions(const TypeaheadParameters &parameters);
 
