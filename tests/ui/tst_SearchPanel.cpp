@@ -222,7 +222,7 @@ private slots:
         QTRY_VERIFY(!panel.widget.statusHeader()->isVisible());
         QCOMPARE(panel.widget.typeahead()->text(), QString());
         QCOMPARE(panel.widget.resultList()->count(), 0);
-        QVERIFY(!panel.state().doctorMatches().has_value());
+        QVERIFY(!panel.state().doctorMatches());
         QVERIFY(!panel.state().searchResponse().has_value());
         QCOMPARE(log.matching(u"Typeahead selected doctor: null, clearing search results"_qs).size(), 1);
         QCOMPARE(log.matching(u"Clearing doctor matches"_qs).size(), 1);

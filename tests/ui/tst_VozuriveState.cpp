@@ -197,8 +197,7 @@ private slots:
     }
 
     // A panel closed once its answer has arrived, before the answer is read: the search runs to its
-    // end without touching the state that is gone, stores and tells nothing, and still hands the
-    // answer it read to whoever awaits it.
+    // end (reading the answer) without touching the state that is gone, and stores and tells nothing.
     void stateGoneBeforeItsAnswerIsRead()
     {
         SearchFixture fixture;
@@ -214,12 +213,11 @@ private slots:
         });
         state->searchParameters().setKeyword(u"heart"_s);
         LogCapture log;
-        const std::optional<SearchResponse> response = QCoro::waitFor(state->getDoctorMatches());
+        QCoro::waitFor(state->getDoctorMatches());
 
         QVERIFY(!alive);
         QCOMPARE(finished.count(), 0);
-        QVERIFY(response);
-        QCOMPARE(response->matchCount(), 300);
+        QVERIFY(log.matching(u"Found "_s).isEmpty());
         QVERIFY(log.matching(u"\n  error: "_s).isEmpty());
     }
 

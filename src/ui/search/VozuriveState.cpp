@@ -95,11 +95,19 @@ std::optional<qint64> VozuriveState::searchRangeMiles() const
     return m_searchResponse ? m_searchResponse->maxRadiusMiles() : std::nullopt;
 }
 
+const std::vector<Doctor> *VozuriveState::doctorMatches() const
+{
+    return m_searchResponse ? &m_searchResponse->doctors() : nullptr;
+}
+
+const std::vector<Location> *VozuriveState::locationMatches() const
+{
+    return m_searchResponse ? &m_searchResponse->locations() : nullptr;
+}
+
 int VozuriveState::matchCount() const
 {
-    if (searchingDoctors())
-        return m_doctorMatches ? int(m_doctorMatches->size()) : 0;
-    return m_locationMatches ? int(m_locationMatches->size()) : 0;
+    return m_searchResponse ? int(m_searchResponse->matchCount()) : 0;
 }
 
 std::optional<ServiceFailure> VozuriveState::searchFailure() const
@@ -111,7 +119,7 @@ bool VozuriveState::showSearchStatus() const
 {
     if (searchFailure())
         return false;
-    return searchingDoctors() ? m_doctorMatches.has_value() : m_locationMatches.has_value();
+    return m_searchResponse.has_value();
 }
 
 QString VozuriveState::semanticsLabelHeader() const
@@ -246,17 +254,17 @@ QCoro::Task<> VozuriveState::selectForKind(TypeaheadSelection selection)
     }
 }
 
-QCoro::Task<std::optional<SearchResponse>> VozuriveState::getDoctorMatches()
+QCoro::Task<> VozuriveState::getDoctorMatches()
 {
     return runSearch();
 }
 
-QCoro::Task<std::optional<SearchResponse>> VozuriveState::getLocationMatches()
+QCoro::Task<> VozuriveState::getLocationMatches()
 {
     return runSearch();
 }
 
-QCoro::Task<std::optional<SearchResponse>> VozuriveState::runSearch()
+QCoro::Task<> VozuriveState::runSearch()
 {
     QPointer<VozuriveState> self(this);
     // Only the latest of overlapping searches is shown.
@@ -284,16 +292,16 @@ QCoro::Task<std::optional<SearchResponse>> VozuriveState::runSearch()
             throw;
         }
         if (!self)
-            co_return response;
+            co_return;
     } else {
         clog().info(word + u" search parameters: No data"_s);
     }
     if (search == m_searchGeneration) {
-        setSearchResponse(response);
+        // Moved, not copied: a large answer is a great many strings.
+        setSearchResponse(std::move(response));
         setLoading(false);
         emit searchFinished();
     }
-    co_return response;
 }
 
 QCoro::Task<> VozuriveState::refreshMatches()
@@ -357,32 +365,12 @@ void VozuriveState::setLoading(bool loading)
 void VozuriveState::setSearchResponse(std::optional<SearchResponse> response)
 {
     m_searchResponse = std::move(response);
-    if (!m_searchResponse) {
+    const QString kind = searchingDoctors() ? u"doctor"_s : u"location"_s;
+    if (!m_searchResponse)
         resetSearchParameters();
-        if (searchingDoctors())
-            setDoctorMatches(std::nullopt);
-        else
-            setLocationMatches(std::nullopt);
-    } else if (searchingDoctors()) {
-        setDoctorMatches(m_searchResponse->doctors());
-    } else {
-        setLocationMatches(m_searchResponse->locations());
-    }
-}
-
-void VozuriveState::setDoctorMatches(std::optional<std::vector<Doctor>> matches)
-{
-    clog().info(matches ? u"Found "_s + QString::number(matches->size()) + u" doctor matches"_s
-                        : u"Clearing doctor matches"_s);
-    m_doctorMatches = std::move(matches);
-    emit responseChanged();
-}
-
-void VozuriveState::setLocationMatches(std::optional<std::vector<Location>> matches)
-{
-    clog().info(matches ? u"Found "_s + QString::number(matches->size()) + u" location matches"_s
-                        : u"Clearing location matches"_s);
-    m_locationMatches = std::move(matches);
+    clog().info(m_searchResponse ? QString(u"Found "_s + QString::number(m_searchResponse->matchCount())
+                                           + u' ' + kind + u" matches"_s)
+                                 : QString(u"Clearing "_s + kind + u" matches"_s));
     emit responseChanged();
 }
 

@@ -57,8 +57,9 @@ public:
     bool loadingData() const { return m_loadingData; }
     const TypeaheadSelection &typeaheadSelection() const { return m_typeaheadSelection; }
     const std::optional<SearchResponse> &searchResponse() const { return m_searchResponse; }
-    const std::optional<std::vector<Doctor>> &doctorMatches() const { return m_doctorMatches; }
-    const std::optional<std::vector<Location>> &locationMatches() const { return m_locationMatches; }
+    // The matches of the response; nullptr without a response.
+    const std::vector<Doctor> *doctorMatches() const;
+    const std::vector<Location> *locationMatches() const;
 
     // The filter groups of the response; none without a response.
     const std::vector<SearchResponseFilters> &filters() const;
@@ -88,8 +89,8 @@ public:
     QCoro::Task<> doctorTypeaheadOptionSelected(TypeaheadSelection selection);
     QCoro::Task<> locationTypeaheadOptionSelected(TypeaheadSelection selection);
     // Run one search with the parameters as they stand.
-    QCoro::Task<std::optional<SearchResponse>> getDoctorMatches();
-    QCoro::Task<std::optional<SearchResponse>> getLocationMatches();
+    QCoro::Task<> getDoctorMatches();
+    QCoro::Task<> getLocationMatches();
     QCoro::Task<> refreshMatches();
     void resetSearchParameters();
     // Drops every filter and searches the current selection again with the defaults.
@@ -105,8 +106,6 @@ public:
 
     void setLoading(bool loading);
     void setSearchResponse(std::optional<SearchResponse> response);
-    void setDoctorMatches(std::optional<std::vector<Doctor>> matches);
-    void setLocationMatches(std::optional<std::vector<Location>> matches);
 
 signals:
     // A search started or ended; the list gives way to a progress indicator while it runs.
@@ -121,7 +120,7 @@ signals:
 
 private:
     QCoro::Task<> selectForKind(TypeaheadSelection selection);
-    QCoro::Task<std::optional<SearchResponse>> runSearch();
+    QCoro::Task<> runSearch();
     void refreshAfterChoice();
     QString kindWord() const; // "doctor" or "location"
 
@@ -132,8 +131,6 @@ private:
     SearchDoctorsParameters m_doctorParameters;
     SearchLocationsParameters m_locationParameters;
     bool m_loadingData = false;
-    std::optional<std::vector<Doctor>> m_doctorMatches;
-    std::optional<std::vector<Location>> m_locationMatches;
     TypeaheadSelection m_typeaheadSelection;
     std::optional<SearchResponse> m_searchResponse;
     quint64 m_searchGeneration = 0;
