@@ -1,24 +1,18 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "support/Fixtures.h"
 
 namespace vozurive::bench {
-
-inline Json searchOption(Json code, const char *description, bool isDefault)
-{
-    return { { "code", std::move(code) },
-             { "short_description", description },
-             { "long_description", description },
-             { "default", isDefault } };
-}
 
 // The options answer of one kind: two sort orders, two radii and a specialty filter.
 inline Json searchOptionsAnswer()
 {
-    return { { "sort_by_code", { searchOption("D", "Distance", true), searchOption("N", "Name", false) } },
-             { "output_mode", { searchOption("for_app_list", "List", true) } },
+    return { { "sort_by_code",
+               { test::optionEntry("D", "Distance", true), test::optionEntry("N", "Name", false) } },
+             { "output_mode", { test::optionEntry("for_app_list", "List", true) } },
              { "max_radius_miles",
-               { searchOption(25, "25 miles", true), searchOption(100, "100 miles", false) } },
+               { test::optionEntry(25, "25 miles", true), test::optionEntry(100, "100 miles", false) } },
              { "fieldMappings",
                { { "keyword", { { "dataType", "string" }, { "filterType", "hidden" } } },
                  { "sortByCode",

@@ -6,6 +6,7 @@
 #include "core/log/CustomLogger.h"
 #include "core/records/SearchDetailServiceResponse.h"
 #include "core/search/SearchOptions.h"
+#include "support/Fixtures.h"
 #include "ui/app/AppContext.h"
 #include "ui/app/PageRequests.h"
 #include "ui/detail/SearchDetail.h"
@@ -26,14 +27,6 @@ namespace {
 
 constexpr int runs = 9;
 
-Json option(Json code, const char *description, bool isDefault)
-{
-    return { { "code", std::move(code) },
-             { "short_description", description },
-             { "long_description", description },
-             { "default", isDefault } };
-}
-
 Json described(const char *description)
 {
     return { { "dataType", "string" }, { "filterType", "hidden" }, { "description", description } };
@@ -41,9 +34,9 @@ Json described(const char *description)
 
 Json optionsJson()
 {
-    return { { "sort_by_code", { option("D", "Distance", true) } },
-             { "output_mode", { option("for_app_list", "List", true) } },
-             { "max_radius_miles", { option(25, "25 miles", true) } },
+    return { { "sort_by_code", { test::optionEntry("D", "Distance", true) } },
+             { "output_mode", { test::optionEntry("for_app_list", "List", true) } },
+             { "max_radius_miles", { test::optionEntry(25, "25 miles", true) } },
              { "fieldMappings",
                { { "scheduling", described("Scheduling") },
                  { "insurances", described("Insurance plans accepted") },

@@ -20,4 +20,12 @@ Json fixtureJson(const QString &path)
     return Json::parse(fixtureBytes(path).toStdString());
 }
 
+Json optionEntry(Json code, const char *description, bool isDefault)
+{
+    return { { "code", std::move(code) },
+             { "short_description", description },
+             { "long_description", description },
+             { "default", isDefault } };
+}
+
 } // namespace vozurive::test

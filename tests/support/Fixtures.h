@@ -14,4 +14,8 @@ QByteArray fixtureBytes(const QString &path);
 // The fixture decoded as JSON.
 Json fixtureJson(const QString &path);
 
+// One entry of an options list (a sort order, a radius, an output mode): its code, the text as both
+// its descriptions, and whether it is the default.
+Json optionEntry(Json code, const char *description, bool isDefault);
+
 } // namespace vozurive::test

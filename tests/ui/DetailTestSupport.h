@@ -11,14 +11,6 @@
 
 namespace vozurive::test {
 
-inline Json detailOption(Json code, const char *description, bool isDefault)
-{
-    return { { "code", std::move(code) },
-             { "short_description", description },
-             { "long_description", description },
-             { "default", isDefault } };
-}
-
 // Doctor options that publish the descriptions the detail screen's headers use (some can be left
 // out), and the age groups.
 inline Json detailOptionsJson(const QStringList &leaveOut = {})
@@ -47,9 +39,9 @@ inline Json detailOptionsJson(const QStringList &leaveOut = {})
     };
     for (const QString &key : leaveOut)
         mappings.erase(key.toStdString());
-    return { { "sort_by_code", { detailOption("D", "Distance", true) } },
-             { "output_mode", { detailOption("for_app_list", "List", true) } },
-             { "max_radius_miles", { detailOption(25, "25 miles", true) } },
+    return { { "sort_by_code", { optionEntry("D", "Distance", true) } },
+             { "output_mode", { optionEntry("for_app_list", "List", true) } },
+             { "max_radius_miles", { optionEntry(25, "25 miles", true) } },
              { "fieldMappings", mappings } };
 }
 

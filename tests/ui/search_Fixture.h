@@ -20,14 +20,6 @@ using namespace Qt::StringLiterals;
 // made of the record fixtures, and typeahead answers.
 namespace vozurive::test {
 
-inline Json searchOption(const char *code, const char *description, bool isDefault)
-{
-    return { { "code", code },
-             { "short_description", description },
-             { "long_description", description },
-             { "default", isDefault } };
-}
-
 inline Json radiusOption(int miles, bool isDefault)
 {
     return { { "code", miles },
@@ -89,9 +81,9 @@ inline Json optionsJson(bool doctors)
             { { "criteriaProperty", "open_now" }, { "dataType", "boolean" }, { "filterType", "boolean" } });
     }
     return { { "sort_by_code",
-               { searchOption("APP", "Best match", false), searchOption("D", "Distance", true),
-                 searchOption("N", "Name", false) } },
-             { "output_mode", { searchOption("for_app_list", "List", true) } },
+               { optionEntry("APP", "Best match", false), optionEntry("D", "Distance", true),
+                 optionEntry("N", "Name", false) } },
+             { "output_mode", { optionEntry("for_app_list", "List", true) } },
              { "max_radius_miles",
                { radiusOption(5, false), radiusOption(25, true), radiusOption(100, false) } },
              { "fieldMappings", mappings } };
