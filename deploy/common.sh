@@ -1,4 +1,4 @@
-# Shared by deploy/replicas.sh and deploy/rollout.sh (sourced, not run). A deployment lives in one
+# Shared by deploy/replicas.sh, deploy/rollout.sh and the service benchmarks (sourced, not run). A
 # prefix folder:
 #   nginx.conf, upstream.conf, nginx.pid, proxy.port, logs/, temp/   nginx and its files
 #   service                                                          the vozurive-service executable
@@ -25,6 +25,21 @@ wait_gone() {
     tenths=$((tenths - 1))
   done
   ! running "$pid"
+}
+
+# Prints the port of a service started as process PID with its standard output in OUT, once it
+# has written its first line ("listening on HOST:PORT"); fails when the process ends first or
+# after SECONDS.
+listening_port() {
+  local out=$1 pid=$2 tenths=$(($3 * 10)) line
+  while [ "$tenths" -gt 0 ]; do
+    line=$(head -n1 "$out" 2>/dev/null || true)
+    [ -n "$line" ] && { echo "${line##*:}"; return 0; }
+    running "$pid" || return 1
+    sleep 0.1
+    tenths=$((tenths - 1))
+  done
+  return 1
 }
 
 # Starts nginx from the template on a free loopback port; writes PREFIX/proxy.port.
@@ -62,7 +77,7 @@ stop_nginx() {
 # Starts replica NAME on DB with PUBLIC as its public URL, on a free port, and waits until it
 # listens (a missing database is generated first, with the given sizes).
 start_replica() {
-  local prefix=$1 name=$2 db=$3 public=$4 doctors=${5:-} locations=${6:-} line="" pid
+  local prefix=$1 name=$2 db=$3 public=$4 doctors=${5:-} locations=${6:-} pid port
   local dir="$prefix/replicas" sizes=()
   mkdir -p "$dir"
   if [ ! -e "$db" ] && [ -n "$doctors" ]; then sizes=(--doctors "$doctors" --locations "$locations"); fi
@@ -70,14 +85,12 @@ start_replica() {
     >"$dir/$name.out" 2>"$dir/$name.log" </dev/null &
   pid=$!
   echo "$pid" >"$dir/$name.pid"
-  for _ in $(seq 1 1200); do
-    line=$(head -n1 "$dir/$name.out" 2>/dev/null || true)
-    [ -n "$line" ] && break
+  if ! port=$(listening_port "$dir/$name.out" "$pid" 120); then
     running "$pid" || { echo "replica $name ended:" >&2; cat "$dir/$name.log" >&2; return 1; }
-    sleep 0.1
-  done
-  [ -n "$line" ] || { echo "replica $name did not start listening" >&2; return 1; }
-  echo "${line##*:}" >"$dir/$name.port"
+    echo "replica $name did not start listening" >&2
+    return 1
+  fi
+  echo "$port" >"$dir/$name.port"
 }
 
 # Stops replica NAME: it finishes the requests that have arrived and exits.

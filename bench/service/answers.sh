@@ -12,6 +12,7 @@
 # "duration" value (a measured time) blanked. Answers that depend on the clock (open now, soonest
 # appointment) are the same when both runs happen within the same minute or so.
 set -euo pipefail
+source "$(dirname "$0")/../../deploy/common.sh"
 
 [ $# -eq 3 ] || { echo "usage: $0 SERVICE DB OUTDIR" >&2; exit 2; }
 service=$1
@@ -32,15 +33,8 @@ trap cleanup EXIT
 
 "$service" --port 0 --db "$db" --public-url https://search.example.org >"$work/out.txt" 2>"$work/log.txt" &
 pid=$!
-line=""
-for _ in $(seq 1 1200); do
-  line=$(head -n1 "$work/out.txt" 2>/dev/null || true)
-  [ -n "$line" ] && break
-  kill -0 "$pid" 2>/dev/null || { cat "$work/log.txt" >&2; exit 1; }
-  sleep 0.5
-done
-[ -n "$line" ] || { echo "the service did not start" >&2; exit 1; }
-base="http://127.0.0.1:${line##*:}"
+port=$(listening_port "$work/out.txt" "$pid" 600) || { cat "$work/log.txt" >&2; echo "the service did not start" >&2; exit 1; }
+base="http://127.0.0.1:$port"
 
 origin="longitude=-118.18131&latitude=33.78091"
 api=/api/v1/vozurive

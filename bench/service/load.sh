@@ -27,6 +27,7 @@
 #   DB_DIR=/var/tmp/vz bench/service/load.sh   (keep the generated databases there and reuse them)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source deploy/common.sh
 
 build_dir=${1:-build}
 service="$build_dir/service/vozurive-service"
@@ -52,7 +53,7 @@ if ! command -v curl >/dev/null; then
   exit 1
 fi
 
-nginx_binary=$(command -v nginx || { [ -x /usr/sbin/nginx ] && echo /usr/sbin/nginx; } || true)
+nginx_binary=$(find_nginx || true)
 [ -n "$nginx_binary" ] || echo "nginx is not installed: the static-file anchor is left out (apt-get install nginx)" >&2
 
 work=$(mktemp -d)
@@ -121,19 +122,12 @@ table() {
 start_service() {
   local doctors=$1 locations=$2
   local db="$db_dir/bench-$doctors.db"
-  local started line=""
+  local started
   started=$(date +%s.%N)
   "$service" --port 0 --db "$db" --doctors "$doctors" --locations "$locations" >"$work/out.txt" 2>"$work/log.txt" &
   pid=$!
-  for _ in $(seq 1 36000); do
-    line=$(head -n1 "$work/out.txt" 2>/dev/null || true)
-    [ -n "$line" ] && break
-    kill -0 "$pid" 2>/dev/null || { cat "$work/log.txt" >&2; exit 1; }
-    sleep 0.1
-  done
-  [ -n "$line" ] || { echo "the service did not start" >&2; exit 1; }
+  port=$(listening_port "$work/out.txt" "$pid" 3600) || { cat "$work/log.txt" >&2; echo "the service did not start" >&2; exit 1; }
   seconds=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN {printf "%.1f", b - a}')
-  port=${line##*:}
   base="http://127.0.0.1:$port"
 }
 
@@ -185,7 +179,7 @@ slowloris() {
 # nginx serving one static file of $1 bytes on a free loopback port, set up as Debian ships it (two
 # workers, sendfile, an access log line per request as the service writes a log line per request);
 # sets nginx_url.
-start_nginx() {
+start_static_nginx() {
   local size=$1 nginx_port
   mkdir -p "$work/nginx/logs" "$work/nginx/temp" "$work/nginx/html"
   head -c "$size" /dev/zero | tr '\0' 'x' >"$work/nginx/html/answer.json"
@@ -223,7 +217,7 @@ CONF
   exit 1
 }
 
-stop_nginx() {
+stop_static_nginx() {
   kill -QUIT "$nginx_pid" 2>/dev/null || true
   while kill -0 "$nginx_pid" 2>/dev/null; do sleep 0.1; done
   nginx_pid=""
@@ -237,9 +231,9 @@ anchor() {
   run_wrk "$connections" "$duration" "$base$typeahead"
   service_rps=$rps
   printf "%-36s %10s req/s   load %s\n" "typeahead keyword=mar ($size bytes)" "$service_rps" "$(load)"
-  start_nginx "$size"
+  start_static_nginx "$size"
   run_wrk "$connections" "$duration" "$nginx_url"
-  stop_nginx
+  stop_static_nginx
   printf "%-36s %10s req/s   load %s\n" "nginx, static file of $size bytes" "$rps" "$(load)"
   ratio=$(awk -v a="$service_rps" -v b="$rps" 'BEGIN {printf "%.2f", a / b}')
   verdict=$(awk -v r="$ratio" 'BEGIN {print (r >= 0.7) ? "met" : "NOT met"}')
