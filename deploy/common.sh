@@ -1,5 +1,5 @@
-# Shared by deploy/replicas.sh, deploy/rollout.sh and the service benchmarks (sourced, not run). A
-# prefix folder:
+# Shared by deploy/replicas.sh, deploy/rollout.sh and the service benchmarks (sourced, not run).
+# A deployment lives in one prefix folder:
 #   nginx.conf, upstream.conf, nginx.pid, proxy.port, logs/, temp/   nginx and its files
 #   service                                                          the vozurive-service executable
 #   replicas/NAME.{pid,port,log,out}                                 one replica each
