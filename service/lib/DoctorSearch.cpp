@@ -188,7 +188,7 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
     // Each location once: whether it passes the location filters.
     const auto &locations = m_dataset.locations;
     const auto distanceTable = m_distances.from(request.origin);
-    const LocationDistances::Table &distance = *distanceTable;
+    const std::vector<double> &distance = distanceTable->miles();
     std::vector<uint8_t> eligible(locations.size());
     for (uint32_t i = 0; i < locations.size(); ++i) {
         eligible[i] = distance[i] <= request.radiusMiles

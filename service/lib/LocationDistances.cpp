@@ -1,6 +1,20 @@
 #include "LocationDistances.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace vozurive::service {
+
+const std::vector<uint32_t> &LocationDistances::Table::nearestFirst() const
+{
+    std::call_once(m_sorted, [this] {
+        m_nearestFirst.resize(m_miles.size());
+        std::iota(m_nearestFirst.begin(), m_nearestFirst.end(), uint32_t(0));
+        std::stable_sort(m_nearestFirst.begin(), m_nearestFirst.end(),
+                         [this](uint32_t a, uint32_t b) { return m_miles[a] < m_miles[b]; });
+    });
+    return m_nearestFirst;
+}
 
 std::shared_ptr<const LocationDistances::Table> LocationDistances::from(const GeoPoint &origin) const
 {
@@ -16,9 +30,10 @@ std::shared_ptr<const LocationDistances::Table> LocationDistances::from(const Ge
         }
     }
     // Computed outside the lock; two requests for a new origin at once may both compute it.
-    auto table = std::make_shared<Table>(m_locations.size());
+    std::vector<double> miles(m_locations.size());
     for (size_t i = 0; i < m_locations.size(); ++i)
-        (*table)[i] = distanceMiles(origin, m_locations[i].point);
+        miles[i] = distanceMiles(origin, m_locations[i].point);
+    auto table = std::make_shared<const Table>(std::move(miles));
     std::lock_guard lock(m_mutex);
     m_recent[m_next] = { origin, table };
     m_next = (m_next + 1) % kept;

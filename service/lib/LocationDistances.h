@@ -17,7 +17,25 @@ namespace vozurive::service {
 class LocationDistances
 {
 public:
-    using Table = std::vector<double>; // by location index
+    // The miles from one origin to every location.
+    class Table
+    {
+    public:
+        explicit Table(std::vector<double> miles)
+            : m_miles(std::move(miles))
+        { }
+
+        // By location index.
+        const std::vector<double> &miles() const { return m_miles; }
+        // The location indexes from the nearest to the farthest, equally far ones by index. Sorted
+        // when first asked for: only a search that walks outwards from the origin needs it.
+        const std::vector<uint32_t> &nearestFirst() const;
+
+    private:
+        std::vector<double> m_miles;
+        mutable std::once_flag m_sorted;
+        mutable std::vector<uint32_t> m_nearestFirst;
+    };
 
     explicit LocationDistances(const std::vector<LocationRecord> &locations)
         : m_locations(locations)

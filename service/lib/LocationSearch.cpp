@@ -81,7 +81,7 @@ std::string LocationSearch::run(const QueryValues &query, const AnswerContext &c
     }
 
     const auto distanceTable = m_distances.from(request.origin);
-    const LocationDistances::Table &distance = *distanceTable;
+    const std::vector<double> &distance = distanceTable->miles();
     FacetCounts facets = makeFacets(m_dataset, query);
     std::vector<Match> matches;
     for (uint32_t i = 0; i < locations.size(); ++i) {

@@ -133,6 +133,53 @@ const std::vector<TermId> &locationTerms(const LocationRecord &l, TermKind kind)
     }
 }
 
+} // namespace
+
+// The best `keep` doctors as (rank, miles, doctor index), kept in a heap whose top is the worst of
+// them while the candidates go by.
+class TypeaheadSearch::NearestDoctors
+{
+public:
+    using Candidate = std::tuple<int, double, uint32_t>;
+
+    explicit NearestDoctors(size_t keep)
+        : m_keep(keep)
+    {
+        m_heap.reserve(keep);
+    }
+
+    size_t keep() const { return m_keep; }
+    // Whether it holds as many as it keeps, and at least one.
+    bool full() const { return !m_heap.empty() && m_heap.size() == m_keep; }
+    const Candidate &worst() const { return m_heap.front(); }
+    void clear() { m_heap.clear(); }
+
+    void offer(const Candidate &candidate)
+    {
+        if (m_heap.size() < m_keep) {
+            m_heap.push_back(candidate);
+            std::push_heap(m_heap.begin(), m_heap.end());
+        } else if (m_keep > 0 && candidate < m_heap.front()) {
+            std::pop_heap(m_heap.begin(), m_heap.end());
+            m_heap.back() = candidate;
+            std::push_heap(m_heap.begin(), m_heap.end());
+        }
+    }
+
+    // The kept candidates, best first.
+    std::vector<Candidate> sorted() &&
+    {
+        std::sort_heap(m_heap.begin(), m_heap.end());
+        return std::move(m_heap);
+    }
+
+private:
+    size_t m_keep;
+    std::vector<Candidate> m_heap;
+};
+
+namespace {
+
 bool anyWithin(const std::vector<uint32_t> &places, const std::vector<double> &miles, double radius)
 {
     return std::any_of(places.begin(), places.end(), [&](uint32_t l) { return miles[l] <= radius; });
@@ -192,6 +239,12 @@ TypeaheadSearch::TypeaheadSearch(const Dataset &dataset, const LocationDistances
         m_firstWordHead.push_back(head);
         m_firstWordLength.push_back(uint8_t(std::min<size_t>(255, d.firstWord.size())));
     }
+    m_byFirstWord.resize(dataset.doctors.size());
+    for (uint32_t i = 0; i < m_byFirstWord.size(); ++i)
+        m_byFirstWord[i] = i;
+    std::stable_sort(m_byFirstWord.begin(), m_byFirstWord.end(), [&](uint32_t a, uint32_t b) {
+        return dataset.doctors[a].firstWord < dataset.doctors[b].firstWord;
+    });
 }
 
 bool TypeaheadSearch::doctorKeywordFinds(const std::vector<std::string> &typed,
@@ -225,6 +278,48 @@ bool TypeaheadSearch::locationKeywordFinds(const std::vector<std::string> &typed
     return std::any_of(found.begin(), found.end(), within);
 }
 
+template<typename StartsWith>
+void TypeaheadSearch::offerByFirstWord(NearestDoctors &near, const std::string &word,
+                                       const LocationDistances::Table &distances, double radius,
+                                       StartsWith startsWithWord) const
+{
+    const std::vector<double> &miles = distances.miles();
+    const auto first = std::lower_bound(
+        m_byFirstWord.begin(), m_byFirstWord.end(), word,
+        [&](uint32_t index, const std::string &w) { return m_dataset.doctors[index].firstWord < w; });
+    const auto last = std::partition_point(first, m_byFirstWord.end(), [&](uint32_t index) {
+        return m_dataset.doctors[index].firstWord.starts_with(word);
+    });
+    // Either every doctor of the word is measured, or the locations are walked outwards from the
+    // origin until the nearest doctors of the word are known. With the doctors of the word spread
+    // over the locations, the walk meets about keep * doctors / count doctors, each told by a
+    // cheaper test than a distance: it wins unless the word has few doctors.
+    const size_t count = size_t(last - first);
+    if (count * count * 8 <= near.keep() * m_dataset.doctors.size()) {
+        for (auto doctor = first; doctor != last; ++doctor) {
+            const double distance = nearestPractice(*doctor, miles);
+            if (distance <= radius)
+                near.offer({ 0, distance, *doctor });
+        }
+        return;
+    }
+    for (uint32_t location : distances.nearestFirst()) {
+        const double distance = miles[location];
+        if (distance > radius || (near.full() && distance > std::get<1>(near.worst())))
+            return;
+        const std::vector<uint32_t> &doctors = m_dataset.locations[location].doctors;
+        for (size_t i = 0; i < doctors.size(); ++i) {
+            const uint32_t doctor = doctors[i];
+            // Each doctor once, at the first listed of its nearest locations (a doctor listed
+            // twice at a location is there twice in a row).
+            if ((i > 0 && doctors[i - 1] == doctor) || !startsWithWord(doctor)
+                || nearestLocation(doctor, miles) != location)
+                continue;
+            near.offer({ 0, distance, doctor });
+        }
+    }
+}
+
 std::string TypeaheadSearch::run(const QueryValues &query, const AnswerContext &context) const
 {
     const std::string keyword = *query.text("keyword");
@@ -240,7 +335,7 @@ std::string TypeaheadSearch::run(const QueryValues &query, const AnswerContext &
     std::array<std::vector<Suggestion>, groups.size()> found;
     bool doctorFound = false; // the keyword search for doctors is known to find something
     const auto distances = m_distances.from(context.origin);
-    const LocationDistances::Table &locationMiles = *distances;
+    const std::vector<double> &locationMiles = distances->miles();
     if (!typed.empty()) {
         if (includeDoctors) {
             // Whether a doctor's first word starts with the first word typed: from the first
@@ -258,33 +353,37 @@ std::string TypeaheadSearch::run(const QueryValues &query, const AnswerContext &
                     ? 0
                     : 1;
             };
-            // The best `maxRows` candidates as (rank, miles, index), kept in a heap whose top is
-            // the worst of them while the candidates go by.
-            std::vector<std::tuple<int, double, uint32_t>> near;
-            near.reserve(maxRows + 1);
-            for (uint32_t index : m_dataset.doctorNames().matchAll(typed)) {
-                const double miles = nearestPractice(index, locationMiles);
-                if (miles > radius)
-                    continue;
-                // A doctor whose name has every word typed has them among its keyword words too.
-                doctorFound = true;
-                if (maxRows == 0)
-                    break;
-                const std::tuple<int, double, uint32_t> candidate { rank(index), miles, index };
-                if (near.size() < maxRows) {
-                    near.push_back(candidate);
-                    std::push_heap(near.begin(), near.end());
-                } else if (candidate < near.front()) {
-                    std::pop_heap(near.begin(), near.end());
-                    near.back() = candidate;
-                    std::push_heap(near.begin(), near.end());
+            NearestDoctors near(maxRows);
+            // One word typed: the doctors whose first word starts with it rank before all others.
+            // When enough of them lie within the radius they are the answer, found without
+            // searching the name index.
+            if (typed.size() == 1 && maxRows > 0) {
+                offerByFirstWord(near, front, *distances, radius,
+                                 [&](uint32_t index) { return rank(index) == 0; });
+                doctorFound = near.full();
+                if (!near.full())
+                    near.clear();
+            }
+            if (!near.full()) {
+                for (uint32_t index : m_dataset.doctorNames().matchAll(typed)) {
+                    const int place = rank(index);
+                    // Once the rows are full, a doctor ranked below the worst of them cannot get
+                    // in, and one within the radius has been found already.
+                    if (near.full() && place > std::get<0>(near.worst()))
+                        continue;
+                    const double miles = nearestPractice(index, locationMiles);
+                    if (miles > radius)
+                        continue;
+                    // A doctor whose name has every word typed has them among its keyword words too.
+                    doctorFound = true;
+                    if (maxRows == 0)
+                        break;
+                    near.offer({ place, miles, index });
                 }
             }
-            std::sort_heap(near.begin(), near.end());
-            const size_t keep = near.size();
-            for (size_t i = 0; i < keep; ++i) {
-                const DoctorRecord &d = m_dataset.doctors[std::get<2>(near[i])];
-                found[doctorGroup].push_back({ d.wholeName, d.id, std::get<1>(near[i]) });
+            for (const auto &[place, miles, index] : std::move(near).sorted()) {
+                const DoctorRecord &d = m_dataset.doctors[index];
+                found[doctorGroup].push_back({ d.wholeName, d.id, miles });
             }
         }
         if (includeLocations) {

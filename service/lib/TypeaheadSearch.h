@@ -43,6 +43,14 @@ private:
         std::vector<uint32_t> locationPlaces;
     };
 
+    class NearestDoctors;
+
+    // Offers `near` the doctors within the radius whose first word starts with `word` (which
+    // `startsWithWord` tells for a doctor), as (0, miles, index), until it holds the nearest of them.
+    template<typename StartsWith>
+    void offerByFirstWord(NearestDoctors &near, const std::string &word,
+                          const LocationDistances::Table &distances, double radius,
+                          StartsWith startsWithWord) const;
     bool doctorKeywordFinds(const std::vector<std::string> &typed, const std::vector<double> &miles,
                             double radius) const;
     bool locationKeywordFinds(const std::vector<std::string> &typed, const std::vector<double> &miles,
@@ -56,6 +64,14 @@ private:
         return nearest;
     }
 
+    // The doctor's nearest location, the first listed of equally near ones.
+    uint32_t nearestLocation(uint32_t doctor, const std::vector<double> &miles) const
+    {
+        const auto locations = m_dataset.doctorLocations(doctor);
+        return *std::min_element(locations.begin(), locations.end(),
+                                 [&](uint32_t a, uint32_t b) { return miles[a] < miles[b]; });
+    }
+
     const Dataset &m_dataset;
     const LocationDistances &m_distances;
     std::vector<TermEntry> m_terms;
@@ -63,6 +79,9 @@ private:
     // length: whether it starts with a short typed word is told without reading the record.
     std::vector<uint64_t> m_firstWordHead;
     std::vector<uint8_t> m_firstWordLength;
+    // The doctors in the order of their first folded word: those whose first word starts with a
+    // typed word stand side by side.
+    std::vector<uint32_t> m_byFirstWord;
 };
 
 } // namespace vozurive::service
