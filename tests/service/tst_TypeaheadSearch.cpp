@@ -73,7 +73,8 @@ private Q_SLOTS:
         const GeoPoint elsewhere { -117.95, 33.95 };
         // One letter: hundreds of doctors start with it, found by walking the locations.
         QTest::newRow("one letter") << "m" << 10 << 25 << searchOrigin.longitude << searchOrigin.latitude;
-        QTest::newRow("one letter, many rows") << "j" << 50 << 25 << searchOrigin.longitude << searchOrigin.latitude;
+        QTest::newRow("one letter, many rows")
+            << "j" << 50 << 25 << searchOrigin.longitude << searchOrigin.latitude;
         QTest::newRow("one letter, one row")
             << "j" << 2 << 25 << searchOrigin.longitude << searchOrigin.latitude;
         QTest::newRow("one letter, elsewhere")
