@@ -187,27 +187,29 @@ public:
         return ssize_t(count);
     }
 
+    // Small writes are gathered and sent together by the next large write or by flush(): the
+    // head and body of a short answer then leave in one packet, with one system call.
     ssize_t write(const char *ptr, size_t size) override
     {
-        if (!m_writeDeadline)
-            m_writeDeadline = Clock::now() + m_writeTimeout;
-        size_t sent = 0;
-        while (sent < size) {
-            const ssize_t count =
-                ::send(m_connection.socket, ptr + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (count > 0) {
-                sent += size_t(count);
-            } else if (count < 0 && errno == EINTR) {
-                continue;
-            } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)
-                       && waitFor(m_connection.socket, POLLOUT, *m_writeDeadline)) {
-                continue;
-            } else {
-                m_failed = true;
-                return -1;
-            }
+        if (m_failed)
+            return -1;
+        if (m_pending.size() + size <= gatherLimit) {
+            m_pending.append(ptr, size);
+            return ssize_t(size);
         }
+        if (!flush() || !send(ptr, size))
+            return -1;
         return ssize_t(size);
+    }
+
+    // Sends what write() gathered; false when the answer could not be sent.
+    bool flush()
+    {
+        if (m_failed)
+            return false;
+        const bool sent = m_pending.empty() || send(m_pending.data(), m_pending.size());
+        m_pending.clear();
+        return sent;
     }
 
     void get_remote_ip_and_port(std::string &ip, int &port) const override
@@ -229,6 +231,31 @@ public:
     bool failed() const { return m_failed; }
 
 private:
+    static constexpr size_t gatherLimit = 16 * 1024;
+
+    bool send(const char *ptr, size_t size)
+    {
+        if (!m_writeDeadline)
+            m_writeDeadline = Clock::now() + m_writeTimeout;
+        size_t sent = 0;
+        while (sent < size) {
+            const ssize_t count =
+                ::send(m_connection.socket, ptr + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (count > 0) {
+                sent += size_t(count);
+            } else if (count < 0 && errno == EINTR) {
+                continue;
+            } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)
+                       && waitFor(m_connection.socket, POLLOUT, *m_writeDeadline)) {
+                continue;
+            } else {
+                m_failed = true;
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Adds bytes from the socket to the buffer; false at the end of the stream, on an error or
     // when the request's time is up.
     bool fill()
@@ -261,6 +288,7 @@ private:
     Clock::time_point m_readDeadline;
     std::chrono::milliseconds m_writeTimeout;
     std::optional<Clock::time_point> m_writeDeadline;
+    std::string m_pending; // written, not sent yet
     bool m_ended = false;
     bool m_failed = false;
 };
@@ -286,6 +314,8 @@ template<typename Query> void socketAddress(int socket, Query query, std::string
 }
 
 constexpr auto scanInterval = std::chrono::milliseconds(100);
+// How long a worker with nothing else to do waits for a connection's next request.
+constexpr auto nextRequestWait = std::chrono::milliseconds(1);
 
 } // namespace
 
@@ -456,11 +486,10 @@ void HttpConnections::pollLoop()
     }
 }
 
-// Takes what the client sent. The connection is moved away (and the pointer left empty) when its
-// request is whole or when it was closed.
-void HttpConnections::receive(std::unique_ptr<Connection> &connection)
+// Adds what the client has sent to the connection's buffer, without waiting. False when the
+// connection failed.
+bool HttpConnections::readArrived(Connection &c)
 {
-    Connection &c = *connection;
     char chunk[16 * 1024];
     for (;;) {
         const ssize_t count = ::recv(c.socket, chunk, sizeof chunk, MSG_DONTWAIT);
@@ -470,17 +499,30 @@ void HttpConnections::receive(std::unique_ptr<Connection> &connection)
                 c.deadline = Clock::now() + m_limits.requestTimeout;
             }
             c.buffer.append(chunk, size_t(count));
-            if (c.buffer.size() > m_limits.maxHeadBytes + m_limits.maxBodyBytes)
-                break; // enough to decide
+            // A short read took all there was (more makes the socket readable again), and a
+            // buffer this large is enough to decide.
+            if (size_t(count) < sizeof chunk
+                || c.buffer.size() > m_limits.maxHeadBytes + m_limits.maxBodyBytes)
+                return true;
         } else if (count == 0) {
             c.peerClosed = true;
-            break;
+            return true;
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            break;
+            return true;
         } else if (errno != EINTR) {
-            close(std::move(connection));
-            return;
+            return false;
         }
+    }
+}
+
+// Takes what the client sent. The connection is moved away (and the pointer left empty) when its
+// request is whole or when it was closed.
+void HttpConnections::receive(std::unique_ptr<Connection> &connection)
+{
+    Connection &c = *connection;
+    if (!readArrived(c)) {
+        close(std::move(connection));
+        return;
     }
     switch (arrival(c, m_limits)) {
     case Arrival::whole:
@@ -497,6 +539,12 @@ void HttpConnections::receive(std::unique_ptr<Connection> &connection)
             close(std::move(connection));
         return;
     }
+}
+
+bool HttpConnections::othersWaiting()
+{
+    std::lock_guard lock(m_mutex);
+    return !m_ready.empty() || m_stopping;
 }
 
 void HttpConnections::workLoop()
@@ -529,6 +577,8 @@ void HttpConnections::answer(std::unique_ptr<Connection> connection)
             ConnectionStream stream(c, m_limits);
             try {
                 usable = m_serve(stream, last, clientClosed);
+                // Whatever the answer wrote leaves, also when the connection ends with it.
+                usable = stream.flush() && usable;
             } catch (...) {
                 usable = false;
             }
@@ -542,7 +592,19 @@ void HttpConnections::answer(std::unique_ptr<Connection> connection)
         }
         c.buffer.erase(0, taken);
         c.nextRequest();
-        switch (arrival(c, m_limits)) {
+        Arrival next = arrival(c, m_limits);
+        // A worker that no other request waits for gives the client a moment to ask again: a
+        // client that does so at once (a typeahead, a list loading page by page) is then answered
+        // here, without handing the connection to the poll thread and back.
+        if (next == Arrival::partial && !c.receiving && !othersWaiting()
+            && waitFor(c.socket, POLLIN, Clock::now() + nextRequestWait)) {
+            if (!readArrived(c)) {
+                close(std::move(connection));
+                return;
+            }
+            next = arrival(c, m_limits);
+        }
+        switch (next) {
         case Arrival::whole:
             continue;
         case Arrival::headTooLarge:
@@ -551,7 +613,10 @@ void HttpConnections::answer(std::unique_ptr<Connection> connection)
             close(std::move(connection));
             return;
         case Arrival::partial:
-            watch(std::move(connection));
+            if (c.peerClosed)
+                close(std::move(connection));
+            else
+                watch(std::move(connection));
             return;
         }
     }

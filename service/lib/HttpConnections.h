@@ -69,7 +69,10 @@ public:
 private:
     void pollLoop();
     void workLoop();
+    bool readArrived(Connection &connection);
     void receive(std::unique_ptr<Connection> &connection);
+    // Whether a request waits for a worker, or the service stops.
+    bool othersWaiting();
     void watch(std::unique_ptr<Connection> connection);
     void dispatch(std::unique_ptr<Connection> connection);
     void answer(std::unique_ptr<Connection> connection);

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <future>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -144,6 +145,44 @@ private Q_SLOTS:
         QVERIFY2(slow.ended(), "a request that never arrives whole is dropped");
         QVERIFY(idle.closedByService(2s));
         QVERIFY(keptAlive.closedByService(2s));
+    }
+
+    void nextRequestIsAnsweredHoweverItArrives_data()
+    {
+        QTest::addColumn<int>("pauseMs"); // before the next request, after the answer
+        QTest::addColumn<int>("splitAt"); // the next request is sent in two parts; 0: whole
+        QTest::addColumn<int>("gapMs"); // between the parts
+        QTest::newRow("at once, whole") << 0 << 0 << 0;
+        QTest::newRow("at once, the rest later") << 0 << 20 << 50;
+        QTest::newRow("later, whole") << 30 << 0 << 0;
+        QTest::newRow("later, in two parts") << 30 << 20 << 50;
+    }
+
+    // A worker waits a moment for a kept-alive connection's next request before handing it to
+    // the poll thread: the request is answered whichever of them takes it.
+    void nextRequestIsAnsweredHoweverItArrives()
+    {
+        QFETCH(int, pauseMs);
+        QFETCH(int, splitAt);
+        QFETCH(int, gapMs);
+        test::RawConnection connection(m_service->port());
+        const std::string request = "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n";
+        QVERIFY(connection.send(request));
+        QCOMPARE(connection.readResponse()->status, 200);
+        for (int round = 0; round < 3; ++round) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            if (splitAt == 0) {
+                QVERIFY(connection.send(request));
+            } else {
+                QVERIFY(connection.send(request.substr(0, size_t(splitAt))));
+                std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+                QVERIFY(connection.send(request.substr(size_t(splitAt))));
+            }
+            const auto answer = connection.readResponse();
+            QVERIFY(answer);
+            QCOMPARE(answer->status, 200);
+            QCOMPARE(bodyOf(*answer)["status"], Json("ok"));
+        }
     }
 
     void keptAliveConnectionsAnswerPipelinedRequests()
