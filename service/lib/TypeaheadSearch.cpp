@@ -239,6 +239,11 @@ TypeaheadSearch::TypeaheadSearch(const Dataset &dataset, const LocationDistances
         m_firstWordHead.push_back(head);
         m_firstWordLength.push_back(uint8_t(std::min<size_t>(255, d.firstWord.size())));
     }
+    for (uint32_t i = 0; i < m_terms.size(); ++i) {
+        for (const std::string &word : m_terms[i].words)
+            m_termWords.emplace_back(word, i);
+    }
+    std::sort(m_termWords.begin(), m_termWords.end());
     m_byFirstWord.resize(dataset.doctors.size());
     for (uint32_t i = 0; i < m_byFirstWord.size(); ++i)
         m_byFirstWord[i] = i;
@@ -318,6 +323,18 @@ void TypeaheadSearch::offerByFirstWord(NearestDoctors &near, const std::string &
             near.offer({ 0, distance, doctor });
         }
     }
+}
+
+std::vector<uint32_t> TypeaheadSearch::termsWithWordStarting(const std::string &start) const
+{
+    auto word = std::lower_bound(m_termWords.begin(), m_termWords.end(), start,
+                                 [](const auto &entry, const std::string &w) { return entry.first < w; });
+    std::vector<uint32_t> terms;
+    for (; word != m_termWords.end() && word->first.starts_with(start); ++word)
+        terms.push_back(word->second);
+    std::sort(terms.begin(), terms.end());
+    terms.erase(std::unique(terms.begin(), terms.end()), terms.end());
+    return terms;
 }
 
 std::string TypeaheadSearch::run(const QueryValues &query, const AnswerContext &context) const
@@ -401,7 +418,7 @@ std::string TypeaheadSearch::run(const QueryValues &query, const AnswerContext &
             }
         }
         std::vector<uint32_t> terms;
-        for (uint32_t i = 0; i < m_terms.size(); ++i) {
+        for (uint32_t i : termsWithWordStarting(typed.front())) {
             const TermEntry &term = m_terms[i];
             // Specialties are offered for doctors and location types for locations; services and
             // conditions for both.

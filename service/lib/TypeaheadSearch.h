@@ -51,6 +51,8 @@ private:
     void offerByFirstWord(NearestDoctors &near, const std::string &word,
                           const LocationDistances::Table &distances, double radius,
                           StartsWith startsWithWord) const;
+    // The places in m_terms of the terms with a word that starts with `start`, in order.
+    std::vector<uint32_t> termsWithWordStarting(const std::string &start) const;
     bool doctorKeywordFinds(const std::vector<std::string> &typed, const std::vector<double> &miles,
                             double radius) const;
     bool locationKeywordFinds(const std::vector<std::string> &typed, const std::vector<double> &miles,
@@ -82,6 +84,8 @@ private:
     // The doctors in the order of their first folded word: those whose first word starts with a
     // typed word stand side by side.
     std::vector<uint32_t> m_byFirstWord;
+    // Every word of every term with the term's place in m_terms, in the order of the words.
+    std::vector<std::pair<std::string, uint32_t>> m_termWords;
 };
 
 } // namespace vozurive::service
