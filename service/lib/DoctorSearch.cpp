@@ -118,8 +118,9 @@ struct ByKey
     }
 };
 
-// The first `keep` matches in an order. They are all collected, then sorted as far as needed:
-// keeping only the best while they go by costs more when most of them pass by a few places.
+// The first `keep` matches in an order. They are all collected, then the first `keep` are
+// selected and only they are sorted: keeping only the best while they go by costs more when most
+// of them pass by a few places, and so does a partial sort of them all.
 template<typename Before> class BestMatches
 {
 public:
@@ -135,7 +136,9 @@ public:
     std::vector<Match> take()
     {
         const size_t keep = std::min(m_keep, m_count);
-        std::partial_sort(m_matches.get(), m_matches.get() + keep, m_matches.get() + m_count, Before());
+        Match *const first = m_matches.get();
+        std::nth_element(first, first + keep, first + m_count, Before());
+        std::sort(first, first + keep, Before());
         return std::vector<Match>(m_matches.get(), m_matches.get() + keep);
     }
 
@@ -189,12 +192,15 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
     const auto &locations = m_dataset.locations;
     const auto distanceTable = m_distances.from(request.origin);
     const std::vector<double> &distance = distanceTable->miles();
-    std::vector<uint8_t> eligible(locations.size());
+    // Each location once: its distance when it passes the location filters, else infinity.
+    constexpr double excluded = std::numeric_limits<double>::infinity();
+    std::vector<double> eligibleMiles(locations.size());
     for (uint32_t i = 0; i < locations.size(); ++i) {
-        eligible[i] = distance[i] <= request.radiusMiles
+        const bool eligible = distance[i] <= request.radiusMiles
             && (request.locationNameWords.empty()
                 || wordsMatch(request.locationNameWords, m_dataset.locationNameWords(i)))
             && matchesAny(locations[i].typeNames, locationTypes);
+        eligibleMiles[i] = eligible ? distance[i] : excluded;
     }
 
     std::vector<uint32_t> candidates;
@@ -226,7 +232,7 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
         // A doctor matches at its nearest eligible location (or, closest only, at its nearest location
         // when that is eligible) when it passes every filter. Written for the loop over every doctor:
         // plain arrays, and the record itself only read when a filter needs it.
-        const uint8_t *isEligible = eligible.data();
+        const double *milesIfEligible = eligibleMiles.data();
         const double *miles = distance.data();
         const int64_t *keys = sortKeys->data();
         const uint32_t *firstLocation = m_dataset.locationListStarts().data();
@@ -237,20 +243,23 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
             const uint32_t *last = locationList + firstLocation[index + 1];
             if (first == last)
                 return;
-            constexpr uint32_t none = std::numeric_limits<uint32_t>::max();
-            uint32_t nearest = none;
+            uint32_t nearest = *first;
+            double nearestMiles = excluded;
             if (closestOnly) {
-                const uint32_t closest = *std::min_element(
-                    first, last, [&](uint32_t a, uint32_t b) { return miles[a] < miles[b]; });
-                if (isEligible[closest])
-                    nearest = closest;
+                nearest = *std::min_element(first, last,
+                                            [&](uint32_t a, uint32_t b) { return miles[a] < miles[b]; });
+                nearestMiles = milesIfEligible[nearest];
             } else {
+                // The first of the nearest eligible locations, without a branch per location:
+                // which one is nearer cannot be predicted.
                 for (const uint32_t *location = first; location != last; ++location) {
-                    if (isEligible[*location] && (nearest == none || miles[*location] < miles[nearest]))
-                        nearest = *location;
+                    const double candidate = milesIfEligible[*location];
+                    const bool nearer = candidate < nearestMiles;
+                    nearestMiles = nearer ? candidate : nearestMiles;
+                    nearest = nearer ? *location : nearest;
                 }
             }
-            if (nearest == none)
+            if (nearestMiles == excluded)
                 return;
             if (filtersRecords) {
                 const DoctorRecord &d = m_dataset.doctors[index];
@@ -261,7 +270,7 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
             if (filtersFacets
                 && !facets.add(facetView(m_dataset.doctors[index], m_flags[index], m_female[index] != 0)))
                 return;
-            best.offer({ index, nearest, miles[nearest], keys[index] });
+            best.offer({ index, nearest, nearestMiles, keys[index] });
         };
         if (narrowed) {
             for (uint32_t index : candidates)
