@@ -148,6 +148,69 @@ private:
     size_t m_count = 0;
 };
 
+// The first `keep` matches in an order of the doctors that does not depend on the request (a
+// sort key), equal keys by distance, then doctor. While the matches go by, each doctor's nearest
+// location is only noted; then the doctors are visited in the order of their keys until `keep`
+// matches and every match with the last key taken are found. Cheaper than collecting every match
+// and selecting among them when most doctors match.
+class FirstInKeyOrder
+{
+public:
+    // `order`: the doctors sorted by `keys`; `miles`: by location.
+    FirstInKeyOrder(size_t keep, const std::vector<uint32_t> &order, const int64_t *keys, const double *miles)
+        : m_keep(keep)
+        , m_order(order)
+        , m_keys(keys)
+        , m_miles(miles)
+        , m_nearest(order.size(), none)
+    { }
+
+    void offer(const Match &match)
+    {
+        m_nearest[match.doctor] = match.location;
+        ++m_count;
+    }
+    size_t offered() const { return m_count; }
+    // The kept matches in order.
+    std::vector<Match> take()
+    {
+        std::vector<Match> matches;
+        for (uint32_t doctor : m_order) {
+            const uint32_t location = m_nearest[doctor];
+            if (location == none)
+                continue;
+            if (matches.size() >= m_keep && (m_keep == 0 || m_keys[doctor] != matches.back().key))
+                break;
+            matches.push_back({ doctor, location, m_miles[location], m_keys[doctor] });
+        }
+        const size_t keep = std::min(m_keep, matches.size());
+        std::nth_element(matches.begin(), matches.begin() + ptrdiff_t(keep), matches.end(), ByKey());
+        matches.resize(keep);
+        std::sort(matches.begin(), matches.end(), ByKey());
+        return matches;
+    }
+
+private:
+    static constexpr uint32_t none = std::numeric_limits<uint32_t>::max();
+
+    size_t m_keep;
+    const std::vector<uint32_t> &m_order;
+    const int64_t *m_keys;
+    const double *m_miles;
+    std::vector<uint32_t> m_nearest; // by doctor; none when it does not match
+    size_t m_count = 0;
+};
+
+// The doctors sorted by their keys, equal keys by doctor.
+std::vector<uint32_t> keyOrder(const std::vector<int64_t> &keys)
+{
+    std::vector<uint32_t> order(keys.size());
+    for (uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+    return order;
+}
+
 } // namespace
 
 DoctorSearch::DoctorSearch(const Dataset &dataset, const LocationDistances &distances)
@@ -174,6 +237,9 @@ DoctorSearch::DoctorSearch(const Dataset &dataset, const LocationDistances &dist
         return std::make_pair(x.average.value_or(-1.0), x.count)
             > std::make_pair(y.average.value_or(-1.0), y.count);
     });
+    m_soonestOrder = keyOrder(m_soonest);
+    m_nameOrder = keyOrder(m_nameRank);
+    m_ratingOrder = keyOrder(m_ratingRank);
 }
 
 std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &context) const
@@ -219,22 +285,21 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
         }
     }
 
-    const std::vector<int64_t> *sortKeys = request.sortCode == "R" ? &m_ratingRank
-        : request.sortCode == "D" || request.sortCode == "N"       ? &m_nameRank
-                                                                   : &m_soonest;
+    const bool byRating = request.sortCode == "R";
+    const bool byName = request.sortCode == "D" || request.sortCode == "N";
+    const std::vector<int64_t> &sortKeys = byRating ? m_ratingRank : byName ? m_nameRank : m_soonest;
+    const std::vector<uint32_t> &keyOrder = byRating ? m_ratingOrder : byName ? m_nameOrder : m_soonestOrder;
     const bool filtersRecords = services || ailments || appointmentTypes;
     FacetCounts facets = makeFacets(m_dataset, query);
     const bool filtersFacets = facets.filters();
     // The matches in the requested order, as many as the answer holds, and how many there are.
-    const auto search = [&](auto before) {
-        BestMatches<decltype(before)> best(request.maxRows,
-                                           narrowed ? candidates.size() : m_dataset.doctors.size());
+    const auto search = [&](auto best) {
         // A doctor matches at its nearest eligible location (or, closest only, at its nearest location
         // when that is eligible) when it passes every filter. Written for the loop over every doctor:
         // plain arrays, and the record itself only read when a filter needs it.
         const double *milesIfEligible = eligibleMiles.data();
         const double *miles = distance.data();
-        const int64_t *keys = sortKeys->data();
+        const int64_t *keys = sortKeys.data();
         const uint32_t *firstLocation = m_dataset.locationListStarts().data();
         const uint32_t *locationList = m_dataset.locationLists().data();
         const auto consider = [&](uint32_t index) __attribute__((always_inline))
@@ -282,7 +347,11 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
         const size_t found = best.offered();
         return std::make_pair(found, best.take());
     };
-    const auto [total, matches] = request.sortCode == "D" ? search(ByDistance {}) : search(ByKey {});
+    const size_t most = narrowed ? candidates.size() : m_dataset.doctors.size();
+    const auto [total, matches] = request.sortCode == "D"
+        ? search(BestMatches<ByDistance>(request.maxRows, most))
+        : narrowed ? search(BestMatches<ByKey>(request.maxRows, most))
+                   : search(FirstInKeyOrder(request.maxRows, keyOrder, sortKeys.data(), distance.data()));
     for (const Match &match : matches)
         facets.addReturned(
             facetView(m_dataset.doctors[match.doctor], m_flags[match.doctor], m_female[match.doctor] != 0));

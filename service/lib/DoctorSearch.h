@@ -37,6 +37,10 @@ private:
     std::vector<int64_t> m_soonest;
     std::vector<int64_t> m_nameRank;
     std::vector<int64_t> m_ratingRank;
+    // The doctors in each of those orders, equal ones by doctor.
+    std::vector<uint32_t> m_soonestOrder;
+    std::vector<uint32_t> m_nameOrder;
+    std::vector<uint32_t> m_ratingOrder;
 };
 
 } // namespace vozurive::service

@@ -461,10 +461,8 @@ private Q_SLOTS:
         const service::Dataset &dataset = m_service->dataset();
         const QString path = u"/api/v1/vozurive/doctors?max_radius_miles=50&sort_by_code="_s + sortCode;
         const Json all = parsed(m_service->get(path + u"&max_rows=1000"_s));
-        const Json some = parsed(m_service->get(path + u"&max_rows=25"_s));
         QVERIFY(all["matches"].size() > 25);
         QCOMPARE(all["criteria"]["total_matches"], Json(all["matches"].size()));
-        QCOMPARE(some["criteria"]["total_matches"], all["criteria"]["total_matches"]);
 
         struct Row
         {
@@ -505,9 +503,30 @@ private Q_SLOTS:
         };
         for (size_t i = 1; i < rows.size(); ++i)
             QVERIFY2(before(rows[i - 1], rows[i]), qPrintable(u"match %1 comes too early"_s.arg(i - 1)));
-        QCOMPARE(some["matches"].size(), size_t(25));
-        for (size_t i = 0; i < 25; ++i)
-            QCOMPARE(some["matches"][i]["provider_id"], all["matches"][i]["provider_id"]);
+        // Shorter answers, also those that end inside a run of matches equal in the sort's first
+        // criterion.
+        const auto sameFirstCriterion = [&](const Row &a, const Row &b) {
+            if (sortCode == u"D")
+                return a.miles == b.miles;
+            if (sortCode == u"N")
+                return name(a) == name(b);
+            if (sortCode == u"R")
+                return rating(a) == rating(b);
+            return soonest(a) == soonest(b);
+        };
+        std::vector<size_t> counts = { 1, 25 };
+        for (size_t i = 1; i < rows.size() && counts.size() < 12; ++i) {
+            if (sameFirstCriterion(rows[i - 1], rows[i]))
+                counts.push_back(i);
+        }
+        QVERIFY2(sortCode == u"N" || counts.size() > 2, "the list has matches equal in the first criterion");
+        for (const size_t count : counts) {
+            const Json some = parsed(m_service->get(path + u"&max_rows="_s + QString::number(count)));
+            QCOMPARE(some["criteria"]["total_matches"], all["criteria"]["total_matches"]);
+            QCOMPARE(some["matches"].size(), count);
+            for (size_t i = 0; i < count; ++i)
+                QCOMPARE(some["matches"][i]["provider_id"], all["matches"][i]["provider_id"]);
+        }
     }
 
     void photoUrlsStartWithTheServicesOwnAddress()
