@@ -216,6 +216,7 @@ std::vector<uint32_t> keyOrder(const std::vector<int64_t> &keys)
 DoctorSearch::DoctorSearch(const Dataset &dataset, const LocationDistances &distances)
     : m_dataset(dataset)
     , m_distances(distances)
+    , m_matchParts(dataset, matchPartsBudget)
 {
     const auto &doctors = dataset.doctors;
     const size_t count = doctors.size();
@@ -359,9 +360,12 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
     out.reserve(2048 + matches.size() * 1536);
     out.beginObject();
     out.key("matches").beginArray();
+    RecordJson::DoctorMatchParts scratch;
     for (const Match &match : matches) {
         const bool mine = myProviders.count(m_dataset.doctors[match.doctor].id) > 0;
-        RecordJson::doctorMatch(out, m_dataset, match.doctor, match.location, match.distance, mine, context);
+        RecordJson::doctorMatch(out, m_dataset, match.doctor,
+                                m_matchParts.parts(match.doctor, context, scratch), match.location,
+                                match.distance, mine);
     }
     out.endArray();
     request.writeAnswerEnd(out, total, facets, context.started);

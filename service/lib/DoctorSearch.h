@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dataset.h"
+#include "DoctorMatchCache.h"
 #include "LocationDistances.h"
 #include "QueryParameters.h"
 #include "RecordJson.h"
@@ -26,6 +27,9 @@ public:
     // The answer as JSON text.
     std::string run(const QueryValues &query, const AnswerContext &context) const;
 
+    // Bytes of doctors' match parts kept between answers: some fifty thousand doctors' worth.
+    static constexpr size_t matchPartsBudget = 64 * 1024 * 1024;
+
 private:
     const Dataset &m_dataset;
     const LocationDistances &m_distances;
@@ -41,6 +45,7 @@ private:
     std::vector<uint32_t> m_soonestOrder;
     std::vector<uint32_t> m_nameOrder;
     std::vector<uint32_t> m_ratingOrder;
+    mutable DoctorMatchCache m_matchParts;
 };
 
 } // namespace vozurive::service

@@ -98,7 +98,8 @@ public:
         separate();
         putBytes("null", 4);
     }
-    // A value already written as JSON text (by another writer).
+    // JSON text already written (by another writer): a value, or members of the object being
+    // written.
     void raw(std::string_view json)
     {
         separate();

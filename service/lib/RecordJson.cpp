@@ -282,15 +282,12 @@ void doctorLocationJson(JsonWriter &out, const Dataset &dataset, const DoctorRec
     out.endObject();
 }
 
-// The members that doctors and locations share, in the client's order; `writeUrls` writes the
-// value of "urls".
-void commonMembers(JsonWriter &out, const Dataset &dataset, const std::string &npi, double distance,
-                   auto &&writeUrls, const std::vector<TermId> &specialties,
-                   const std::vector<TermId> &languages, const std::vector<TermId> &insurances,
-                   const Rating &rating)
+// The members that doctors and locations share from "urls" on, in the client's order; `writeUrls`
+// writes the value of "urls".
+void membersFromUrls(JsonWriter &out, const Dataset &dataset, auto &&writeUrls,
+                     const std::vector<TermId> &specialties, const std::vector<TermId> &languages,
+                     const std::vector<TermId> &insurances, const Rating &rating)
 {
-    out.textOrNull("npi", npi);
-    out.member("distance", roundedMiles(distance));
     out.key("urls");
     writeUrls();
     termList(out.key("specialties"), dataset, TermKind::specialty, specialties);
@@ -300,6 +297,17 @@ void commonMembers(JsonWriter &out, const Dataset &dataset, const std::string &n
     out.member("average", rating.average);
     out.member("count", rating.count);
     out.endObject();
+}
+
+// The members that doctors and locations share, in the client's order.
+void commonMembers(JsonWriter &out, const Dataset &dataset, const std::string &npi, double distance,
+                   auto &&writeUrls, const std::vector<TermId> &specialties,
+                   const std::vector<TermId> &languages, const std::vector<TermId> &insurances,
+                   const Rating &rating)
+{
+    out.textOrNull("npi", npi);
+    out.member("distance", roundedMiles(distance));
+    membersFromUrls(out, dataset, writeUrls, specialties, languages, insurances, rating);
 }
 
 std::string typeCategory(const std::string &name)
@@ -496,26 +504,45 @@ void locationJson(JsonWriter &out, const Dataset &dataset, uint32_t index, doubl
 
 } // namespace
 
-void RecordJson::doctorMatch(JsonWriter &out, const Dataset &dataset, uint32_t doctor, uint32_t location,
-                             double distance, bool onMyCareteam, const AnswerContext &context)
+RecordJson::DoctorMatchParts RecordJson::doctorMatchParts(const Dataset &dataset, uint32_t doctor,
+                                                          const AnswerContext &context)
 {
     const DoctorRecord &d = dataset.doctors[doctor];
-    out.beginObject();
-    commonMembers(
-        out, dataset, d.npi, distance, [&] { doctorUrls(out, d, context); }, d.specialties, d.languages,
-        d.insurances, d.rating);
+    DoctorMatchParts parts;
+    JsonWriter out;
+    membersFromUrls(
+        out, dataset, [&] { doctorUrls(out, d, context); }, d.specialties, d.languages, d.insurances,
+        d.rating);
     out.member("provider_id", d.id);
     out.member("name", d.wholeName);
-    out.member("on_my_careteam", onMyCareteam ? 1 : 0);
+    parts.beforeCareteam = out.take();
     if (const auto soonest = soonestNewPatient(d, context)) {
         out.key("calculated_soonest").beginObject();
         out.member("soonest_new_patient", *soonest);
         out.endObject();
+        parts.soonest = out.take();
     }
-    addressJson(out.key("address"), dataset.locations[location], int(d.locations.size()));
-    doctorContactJson(out.key("contact_info"), dataset, d, location);
     doctorSummaryFlags(out, d);
     out.member("gender", std::string_view(&d.gender, 1));
+    parts.last = out.take();
+    return parts;
+}
+
+void RecordJson::doctorMatch(JsonWriter &out, const Dataset &dataset, uint32_t doctor,
+                             const DoctorMatchParts &parts, uint32_t location, double distance,
+                             bool onMyCareteam)
+{
+    const DoctorRecord &d = dataset.doctors[doctor];
+    out.beginObject();
+    out.textOrNull("npi", d.npi);
+    out.member("distance", roundedMiles(distance));
+    out.raw(parts.beforeCareteam);
+    out.member("on_my_careteam", onMyCareteam ? 1 : 0);
+    if (!parts.soonest.empty())
+        out.raw(parts.soonest);
+    addressJson(out.key("address"), dataset.locations[location], int(d.locations.size()));
+    doctorContactJson(out.key("contact_info"), dataset, d, location);
+    out.raw(parts.last);
     out.endObject();
 }
 

@@ -25,8 +25,24 @@ struct AnswerContext
 class RecordJson
 {
 public:
-    static void doctorMatch(JsonWriter &out, const Dataset &dataset, uint32_t doctor, uint32_t location,
-                            double distance, bool onMyCareteam, const AnswerContext &context);
+    // The members of a doctor's search match that are alike in every answer of one service (its
+    // public address and start day given), as JSON text: from "urls" to "name"; "calculated_soonest"
+    // (empty when the doctor has no appointment); from "accept_new_patients" to "gender". A search
+    // answer writes them for every match, so they are made once and kept (DoctorMatchCache).
+    struct DoctorMatchParts
+    {
+        std::string beforeCareteam;
+        std::string soonest;
+        std::string last;
+
+        size_t bytes() const { return sizeof *this + beforeCareteam.size() + soonest.size() + last.size(); }
+    };
+    static DoctorMatchParts doctorMatchParts(const Dataset &dataset, uint32_t doctor,
+                                             const AnswerContext &context);
+    // A match at the location, `parts` made by doctorMatchParts for the doctor.
+    static void doctorMatch(JsonWriter &out, const Dataset &dataset, uint32_t doctor,
+                            const DoctorMatchParts &parts, uint32_t location, double distance,
+                            bool onMyCareteam);
     static void doctorDetail(JsonWriter &out, const Dataset &dataset, uint32_t doctor,
                              const AnswerContext &context);
     static void locationMatch(JsonWriter &out, const Dataset &dataset, uint32_t location, double distance,
