@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
-#include <set>
 #include <tuple>
 
 namespace vozurive::service {
@@ -70,15 +69,6 @@ FacetCounts makeFacets(const Dataset &dataset, const QueryValues &query)
     return FacetCounts(dataset, std::move(lists), std::move(gender), std::move(groups), query);
 }
 
-FacetCounts::RecordView facetView(const DoctorRecord &d, uint32_t flags, bool female)
-{
-    FacetCounts::RecordView view;
-    view.lists = { &d.specialties, &d.languages, &d.insurances, &d.affiliations };
-    view.choice = female ? 0 : 1;
-    view.flags = flags;
-    return view;
-}
-
 // The place of each doctor in the order `before` gives, equal doctors in the same place.
 template<typename Before> std::vector<int64_t> ranks(size_t count, Before before)
 {
@@ -118,6 +108,57 @@ struct ByKey
     }
 };
 
+constexpr double excluded = std::numeric_limits<double>::infinity();
+
+// Where each doctor matches: at its nearest eligible location, or, closest only, at its nearest
+// location when that is eligible. Plain arrays, since it is asked for every doctor.
+struct EligibleLocations
+{
+    const double *milesIfEligible; // by location; `excluded` when it does not pass the filters
+    const double *miles; // by location
+    const uint32_t *firstLocation; // the dataset's location lists of all doctors
+    const uint32_t *locationList;
+    bool closestOnly;
+
+    // The location where the doctor matches and its miles; `excluded` miles when there is none.
+    [[gnu::always_inline]] std::pair<uint32_t, double> nearest(uint32_t doctor) const
+    {
+        const uint32_t *first = locationList + firstLocation[doctor];
+        const uint32_t *last = locationList + firstLocation[doctor + 1];
+        if (first == last)
+            return { 0, excluded };
+        if (closestOnly) {
+            const uint32_t closest =
+                *std::min_element(first, last, [&](uint32_t a, uint32_t b) { return miles[a] < miles[b]; });
+            return { closest, milesIfEligible[closest] };
+        }
+        // The first of the nearest eligible locations, without a branch per location: which one
+        // is nearer cannot be predicted.
+        uint32_t nearest = *first;
+        double nearestMiles = excluded;
+        for (const uint32_t *location = first; location != last; ++location) {
+            const double candidate = milesIfEligible[*location];
+            const bool nearer = candidate < nearestMiles;
+            nearestMiles = nearer ? candidate : nearestMiles;
+            nearest = nearer ? *location : nearest;
+        }
+        return { nearest, nearestMiles };
+    }
+
+    // Whether the doctor matches somewhere, told without finding where when it can be.
+    [[gnu::always_inline]] bool any(uint32_t doctor) const
+    {
+        if (closestOnly)
+            return nearest(doctor).second != excluded;
+        const uint32_t *last = locationList + firstLocation[doctor + 1];
+        for (const uint32_t *location = locationList + firstLocation[doctor]; location != last; ++location) {
+            if (milesIfEligible[*location] != excluded)
+                return true;
+        }
+        return false;
+    }
+};
+
 // The first `keep` matches in an order. They are all collected, then the first `keep` are
 // selected and only they are sorted: keeping only the best while they go by costs more when most
 // of them pass by a few places, and so does a partial sort of them all.
@@ -130,6 +171,7 @@ public:
         , m_matches(new Match[most])
     { }
 
+    static constexpr bool needsLocation = true;
     void offer(const Match &match) { m_matches[m_count++] = match; }
     size_t offered() const { return m_count; }
     // The kept matches in order.
@@ -149,25 +191,27 @@ private:
 };
 
 // The first `keep` matches in an order of the doctors that does not depend on the request (a
-// sort key), equal keys by distance, then doctor. While the matches go by, each doctor's nearest
-// location is only noted; then the doctors are visited in the order of their keys until `keep`
-// matches and every match with the last key taken are found. Cheaper than collecting every match
-// and selecting among them when most doctors match.
+// sort key), equal keys by distance, then doctor. While the doctors go by, the matching ones are
+// only marked; then they are visited in the order of their keys, and their locations found, until
+// `keep` matches and every match with the last key taken are found. Cheaper than collecting every
+// match with its location and selecting among them when most doctors match.
 class FirstInKeyOrder
 {
 public:
-    // `order`: the doctors sorted by `keys`; `miles`: by location.
-    FirstInKeyOrder(size_t keep, const std::vector<uint32_t> &order, const int64_t *keys, const double *miles)
+    // `order`: the doctors sorted by `keys`.
+    FirstInKeyOrder(size_t keep, const std::vector<uint32_t> &order, const int64_t *keys,
+                    const EligibleLocations &locations)
         : m_keep(keep)
         , m_order(order)
         , m_keys(keys)
-        , m_miles(miles)
-        , m_nearest(order.size(), none)
+        , m_locations(locations)
+        , m_matched(order.size(), 0)
     { }
 
-    void offer(const Match &match)
+    static constexpr bool needsLocation = false;
+    void mark(uint32_t doctor)
     {
-        m_nearest[match.doctor] = match.location;
+        m_matched[doctor] = 1;
         ++m_count;
     }
     size_t offered() const { return m_count; }
@@ -176,12 +220,12 @@ public:
     {
         std::vector<Match> matches;
         for (uint32_t doctor : m_order) {
-            const uint32_t location = m_nearest[doctor];
-            if (location == none)
+            if (!m_matched[doctor])
                 continue;
             if (matches.size() >= m_keep && (m_keep == 0 || m_keys[doctor] != matches.back().key))
                 break;
-            matches.push_back({ doctor, location, m_miles[location], m_keys[doctor] });
+            const auto [location, miles] = m_locations.nearest(doctor);
+            matches.push_back({ doctor, location, miles, m_keys[doctor] });
         }
         const size_t keep = std::min(m_keep, matches.size());
         std::nth_element(matches.begin(), matches.begin() + ptrdiff_t(keep), matches.end(), ByKey());
@@ -191,13 +235,11 @@ public:
     }
 
 private:
-    static constexpr uint32_t none = std::numeric_limits<uint32_t>::max();
-
     size_t m_keep;
     const std::vector<uint32_t> &m_order;
     const int64_t *m_keys;
-    const double *m_miles;
-    std::vector<uint32_t> m_nearest; // by doctor; none when it does not match
+    const EligibleLocations &m_locations;
+    std::vector<uint8_t> m_matched; // by doctor
     size_t m_count = 0;
 };
 
@@ -223,7 +265,13 @@ DoctorSearch::DoctorSearch(const Dataset &dataset, const LocationDistances &dist
     m_flags.reserve(count);
     m_female.reserve(count);
     m_soonest.reserve(count);
+    m_facetTermStarts.reserve(count * facetLists + 1);
+    m_facetTermStarts.push_back(0);
     for (const DoctorRecord &d : doctors) {
+        for (const auto *list : { &d.specialties, &d.languages, &d.insurances, &d.affiliations }) {
+            m_facetTerms.insert(m_facetTerms.end(), list->begin(), list->end());
+            m_facetTermStarts.push_back(uint32_t(m_facetTerms.size()));
+        }
         m_flags.push_back(d.flags);
         m_female.push_back(d.gender == 'F' ? 1 : 0);
         // Days and minutes as the client's order has always compared them.
@@ -243,6 +291,17 @@ DoctorSearch::DoctorSearch(const Dataset &dataset, const LocationDistances &dist
     m_ratingOrder = keyOrder(m_ratingRank);
 }
 
+FacetCounts::RecordView DoctorSearch::facetView(uint32_t doctor) const
+{
+    FacetCounts::RecordView view;
+    const uint32_t *starts = m_facetTermStarts.data() + size_t(doctor) * facetLists;
+    for (size_t i = 0; i < facetLists; ++i)
+        view.lists[i] = std::span(m_facetTerms.data() + starts[i], starts[i + 1] - starts[i]);
+    view.choice = m_female[doctor] ? 0 : 1;
+    view.flags = m_flags[doctor];
+    return view;
+}
+
 std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &context) const
 {
     const SearchRequest request = SearchRequest::from(SearchKind::doctors, query);
@@ -252,15 +311,18 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
     const auto appointmentTypes =
         selectedTerms(m_dataset, TermKind::appointmentType, query, "appointment_types");
     const bool closestOnly = query.flag("show_only_closest_results").value_or(false);
-    const auto myProviderList = query.list("my_providers");
-    const std::set<std::string> myProviders(myProviderList.begin(), myProviderList.end());
+    // The care team as doctors, so that telling a match's membership reads no record.
+    std::vector<uint32_t> myProviders;
+    for (const std::string &id : query.list("my_providers")) {
+        if (const auto doctor = m_dataset.findDoctor(id))
+            myProviders.push_back(*doctor);
+    }
 
     // Each location once: whether it passes the location filters.
     const auto &locations = m_dataset.locations;
     const auto distanceTable = m_distances.from(request.origin);
     const std::vector<double> &distance = distanceTable->miles();
     // Each location once: its distance when it passes the location filters, else infinity.
-    constexpr double excluded = std::numeric_limits<double>::infinity();
     std::vector<double> eligibleMiles(locations.size());
     for (uint32_t i = 0; i < locations.size(); ++i) {
         const bool eligible = distance[i] <= request.radiusMiles
@@ -293,50 +355,34 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
     const bool filtersRecords = services || ailments || appointmentTypes;
     FacetCounts facets = makeFacets(m_dataset, query);
     const bool filtersFacets = facets.filters();
+    const EligibleLocations eligible { eligibleMiles.data(), distance.data(),
+                                       m_dataset.locationListStarts().data(),
+                                       m_dataset.locationLists().data(), closestOnly };
     // The matches in the requested order, as many as the answer holds, and how many there are.
     const auto search = [&](auto best) {
-        // A doctor matches at its nearest eligible location (or, closest only, at its nearest location
-        // when that is eligible) when it passes every filter. Written for the loop over every doctor:
-        // plain arrays, and the record itself only read when a filter needs it.
-        const double *milesIfEligible = eligibleMiles.data();
-        const double *miles = distance.data();
+        // A doctor matches where `eligible` says when it passes every filter. Written for the loop
+        // over every doctor: plain arrays, and the record itself only read when a filter needs it.
         const int64_t *keys = sortKeys.data();
-        const uint32_t *firstLocation = m_dataset.locationListStarts().data();
-        const uint32_t *locationList = m_dataset.locationLists().data();
-        const auto consider = [&](uint32_t index) __attribute__((always_inline))
+        const auto passesFilters = [&](uint32_t index) __attribute__((always_inline))
         {
-            const uint32_t *first = locationList + firstLocation[index];
-            const uint32_t *last = locationList + firstLocation[index + 1];
-            if (first == last)
-                return;
-            uint32_t nearest = *first;
-            double nearestMiles = excluded;
-            if (closestOnly) {
-                nearest = *std::min_element(first, last,
-                                            [&](uint32_t a, uint32_t b) { return miles[a] < miles[b]; });
-                nearestMiles = milesIfEligible[nearest];
-            } else {
-                // The first of the nearest eligible locations, without a branch per location:
-                // which one is nearer cannot be predicted.
-                for (const uint32_t *location = first; location != last; ++location) {
-                    const double candidate = milesIfEligible[*location];
-                    const bool nearer = candidate < nearestMiles;
-                    nearestMiles = nearer ? candidate : nearestMiles;
-                    nearest = nearer ? *location : nearest;
-                }
-            }
-            if (nearestMiles == excluded)
-                return;
             if (filtersRecords) {
                 const DoctorRecord &d = m_dataset.doctors[index];
                 if (!matchesAny(d.services, services) || !matchesAny(d.ailments, ailments)
                     || !matchesAny(d.appointmentTypes, appointmentTypes))
-                    return;
+                    return false;
             }
-            if (filtersFacets
-                && !facets.add(facetView(m_dataset.doctors[index], m_flags[index], m_female[index] != 0)))
-                return;
-            best.offer({ index, nearest, nearestMiles, keys[index] });
+            return !filtersFacets || facets.add(facetView(index));
+        };
+        const auto consider = [&](uint32_t index) __attribute__((always_inline))
+        {
+            if constexpr (decltype(best)::needsLocation) {
+                const auto [location, miles] = eligible.nearest(index);
+                if (miles != excluded && passesFilters(index))
+                    best.offer({ index, location, miles, keys[index] });
+            } else {
+                if (eligible.any(index) && passesFilters(index))
+                    best.mark(index);
+            }
         };
         if (narrowed) {
             for (uint32_t index : candidates)
@@ -352,17 +398,17 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
     const auto [total, matches] = request.sortCode == "D"
         ? search(BestMatches<ByDistance>(request.maxRows, most))
         : narrowed ? search(BestMatches<ByKey>(request.maxRows, most))
-                   : search(FirstInKeyOrder(request.maxRows, keyOrder, sortKeys.data(), distance.data()));
+                   : search(FirstInKeyOrder(request.maxRows, keyOrder, sortKeys.data(), eligible));
     for (const Match &match : matches)
-        facets.addReturned(
-            facetView(m_dataset.doctors[match.doctor], m_flags[match.doctor], m_female[match.doctor] != 0));
+        facets.addReturned(facetView(match.doctor));
     JsonWriter out;
     out.reserve(2048 + matches.size() * 1536);
     out.beginObject();
     out.key("matches").beginArray();
     RecordJson::DoctorMatchParts scratch;
     for (const Match &match : matches) {
-        const bool mine = myProviders.count(m_dataset.doctors[match.doctor].id) > 0;
+        const bool mine =
+            std::find(myProviders.begin(), myProviders.end(), match.doctor) != myProviders.end();
         RecordJson::doctorMatch(out, m_dataset, match.doctor,
                                 m_matchParts.parts(match.doctor, context, scratch), match.location,
                                 match.distance, mine);

@@ -2,6 +2,7 @@
 
 #include "Dataset.h"
 #include "DoctorMatchCache.h"
+#include "FacetCounts.h"
 #include "LocationDistances.h"
 #include "QueryParameters.h"
 #include "RecordJson.h"
@@ -31,10 +32,20 @@ public:
     static constexpr size_t matchPartsBudget = 64 * 1024 * 1024;
 
 private:
+    // The lists a doctor's filter counts are made of: specialties, languages, insurances and
+    // affiliations.
+    static constexpr size_t facetLists = 4;
+    FacetCounts::RecordView facetView(uint32_t doctor) const;
+
     const Dataset &m_dataset;
     const LocationDistances &m_distances;
     std::vector<uint32_t> m_flags; // DoctorFlag bits
     std::vector<uint8_t> m_female;
+    // Each doctor's facet lists one after the other in one array (the records' own lists lie all
+    // over memory, and a search without keyword reads them for every match): list i of doctor d
+    // is [starts[4d + i], starts[4d + i + 1]).
+    std::vector<TermId> m_facetTerms;
+    std::vector<uint32_t> m_facetTermStarts;
     // Sort orders: the soonest new-patient appointment in minutes (none last); the place of the
     // folded "last first" name among all names and of the rating among all ratings (best first),
     // equal names or ratings in the same place.

@@ -58,7 +58,7 @@ bool FacetCounts::passes(size_t facet, const RecordView &record) const
         const ListState &list = m_lists[facet];
         if (!list.active)
             return true;
-        const auto &values = *record.lists[facet];
+        const auto &values = record.lists[facet];
         return std::any_of(values.begin(), values.end(), [&](TermId id) { return list.selected[id] != 0; });
     }
     facet -= m_lists.size();
@@ -74,7 +74,7 @@ bool FacetCounts::passes(size_t facet, const RecordView &record) const
 void FacetCounts::count(size_t facet, const RecordView &record)
 {
     if (facet < m_lists.size()) {
-        for (TermId id : *record.lists[facet])
+        for (TermId id : record.lists[facet])
             ++m_lists[facet].counts[id];
         return;
     }
@@ -96,7 +96,7 @@ void FacetCounts::addReturned(const RecordView &record)
 {
     for (size_t i = 0; i < m_lists.size(); ++i) {
         std::vector<int> &counts = m_lists[i].counts;
-        for (TermId id : *record.lists[i])
+        for (TermId id : record.lists[i])
             ++counts[id];
     }
     if (m_choice && record.choice >= 0)

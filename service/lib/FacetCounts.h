@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ public:
     struct RecordView
     {
         static constexpr size_t maxLists = 4;
-        std::array<const std::vector<TermId> *, maxLists> lists {};
+        std::array<std::span<const TermId>, maxLists> lists {};
         int choice = -1;
         uint32_t flags = 0;
     };

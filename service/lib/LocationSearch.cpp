@@ -97,7 +97,7 @@ std::string LocationSearch::run(const QueryValues &query, const AnswerContext &c
             || !matchesAny(l.insurances, insurances) || !matchesAny(l.languages, languages))
             continue;
         FacetCounts::RecordView view;
-        view.lists = { &l.typeNames, &l.services };
+        view.lists = { l.typeNames, l.services };
         view.flags = l.flags | openFlags(l, context.now);
         if (facets.add(view))
             matches.push_back({ i, miles, view.flags });
@@ -119,7 +119,7 @@ std::string LocationSearch::run(const QueryValues &query, const AnswerContext &c
     keepFirst(matches, request.maxRows, before);
     for (const Match &match : matches) {
         FacetCounts::RecordView view;
-        view.lists = { &locations[match.location].typeNames, &locations[match.location].services };
+        view.lists = { locations[match.location].typeNames, locations[match.location].services };
         view.flags = match.flags;
         facets.addReturned(view);
     }
