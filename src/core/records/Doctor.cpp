@@ -42,7 +42,8 @@ const QString &Doctor::defaultSquareProfileSvg()
 std::optional<QDateTime> Doctor::readSoonest(json::Value object)
 {
     std::optional<QDateTime> soonest = records::optionalDateTime(object, "soonest_new_patient");
-    if (soonest)
+    // Formatting the date-time is a fifth of reading a doctor; the entry would be dropped anyway.
+    if (soonest && CustomLogger::writesTraces)
         clog().trace(u"PST: "_qs
                      + shifted(*soonest, pacificOffsetSeconds).toString(u"yyyy-MM-dd HH:mm:ss.zzz'Z'"_qs));
     return soonest;
