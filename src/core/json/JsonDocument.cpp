@@ -125,24 +125,25 @@ Value Document::root() const
 Document Document::parse(QByteArray text, int deepest)
 {
     Document document;
+    document.m_text = std::move(text);
+    QByteArray &kept = document.m_text;
+    // The parser reads a little past the end of the text; room for that is made when missing.
+    if (kept.capacity() - kept.size() < qsizetype(simdjson::SIMDJSON_PADDING))
+        kept.reserve(kept.size() + qsizetype(simdjson::SIMDJSON_PADDING));
     document.m_parser = spareParser ? std::move(spareParser) : std::make_unique<Parser>();
     simdjson::dom::parser &parser = document.m_parser->parser;
     // The parser's limit counts one level more than nestingDepth does.
     const std::size_t depthLimit = std::size_t(deepest) + 1;
     if (parser.max_depth() != depthLimit
-        && parser.allocate(std::max(parser.capacity(), std::size_t(text.size())), depthLimit)
+        && parser.allocate(std::max(parser.capacity(), std::size_t(kept.size())), depthLimit)
             != simdjson::SUCCESS)
         return document;
-    // The parser reads a little past the end of the text; room for that is made when missing.
-    if (text.capacity() - text.size() < qsizetype(simdjson::SIMDJSON_PADDING))
-        text.reserve(text.size() + qsizetype(simdjson::SIMDJSON_PADDING));
-    const std::string_view bytes(text.constData(), std::size_t(text.size()));
+    const std::string_view bytes(kept.constData(), std::size_t(kept.size()));
     simdjson::error_code error = parser.parse(bytes.data(), bytes.size(), false).error();
     if (error == simdjson::NUMBER_ERROR) {
         if (const std::optional<std::string> rewritten = withBigIntegersAsDoubles(bytes))
             error = parser.parse(*rewritten).error();
     }
-    document.m_text = std::move(text);
     document.m_parsed = error == simdjson::SUCCESS;
     return document;
 }
