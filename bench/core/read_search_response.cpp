@@ -1,8 +1,9 @@
 // Reading speed of search answers: a doctor answer and a location answer of 1,000 matches each,
-// every field filled, read into SearchResponse (JSON parse plus records) and, on the same bytes,
-// parsed as plain JSON with nlohmann and with simdjson's DOM parser. Prints MB/s for each and,
-// last, the ratios of the reading times: typed reading against the plain nlohmann parse, and
-// typed reading against the simdjson DOM parse beside its goal.
+// every field filled, read into SearchResponse (nesting check, JSON parse and records) and, on the same
+// bytes, parsed as plain JSON with nlohmann and with simdjson's DOM parser. Prints MB/s for each and, last,
+// the ratios of the reading times: typed reading against the plain nlohmann parse, and typed reading against
+// the simdjson DOM parse beside its goal.
+#include "core/json/JsonParse.h"
 #include "core/search/SearchResponse.h"
 
 #include <QCoreApplication>
@@ -223,8 +224,11 @@ int main(int argc, char **argv)
         const std::string bytes = answer(type);
         const double megabytes = double(bytes.size()) / 1e6;
         std::size_t sink = 0;
+        // The answer as the network layer hands it over; the parse and the records are timed.
+        const QByteArray received = QByteArray::fromStdString(bytes);
         const double typed = bestSeconds([&] {
-            const SearchResponse response = SearchResponse::fromJson(u"card"_s, type, Json::parse(bytes));
+            const SearchResponse response =
+                SearchResponse::fromJson(u"card"_s, type, json::parseAnswer(received));
             sink += std::size_t(response.matchCount());
         });
         const double plain = bestSeconds([&] { sink += nlohmann::ordered_json::parse(bytes).size(); });

@@ -7,6 +7,7 @@
 #include "core/records/SearchDetailServiceResponse.h"
 #include "core/search/SearchOptions.h"
 #include "support/Fixtures.h"
+#include "support/ParsedJson.h"
 #include "ui/app/AppContext.h"
 #include "ui/app/PageRequests.h"
 #include "ui/detail/SearchDetail.h"
@@ -179,11 +180,12 @@ Figures measure(Navigator &navigator, const AppContext &context,
         QElapsedTimer clock;
         clock.start();
         // The answer as a card has read it, then the page.
-        const SearchDetailServiceResponse response = SearchDetailServiceResponse::fromJson(answer);
+        const SearchDetailServiceResponse response =
+            SearchDetailServiceResponse::fromJson(test::parsed(answer));
         SearchDetailRecord record = response.doctor() ? SearchDetailRecord(*response.doctor())
                                                       : SearchDetailRecord(*response.location());
         bool shown = false;
-        auto *screen = new SearchDetail(std::move(record), response.responseData(), context, searchOptions);
+        auto *screen = new SearchDetail(std::move(record), response.rawAnswer(), context, searchOptions);
         QObject::connect(screen, &SearchDetail::displayPassShown, [&shown] { shown = true; });
         navigator.push(screen);
         if (!waitForDisplay(screen, shown))
@@ -229,8 +231,9 @@ int main(int argc, char **argv)
     PageRequests pages;
     AppContext context;
     context.hostName = u"http://127.0.0.1:9"_s;
-    const auto searchOptions = std::make_shared<const SearchOptions>(
-        SearchOptionsForType::fromJson(optionsJson()), SearchOptionsForType::fromJson(optionsJson()));
+    const auto searchOptions =
+        std::make_shared<const SearchOptions>(SearchOptionsForType::fromJson(test::parsed(optionsJson())),
+                                              SearchOptionsForType::fromJson(test::parsed(optionsJson())));
     context.pages = &pages;
     Navigator navigator;
     navigator.push(new QWidget);

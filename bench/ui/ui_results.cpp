@@ -6,6 +6,7 @@
 #include "SearchOptionsAnswer.h"
 #include "core/log/CustomLogger.h"
 #include "core/search/SearchOptions.h"
+#include "support/ParsedJson.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/app/AppContext.h"
 #include "ui/search/SearchTypeaheadWidget.h"
@@ -247,9 +248,9 @@ int main(int argc, char **argv)
     AppContext context;
     context.hostName = server.baseUrl();
     context.http = &http;
-    const auto options =
-        std::make_shared<const SearchOptions>(SearchOptionsForType::fromJson(bench::searchOptionsAnswer()),
-                                              SearchOptionsForType::fromJson(bench::searchOptionsAnswer()));
+    const auto options = std::make_shared<const SearchOptions>(
+        SearchOptionsForType::fromJson(test::parsed(bench::searchOptionsAnswer())),
+        SearchOptionsForType::fromJson(test::parsed(bench::searchOptionsAnswer())));
     std::printf("answer: %d doctor matches, %.2f MB\n", matchCount, body.size() / 1e6);
     const long baseline = peakMemoryKiB();
 

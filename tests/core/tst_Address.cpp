@@ -1,5 +1,6 @@
 #include "core/json/JsonReadError.h"
 #include "core/records/Address.h"
+#include "support/ParsedJson.h"
 
 #include <QtTest>
 
@@ -22,16 +23,16 @@ private Q_SLOTS:
     void nameFallsBackAndIsWrittenAsLocationName()
     {
         const Address fromName =
-            Address::fromJson(Json::parse(R"({"name": "Clinic A", "city": "Long Beach"})"));
+            Address::fromJson(test::parsed(Json::parse(R"({"name": "Clinic A", "city": "Long Beach"})")));
         QCOMPARE(fromName.locationName(), u"Clinic A"_qs);
         const Json written = fromName.toJson();
         QCOMPARE(written["location_name"], "Clinic A");
         QVERIFY(!written.contains("name"));
 
-        const Address both =
-            Address::fromJson(Json::parse(R"({"location_name": "Clinic B", "name": "Clinic A"})"));
+        const Address both = Address::fromJson(
+            test::parsed(Json::parse(R"({"location_name": "Clinic B", "name": "Clinic A"})")));
         QCOMPARE(both.locationName(), u"Clinic B"_qs);
-        QVERIFY(!Address::fromJson(Json::object()).locationName());
+        QVERIFY(!Address::fromJson(test::parsed(Json::object())).locationName());
     }
 
     void hasData_data()
@@ -53,7 +54,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, json);
         QFETCH(bool, hasData);
-        QCOMPARE(Address::fromJson(Json::parse(json.toStdString())).hasData(), hasData);
+        QCOMPARE(Address::fromJson(test::parsed(Json::parse(json.toStdString()))).hasData(), hasData);
     }
 
     void writesLocationIdOnlyWhenPresent()
@@ -62,12 +63,15 @@ private Q_SLOTS:
                                   u"address_line1"_qs, u"address_line2"_qs,
                                   u"city"_qs,          u"state_code"_qs,
                                   u"zip_code"_qs,      u"location_directions"_qs };
-        const Json without = Address::fromJson(Json::parse(R"({"city": "Long Beach"})")).toJson();
+        const Json without =
+            Address::fromJson(test::parsed(Json::parse(R"({"city": "Long Beach"})"))).toJson();
         QCOMPARE(keysOf(without), eight);
         QVERIFY(without["address"].is_null());
 
         const Json with =
-            Address::fromJson(Json::parse(R"({"location_id": "L-7", "total_location_count": 3})")).toJson();
+            Address::fromJson(
+                test::parsed(Json::parse(R"({"location_id": "L-7", "total_location_count": 3})")))
+                .toJson();
         QCOMPARE(keysOf(with), eight + QStringList({ u"location_id"_qs, u"total_location_count"_qs }));
         QCOMPARE(with["total_location_count"], 3);
     }
@@ -89,7 +93,7 @@ private Q_SLOTS:
         QFETCH(QString, json);
         QFETCH(QString, key);
         try {
-            Address::fromJson(Json::parse(json.toStdString()));
+            Address::fromJson(test::parsed(Json::parse(json.toStdString())));
             QFAIL("the read should have failed");
         } catch (const JsonReadError &error) {
             QVERIFY2(error.message().startsWith(u'"' + key + u'"'), qPrintable(error.message()));

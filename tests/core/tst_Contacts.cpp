@@ -1,5 +1,6 @@
 #include "core/log/VozuriveError.h"
 #include "core/records/Contacts.h"
+#include "support/ParsedJson.h"
 
 #include <QtTest>
 
@@ -24,11 +25,11 @@ private:
 
     static std::optional<DoctorContactInfo> doctorInfo(const char *json)
     {
-        return DoctorContactInfo::fromJson(Json::parse(json));
+        return DoctorContactInfo::fromJson(test::parsed(Json::parse(json)));
     }
     static std::optional<LocationContactInfo> locationInfo(const char *json)
     {
-        return LocationContactInfo::fromJson(Json::parse(json));
+        return LocationContactInfo::fromJson(test::parsed(Json::parse(json)));
     }
 
 private Q_SLOTS:

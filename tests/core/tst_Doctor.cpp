@@ -2,6 +2,7 @@
 #include "core/json/JsonReadError.h"
 #include "core/records/Doctor.h"
 #include "core/search/SearchOptionsForType.h"
+#include "support/ParsedJson.h"
 
 #include <QtTest>
 #include <functional>
@@ -32,7 +33,7 @@ private:
 private Q_SLOTS:
     void readsSearchResult()
     {
-        const Doctor doctor = Doctor::fromJson(u"card"_qs, searchDoctor());
+        const Doctor doctor = Doctor::fromJson(u"card"_qs, test::parsed(searchDoctor()));
         QCOMPARE(doctor.providerId(), u"P-1001"_qs);
         QCOMPARE(doctor.wholeName(), u"Dana Q. Whitfield, MD"_qs);
         QCOMPARE(doctor.distanceMiles(), 2.5);
@@ -134,7 +135,8 @@ private Q_SLOTS:
         QFETCH(QDateTime, expected);
         const Doctor doctor = Doctor::fromJson(
             std::nullopt,
-            withValue(searchDoctor(), u"/calculated_soonest/soonest_new_patient"_qs, u'"' + text + u'"'));
+            test::parsed(withValue(searchDoctor(), u"/calculated_soonest/soonest_new_patient"_qs,
+                                   u'"' + text + u'"')));
         QCOMPARE(doctor.soonestNewPatient(), expected);
     }
 
@@ -144,7 +146,7 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(QString, key);
         try {
-            Doctor::fromJson(std::nullopt, withValue(searchDoctor(), pointer, value));
+            Doctor::fromJson(std::nullopt, test::parsed(withValue(searchDoctor(), pointer, value)));
             QFAIL("the read should have failed");
         } catch (const JsonReadError &error) {
             QVERIFY2(error.message().startsWith(u'"' + key + u'"'), qPrintable(error.message()));
@@ -156,7 +158,7 @@ private Q_SLOTS:
         Json json = searchDoctor();
         for (const char *key : { "uses_health_systems_emr", "calculated_soonest", "contact_info", "address" })
             json.erase(key);
-        const Doctor doctor = Doctor::fromJson(std::nullopt, json);
+        const Doctor doctor = Doctor::fromJson(std::nullopt, test::parsed(json));
         QVERIFY(!doctor.usesHealthSystemsEmr());
         QVERIFY(!doctor.hasSoonestAvailable());
         QCOMPARE(doctor.soonestPST(), QString());
@@ -164,7 +166,7 @@ private Q_SLOTS:
         QVERIFY(!doctor.address());
 
         json["calculated_soonest"] = Json::parse(R"({"soonest_new_patient": null})");
-        QVERIFY(!Doctor::fromJson(std::nullopt, json).hasSoonestAvailable());
+        QVERIFY(!Doctor::fromJson(std::nullopt, test::parsed(json)).hasSoonestAvailable());
     }
 
     void onMyCareteam_data()
@@ -184,12 +186,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, value);
         QFETCH(bool, expected);
-        QCOMPARE(Doctor::fromJson(std::nullopt, withValue(searchDoctor(), u"/on_my_careteam"_qs, value))
+        QCOMPARE(Doctor::fromJson(std::nullopt,
+                                  test::parsed(withValue(searchDoctor(), u"/on_my_careteam"_qs, value)))
                      .onMyCareteam(),
                  expected);
-        QCOMPARE(
-            Doctor::fromDetailJson(withValue(detailDoctor(), u"/on_my_careteam"_qs, value)).onMyCareteam(),
-            expected);
+        QCOMPARE(Doctor::fromDetailJson(test::parsed(withValue(detailDoctor(), u"/on_my_careteam"_qs, value)))
+                     .onMyCareteam(),
+                 expected);
     }
 
     void soonestPST_data()
@@ -211,10 +214,10 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const Json search = withValue(searchDoctor(), u"/calculated_soonest/soonest_new_patient"_qs,
                                       QString::fromStdString(Json(soonest.toStdString()).dump()));
-        QCOMPARE(Doctor::fromJson(std::nullopt, search).soonestPST(), expected);
+        QCOMPARE(Doctor::fromJson(std::nullopt, test::parsed(search)).soonestPST(), expected);
         const Json detail = withValue(detailDoctor(), u"/soonest_new_patient"_qs,
                                       QString::fromStdString(Json(soonest.toStdString()).dump()));
-        QCOMPARE(Doctor::fromDetailJson(detail).soonestAvailable(u"PST"_qs), expected);
+        QCOMPARE(Doctor::fromDetailJson(test::parsed(detail)).soonestAvailable(u"PST"_qs), expected);
     }
 
     void schedulingAndChips_data()
@@ -243,14 +246,14 @@ private Q_SLOTS:
         json["open_scheduling"] = openScheduling;
         json["video_visits"] = videoVisits;
         json["uses_health_systems_emr"] = usesEmr;
-        const Doctor doctor = Doctor::fromJson(std::nullopt, json);
+        const Doctor doctor = Doctor::fromJson(std::nullopt, test::parsed(json));
         QTEST(doctor.offerScheduling(), "offerScheduling");
         QTEST(doctor.hasChips(), "hasChips");
     }
 
     void readsDetail()
     {
-        const Doctor doctor = Doctor::fromDetailJson(detailDoctor());
+        const Doctor doctor = Doctor::fromDetailJson(test::parsed(detailDoctor()));
         QVERIFY(doctor.name());
         QCOMPARE(doctor.name()->firstName(), u"Dana"_qs);
         QCOMPARE(doctor.name()->credentialsAbbr(), u"MD"_qs);
@@ -298,7 +301,7 @@ private Q_SLOTS:
         json["name"] = Json::parse(R"({"first_name": "Dana"})");
         json.erase("education");
         json.erase("attributes");
-        const Doctor doctor = Doctor::fromDetailJson(json);
+        const Doctor doctor = Doctor::fromDetailJson(test::parsed(json));
         QVERIFY(!doctor.location());
         QVERIFY(!doctor.address());
         QVERIFY(!doctor.hasLocations());
@@ -309,16 +312,16 @@ private Q_SLOTS:
         QVERIFY(!doctor.attributes().bioHtml());
 
         json.erase("name");
-        QVERIFY(!Doctor::fromDetailJson(json).name());
-        QCOMPARE(Doctor::fromDetailJson(json).wholeName(), QString());
+        QVERIFY(!Doctor::fromDetailJson(test::parsed(json)).name());
+        QCOMPARE(Doctor::fromDetailJson(test::parsed(json)).wholeName(), QString());
 
         json.erase("locations");
-        QVERIFY_THROWS_EXCEPTION(JsonReadError, Doctor::fromDetailJson(json));
+        QVERIFY_THROWS_EXCEPTION(JsonReadError, Doctor::fromDetailJson(test::parsed(json)));
         json["locations"] = Json::parse(R"([{"coordinates": {"longitude": 1.5, "latitude": 2.5}}, 7])");
-        QVERIFY_THROWS_EXCEPTION(JsonReadError, Doctor::fromDetailJson(json));
+        QVERIFY_THROWS_EXCEPTION(JsonReadError, Doctor::fromDetailJson(test::parsed(json)));
         json["locations"] = Json::array();
         json["education"] = Json::parse(R"(["Medical School"])");
-        QVERIFY_THROWS_EXCEPTION(JsonReadError, Doctor::fromDetailJson(json));
+        QVERIFY_THROWS_EXCEPTION(JsonReadError, Doctor::fromDetailJson(test::parsed(json)));
     }
 
     void educationIcon_data()
@@ -339,27 +342,27 @@ private Q_SLOTS:
         Json json = Json::object();
         if (!educationType.isNull())
             json["education_type"] = educationType.toStdString();
-        QCOMPARE(DoctorEducation::fromJson(json).icon(), icon);
+        QCOMPARE(DoctorEducation::fromJson(test::parsed(json)).icon(), icon);
     }
 
     void agesTreatedAreLabelledByTheOptions()
     {
-        const SearchOptionsForType options = SearchOptionsForType::fromJson(Json::parse(R"({
+        const SearchOptionsForType options = SearchOptionsForType::fromJson(test::parsed(Json::parse(R"({
             "sort_by_code": [], "output_mode": [], "max_radius_miles": [],
             "fieldMappings": {
                 "seesAdults": {"description": "Adults"},
                 "seesNewborns": {"description": "Newborns"},
                 "seesChildren": {"description": "Children"},
                 "seesGeriatrics": {}
-            }})"));
+            }})")));
         // Newborns, adults and geriatrics are true; children and the rest false or none.
-        const Doctor doctor = Doctor::fromDetailJson(detailDoctor());
+        const Doctor doctor = Doctor::fromDetailJson(test::parsed(detailDoctor()));
         QCOMPARE(doctor.agesTreated(options),
                  QStringList({ u"Newborns"_qs, u"Adults"_qs, u"seesGeriatrics"_qs }));
 
         Json json = detailDoctor();
         json["flags"] = Json::parse(R"({"sees_children": false, "sees_adults": null})");
-        const Doctor none = Doctor::fromDetailJson(json);
+        const Doctor none = Doctor::fromDetailJson(test::parsed(json));
         QVERIFY(!none.hasAgesTreated());
         QVERIFY(none.agesTreated(options).isEmpty());
     }
@@ -373,19 +376,19 @@ private Q_SLOTS:
                                + contact.phoneNumber().value_or(contact.emailAddress().value_or(QString())));
             return entries;
         };
-        const Doctor doctor = Doctor::fromDetailJson(detailDoctor());
+        const Doctor doctor = Doctor::fromDetailJson(test::parsed(detailDoctor()));
         QCOMPARE(summary(doctor.contacts()),
                  QStringList({ u"Primary 562-555-0100"_qs, u"Mobile 562-555-0101"_qs,
                                u"Location 562-555-0200"_qs, u"Office 562-555-0201"_qs, u"Fax 562-555-0203"_qs,
                                u"E-Mail harbor@example.org"_qs }));
 
         const Doctor withoutLocations =
-            Doctor::fromDetailJson(withValue(detailDoctor(), u"/locations"_qs, u"[]"_qs));
+            Doctor::fromDetailJson(test::parsed(withValue(detailDoctor(), u"/locations"_qs, u"[]"_qs)));
         QCOMPARE(summary(withoutLocations.contacts()),
                  QStringList({ u"Primary 562-555-0100"_qs, u"Mobile 562-555-0101"_qs }));
 
         // A search result has no primary location; its e-mail address is not a contact.
-        const Doctor search = Doctor::fromJson(std::nullopt, searchDoctor());
+        const Doctor search = Doctor::fromJson(std::nullopt, test::parsed(searchDoctor()));
         QCOMPARE(summary(search.contacts()),
                  QStringList({ u"Primary 562-555-0100"_qs, u"Mobile 562-555-0101"_qs,
                                u"Doctor Office 562-555-0102"_qs, u"Fax 562-555-0103"_qs }));
@@ -393,7 +396,7 @@ private Q_SLOTS:
 
     void writesDetailDoctor()
     {
-        const Json json = Doctor::fromDetailJson(detailDoctor()).toJson();
+        const Json json = Doctor::fromDetailJson(test::parsed(detailDoctor())).toJson();
         QCOMPARE(keysOf(json),
                  QStringList({ u"npi"_qs, u"distance"_qs, u"urls"_qs, u"specialties"_qs, u"languages"_qs,
                                u"insurances"_qs, u"rating"_qs, u"provider_id"_qs, u"whole_name"_qs,
@@ -407,7 +410,7 @@ private Q_SLOTS:
         QCOMPARE(json["accept_new_patients"], true);
         QCOMPARE(json["attributes"]["gender"], "Female");
 
-        const Json search = Doctor::fromJson(std::nullopt, searchDoctor()).toJson();
+        const Json search = Doctor::fromJson(std::nullopt, test::parsed(searchDoctor())).toJson();
         QVERIFY(search["location"].is_null());
         QCOMPARE(search["soonest_new_patient"], "2024-07-15T17:30:00.000Z");
     }
@@ -417,22 +420,22 @@ private Q_SLOTS:
         QTest::addColumn<SubRecordWriter>("write");
         QTest::addColumn<QString>("json");
         QTest::newRow("DoctorName") << SubRecordWriter([](const Json &j) {
-            return DoctorName::fromJson(j).toJson();
+            return DoctorName::fromJson(test::parsed(j)).toJson();
         }) << uR"({"whole_name": "W", "first_name": "F", "middle_name": "M",
                                            "last_name": "L", "suffix": "S", "credentials_abbr": "C"})"_qs;
-        QTest::newRow("DoctorAttributes")
-            << SubRecordWriter([](const Json &j) { return DoctorAttributes::fromJson(j).toJson(); })
-            << uR"({"bio_html": "B", "areas_of_interest": "A", "gender": "G", "medicare_number": "MC",
+        QTest::newRow("DoctorAttributes") << SubRecordWriter([](const Json &j) {
+            return DoctorAttributes::fromJson(test::parsed(j)).toJson();
+        }) << uR"({"bio_html": "B", "areas_of_interest": "A", "gender": "G", "medicare_number": "MC",
                    "medicaid_number": "MD", "phone_number": "P", "city": "C"})"_qs;
-        QTest::newRow("DoctorContactInfo")
-            << SubRecordWriter([](const Json &j) { return DoctorContactInfo::fromJson(j).toJson(); })
-            << uR"({"phone_number": "1", "phone_number_alt": "2", "phone_number_alt_type": "Mobile",
+        QTest::newRow("DoctorContactInfo") << SubRecordWriter([](const Json &j) {
+            return DoctorContactInfo::fromJson(test::parsed(j)).toJson();
+        }) << uR"({"phone_number": "1", "phone_number_alt": "2", "phone_number_alt_type": "Mobile",
                    "provider_phone_number": "3", "fax_number": "4", "email_address": "e"})"_qs;
-        QTest::newRow("DoctorEducation")
-            << SubRecordWriter([](const Json &j) { return DoctorEducation::fromJson(j).toJson(); })
-            << uR"({"education_type": "Residency", "school_name": "S", "year_graduated": 2001})"_qs;
+        QTest::newRow("DoctorEducation") << SubRecordWriter([](const Json &j) {
+            return DoctorEducation::fromJson(test::parsed(j)).toJson();
+        }) << uR"({"education_type": "Residency", "school_name": "S", "year_graduated": 2001})"_qs;
         QTest::newRow("empty DoctorName")
-            << SubRecordWriter([](const Json &j) { return DoctorName::fromJson(j).toJson(); })
+            << SubRecordWriter([](const Json &j) { return DoctorName::fromJson(test::parsed(j)).toJson(); })
             << uR"({"whole_name": null, "first_name": null, "middle_name": null,
                    "last_name": null, "suffix": null, "credentials_abbr": null})"_qs;
     }

@@ -1,6 +1,7 @@
 #include "RecordFixtures.h"
 #include "core/json/JsonReadError.h"
 #include "core/records/DoctorLocation.h"
+#include "support/ParsedJson.h"
 
 #include <QtTest>
 
@@ -22,7 +23,7 @@ private:
 private Q_SLOTS:
     void readsEveryField()
     {
-        const DoctorLocation location = DoctorLocation::fromJson(fullLocation());
+        const DoctorLocation location = DoctorLocation::fromJson(test::parsed(fullLocation()));
         QCOMPARE(location.locationId(), u"L-77"_qs);
         QCOMPARE(location.epicDepartmentId(), u"EPIC-9"_qs);
         QCOMPARE(location.address().locationName(), u"Harbor Heart Clinic"_qs);
@@ -52,7 +53,7 @@ private Q_SLOTS:
 
     void absentObjectsAreEmpty()
     {
-        const DoctorLocation location = DoctorLocation::fromJson(bareLocation());
+        const DoctorLocation location = DoctorLocation::fromJson(test::parsed(bareLocation()));
         QVERIFY(!location.locationId());
         QVERIFY(!location.address().hasData());
         QVERIFY(!location.contactInfo().phoneNumber());
@@ -94,7 +95,7 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(QString, key);
         try {
-            DoctorLocation::fromJson(withValue(fullLocation(), pointer, value));
+            DoctorLocation::fromJson(test::parsed(withValue(fullLocation(), pointer, value)));
             QFAIL("the read should have failed");
         } catch (const JsonReadError &error) {
             QVERIFY2(error.message().startsWith(u'"' + key + u'"'), qPrintable(error.message()));
@@ -120,7 +121,7 @@ private Q_SLOTS:
         QFETCH(QString, address);
         Json json = bareLocation();
         json["address"] = Json::parse(address.toStdString());
-        const DoctorLocation location = DoctorLocation::fromJson(json);
+        const DoctorLocation location = DoctorLocation::fromJson(test::parsed(json));
         QTEST(location.hasLocationName(), "hasLocationName");
         QTEST(location.hasAddress(), "hasAddress");
         QTEST(location.hasLocationNameAndAddress(), "hasBoth");
@@ -143,7 +144,7 @@ private Q_SLOTS:
         QFETCH(QString, json);
         Json location = Json::parse(json.toStdString());
         location["coordinates"] = bareLocation()["coordinates"];
-        QTEST(DoctorLocation::fromJson(location).toString(), "text");
+        QTEST(DoctorLocation::fromJson(test::parsed(location)).toString(), "text");
     }
 
     void ageFlags_data()
@@ -166,14 +167,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, flags);
         QFETCH(QStringList, names);
-        const DoctorLocationFlags read = DoctorLocationFlags::fromJson(Json::parse(flags.toStdString()));
+        const DoctorLocationFlags read =
+            DoctorLocationFlags::fromJson(test::parsed(Json::parse(flags.toStdString())));
         QCOMPARE(read.agesTreatedNames(), names);
         QCOMPARE(read.hasAgesTreated(), !names.isEmpty());
     }
 
     void writesWhatItReads()
     {
-        const Json written = DoctorLocation::fromJson(fullLocation()).toJson();
+        const Json written = DoctorLocation::fromJson(test::parsed(fullLocation())).toJson();
         QStringList keys;
         for (const auto &item : written.items())
             keys.append(QString::fromStdString(item.key()));
@@ -190,8 +192,8 @@ private Q_SLOTS:
         QCOMPARE(written["service_hours"], fullLocation()["service_hours"]);
         QCOMPARE(written["contact_info"], fullLocation()["contact_info"]);
         // What is written reads back to the same record.
-        QCOMPARE(DoctorLocation::fromJson(written).toJson(), written);
-        QVERIFY(DoctorLocation::fromJson(bareLocation()).toJson()["geo_location"].is_null());
+        QCOMPARE(DoctorLocation::fromJson(test::parsed(written)).toJson(), written);
+        QVERIFY(DoctorLocation::fromJson(test::parsed(bareLocation())).toJson()["geo_location"].is_null());
     }
 };
 

@@ -45,13 +45,13 @@ private Q_SLOTS:
         const std::string text = "{\"a\":" + std::string(std::size_t(depth - 1), '[') + "1"
             + std::string(std::size_t(depth - 1), ']') + "}";
         if (read) {
-            const Json value = json::parseAnswer(text);
-            QVERIFY(value.is_object());
-            const Json copy = value; // copying nests as deep as the value
-            QCOMPARE(copy, value);
+            const json::Document document = json::parseAnswer(QByteArray::fromStdString(text));
+            QVERIFY(document.root().isObject());
+            const Json copy = document.root().toJson(); // copying nests as deep as the value
+            QCOMPARE(copy, Json::parse(text));
         } else {
             try {
-                json::parseAnswer(text);
+                json::parseAnswer(QByteArray::fromStdString(text));
                 QFAIL("the deep answer was read");
             } catch (const JsonReadError &error) {
                 QCOMPARE(error.message(), u"the answer is nested deeper than 512 levels"_qs);
@@ -61,9 +61,16 @@ private Q_SLOTS:
 
     void textThatIsNotJsonIsDiscarded()
     {
-        QVERIFY(json::parseAnswer("<html>").is_discarded());
-        QVERIFY(json::parseAnswer("").is_discarded());
-        QVERIFY(json::parseAnswer("{\"a\": [1, 2}").is_discarded());
+        QVERIFY(!json::parseAnswer("<html>").isJson());
+        QVERIFY(!json::parseAnswer("").isJson());
+        QVERIFY(!json::parseAnswer("{\"a\": [1, 2}").isJson());
+        // Numbers past a double's range are refused, as nlohmann refuses them; a whole number past 64
+        // bits is read as a double.
+        QVERIFY(!json::parseAnswer("[1e400]").isJson());
+        QVERIFY(!json::parseAnswer("[1" + QByteArray(400, '0') + "]").isJson());
+        QVERIFY((*json::parseAnswer("[1" + QByteArray(300, '0') + "]").root().begin()).isFloating());
+        // What is left of text that is not JSON reads as an unreadable value.
+        QCOMPARE(json::parseAnswer("[1] 2").root().type(), json::Value::Type::unreadable);
     }
 };
 

@@ -1,9 +1,12 @@
+#include "core/json/JsonParse.h"
 #include "core/json/JsonReader.h"
+#include "support/ParsedJson.h"
 
 #include <QtTest>
 
 using namespace vozurive;
 using namespace vozurive::json;
+using namespace Qt::StringLiterals;
 
 class tst_JsonReader : public QObject
 {
@@ -12,15 +15,15 @@ class tst_JsonReader : public QObject
 private Q_SLOTS:
     void readsWellTypedValues()
     {
-        const Json object =
-            Json::parse(R"({"t":"x","d":2.0,"e":1e3,"i":2,"b":false,"l":["a","b"],"o":{},"n":null})");
+        const test::ParsedJson object(
+            Json::parse(R"({"t":"x","d":2.0,"e":1e3,"i":2,"b":false,"l":["a","b"],"o":{},"n":null})"));
         QCOMPARE(requiredText(object, "t"), u"x"_qs);
         QCOMPARE(requiredDouble(object, "d"), 2.0);
         QCOMPARE(requiredDouble(object, "e"), 1000.0);
         QCOMPARE(requiredInt(object, "i"), qint64(2));
         QCOMPARE(requiredBool(object, "b"), false);
         QCOMPARE(textList(object, "l"), (QStringList { u"a"_qs, u"b"_qs }));
-        QVERIFY(optionalObject(object, "o") != nullptr);
+        QVERIFY(optionalObject(object, "o").has_value());
         QCOMPARE(optionalText(object, "n"), std::nullopt);
         QCOMPARE(optionalDouble(object, "missing"), std::nullopt);
         QCOMPARE(textList(object, "n"), QStringList());
@@ -53,21 +56,21 @@ private Q_SLOTS:
     {
         QFETCH(QString, body);
         QFETCH(QString, message);
-        const Json object = Json::parse(body.toStdString());
+        const json::Document object = json::parseAnswer(body.toUtf8());
         const std::string key = message.section(u'"', 1, 1).toStdString();
         try {
             if (key == "distance")
-                requiredDouble(object, key);
+                requiredDouble(object.root(), key);
             else if (key == "count")
-                requiredInt(object, key);
+                requiredInt(object.root(), key);
             else if (key == "npi")
-                optionalText(object, key);
+                optionalText(object.root(), key);
             else if (key == "flag")
-                optionalBool(object, key);
+                optionalBool(object.root(), key);
             else if (key == "specialties")
-                textList(object, key);
+                textList(object.root(), key);
             else
-                optionalList(object, key);
+                optionalList(object.root(), key);
             QFAIL("no error raised");
         } catch (const JsonReadError &error) {
             QCOMPARE(error.message(), message);
@@ -76,12 +79,131 @@ private Q_SLOTS:
 
     void integersOutside64BitsAreTypeErrors()
     {
-        const Json object = Json::parse(
-            R"({"big": 9223372036854775808, "max": 9223372036854775807, "min": -9223372036854775808})");
+        const test::ParsedJson object(Json::parse(
+            R"({"big": 9223372036854775808, "max": 9223372036854775807, "min": -9223372036854775808})"));
         QCOMPARE(optionalInt(object, "max"), std::optional(std::numeric_limits<qint64>::max()));
         QCOMPARE(optionalInt(object, "min"), std::optional(std::numeric_limits<qint64>::min()));
         QVERIFY_THROWS_EXCEPTION(JsonReadError, optionalInt(object, "big"));
-        QCOMPARE(int64Of(object["big"]), std::nullopt);
+        QCOMPARE(int64Of(*object.root().find("big")), std::nullopt);
+    }
+
+    // Numbers keep the kind and the printed form that nlohmann gives the same text: integers that no
+    // 64-bit integer holds become doubles, and error texts print numbers as nlohmann does.
+    void numbersReadAsNlohmannReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<QString>("described");
+        QTest::addColumn<std::optional<qint64>>("integer");
+        QTest::newRow("integer") << QByteArray("2") << u"integer 2"_s << std::optional<qint64>(2);
+        QTest::newRow("double") << QByteArray("2.0") << u"double 2.0"_s << std::optional<qint64>();
+        QTest::newRow("exponent") << QByteArray("1E3") << u"double 1000.0"_s << std::optional<qint64>();
+        QTest::newRow("negative zero") << QByteArray("-0") << u"integer 0"_s << std::optional<qint64>(0);
+        QTest::newRow("smallest") << QByteArray("-9223372036854775808") << u"integer -9223372036854775808"_s
+                                  << std::optional(std::numeric_limits<qint64>::min());
+        QTest::newRow("largest unsigned") << QByteArray("18446744073709551615")
+                                          << u"integer 18446744073709551615"_s << std::optional<qint64>();
+        QTest::newRow("past 64 bits") << QByteArray("18446744073709551616")
+                                      << u"double 1.8446744073709552e+19"_s << std::optional<qint64>();
+        QTest::newRow("past 64 bits, negative")
+            << QByteArray("-9223372036854775809") << u"double -9.223372036854776e+18"_s
+            << std::optional<qint64>();
+        QTest::newRow("long fraction") << QByteArray("0.1234567890123456789012345")
+                                       << u"double 0.12345678901234568"_s << std::optional<qint64>();
+    }
+
+    void numbersReadAsNlohmannReadsThem()
+    {
+        QFETCH(QByteArray, number);
+        QFETCH(QString, described);
+        QFETCH(std::optional<qint64>, integer);
+        // The big integer also sits in a text and in a list, where it must stay as written.
+        const QByteArray text = "{\"t\": \"" + number + "\", \"v\": " + number + ", \"l\": [" + number + "]}";
+        const json::Document document = json::parseAnswer(text);
+        QVERIFY(document.isJson());
+        const Value value = *document.root().find("v");
+        QCOMPARE(describe(value), described);
+        QCOMPARE(describe(value), describe(Json::parse(text.toStdString())["v"]));
+        QCOMPARE(describe(*requiredList(document.root(), "l").begin()), described);
+        QCOMPARE(requiredText(document.root(), "t"), QString::fromUtf8(number));
+        QCOMPARE(int64Of(value), integer);
+        QCOMPARE(value.toJson(), Json::parse(number.toStdString()));
+        if (integer) {
+            QCOMPARE(requiredInt(document.root(), "v"), *integer);
+        } else {
+            try {
+                requiredInt(document.root(), "v");
+                QFAIL("no error raised");
+            } catch (const JsonReadError &error) {
+                QCOMPARE(error.message(), u"\"v\": expected an integer, got "_s + described);
+            }
+        }
+    }
+
+    void textsAreUnescaped_data()
+    {
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QByteArray(R"("Long Beach")") << u"Long Beach"_s;
+        QTest::newRow("escapes") << QByteArray(R"("a\"b\\c\/d\n\t")") << u"a\"b\\c/d\n\t"_s;
+        QTest::newRow("escaped non-ASCII") << QByteArray(R"("Ru\u00edz")") << u"Ruíz"_s;
+        QTest::newRow("UTF-8") << QByteArray("\"Ru\xc3\xadz \xe6\x97\xa5\"") << u"Ruíz 日"_s;
+        QTest::newRow("surrogate pair") << QByteArray(R"("\ud83d\ude00")") << u"😀"_s;
+        QTest::newRow("NUL inside") << QByteArray(R"("a\u0000b")") << QString(u"a\0b"_s);
+        QTest::newRow("empty") << QByteArray(R"("")") << QString();
+    }
+
+    void textsAreUnescaped()
+    {
+        QFETCH(QByteArray, written);
+        QFETCH(QString, text);
+        const json::Document document =
+            json::parseAnswer("{\"t\": " + written + ", \"l\": [" + written + "]}");
+        QCOMPARE(requiredText(document.root(), "t"), text);
+        QCOMPARE(textList(document.root(), "l"), QStringList { text });
+        QCOMPARE(document.root().toJson(), Json::parse(document.text().toStdString()));
+    }
+
+    void nullAndMissing()
+    {
+        const test::ParsedJson object(Json::parse(R"({"n": null, "o": {"n": null}})"));
+        for (const char *key : { "n", "missing" }) {
+            QVERIFY(isAbsent(object, key));
+            QCOMPARE(optionalText(object, key), std::nullopt);
+            QCOMPARE(optionalInt(object, key), std::nullopt);
+            QCOMPARE(optionalObject(object, key), std::nullopt);
+            QCOMPARE(textList(object, key), QStringList());
+            QVERIFY_THROWS_EXCEPTION(JsonReadError, requiredBool(object, key));
+        }
+        // Null is a value of its own where the raw value is asked for; a missing key is none.
+        QVERIFY(object.root().find("n")->isNull());
+        QCOMPARE(object.root().find("missing"), std::nullopt);
+        QCOMPARE(object.root().find("o")->toJson(), Json::parse(R"({"n": null})"));
+        // A key is looked up in the object only, not in the objects below it.
+        QVERIFY(!isAbsent(object, "o"));
+        QCOMPARE(object.root().find("o")->find("o"), std::nullopt);
+    }
+
+    void repeatedKeys()
+    {
+        const json::Document document = json::parseAnswer(R"({"a": 1, "b": [], "a": "two"})");
+        QCOMPARE(requiredInt(document.root(), "a"), qint64(1));
+        QCOMPARE(document.root().size(), 3u);
+        // Kept as JSON, the object is what nlohmann makes of the text: the last value in the first place.
+        QCOMPARE(document.root().toJson().dump(), Json::parse(document.text().toStdString()).dump());
+    }
+
+    void longTextsAreCutInErrors()
+    {
+        const json::Document document =
+            json::parseAnswer("{\"flag\": \"" + QByteArray(60, 'x') + "\", \"list\": [true]}");
+        try {
+            requiredBool(document.root(), "flag");
+            QFAIL("no error raised");
+        } catch (const JsonReadError &error) {
+            QCOMPARE(error.message(),
+                     u"\"flag\": expected a boolean, got text \""_s + QString(40, u'x') + u"…\""_s);
+        }
+        QVERIFY_THROWS_EXCEPTION(JsonReadError, textList(document.root(), "list"));
     }
 
     // No text read from an answer is longer than maxTextLength; a longer one ends in "…".
@@ -106,7 +228,8 @@ private Q_SLOTS:
         Json object = Json::object();
         object["t"] = text.toStdString();
         object["l"] = Json::array({ text.toStdString() });
-        for (const QString &read : { requiredText(object, "t"), textList(object, "l").constFirst() }) {
+        const test::ParsedJson parsed(object);
+        for (const QString &read : { requiredText(parsed, "t"), textList(parsed, "l").constFirst() }) {
             QCOMPARE(read.size(), length);
             if (text.size() <= maxTextLength) {
                 QCOMPARE(read, text);

@@ -2,6 +2,7 @@
 #include "core/json/JsonReadError.h"
 #include "core/json/JsonReader.h"
 #include "core/records/Location.h"
+#include "support/ParsedJson.h"
 
 #include <QtTest>
 
@@ -27,7 +28,7 @@ private:
 private Q_SLOTS:
     void readsSearchResult()
     {
-        const Location location = Location::fromJson(u"care"_qs, searchLocation());
+        const Location location = Location::fromJson(u"care"_qs, test::parsed(searchLocation()));
         QCOMPARE(location.locationId(), u"L-77"_qs);
         QCOMPARE(location.name(), u"Harbor Heart Clinic - Long Beach"_qs);
         QCOMPARE(location.distanceMiles(), 1.25);
@@ -106,7 +107,7 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(QString, key);
         try {
-            Location::fromJson(std::nullopt, withValue(searchLocation(), pointer, value));
+            Location::fromJson(std::nullopt, test::parsed(withValue(searchLocation(), pointer, value)));
             QFAIL("the read should have failed");
         } catch (const JsonReadError &error) {
             QVERIFY2(error.message().startsWith(u'"' + key + u'"'), qPrintable(error.message()));
@@ -119,7 +120,7 @@ private Q_SLOTS:
         for (const char *key : { "coordinates", "attributes", "geo_location", "provider_location_hours",
                                  "links", "services", "location_type_names", "provider_location_hours_id" })
             json.erase(key);
-        const Location location = Location::fromJson(std::nullopt, json);
+        const Location location = Location::fromJson(std::nullopt, test::parsed(json));
         QVERIFY(!location.coordinates());
         QVERIFY(!location.attributes());
         QVERIFY(!location.geoLocation());
@@ -162,7 +163,7 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         Json json = searchLocation();
         json["location_type_names"] = vozurive::json::toJson(names);
-        QCOMPARE(Location::fromJson(keyword, json).locationTypeNames(), expected);
+        QCOMPARE(Location::fromJson(keyword, test::parsed(json)).locationTypeNames(), expected);
     }
 
     void chipsAndReservations_data()
@@ -199,14 +200,14 @@ private Q_SLOTS:
         json["open_when"] = Json::parse(openWhen.toStdString());
         json["flags"] = Json::parse(flags.toStdString());
         json["reserve_my_spot"] = Json::parse(reserveMySpot.toStdString());
-        const Location location = Location::fromJson(std::nullopt, json);
+        const Location location = Location::fromJson(std::nullopt, test::parsed(json));
         QTEST(location.hasReservations(), "hasReservations");
         QTEST(location.hasChips(), "hasChips");
     }
 
     void contactsAreTheLocationsOwn()
     {
-        const Contacts contacts = Location::fromJson(std::nullopt, searchLocation()).contacts();
+        const Contacts contacts = Location::fromJson(std::nullopt, test::parsed(searchLocation())).contacts();
         QStringList types;
         for (const Contact &contact : contacts.contactList())
             types.append(contact.numberType().value_or(contact.emailType().value_or(QString())));
@@ -216,7 +217,7 @@ private Q_SLOTS:
 
     void writesKeysInOrder()
     {
-        const Location location = Location::fromJson(std::nullopt, searchLocation());
+        const Location location = Location::fromJson(std::nullopt, test::parsed(searchLocation()));
         const Json json = location.toJson();
         QCOMPARE(keysOf(json),
                  QStringList({ u"npi"_qs,
@@ -255,7 +256,7 @@ private Q_SLOTS:
                                  "provider_location_hours", "services", "location_types",
                                  "associated_locations", "links", "geo_location", "coordinates" })
             QVERIFY2(json[key] == source[key], key);
-        QCOMPARE(Location::fromJson(std::nullopt, json).toJson(), json);
+        QCOMPARE(Location::fromJson(std::nullopt, test::parsed(json)).toJson(), json);
     }
 };
 

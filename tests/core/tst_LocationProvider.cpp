@@ -2,6 +2,7 @@
 #include "core/json/JsonReadError.h"
 #include "core/records/LocationProvider.h"
 #include "core/records/LocationProviderLocationHours.h"
+#include "support/ParsedJson.h"
 
 #include <QtTest>
 
@@ -18,7 +19,7 @@ private:
 private Q_SLOTS:
     void readsEveryFieldInTheServicesOrder()
     {
-        const LocationProvider provider = LocationProvider::fromJson(fullProvider());
+        const LocationProvider provider = LocationProvider::fromJson(test::parsed(fullProvider()));
         QCOMPARE(provider.providerId(), u"P-1001"_qs);
         QCOMPARE(provider.npi(), u"1234567890"_qs);
         QCOMPARE(provider.name().wholeName(), u"Dana Q. Whitfield, MD"_qs);
@@ -35,7 +36,8 @@ private Q_SLOTS:
 
     void providerWithOnlyAnId()
     {
-        const LocationProvider provider = LocationProvider::fromJson(Json::parse(R"({"provider_id": "42"})"));
+        const LocationProvider provider =
+            LocationProvider::fromJson(test::parsed(Json::parse(R"({"provider_id": "42"})")));
         QVERIFY(!provider.name().wholeName() && !provider.name().firstName());
         QVERIFY(provider.specialties().isEmpty() && provider.insurances().isEmpty()
                 && provider.languages().isEmpty());
@@ -43,7 +45,7 @@ private Q_SLOTS:
         QVERIFY(!provider.urls().photoProfileUrl());
         QVERIFY(!provider.hasSpecialties());
         QCOMPARE(provider.toString(), u"id:    42, name: null, npi: null"_qs);
-        QCOMPARE(LocationProvider::fromJson(Json::object()).toString(),
+        QCOMPARE(LocationProvider::fromJson(test::parsed(Json::object())).toString(),
                  u"id:  null, name: null, npi: null"_qs);
     }
 
@@ -65,7 +67,7 @@ private Q_SLOTS:
         QFETCH(QString, json);
         QFETCH(QString, key);
         try {
-            LocationProvider::fromJson(Json::parse(json.toStdString()));
+            LocationProvider::fromJson(test::parsed(Json::parse(json.toStdString())));
             QFAIL("the read should have failed");
         } catch (const JsonReadError &error) {
             QVERIFY2(error.message().startsWith(u'"' + key + u'"'), qPrintable(error.message()));
@@ -74,7 +76,7 @@ private Q_SLOTS:
 
     void writesEverythingButTheUrls()
     {
-        const Json json = LocationProvider::fromJson(fullProvider()).toJson();
+        const Json json = LocationProvider::fromJson(test::parsed(fullProvider())).toJson();
         QStringList keys;
         for (const auto &item : json.items())
             keys.append(QString::fromStdString(item.key()));
@@ -108,7 +110,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, json);
         const LocationProviderLocationHours hours =
-            LocationProviderLocationHours::fromJson(Json::parse(json.toStdString()));
+            LocationProviderLocationHours::fromJson(test::parsed(Json::parse(json.toStdString())));
         QTEST(hours.valid(), "valid");
         QTEST(hours.serviceType(), "serviceType");
         QTEST(quint32(hours.openStateColor()), "color");

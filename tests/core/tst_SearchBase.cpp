@@ -5,6 +5,7 @@
 #include "core/records/Location.h"
 #include "core/records/ProfileImageType.h"
 #include "core/records/SearchBase.h"
+#include "support/ParsedJson.h"
 
 #include <QtTest>
 
@@ -22,7 +23,8 @@ private:
 private Q_SLOTS:
     void readsEveryCommonField()
     {
-        const SearchBase base = SearchBase::fromJson(u"card"_qs, recordFixture(u"doctor-search.json"_qs));
+        const SearchBase base =
+            SearchBase::fromJson(u"card"_qs, test::parsed(recordFixture(u"doctor-search.json"_qs)));
         QCOMPARE(base.npi(), u"1234567890"_qs);
         QCOMPARE(base.distanceMiles(), 2.5);
         QCOMPARE(base.urls().websiteUrl(), u"https://care.example.org/doctors/p-1001"_qs);
@@ -43,7 +45,7 @@ private Q_SLOTS:
 
     void absentPartsAreEmpty()
     {
-        const SearchBase base = SearchBase::fromJson(std::nullopt, minimal());
+        const SearchBase base = SearchBase::fromJson(std::nullopt, test::parsed(minimal()));
         QCOMPARE(base.distanceMiles(), 2.0);
         QVERIFY(!base.npi());
         QVERIFY(!base.urls().websiteUrl() && !base.urls().photoProfileUrl() && !base.urls().videoProfileUrl()
@@ -82,7 +84,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         const Json json = withValue(recordFixture(u"doctor-search.json"_qs), pointer, value);
         try {
-            SearchBase::fromJson(std::nullopt, json);
+            SearchBase::fromJson(std::nullopt, test::parsed(json));
             QFAIL("the read should have failed");
         } catch (const JsonReadError &error) {
             QVERIFY2(error.message().contains(message), qPrintable(error.message()));
@@ -121,13 +123,14 @@ private Q_SLOTS:
 
         Json json = minimal();
         json["specialties"] = json::toJson(items);
-        QCOMPARE(SearchBase::fromJson(keyword, json).specialties(), expected);
+        QCOMPARE(SearchBase::fromJson(keyword, test::parsed(json)).specialties(), expected);
     }
 
     void writesKeysInOrder()
     {
         const Json json =
-            SearchBase::fromJson(std::nullopt, recordFixture(u"doctor-search.json"_qs)).toJson();
+            SearchBase::fromJson(std::nullopt, test::parsed(recordFixture(u"doctor-search.json"_qs)))
+                .toJson();
         QStringList keys;
         for (const auto &item : json.items())
             keys.append(QString::fromStdString(item.key()));
@@ -138,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(json["rating"], Json::parse(R"({"average": 4.5, "count": 87})"));
         QCOMPARE(json["urls"].size(), 4u);
         // What is written reads back to the same record.
-        QCOMPARE(SearchBase::fromJson(std::nullopt, json).toJson(), json);
+        QCOMPARE(SearchBase::fromJson(std::nullopt, test::parsed(json)).toJson(), json);
     }
 
     void sharedImagesAreNamedByKind()

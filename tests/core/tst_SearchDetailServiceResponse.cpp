@@ -1,6 +1,7 @@
 #include "RecordFixtures.h"
 #include "core/json/JsonReadError.h"
 #include "core/records/SearchDetailServiceResponse.h"
+#include "support/ParsedJson.h"
 
 #include <QtTest>
 
@@ -32,7 +33,8 @@ private Q_SLOTS:
         QFETCH(QString, fixture);
         QFETCH(QString, idType);
         const Json body = withValue(recordFixture(fixture), u"/id_type"_qs, idType);
-        const SearchDetailServiceResponse response = SearchDetailServiceResponse::fromJson(body);
+        const SearchDetailServiceResponse response =
+            SearchDetailServiceResponse::fromJson(test::parsed(body));
         QTEST(response.doctor().has_value(), "hasDoctor");
         QTEST(response.location().has_value(), "hasLocation");
         QCOMPARE(response.responseData(), body);
@@ -85,7 +87,8 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(QString, key);
         try {
-            SearchDetailServiceResponse::fromJson(withValue(recordFixture(fixture), pointer, value));
+            SearchDetailServiceResponse::fromJson(
+                test::parsed(withValue(recordFixture(fixture), pointer, value)));
             QFAIL("the read should have failed");
         } catch (const JsonReadError &error) {
             QVERIFY2(error.message().startsWith(u'"' + key + u'"'), qPrintable(error.message()));
@@ -95,7 +98,7 @@ private Q_SLOTS:
     void readsDetailLocation()
     {
         const SearchDetailServiceResponse response =
-            SearchDetailServiceResponse::fromJson(recordFixture(u"location-detail.json"_qs));
+            SearchDetailServiceResponse::fromJson(test::parsed(recordFixture(u"location-detail.json"_qs)));
         QCOMPARE(response.idType(), u"location"_qs);
         QCOMPARE(response.duration(), u"0.031s"_qs);
         QCOMPARE(response.responseData()["extra"]["kept"], true);
@@ -114,7 +117,9 @@ private Q_SLOTS:
 
         const Json withoutProviders =
             withValue(recordFixture(u"location-detail.json"_qs), u"/detail/providers"_qs, u"absent"_qs);
-        QVERIFY(!SearchDetailServiceResponse::fromJson(withoutProviders).location()->hasProviders());
+        QVERIFY(!SearchDetailServiceResponse::fromJson(test::parsed(withoutProviders))
+                     .location()
+                     ->hasProviders());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/search/SearchResponseType.h"
 #include "core/search/TypeaheadShowing.h"
 #include "support/Fixtures.h"
+#include "support/ParsedJson.h"
 
 #include <QtTest>
 
@@ -31,7 +32,7 @@ class tst_SearchOptionsForType : public QObject
 private Q_SLOTS:
     void readsOptionsAndMappingsInOrder()
     {
-        const SearchOptionsForType options = SearchOptionsForType::fromJson(fixture());
+        const SearchOptionsForType options = SearchOptionsForType::fromJson(test::parsed(fixture()));
         QCOMPARE(options.sortOptions().size(), 3u);
         QCOMPARE(options.sortOptions()[0].code(), Json("APP"));
         QCOMPARE(options.sortOptions()[0].shortDescription(), u"Best match"_qs);
@@ -69,14 +70,14 @@ private Q_SLOTS:
     {
         Json body = fixture();
         body["max_radius_miles"][1]["default"] = false;
-        const SearchOptionsForType options = SearchOptionsForType::fromJson(body);
+        const SearchOptionsForType options = SearchOptionsForType::fromJson(test::parsed(body));
         QCOMPARE(options.defaultDistanceOption(), std::nullopt);
         QVERIFY(options.defaultSortOption());
     }
 
     void fieldDescription()
     {
-        const SearchOptionsForType options = SearchOptionsForType::fromJson(fixture());
+        const SearchOptionsForType options = SearchOptionsForType::fromJson(test::parsed(fixture()));
         const auto descriptions = options.fieldDescription();
         QCOMPARE(descriptions.size(), 9u);
         QCOMPARE(descriptions[0], std::pair(u"longitude"_qs, u"longitude"_qs));
@@ -88,7 +89,7 @@ private Q_SLOTS:
 
     void writesBack()
     {
-        const SearchOptionsForType options = SearchOptionsForType::fromJson(fixture());
+        const SearchOptionsForType options = SearchOptionsForType::fromJson(test::parsed(fixture()));
         QCOMPARE(
             dumped(options.filterMapping().find(u"maxRadiusMiles"_qs)->toJson()),
             uR"({"clientProperty":"maxRadiusMiles","criteriaProperty":"max_radius_miles","dataType":"int",)"
@@ -107,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(
             keys,
             (QStringList { u"sort_by_code"_s, u"output_mode"_s, u"max_radius_miles"_s, u"fieldMappings"_s }));
-        QCOMPARE(SearchOptionsForType::fromJson(written).toJson(), written);
+        QCOMPARE(SearchOptionsForType::fromJson(test::parsed(written)).toJson(), written);
     }
 
     void readFailures_data()
@@ -148,7 +149,7 @@ private Q_SLOTS:
         else
             body[at] = Json::parse(replacement.toStdString());
         try {
-            SearchOptionsForType::fromJson(body);
+            SearchOptionsForType::fromJson(test::parsed(body));
             QFAIL("the options were read");
         } catch (const VozuriveError &error) {
             QCOMPARE(error.message(), message);
@@ -157,7 +158,7 @@ private Q_SLOTS:
 
     void notAnObject()
     {
-        QVERIFY_THROWS_EXCEPTION(VozuriveError, SearchOptionsForType::fromJson(Json::array()));
+        QVERIFY_THROWS_EXCEPTION(VozuriveError, SearchOptionsForType::fromJson(test::parsed(Json::array())));
     }
 
     void fromMappedValue_data()
@@ -184,7 +185,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, mapping);
         QFETCH(QByteArray, value);
         QFETCH(QString, expected);
-        const SearchFieldMap map = SearchFieldMap::fromJson(u"p"_qs, Json::parse(mapping.toStdString()));
+        const SearchFieldMap map =
+            SearchFieldMap::fromJson(u"p"_qs, test::parsed(Json::parse(mapping.toStdString())));
         QCOMPARE(map.fromMappedValue(Json::parse(value.toStdString())), expected);
     }
 

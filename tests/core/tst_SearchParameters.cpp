@@ -9,6 +9,7 @@
 #include "core/search/TypeaheadSuggestion.h"
 #include "support/Fixtures.h"
 #include "support/LogCapture.h"
+#include "support/ParsedJson.h"
 
 #include <QtTest>
 #include <memory>
@@ -26,7 +27,7 @@ SearchFieldMappings mappingsFrom(const char *jsonText)
     SearchFieldMappings mappings;
     const Json entries = Json::parse(jsonText);
     for (const auto &[name, entry] : entries.items())
-        mappings.insert(SearchFieldMap::fromJson(QString::fromStdString(name), entry));
+        mappings.insert(SearchFieldMap::fromJson(QString::fromStdString(name), test::parsed(entry)));
     return mappings;
 }
 
@@ -47,7 +48,7 @@ void assign(SearchParameters &parameters, const char *jsonText)
 
 SearchOptionsForType doctorOptions()
 {
-    return SearchOptionsForType::fromJson(test::fixtureJson(u"search/doctor_options.json"_s));
+    return SearchOptionsForType::fromJson(test::parsed(test::fixtureJson(u"search/doctor_options.json"_s)));
 }
 
 // Property names written as plain literals.
@@ -353,7 +354,7 @@ private Q_SLOTS:
         body["fieldMappings"] = Json::object();
         SearchLocationsParameters parameters;
         try {
-            parameters.initDefaults(SearchOptionsForType::fromJson(body));
+            parameters.initDefaults(SearchOptionsForType::fromJson(test::parsed(body)));
             QFAIL("defaults applied");
         } catch (const VozuriveError &error) {
             QCOMPARE(error.message(), message);

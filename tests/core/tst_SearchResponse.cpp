@@ -2,6 +2,7 @@
 #include "core/json/JsonReadError.h"
 #include "core/search/SearchResponse.h"
 #include "support/LogCapture.h"
+#include "support/ParsedJson.h"
 
 #include <QtTest>
 
@@ -18,7 +19,7 @@ private Q_SLOTS:
         const Json body = searchFixture(u"doctor-search-answer.json"_qs);
         test::LogCapture log;
         const SearchResponse response =
-            SearchResponse::fromJson(u"card"_qs, SearchResponseType::doctors, body);
+            SearchResponse::fromJson(u"card"_qs, SearchResponseType::doctors, test::parsed(body));
         QVERIFY(response.type() == SearchResponseType::doctors);
         QCOMPARE(response.matchCount(), 2);
         QVERIFY(response.locations().empty());
@@ -46,7 +47,7 @@ private Q_SLOTS:
     {
         const Json body = searchFixture(u"location-search-answer.json"_qs);
         const SearchResponse response =
-            SearchResponse::fromJson(std::nullopt, SearchResponseType::locations, body);
+            SearchResponse::fromJson(std::nullopt, SearchResponseType::locations, test::parsed(body));
         QVERIFY(response.type() == SearchResponseType::locations);
         QCOMPARE(response.matchCount(), 1);
         QVERIFY(response.doctors().empty());
@@ -112,7 +113,8 @@ private Q_SLOTS:
         QFETCH(std::optional<qint64>, miles);
         Json body = searchFixture(u"doctor-search-answer.json"_qs);
         body["criteria"]["max_radius_miles"] = Json::parse(radius.toStdString());
-        QCOMPARE(SearchResponse::fromJson(std::nullopt, SearchResponseType::doctors, body).maxRadiusMiles(),
+        QCOMPARE(SearchResponse::fromJson(std::nullopt, SearchResponseType::doctors, test::parsed(body))
+                     .maxRadiusMiles(),
                  miles);
     }
 
@@ -128,7 +130,7 @@ private Q_SLOTS:
         else
             body[path] = Json::parse(value.toStdString());
         try {
-            SearchResponse::fromJson(std::nullopt, SearchResponseType::doctors, body);
+            SearchResponse::fromJson(std::nullopt, SearchResponseType::doctors, test::parsed(body));
             QFAIL("the answer was read");
         } catch (const JsonReadError &error) {
             QCOMPARE(error.message(), message);
@@ -138,8 +140,9 @@ private Q_SLOTS:
     void locationMatchReadAsDoctorFails()
     {
         const Json body = searchFixture(u"location-search-answer.json"_qs);
-        QVERIFY_THROWS_EXCEPTION(JsonReadError,
-                                 SearchResponse::fromJson(std::nullopt, SearchResponseType::doctors, body));
+        QVERIFY_THROWS_EXCEPTION(
+            JsonReadError,
+            SearchResponse::fromJson(std::nullopt, SearchResponseType::doctors, test::parsed(body)));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "core/search/SearchResponseFilters.h"
 #include "support/LogCapture.h"
+#include "support/ParsedJson.h"
 
 #include <QtTest>
 
@@ -11,7 +12,7 @@ namespace {
 
 SearchResponseFilters read(const QByteArray &jsonText)
 {
-    return SearchResponseFilters::fromJson(Json::parse(jsonText.toStdString()));
+    return SearchResponseFilters::fromJson(test::parsed(Json::parse(jsonText.toStdString())));
 }
 
 QStringList valuesOf(const SearchResponseFilters &filter)
@@ -234,7 +235,7 @@ private Q_SLOTS:
         Json json = Json::parse(R"({"clientProperty": "p", "description": "P",
             "options": {"Beta": 5, "Zeta": 1, "Alpha": 5, "beta": 1, "Gamma": 9}})");
         json["filterType"] = kind.toStdString();
-        SearchResponseFilters filter = SearchResponseFilters::fromJson(json);
+        SearchResponseFilters filter = SearchResponseFilters::fromJson(test::parsed(json));
         filter.sortOptions(selected);
         QCOMPARE(valuesOf(filter), expected);
     }

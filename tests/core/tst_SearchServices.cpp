@@ -8,6 +8,7 @@
 #include "core/services/TypeaheadService.h"
 #include "support/ClosedPort.h"
 #include "support/LogCapture.h"
+#include "support/ParsedJson.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <QMutex>
@@ -31,7 +32,7 @@ SearchOptionsForType optionsWith(const char *fieldMappings)
 {
     Json body = test::searchFixture(u"doctor_options.json"_qs);
     body["fieldMappings"] = Json::parse(fieldMappings);
-    return SearchOptionsForType::fromJson(body);
+    return SearchOptionsForType::fromJson(test::parsed(body));
 }
 
 // A loopback URL on which nothing listens.

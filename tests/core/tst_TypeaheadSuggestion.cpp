@@ -1,5 +1,6 @@
 #include "core/json/JsonReadError.h"
 #include "core/search/TypeaheadSuggestion.h"
+#include "support/ParsedJson.h"
 
 #include <QtTest>
 
@@ -23,7 +24,7 @@ class tst_TypeaheadSuggestion : public QObject
 private Q_SLOTS:
     void readsAndWritesBack()
     {
-        const TypeaheadSuggestion suggestion = TypeaheadSuggestion::fromJson(cardiology());
+        const TypeaheadSuggestion suggestion = TypeaheadSuggestion::fromJson(test::parsed(cardiology()));
         QCOMPARE(suggestion.groupName(), u"specialties"_qs);
         QCOMPARE(suggestion.matchTypeSequence(), 3);
         QCOMPARE(suggestion.matchType(), u"specialty"_qs);
@@ -51,7 +52,7 @@ private Q_SLOTS:
         json.erase("distance");
         if (!distance.isEmpty())
             json["distance"] = Json::parse(distance.toStdString());
-        const Json back = TypeaheadSuggestion::fromJson(json).toJson();
+        const Json back = TypeaheadSuggestion::fromJson(test::parsed(json)).toJson();
         QCOMPARE(QByteArray::fromStdString(back.back().dump()), written);
         QCOMPARE(QByteArray::fromStdString(std::prev(back.end()).key()), QByteArray("distance"));
     }
@@ -81,7 +82,7 @@ private Q_SLOTS:
         else
             json[key.toStdString()] = Json::parse(value.toStdString());
         try {
-            TypeaheadSuggestion::fromJson(json);
+            TypeaheadSuggestion::fromJson(test::parsed(json));
             QFAIL("the suggestion was read");
         } catch (const JsonReadError &error) {
             QCOMPARE(error.message(), message);

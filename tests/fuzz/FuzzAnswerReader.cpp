@@ -23,11 +23,11 @@ namespace {
 enum class Reader { options, doctorSearch, locationSearch, typeahead, detail };
 constexpr Reader reader = Reader(VOZURIVE_FUZZ_READER);
 
-void readSearch(const Json &body, SearchResponseType type)
+void readSearch(const json::Document &answer, SearchResponseType type)
 {
-    if (!hasKey(body, "matches"))
+    if (!hasKey(answer, "matches"))
         return;
-    SearchResponse response = SearchResponse::fromJson(u"card"_s, type, body);
+    SearchResponse response = SearchResponse::fromJson(u"card"_s, type, answer);
     (void)response.sortOrder();
     (void)response.sortOrderCode();
     (void)response.maxRadiusMiles();
@@ -43,27 +43,29 @@ void readSearch(const Json &body, SearchResponseType type)
         (void)location.toJson().dump();
 }
 
-void read(const Json &body)
+void read(const json::Document &answer)
 {
     switch (reader) {
     case Reader::options:
-        (void)SearchOptionsForType::fromJson(body).toJson().dump();
+        (void)SearchOptionsForType::fromJson(answer.root()).toJson().dump();
         break;
     case Reader::doctorSearch:
-        readSearch(body, SearchResponseType::doctors);
+        readSearch(answer, SearchResponseType::doctors);
         break;
     case Reader::locationSearch:
-        readSearch(body, SearchResponseType::locations);
+        readSearch(answer, SearchResponseType::locations);
         break;
     case Reader::typeahead:
-        if (hasKey(body, "typeahead_results")) {
-            for (const TypeaheadSuggestion &suggestion : TypeaheadService::readSuggestions(body))
+        if (hasKey(answer, "typeahead_results")) {
+            for (const TypeaheadSuggestion &suggestion : TypeaheadService::readSuggestions(answer.root()))
                 (void)suggestion.toString().size();
         }
         break;
     case Reader::detail:
-        if (hasKey(body, "detail")) {
-            const SearchDetailServiceResponse response = SearchDetailServiceResponse::fromJson(body);
+        if (hasKey(answer, "detail")) {
+            const SearchDetailServiceResponse response = SearchDetailServiceResponse::fromJson(answer);
+            // The viewer's tree, built from the kept text.
+            (void)response.responseData().size();
             if (response.doctor())
                 (void)response.doctor()->toJson().dump();
             if (response.location())
@@ -87,9 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size > std::size_t(maxAnswerBytes))
         return 0;
     try {
-        const Json body = json::parseAnswer(std::string_view(reinterpret_cast<const char *>(data), size));
-        if (!body.is_discarded())
-            read(body);
+        const json::Document answer =
+            json::parseAnswer(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+        if (answer.isJson())
+            read(answer);
     } catch (const std::exception &) {
         // A read error: what the readers do with input that breaks their rules.
     }

@@ -2,6 +2,7 @@
 // URLs built by the client's parameter classes from the options the service publishes.
 #include "GeoPoint.h"
 #include "ServiceFixture.h"
+#include "support/ParsedJson.h"
 
 #include "core/records/SearchDetailServiceResponse.h"
 #include "core/search/SearchDetailServiceParameters.h"
@@ -73,7 +74,7 @@ class tst_ServiceContract : public QObject
         return SearchResponse::fromJson(
             keyword.is_string() ? std::optional(QString::fromStdString(keyword.get<std::string>()))
                                 : std::nullopt,
-            type, parsed(reply));
+            type, test::parsed(parsed(reply)));
     }
 
     std::vector<TypeaheadSuggestion> suggestions(const QString &typed, bool doctors, bool locations)
@@ -83,7 +84,7 @@ class tst_ServiceContract : public QObject
         const Json body = parsed(reply);
         std::vector<TypeaheadSuggestion> list;
         for (const Json &item : body["typeahead_results"])
-            list.push_back(TypeaheadSuggestion::fromJson(item));
+            list.push_back(TypeaheadSuggestion::fromJson(test::parsed(item)));
         return list;
     }
 
@@ -108,10 +109,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_service = test::ServiceFixture::forContract();
-        m_doctorOptions =
-            SearchOptionsForType::fromJson(parsed(m_service->get("/api/v1/vozurive/doctors/options")));
-        m_locationOptions =
-            SearchOptionsForType::fromJson(parsed(m_service->get("/api/v1/vozurive/locations/options")));
+        m_doctorOptions = SearchOptionsForType::fromJson(
+            test::parsed(parsed(m_service->get("/api/v1/vozurive/doctors/options"))));
+        m_locationOptions = SearchOptionsForType::fromJson(
+            test::parsed(parsed(m_service->get("/api/v1/vozurive/locations/options"))));
     }
 
     void optionsCoverTheClientParameters()
@@ -282,7 +283,7 @@ private Q_SLOTS:
         std::vector<TypeaheadSuggestion> suggestions;
         const Json body = parsed(reply);
         for (const Json &item : body["typeahead_results"])
-            suggestions.push_back(TypeaheadSuggestion::fromJson(item));
+            suggestions.push_back(TypeaheadSuggestion::fromJson(test::parsed(item)));
         QVERIFY(!suggestions.empty() && suggestions.size() <= 10);
         QCOMPARE(suggestions.back().matchType(), u"keyword"_s);
         QCOMPARE(suggestions.back().matchString(), typed);
@@ -309,7 +310,7 @@ private Q_SLOTS:
                 TypeaheadParameters(u"ca"_s, doctors, locations).typeaheadURL(m_service->baseUrl()));
             const Json body = parsed(reply);
             for (const Json &item : body["typeahead_results"])
-                groups.insert(TypeaheadSuggestion::fromJson(item).groupDisplayName());
+                groups.insert(TypeaheadSuggestion::fromJson(test::parsed(item)).groupDisplayName());
             return groups;
         };
         const auto doctorGroups = groupsOf(true, false);
@@ -534,7 +535,7 @@ private Q_SLOTS:
         const QString path = u"/api/v1/vozurive/detail?ID=5990"_s;
         const auto asked = m_service->get(path, { { "Host", "evil.example" } });
         QCOMPARE(asked.status, 200);
-        const Doctor doctor = *SearchDetailServiceResponse::fromJson(parsed(asked)).doctor();
+        const Doctor doctor = *SearchDetailServiceResponse::fromJson(test::parsed(parsed(asked))).doctor();
         QVERIFY(doctor.urls().photoProfileUrl().has_value());
         QVERIFY2(doctor.urls().photoProfileUrl()->startsWith(m_service->baseUrl() + "/photos/"),
                  qPrintable(*doctor.urls().photoProfileUrl()));
@@ -544,7 +545,7 @@ private Q_SLOTS:
         settings.publicUrl = "https://search.example.org/vozurive/";
         test::ServiceFixture configured(20, 5, settings);
         const auto reply = configured.get(path, { { "Host", "evil.example" } });
-        const Doctor same = *SearchDetailServiceResponse::fromJson(parsed(reply)).doctor();
+        const Doctor same = *SearchDetailServiceResponse::fromJson(test::parsed(parsed(reply))).doctor();
         QVERIFY2(same.urls().photoProfileUrl()->startsWith(
                      QLatin1String("https://search.example.org/vozurive/photos/doctors/")),
                  qPrintable(*same.urls().photoProfileUrl()));
@@ -555,7 +556,7 @@ private Q_SLOTS:
         const auto doctorReply =
             m_service->get(SearchDetailServiceParameters(u"5990"_s).searchDetailURL(m_service->baseUrl()));
         QCOMPARE(doctorReply.status, 200);
-        const auto doctorDetail = SearchDetailServiceResponse::fromJson(parsed(doctorReply));
+        const auto doctorDetail = SearchDetailServiceResponse::fromJson(test::parsed(parsed(doctorReply)));
         QVERIFY(doctorDetail.doctor().has_value());
         const Doctor &doctor = *doctorDetail.doctor();
         QCOMPARE(doctor.wholeName(), u"Elena M. Ruiz, MD"_s);
@@ -567,7 +568,8 @@ private Q_SLOTS:
         const QString locationId = doctor.locations().front().locationId().value();
         const auto locationReply =
             m_service->get(SearchDetailServiceParameters(locationId).searchDetailURL(m_service->baseUrl()));
-        const auto locationDetail = SearchDetailServiceResponse::fromJson(parsed(locationReply));
+        const auto locationDetail =
+            SearchDetailServiceResponse::fromJson(test::parsed(parsed(locationReply)));
         QVERIFY(locationDetail.location().has_value());
         const Location &location = *locationDetail.location();
         QCOMPARE(location.locationId(), locationId);

@@ -2,6 +2,7 @@
 
 #include "CardTestSupport.h"
 #include "core/search/SearchOptions.h"
+#include "support/ParsedJson.h"
 #include "ui/detail/SearchDetail.h"
 
 #include <QSignalSpy>
@@ -47,8 +48,9 @@ inline Json detailOptionsJson(const QStringList &leaveOut = {})
 
 inline std::shared_ptr<const SearchOptions> detailOptions(const QStringList &leaveOut = {})
 {
-    return std::make_shared<const SearchOptions>(SearchOptionsForType::fromJson(detailOptionsJson(leaveOut)),
-                                                 SearchOptionsForType::fromJson(detailOptionsJson()));
+    return std::make_shared<const SearchOptions>(
+        SearchOptionsForType::fromJson(test::parsed(detailOptionsJson(leaveOut))),
+        SearchOptionsForType::fromJson(test::parsed(detailOptionsJson())));
 }
 
 // The detail answers of the fixtures, the first location of the doctor given a location name.
@@ -72,7 +74,7 @@ inline Json locationDetailAnswer(const std::function<void(Json &detail)> &change
 
 inline SearchDetailRecord recordOf(const Json &answer)
 {
-    const SearchDetailServiceResponse response = SearchDetailServiceResponse::fromJson(answer);
+    const SearchDetailServiceResponse response = SearchDetailServiceResponse::fromJson(test::parsed(answer));
     if (response.doctor())
         return SearchDetailRecord(*response.doctor());
     return SearchDetailRecord(*response.location());

@@ -4,6 +4,7 @@
 #include "core/search/SearchOptions.h"
 #include "support/Fixtures.h"
 #include "support/LogCapture.h"
+#include "support/ParsedJson.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/app/AppContext.h"
 
@@ -216,8 +217,9 @@ struct SearchFixture
         waitUntilListening(server, http);
         context.hostName = server.baseUrl();
         context.http = &http;
-        options = std::make_shared<const SearchOptions>(SearchOptionsForType::fromJson(optionsJson(true)),
-                                                        SearchOptionsForType::fromJson(optionsJson(false)));
+        options = std::make_shared<const SearchOptions>(
+            SearchOptionsForType::fromJson(test::parsed(optionsJson(true))),
+            SearchOptionsForType::fromJson(test::parsed(optionsJson(false))));
     }
 };
 

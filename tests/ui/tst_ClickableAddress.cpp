@@ -1,6 +1,7 @@
 #include "KeyboardTestSupport.h"
 #include "RecordingUrlLauncher.h"
 #include "support/LogCapture.h"
+#include "support/ParsedJson.h"
 #include "ui/widgets/BorderContainer.h"
 #include "ui/widgets/ClickableAddress.h"
 
@@ -22,7 +23,7 @@ Address addressWith(const Json &directions, bool withText = true)
         json["address"] = "100 Ocean Blvd, Long Beach, CA 90802";
     if (!directions.is_null())
         json["location_directions"] = directions;
-    return Address::fromJson(json);
+    return Address::fromJson(test::parsed(json));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "DetailTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/ParsedJson.h"
 #include "ui/cards/DoctorAtLocationCard.h"
 #include "ui/cards/DoctorCard.h"
 #include "ui/cards/LocationForDoctorCard.h"
@@ -24,7 +25,7 @@ namespace {
 const QString doctorName = u"Dana Q. Whitfield, MD"_s;
 const QString locationName = u"Harbor Heart Clinic - Long Beach"_s;
 
-test::ScriptedHttpServer::Response json(int status, std::string body)
+test::ScriptedHttpServer::Response jsonReply(int status, std::string body)
 {
     test::ScriptedHttpServer::Response response;
     response.status = status;
@@ -45,10 +46,10 @@ void serveChain(test::ScriptedHttpServer &server)
     server.on("/api/v1/vozurive/detail",
               [doctor, location](const test::ScriptedHttpServer::RecordedRequest &request) {
                   if (request.target.find("ID=P-1001") != std::string::npos)
-                      return json(200, doctor);
+                      return jsonReply(200, doctor);
                   if (request.target.find("ID=L-77") != std::string::npos)
-                      return json(200, location);
-                  return json(404, R"({"error":"not found"})");
+                      return jsonReply(200, location);
+                  return jsonReply(404, R"({"error":"not found"})");
               });
 }
 
@@ -60,8 +61,9 @@ struct Chain : test::CardFixture
     {
         serveChain(server);
         auto *column = new QVBoxLayout(home);
-        card = new DoctorCard(Doctor::fromJson(std::nullopt, test::fixture(u"records/doctor-search.json"_s)),
-                              ProfileImageType::square, context, test::detailOptions());
+        card = new DoctorCard(
+            Doctor::fromJson(std::nullopt, test::parsed(test::fixture(u"records/doctor-search.json"_s))),
+            ProfileImageType::square, context, test::detailOptions());
         column->addWidget(card);
         column->addStretch(1);
         navigator.resize(800, 900);
@@ -207,7 +209,7 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(bool, retryOffered);
         Chain chain;
-        chain.server.on("/api/v1/vozurive/detail", json(status, body.toStdString()));
+        chain.server.on("/api/v1/vozurive/detail", jsonReply(status, body.toStdString()));
         test::LogCapture log;
         chain.card->open();
         QTRY_VERIFY(qobject_cast<DetailErrorPage *>(chain.navigator.top()));
@@ -225,7 +227,7 @@ private slots:
     void anUnreachableServiceIsSaidAndTryingAgainShowsTheDetail()
     {
         Chain chain;
-        chain.server.on("/api/v1/vozurive/detail", json(503, R"({"error":"starting"})"));
+        chain.server.on("/api/v1/vozurive/detail", jsonReply(503, R"({"error":"starting"})"));
         chain.card->setFocus();
         chain.card->open();
         QTRY_VERIFY(qobject_cast<DetailErrorPage *>(chain.navigator.top()));

@@ -1,6 +1,7 @@
 #include "CardTestSupport.h"
 #include "core/records/Location.h"
 #include "support/LogCapture.h"
+#include "support/ParsedJson.h"
 #include "ui/detail/SearchDetailState.h"
 
 #include <QSignalSpy>
@@ -44,7 +45,7 @@ Location locationWithChips(bool chips)
         detail["flags"] = Json::object();
         detail["reserve_my_spot"] = Json::object();
     }
-    return Location::fromDetailJson(detail);
+    return Location::fromDetailJson(test::parsed(detail));
 }
 
 QWidget *box(int height)
@@ -191,7 +192,7 @@ private slots:
         switches.showLocationChips = showChips;
         const DetailVisibilityToggles toggles(switches);
         const Doctor doctor =
-            Doctor::fromDetailJson(test::fixture(u"records/doctor-detail.json"_s)["detail"]);
+            Doctor::fromDetailJson(test::parsed(test::fixture(u"records/doctor-detail.json"_s)["detail"]));
         const Location location = locationWithChips(chips);
         heights.calculateBodyHeight(isDoctor ? &doctor : nullptr, isDoctor ? nullptr : &location, toggles);
         QCOMPARE(heights.bodyHeight(), std::optional<int>(800));

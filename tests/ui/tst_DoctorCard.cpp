@@ -1,5 +1,6 @@
 #include "CardTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/ParsedJson.h"
 #include "ui/cards/DoctorCard.h"
 #include "ui/cards/ProviderBadge.h"
 #include "ui/detail/DetailErrorPage.h"
@@ -36,7 +37,7 @@ Doctor doctor(const std::function<void(Json &)> &change = {})
     Json json = test::fixture(u"records/doctor-search.json"_s);
     if (change)
         change(json);
-    return Doctor::fromJson(std::nullopt, json);
+    return Doctor::fromJson(std::nullopt, test::parsed(json));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "KeyboardTestSupport.h"
 #include "search_Fixture.h"
+#include "support/ParsedJson.h"
 #include "ui/search/FilterPanel.h"
 #include "ui/search/SearchStatusHeader.h"
 #include "ui/search/SearchTypeaheadWidget.h"
@@ -222,7 +223,7 @@ private slots:
         SearchedPanel panel;
         QSignalSpy finished(&panel.widget, &VozuriveWidget::searchFinished);
         auto suggestion = std::make_shared<const TypeaheadSuggestion>(TypeaheadSuggestion::fromJson(
-            suggestionJson("Specialty", "Cardiology", "specialties", "specialty")));
+            test::parsed(suggestionJson("Specialty", "Cardiology", "specialties", "specialty"))));
         QCoro::waitFor(panel.state().typeaheadOptionSelected(suggestion));
         QVERIFY(panel.state().isTypeaheadSelection(u"specialties"_qs, u"Cardiology"_qs));
         QVERIFY(!panel.state().isTypeaheadSelection(u"specialties"_qs, u"Pediatrics"_qs));

@@ -1,5 +1,6 @@
 #include "CardTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/ParsedJson.h"
 #include "ui/cards/LocationCard.h"
 #include "ui/cards/ProviderBadge.h"
 #include "ui/detail/DetailErrorPage.h"
@@ -36,7 +37,7 @@ Location location(const std::function<void(Json &)> &change = {})
     json["distance"] = 1.5;
     if (change)
         change(json);
-    return Location::fromJson(std::nullopt, json);
+    return Location::fromJson(std::nullopt, test::parsed(json));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "DetailTestSupport.h"
 #include "KeyboardTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/ParsedJson.h"
 #include "ui/cards/DoctorAtLocationCard.h"
 #include "ui/cards/LocationForDoctorCard.h"
 #include "ui/detail/BiographyBrowser.h"
@@ -409,7 +410,8 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(PhoneNumberTypeLocation, where);
-        const Location location = Location::fromDetailJson(test::locationDetailAnswer()["detail"]);
+        const Location location =
+            Location::fromDetailJson(test::parsed(test::locationDetailAnswer()["detail"]));
         BodyHeightsCalculator heights;
         ClickableContactInfo info(std::nullopt, location.contactInfo(), &heights, nullptr, width);
         QCOMPARE(info.rows().size(), 3);

@@ -1,4 +1,5 @@
 #include "search_Fixture.h"
+#include "support/ParsedJson.h"
 #include "ui/search/SearchTypeaheadWidget.h"
 #include "ui/search/SuggestionPopup.h"
 
@@ -277,7 +278,7 @@ private slots:
 
         Field field(doctors, locations);
         const auto suggestion = TypeaheadSuggestion::fromJson(
-            suggestionJson(group.toUtf8().constData(), "X", "keyword", "keyword"));
+            test::parsed(suggestionJson(group.toUtf8().constData(), "X", "keyword", "keyword")));
         LogCapture log;
         QCOMPARE(field.widget.getSemanticsLabelForSuggestion(suggestion), label);
         QCOMPARE(log.matching(u"getSemanticsLabelForSuggestion: group: "_qs + group

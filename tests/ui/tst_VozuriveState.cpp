@@ -2,6 +2,7 @@
 #include "core/log/VozuriveError.h"
 #include "core/search/ParameterChoice.h"
 #include "search_Fixture.h"
+#include "support/ParsedJson.h"
 #include "ui/search/VozuriveState.h"
 
 #include <QPointer>
@@ -226,7 +227,7 @@ private slots:
     {
         State s;
         auto suggestion = std::make_shared<const TypeaheadSuggestion>(TypeaheadSuggestion::fromJson(
-            suggestionJson("Specialty", "Cardiology", "specialties", "specialty")));
+            test::parsed(suggestionJson("Specialty", "Cardiology", "specialties", "specialty"))));
         s.select(suggestion);
         const FilterSnapshot snapshot = s.state.filterSnapshot();
         QCOMPARE(snapshot.groups.size(), std::size_t(3));

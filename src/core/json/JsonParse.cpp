@@ -46,12 +46,17 @@ int nestingDepth(std::string_view text, int limit)
     return deepest;
 }
 
-Json parseAnswer(std::string_view text, SourceLocation where)
+Document parseAnswer(QByteArray text, SourceLocation where)
 {
-    if (nestingDepth(text) > maxDepth)
+    // The parser refuses text nested past maxDepth without building anything, and text it accepts
+    // is not nested that deep: only refused text needs counting, to tell the depth error apart.
+    Document document = Document::parse(std::move(text), maxDepth);
+    if (!document.isJson()
+        && nestingDepth(std::string_view(document.text().constData(), std::size_t(document.text().size())))
+            > maxDepth)
         throw JsonReadError(u"the answer is nested deeper than "_s + QString::number(maxDepth) + u" levels"_s,
                             where);
-    return Json::parse(text.begin(), text.end(), nullptr, false);
+    return document;
 }
 
 } // namespace vozurive::json

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "core/json/Json.h"
+#include "core/json/JsonDocument.h"
 #include "core/json/JsonReadError.h"
 #include "core/log/SourceLocation.h"
 
+#include <QByteArray>
 #include <string_view>
 
 namespace vozurive::json {
 
 // The deepest nesting of objects and lists that an answer may have. Deeper text is refused before
-// any value is built: copying and destroying nested values recurses once per level.
+// any value is built: converting and destroying nested values recurses once per level.
 inline constexpr int maxDepth = 512;
 
 // The deepest nesting of objects and lists in the text, counted outside strings. Counting stops as
@@ -17,7 +18,7 @@ inline constexpr int maxDepth = 512;
 int nestingDepth(std::string_view text, int limit = maxDepth);
 
 // Parses an answer's text. Text nested deeper than maxDepth throws JsonReadError; text that is not
-// JSON gives a discarded value (`is_discarded()`).
-Json parseAnswer(std::string_view text, SourceLocation where = SourceLocation::current());
+// JSON gives a document that is not JSON (`isJson()` false).
+Document parseAnswer(QByteArray text, SourceLocation where = SourceLocation::current());
 
 } // namespace vozurive::json

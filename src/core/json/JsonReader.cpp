@@ -12,7 +12,7 @@ QString keyText(std::string_view key)
     return u'"' + QString::fromUtf8(key.data(), qsizetype(key.size())) + u'"';
 }
 
-[[noreturn]] void failType(std::string_view key, const char *expected, const Json &value, Where where)
+[[noreturn]] void failType(std::string_view key, const char *expected, Value value, Where where)
 {
     throw JsonReadError(keyText(key) + u": expected "_qs + QString::fromLatin1(expected) + u", got "_qs
                             + describe(value),
@@ -24,21 +24,19 @@ QString keyText(std::string_view key)
     throw JsonReadError(keyText(key) + u": missing required "_qs + QString::fromLatin1(expected), where);
 }
 
-const Json *valueAt(const Json &object, std::string_view key)
+std::optional<Value> valueAt(Value object, std::string_view key)
 {
-    if (!object.is_object())
-        return nullptr;
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
-        return nullptr;
-    return &*found;
+    std::optional<Value> found = object.find(key);
+    if (found && found->isNull())
+        return std::nullopt;
+    return found;
 }
 
 template<typename T, typename Accept, typename Convert>
-std::optional<T> readOptional(const Json &object, std::string_view key, const char *expected, Accept accept,
+std::optional<T> readOptional(Value object, std::string_view key, const char *expected, Accept accept,
                               Convert convert, Where where)
 {
-    const Json *value = valueAt(object, key);
+    const std::optional<Value> value = valueAt(object, key);
     if (!value)
         return std::nullopt;
     if (!accept(*value))
@@ -54,14 +52,22 @@ T required(std::optional<T> value, std::string_view key, const char *expected, W
     return std::move(*value);
 }
 
+QString describeText(std::string_view text)
+{
+    QString shown = toQString(text);
+    if (shown.size() > 40)
+        shown = shown.left(40) + u"…"_qs;
+    return u"text \""_qs + shown + u'"';
+}
+
 } // namespace
 
-QString toQString(const std::string &text)
+QString toQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-QString boundedText(const std::string &text)
+QString boundedText(std::string_view text)
 {
     // A character takes at most four bytes; nothing past that many is converted.
     const std::size_t enough = std::size_t(maxTextLength) * 4;
@@ -88,12 +94,8 @@ QString describe(const Json &value)
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float:
         return (value.is_number_float() ? u"double "_qs : u"integer "_qs) + toQString(value.dump());
-    case Json::value_t::string: {
-        QString text = toQString(value.get<std::string>());
-        if (text.size() > 40)
-            text = text.left(40) + u"…"_qs;
-        return u"text \""_qs + text + u'"';
-    }
+    case Json::value_t::string:
+        return describeText(value.get_ref<const std::string &>());
     case Json::value_t::array:
         return u"a list"_s;
     case Json::value_t::object:
@@ -103,47 +105,71 @@ QString describe(const Json &value)
     }
 }
 
-bool isAbsent(const Json &object, std::string_view key)
+QString describe(Value value)
 {
-    return valueAt(object, key) == nullptr;
+    switch (value.type()) {
+    case Value::Type::integer:
+    case Value::Type::bigInteger:
+    case Value::Type::floating:
+        // Numbers are printed as nlohmann prints them; this is the error path only.
+        return describe(value.toJson());
+    case Value::Type::null:
+        return u"null"_s;
+    case Value::Type::boolean:
+        return value.boolean() ? u"boolean true"_s : u"boolean false"_s;
+    case Value::Type::text:
+        return describeText(value.text());
+    case Value::Type::list:
+        return u"a list"_s;
+    case Value::Type::object:
+        return u"an object"_s;
+    case Value::Type::unreadable:
+        break;
+    }
+    return u"an unreadable value"_s;
 }
 
-const Json &requireObject(const Json &value, std::string_view what, Where where)
+bool isAbsent(Value object, std::string_view key)
 {
-    if (!value.is_object())
+    return !valueAt(object, key);
+}
+
+Value requireObject(Value value, std::string_view what, Where where)
+{
+    if (!value.isObject())
         failType(what, "an object", value, where);
     return value;
 }
 
-std::optional<QString> optionalText(const Json &object, std::string_view key, Where where)
+std::optional<QString> optionalText(Value object, std::string_view key, Where where)
 {
     return readOptional<QString>(
-        object, key, "a text", [](const Json &v) { return v.is_string(); },
-        [](const Json &v) { return boundedText(v.get_ref<const std::string &>()); }, where);
+        object, key, "a text", [](Value v) { return v.isText(); },
+        [](Value v) { return boundedText(v.text()); }, where);
 }
 
-QString requiredText(const Json &object, std::string_view key, Where where)
+QString requiredText(Value object, std::string_view key, Where where)
 {
     return required(optionalText(object, key, where), key, "text", where);
 }
 
-std::optional<double> optionalDouble(const Json &object, std::string_view key, Where where)
+std::optional<double> optionalDouble(Value object, std::string_view key, Where where)
 {
     return readOptional<double>(
-        object, key, "a double", [](const Json &v) { return v.is_number_float(); },
-        [](const Json &v) { return v.get<double>(); }, where);
+        object, key, "a double", [](Value v) { return v.isFloating(); }, [](Value v) { return v.number(); },
+        where);
 }
 
-double requiredDouble(const Json &object, std::string_view key, Where where)
+double requiredDouble(Value object, std::string_view key, Where where)
 {
     return required(optionalDouble(object, key, where), key, "double", where);
 }
 
-std::optional<double> optionalNumber(const Json &object, std::string_view key, Where where)
+std::optional<double> optionalNumber(Value object, std::string_view key, Where where)
 {
     return readOptional<double>(
-        object, key, "a number", [](const Json &v) { return v.is_number(); },
-        [](const Json &v) { return v.get<double>(); }, where);
+        object, key, "a number", [](Value v) { return v.isNumber(); }, [](Value v) { return v.number(); },
+        where);
 }
 
 std::optional<qint64> int64Of(const Json &value)
@@ -158,72 +184,81 @@ std::optional<qint64> int64Of(const Json &value)
     return std::nullopt;
 }
 
-std::optional<qint64> optionalInt(const Json &object, std::string_view key, Where where)
+std::optional<qint64> int64Of(Value value)
 {
-    return readOptional<qint64>(
-        object, key, "an integer", [](const Json &v) { return int64Of(v).has_value(); },
-        [](const Json &v) { return *int64Of(v); }, where);
+    return value.int64();
 }
 
-qint64 requiredInt(const Json &object, std::string_view key, Where where)
+std::optional<qint64> optionalInt(Value object, std::string_view key, Where where)
+{
+    const std::optional<Value> value = valueAt(object, key);
+    if (!value)
+        return std::nullopt;
+    const std::optional<qint64> number = value->int64();
+    if (!number)
+        failType(key, "an integer", *value, where);
+    return number;
+}
+
+qint64 requiredInt(Value object, std::string_view key, Where where)
 {
     return required(optionalInt(object, key, where), key, "integer", where);
 }
 
-std::optional<bool> optionalBool(const Json &object, std::string_view key, Where where)
+std::optional<bool> optionalBool(Value object, std::string_view key, Where where)
 {
     return readOptional<bool>(
-        object, key, "a boolean", [](const Json &v) { return v.is_boolean(); },
-        [](const Json &v) { return v.get<bool>(); }, where);
+        object, key, "a boolean", [](Value v) { return v.isBool(); }, [](Value v) { return v.boolean(); },
+        where);
 }
 
-bool requiredBool(const Json &object, std::string_view key, Where where)
+bool requiredBool(Value object, std::string_view key, Where where)
 {
     return required(optionalBool(object, key, where), key, "boolean", where);
 }
 
-QStringList textList(const Json &object, std::string_view key, Where where)
+QStringList textList(Value object, std::string_view key, Where where)
 {
-    const Json *list = optionalList(object, key, where);
+    const std::optional<Value> list = optionalList(object, key, where);
     if (!list)
         return {};
     QStringList texts;
     texts.reserve(qsizetype(list->size()));
-    for (const Json &item : *list) {
-        if (!item.is_string())
+    for (const Value item : *list) {
+        if (!item.isText())
             failType(key, "a list of texts", item, where);
-        texts.append(boundedText(item.get_ref<const std::string &>()));
+        texts.append(boundedText(item.text()));
     }
     return texts;
 }
 
-const Json *optionalObject(const Json &object, std::string_view key, Where where)
+std::optional<Value> optionalObject(Value object, std::string_view key, Where where)
 {
-    const Json *value = valueAt(object, key);
-    if (value && !value->is_object())
+    const std::optional<Value> value = valueAt(object, key);
+    if (value && !value->isObject())
         failType(key, "an object", *value, where);
     return value;
 }
 
-const Json &requiredObject(const Json &object, std::string_view key, Where where)
+Value requiredObject(Value object, std::string_view key, Where where)
 {
-    const Json *value = optionalObject(object, key, where);
+    const std::optional<Value> value = optionalObject(object, key, where);
     if (!value)
         failMissing(key, "object", where);
     return *value;
 }
 
-const Json *optionalList(const Json &object, std::string_view key, Where where)
+std::optional<Value> optionalList(Value object, std::string_view key, Where where)
 {
-    const Json *value = valueAt(object, key);
-    if (value && !value->is_array())
+    const std::optional<Value> value = valueAt(object, key);
+    if (value && !value->isList())
         failType(key, "a list", *value, where);
     return value;
 }
 
-const Json &requiredList(const Json &object, std::string_view key, Where where)
+Value requiredList(Value object, std::string_view key, Where where)
 {
-    const Json *value = optionalList(object, key, where);
+    const std::optional<Value> value = optionalList(object, key, where);
     if (!value)
         failMissing(key, "list", where);
     return *value;

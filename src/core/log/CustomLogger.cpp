@@ -147,7 +147,7 @@ void CustomLogger::log(const QString &message, Argb color, LogLevel level, const
 {
     if (error)
         level = LogLevel::error;
-    if (level == LogLevel::trace || level == LogLevel::debug)
+    if (!writesTraces && (level == LogLevel::trace || level == LogLevel::debug))
         return;
 
     QString line =

@@ -26,6 +26,10 @@ public:
 
     CustomLogger() = default;
 
+    // Whether trace and debug entries are written (they are not): a caller whose message takes real
+    // work to build, on a hot path, skips building it.
+    static constexpr bool writesTraces = false;
+
     void trace(const QString &message, Where caller = Where::current()) const;
     void debug(const QString &message, Where caller = Where::current()) const;
     void info(const QString &message, Where caller = Where::current()) const;

@@ -5,7 +5,7 @@
 
 namespace vozurive {
 
-Address Address::fromJson(const Json &json)
+Address Address::fromJson(json::Value json)
 {
     json::requireObject(json, "address");
     Address address;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -16,7 +17,7 @@ public:
     // The empty address: every field none.
     Address() = default;
 
-    static Address fromJson(const Json &json);
+    static Address fromJson(json::Value json);
     // Eight keys always; "location_id" and "total_location_count" only when there is a location id.
     Json toJson() const;
 

@@ -21,10 +21,10 @@ QDateTime shifted(const QDateTime &dateTime, qint64 offsetSeconds)
 }
 
 // True exactly for the number 1 (written 1 or 1.0).
-bool isNumberOne(const Json &json, std::string_view key)
+bool isNumberOne(json::Value json, std::string_view key)
 {
-    const auto found = json.find(key);
-    return found != json.end() && found->is_number() && found->get<double>() == 1.0;
+    const std::optional<json::Value> found = json.find(key);
+    return found && found->isNumber() && found->number() == 1.0;
 }
 
 } // namespace
@@ -39,33 +39,34 @@ const QString &Doctor::defaultSquareProfileSvg()
     return asset;
 }
 
-std::optional<QDateTime> Doctor::readSoonest(const Json &object)
+std::optional<QDateTime> Doctor::readSoonest(json::Value object)
 {
     std::optional<QDateTime> soonest = records::optionalDateTime(object, "soonest_new_patient");
-    if (soonest)
+    // Formatting the date-time is a fifth of reading a doctor; the entry would be dropped anyway.
+    if (soonest && CustomLogger::writesTraces)
         clog().trace(u"PST: "_qs
                      + shifted(*soonest, pacificOffsetSeconds).toString(u"yyyy-MM-dd HH:mm:ss.zzz'Z'"_qs));
     return soonest;
 }
 
-Doctor Doctor::readCommon(const std::optional<QString> &searchKeyword, const Json &json)
+Doctor Doctor::readCommon(const std::optional<QString> &searchKeyword, json::Value json)
 {
     Doctor doctor(SearchBase::fromJson(searchKeyword, json));
     doctor.m_providerId = json::requiredText(json, "provider_id");
     doctor.m_onMyCareteam = isNumberOne(json, "on_my_careteam");
-    if (const Json *contactInfo = json::optionalObject(json, "contact_info"))
+    if (const std::optional<json::Value> contactInfo = json::optionalObject(json, "contact_info"))
         doctor.m_contactInfo = DoctorContactInfo::fromJson(*contactInfo);
     doctor.m_usesHealthSystemsEmr = json::optionalBool(json, "uses_health_systems_emr").value_or(false);
     return doctor;
 }
 
-Doctor Doctor::fromJson(const std::optional<QString> &searchKeyword, const Json &json)
+Doctor Doctor::fromJson(const std::optional<QString> &searchKeyword, json::Value json)
 {
     Doctor doctor = readCommon(searchKeyword, json);
     doctor.m_wholeName = json::requiredText(json, "name");
-    if (const Json *address = json::optionalObject(json, "address"))
+    if (const std::optional<json::Value> address = json::optionalObject(json, "address"))
         doctor.m_address = Address::fromJson(*address);
-    if (const Json *calculated = json::optionalObject(json, "calculated_soonest"))
+    if (const std::optional<json::Value> calculated = json::optionalObject(json, "calculated_soonest"))
         doctor.m_soonestNewPatient = readSoonest(*calculated);
     doctor.m_acceptNewPatients = json::requiredBool(json, "accept_new_patients");
     doctor.m_openScheduling = json::requiredBool(json, "open_scheduling");
@@ -75,10 +76,10 @@ Doctor Doctor::fromJson(const std::optional<QString> &searchKeyword, const Json 
     return doctor;
 }
 
-Doctor Doctor::fromDetailJson(const Json &json)
+Doctor Doctor::fromDetailJson(json::Value json)
 {
     Doctor doctor = readCommon(std::nullopt, json);
-    if (const Json *name = json::optionalObject(json, "name")) {
+    if (const std::optional<json::Value> name = json::optionalObject(json, "name")) {
         doctor.m_name = DoctorName::fromJson(*name);
         doctor.m_wholeName = doctor.m_name->wholeName().value_or(QString());
     }
@@ -89,7 +90,7 @@ Doctor Doctor::fromDetailJson(const Json &json)
         doctor.m_location = doctor.m_locations.first();
         doctor.m_address = doctor.m_location->address();
     }
-    if (const Json *flags = json::optionalObject(json, "flags"))
+    if (const std::optional<json::Value> flags = json::optionalObject(json, "flags"))
         doctor.m_flags = DoctorLocationFlags::fromJson(*flags);
     using records::isTrue;
     doctor.m_acceptNewPatients = isTrue(doctor.m_flags.acceptNewPatients());
@@ -97,7 +98,7 @@ Doctor Doctor::fromDetailJson(const Json &json)
     doctor.m_videoVisits = isTrue(doctor.m_flags.videoVisits());
     doctor.m_isPCP = isTrue(doctor.m_flags.isPcp());
     doctor.m_isSpecialist = isTrue(doctor.m_flags.isSpecialist());
-    if (const Json *attributes = json::optionalObject(json, "attributes"))
+    if (const std::optional<json::Value> attributes = json::optionalObject(json, "attributes"))
         doctor.m_attributes = DoctorAttributes::fromJson(*attributes);
     doctor.m_education = records::objectList(json, "education", &DoctorEducation::fromJson);
     return doctor;

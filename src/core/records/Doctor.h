@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 #include "core/records/Address.h"
 #include "core/records/Contacts.h"
 #include "core/records/DoctorAttributes.h"
@@ -36,10 +37,10 @@ public:
 
     // Reads one match of a doctor search. Throws JsonReadError on a missing required value, a value
     // of the wrong JSON type or a soonest date that is not an ISO 8601 date-time.
-    static Doctor fromJson(const std::optional<QString> &searchKeyword, const Json &json);
+    static Doctor fromJson(const std::optional<QString> &searchKeyword, json::Value json);
     // Reads the "detail" object of a doctor's detail answer; "locations" is required, and the
     // scheduling and visit flags come from "flags".
-    static Doctor fromDetailJson(const Json &json);
+    static Doctor fromDetailJson(json::Value json);
     Json toJson() const;
 
     // Asset name of the profile image of a doctor without a photo.
@@ -94,8 +95,8 @@ private:
     explicit Doctor(SearchBase base);
 
     // What both readers read alike.
-    static Doctor readCommon(const std::optional<QString> &searchKeyword, const Json &json);
-    static std::optional<QDateTime> readSoonest(const Json &object);
+    static Doctor readCommon(const std::optional<QString> &searchKeyword, json::Value json);
+    static std::optional<QDateTime> readSoonest(json::Value object);
 
     QString m_providerId;
     QString m_wholeName;

@@ -4,7 +4,7 @@
 
 namespace vozurive {
 
-DoctorAttributes DoctorAttributes::fromJson(const Json &json)
+DoctorAttributes DoctorAttributes::fromJson(json::Value json)
 {
     json::requireObject(json, "attributes");
     DoctorAttributes record;

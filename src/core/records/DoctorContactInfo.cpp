@@ -4,7 +4,7 @@
 
 namespace vozurive {
 
-DoctorContactInfo DoctorContactInfo::fromJson(const Json &json)
+DoctorContactInfo DoctorContactInfo::fromJson(json::Value json)
 {
     json::requireObject(json, "contact_info");
     DoctorContactInfo record;

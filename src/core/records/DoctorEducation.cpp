@@ -6,7 +6,7 @@ namespace vozurive {
 
 using namespace Qt::StringLiterals;
 
-DoctorEducation DoctorEducation::fromJson(const Json &json)
+DoctorEducation DoctorEducation::fromJson(json::Value json)
 {
     json::requireObject(json, "education");
     DoctorEducation record;

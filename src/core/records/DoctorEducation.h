@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -16,7 +17,7 @@ public:
     // The empty record: every field none.
     DoctorEducation() = default;
 
-    static DoctorEducation fromJson(const Json &json);
+    static DoctorEducation fromJson(json::Value json);
     Json toJson() const;
 
     const std::optional<QString> &educationType() const { return m_educationType; }

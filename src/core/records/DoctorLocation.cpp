@@ -5,28 +5,28 @@
 
 namespace vozurive {
 
-DoctorLocation DoctorLocation::fromJson(const Json &json)
+DoctorLocation DoctorLocation::fromJson(json::Value json)
 {
     json::requireObject(json, "locations");
     DoctorLocation location;
     location.m_locationId = json::optionalText(json, "location_id");
     location.m_epicDepartmentId = json::optionalText(json, "epic_department_id");
-    if (const Json *address = json::optionalObject(json, "address"))
+    if (const std::optional<json::Value> address = json::optionalObject(json, "address"))
         location.m_address = Address::fromJson(*address);
-    if (const Json *contactInfo = json::optionalObject(json, "contact_info"))
+    if (const std::optional<json::Value> contactInfo = json::optionalObject(json, "contact_info"))
         location.m_contactInfo = LocationContactInfo::fromJson(*contactInfo);
     location.m_coordinates = LocationCoordinates::fromJson(json::requiredObject(json, "coordinates"));
-    if (const Json *flags = json::optionalObject(json, "flags"))
+    if (const std::optional<json::Value> flags = json::optionalObject(json, "flags"))
         location.m_flags = DoctorLocationFlags::fromJson(*flags);
-    if (const Json *reserveMySpot = json::optionalObject(json, "reserve_my_spot"))
+    if (const std::optional<json::Value> reserveMySpot = json::optionalObject(json, "reserve_my_spot"))
         location.m_reserveMySpot = LocationReserveMySpot::fromJson(*reserveMySpot);
     location.m_serviceNames = json::textList(json, "service_names");
     location.m_locationTypeNames = json::textList(json, "location_type_names");
-    if (const Json *geoLocation = json::optionalObject(json, "geo_location"))
+    if (const std::optional<json::Value> geoLocation = json::optionalObject(json, "geo_location"))
         location.m_geoLocation = MongoGeoLocation::fromJson(*geoLocation);
     location.m_serviceHours =
         records::objectList(json, "service_hours", &DoctorLocationServiceHours::fromJson);
-    if (const Json *urls = json::optionalObject(json, "urls"))
+    if (const std::optional<json::Value> urls = json::optionalObject(json, "urls"))
         location.m_urls = ProviderURLs::fromJson(*urls);
     location.m_distanceMiles = json::optionalDouble(json, "distance");
     return location;

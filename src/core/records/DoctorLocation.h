@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 #include "core/records/Address.h"
 #include "core/records/DoctorLocationFlags.h"
 #include "core/records/DoctorLocationServiceHours.h"
@@ -27,7 +28,7 @@ public:
 
     // Reads one item of a doctor's "locations" list. "coordinates" is required; the other objects
     // give their empty record when missing, "geo_location" gives none.
-    static DoctorLocation fromJson(const Json &json);
+    static DoctorLocation fromJson(json::Value json);
     Json toJson() const;
 
     const std::optional<QString> &locationId() const { return m_locationId; }

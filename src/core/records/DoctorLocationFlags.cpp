@@ -5,7 +5,7 @@
 
 namespace vozurive {
 
-DoctorLocationFlags DoctorLocationFlags::fromJson(const Json &json)
+DoctorLocationFlags DoctorLocationFlags::fromJson(json::Value json)
 {
     json::requireObject(json, "flags");
     DoctorLocationFlags record;

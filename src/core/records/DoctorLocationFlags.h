@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,7 @@ public:
     // The empty record: every field none.
     DoctorLocationFlags() = default;
 
-    static DoctorLocationFlags fromJson(const Json &json);
+    static DoctorLocationFlags fromJson(json::Value json);
     Json toJson() const;
 
     const std::optional<bool> &acceptNewPatients() const { return m_acceptNewPatients; }

@@ -4,7 +4,7 @@
 
 namespace vozurive {
 
-DoctorLocationServiceHours DoctorLocationServiceHours::fromJson(const Json &json)
+DoctorLocationServiceHours DoctorLocationServiceHours::fromJson(json::Value json)
 {
     json::requireObject(json, "service_hours");
     DoctorLocationServiceHours record;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 
 #include <QString>
 #include <optional>
@@ -14,7 +15,7 @@ public:
     // The empty record: every field none.
     DoctorLocationServiceHours() = default;
 
-    static DoctorLocationServiceHours fromJson(const Json &json);
+    static DoctorLocationServiceHours fromJson(json::Value json);
     Json toJson() const;
 
     const std::optional<QString> &serviceTypeName() const { return m_serviceTypeName; }

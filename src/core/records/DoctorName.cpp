@@ -4,7 +4,7 @@
 
 namespace vozurive {
 
-DoctorName DoctorName::fromJson(const Json &json)
+DoctorName DoctorName::fromJson(json::Value json)
 {
     json::requireObject(json, "name");
     DoctorName record;

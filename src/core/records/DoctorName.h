@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 
 #include <QString>
 #include <optional>
@@ -14,7 +15,7 @@ public:
     // The empty record: every field none.
     DoctorName() = default;
 
-    static DoctorName fromJson(const Json &json);
+    static DoctorName fromJson(json::Value json);
     Json toJson() const;
 
     const std::optional<QString> &wholeName() const { return m_wholeName; }

@@ -4,7 +4,7 @@
 
 namespace vozurive {
 
-ExternalId ExternalId::fromJson(const Json &json)
+ExternalId ExternalId::fromJson(json::Value json)
 {
     json::requireObject(json, "location_ids");
     ExternalId record;

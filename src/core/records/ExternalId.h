@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 
 #include <QString>
 #include <optional>
@@ -14,7 +15,7 @@ public:
     // The empty record: every field none.
     ExternalId() = default;
 
-    static ExternalId fromJson(const Json &json);
+    static ExternalId fromJson(json::Value json);
     Json toJson() const;
 
     const std::optional<QString> &externalIdType() const { return m_externalIdType; }

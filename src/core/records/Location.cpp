@@ -23,28 +23,28 @@ const QString &Location::defaultSquareProfileSvg()
     return asset;
 }
 
-Location Location::fromJson(const std::optional<QString> &searchKeyword, const Json &json)
+Location Location::fromJson(const std::optional<QString> &searchKeyword, json::Value json)
 {
     return read(searchKeyword, json, false);
 }
 
-Location Location::fromDetailJson(const Json &json)
+Location Location::fromDetailJson(json::Value json)
 {
     return read(std::nullopt, json, true);
 }
 
-Location Location::read(const std::optional<QString> &searchKeyword, const Json &json, bool detail)
+Location Location::read(const std::optional<QString> &searchKeyword, json::Value json, bool detail)
 {
     using records::objectList;
     Location location(SearchBase::fromJson(searchKeyword, json));
     location.m_locationId = json::requiredText(json, "location_id");
     location.m_name = json::requiredText(json, "name");
     location.m_address = Address::fromJson(json::requiredObject(json, "address"));
-    if (const Json *coordinates = json::optionalObject(json, "coordinates"))
+    if (const std::optional<json::Value> coordinates = json::optionalObject(json, "coordinates"))
         location.m_coordinates = LocationCoordinates::fromJson(*coordinates);
     location.m_contactInfo = LocationContactInfo::fromJson(json::requiredObject(json, "contact_info"));
     location.m_reserveMySpot = LocationReserveMySpot::fromJson(json::requiredObject(json, "reserve_my_spot"));
-    if (const Json *attributes = json::optionalObject(json, "attributes"))
+    if (const std::optional<json::Value> attributes = json::optionalObject(json, "attributes"))
         location.m_attributes = LocationAttributes::fromJson(*attributes);
     location.m_flags = LocationFlags::fromJson(json::requiredObject(json, "flags"));
     location.m_locationIds = objectList(json, "location_ids", &ExternalId::fromJson);
@@ -64,7 +64,7 @@ Location Location::read(const std::optional<QString> &searchKeyword, const Json 
     location.m_links = objectList(json, "links", &LocationLink::fromJson);
     if (detail)
         location.m_providers = objectList(json, "providers", &LocationProvider::fromJson);
-    if (const Json *geoLocation = json::optionalObject(json, "geo_location"))
+    if (const std::optional<json::Value> geoLocation = json::optionalObject(json, "geo_location"))
         location.m_geoLocation = MongoGeoLocation::fromJson(*geoLocation);
     location.m_providerCount = json::requiredInt(json, "provider_count");
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 #include "core/records/Address.h"
 #include "core/records/Contacts.h"
 #include "core/records/ExternalId.h"
@@ -42,10 +43,10 @@ public:
     // Reads one match of a location search. Throws JsonReadError on a missing required value or a
     // value of the wrong JSON type. The location type names lose the medical group's own name unless
     // it is the only one, and are ordered by the keyword.
-    static Location fromJson(const std::optional<QString> &searchKeyword, const Json &json);
+    static Location fromJson(const std::optional<QString> &searchKeyword, json::Value json);
     // Reads the "detail" object of a location's detail answer: as a search result without keyword,
     // keeping only hours with a description, and with the providers.
-    static Location fromDetailJson(const Json &json);
+    static Location fromDetailJson(json::Value json);
     Json toJson() const;
 
     // Asset name of the profile image of a location without a photo.
@@ -95,7 +96,7 @@ public:
 private:
     explicit Location(SearchBase base);
 
-    static Location read(const std::optional<QString> &searchKeyword, const Json &json, bool detail);
+    static Location read(const std::optional<QString> &searchKeyword, json::Value json, bool detail);
 
     QString m_locationId;
     QString m_name;

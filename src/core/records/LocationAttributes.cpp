@@ -4,7 +4,7 @@
 
 namespace vozurive {
 
-LocationAttributes LocationAttributes::fromJson(const Json &json)
+LocationAttributes LocationAttributes::fromJson(json::Value json)
 {
     json::requireObject(json, "attributes");
     LocationAttributes record;

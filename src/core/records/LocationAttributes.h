@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 
 #include <QString>
 #include <optional>
@@ -15,7 +16,7 @@ public:
     // The empty record: every field none.
     LocationAttributes() = default;
 
-    static LocationAttributes fromJson(const Json &json);
+    static LocationAttributes fromJson(json::Value json);
     Json toJson() const;
 
     const std::optional<QString> &bioHtml() const { return m_bioHtml; }

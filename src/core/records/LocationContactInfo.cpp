@@ -4,7 +4,7 @@
 
 namespace vozurive {
 
-LocationContactInfo LocationContactInfo::fromJson(const Json &json)
+LocationContactInfo LocationContactInfo::fromJson(json::Value json)
 {
     json::requireObject(json, "contact_info");
     LocationContactInfo record;

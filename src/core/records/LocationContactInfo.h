@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 
 #include <QString>
 #include <optional>
@@ -14,7 +15,7 @@ public:
     // The empty record: every field none.
     LocationContactInfo() = default;
 
-    static LocationContactInfo fromJson(const Json &json);
+    static LocationContactInfo fromJson(json::Value json);
     Json toJson() const;
 
     const std::optional<QString> &phoneNumber() const { return m_phoneNumber; }

@@ -4,7 +4,7 @@
 
 namespace vozurive {
 
-LocationCoordinates LocationCoordinates::fromJson(const Json &json)
+LocationCoordinates LocationCoordinates::fromJson(json::Value json)
 {
     json::requireObject(json, "coordinates");
     LocationCoordinates record;

@@ -4,7 +4,7 @@
 
 namespace vozurive {
 
-LocationFlags LocationFlags::fromJson(const Json &json)
+LocationFlags LocationFlags::fromJson(json::Value json)
 {
     json::requireObject(json, "flags");
     LocationFlags record;

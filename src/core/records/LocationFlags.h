@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 
 #include <QString>
 #include <optional>
@@ -14,7 +15,7 @@ public:
     // The empty record: every field none.
     LocationFlags() = default;
 
-    static LocationFlags fromJson(const Json &json);
+    static LocationFlags fromJson(json::Value json);
     Json toJson() const;
 
     const std::optional<bool> &hasVideoProfile() const { return m_hasVideoProfile; }

@@ -4,7 +4,7 @@
 
 namespace vozurive {
 
-LocationLink LocationLink::fromJson(const Json &json)
+LocationLink LocationLink::fromJson(json::Value json)
 {
     json::requireObject(json, "links");
     LocationLink record;

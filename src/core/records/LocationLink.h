@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -15,7 +16,7 @@ public:
     // The empty record: every field none.
     LocationLink() = default;
 
-    static LocationLink fromJson(const Json &json);
+    static LocationLink fromJson(json::Value json);
     Json toJson() const;
 
     const std::optional<QString> &name() const { return m_name; }

@@ -4,7 +4,7 @@
 
 namespace vozurive {
 
-LocationOpenWhen LocationOpenWhen::fromJson(const Json &json)
+LocationOpenWhen LocationOpenWhen::fromJson(json::Value json)
 {
     json::requireObject(json, "open_when");
     LocationOpenWhen record;

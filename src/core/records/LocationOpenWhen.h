@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 
 #include <QString>
 #include <optional>
@@ -15,7 +16,7 @@ public:
     // The empty record: every field none.
     LocationOpenWhen() = default;
 
-    static LocationOpenWhen fromJson(const Json &json);
+    static LocationOpenWhen fromJson(json::Value json);
     Json toJson() const;
 
     const std::optional<QString> &hours() const { return m_hours; }

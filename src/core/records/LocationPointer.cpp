@@ -4,7 +4,7 @@
 
 namespace vozurive {
 
-LocationPointer LocationPointer::fromJson(const Json &json)
+LocationPointer LocationPointer::fromJson(json::Value json)
 {
     json::requireObject(json, "associated_locations");
     LocationPointer pointer;
@@ -12,7 +12,7 @@ LocationPointer LocationPointer::fromJson(const Json &json)
     pointer.m_locationName = json::optionalText(json, "location_name");
     pointer.m_websiteUrl = json::optionalText(json, "website_url");
     pointer.m_address = json::optionalText(json, "address");
-    if (const Json *geoLocation = json::optionalObject(json, "geo_location"))
+    if (const std::optional<json::Value> geoLocation = json::optionalObject(json, "geo_location"))
         pointer.m_geoLocation = MongoGeoLocation::fromJson(*geoLocation);
     return pointer;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 #include "core/records/MongoGeoLocation.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ class LocationPointer
 public:
     LocationPointer() = default;
 
-    static LocationPointer fromJson(const Json &json);
+    static LocationPointer fromJson(json::Value json);
     Json toJson() const;
 
     const std::optional<QString> &locationId() const { return m_locationId; }

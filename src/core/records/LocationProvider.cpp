@@ -7,19 +7,19 @@ namespace vozurive {
 
 using namespace Qt::StringLiterals;
 
-LocationProvider LocationProvider::fromJson(const Json &json)
+LocationProvider LocationProvider::fromJson(json::Value json)
 {
     json::requireObject(json, "providers");
     LocationProvider provider;
     provider.m_providerId = json::optionalText(json, "provider_id");
     provider.m_npi = json::optionalText(json, "npi");
-    if (const Json *name = json::optionalObject(json, "name"))
+    if (const std::optional<json::Value> name = json::optionalObject(json, "name"))
         provider.m_name = DoctorName::fromJson(*name);
     provider.m_specialties = json::textList(json, "specialties");
     provider.m_insurances = json::textList(json, "insurances");
     provider.m_languages = json::textList(json, "languages");
     provider.m_soonestNewPatient = records::optionalDateTime(json, "soonest_new_patient");
-    if (const Json *urls = json::optionalObject(json, "urls"))
+    if (const std::optional<json::Value> urls = json::optionalObject(json, "urls"))
         provider.m_urls = ProviderURLs::fromJson(*urls);
     return provider;
 }

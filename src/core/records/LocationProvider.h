@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 #include "core/records/DoctorName.h"
 #include "core/records/ProviderURLs.h"
 
@@ -18,7 +19,7 @@ class LocationProvider
 public:
     LocationProvider() = default;
 
-    static LocationProvider fromJson(const Json &json);
+    static LocationProvider fromJson(json::Value json);
     // Every field but the URLs.
     Json toJson() const;
 

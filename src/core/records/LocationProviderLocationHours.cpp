@@ -7,7 +7,7 @@ namespace vozurive {
 
 using namespace Qt::StringLiterals;
 
-LocationProviderLocationHours LocationProviderLocationHours::fromJson(const Json &json)
+LocationProviderLocationHours LocationProviderLocationHours::fromJson(json::Value json)
 {
     json::requireObject(json, "provider_location_hours");
     LocationProviderLocationHours record;

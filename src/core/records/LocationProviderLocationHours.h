@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 #include "core/log/AnsiColors.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ public:
     // The empty record: every field none.
     LocationProviderLocationHours() = default;
 
-    static LocationProviderLocationHours fromJson(const Json &json);
+    static LocationProviderLocationHours fromJson(json::Value json);
     Json toJson() const;
 
     const std::optional<QString> &serviceTypeName() const { return m_serviceTypeName; }

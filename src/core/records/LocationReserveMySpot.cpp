@@ -4,7 +4,7 @@
 
 namespace vozurive {
 
-LocationReserveMySpot LocationReserveMySpot::fromJson(const Json &json)
+LocationReserveMySpot LocationReserveMySpot::fromJson(json::Value json)
 {
     json::requireObject(json, "reserve_my_spot");
     LocationReserveMySpot record;

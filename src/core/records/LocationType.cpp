@@ -4,7 +4,7 @@
 
 namespace vozurive {
 
-LocationType LocationType::fromJson(const Json &json)
+LocationType LocationType::fromJson(json::Value json)
 {
     json::requireObject(json, "location_types");
     LocationType record;

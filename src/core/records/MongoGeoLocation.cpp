@@ -4,17 +4,17 @@
 
 namespace vozurive {
 
-MongoGeoLocation MongoGeoLocation::fromJson(const Json &json)
+MongoGeoLocation MongoGeoLocation::fromJson(json::Value json)
 {
     json::requireObject(json, "geo_location");
     MongoGeoLocation geoLocation;
     geoLocation.m_type = json::optionalText(json, "type");
-    for (const Json &item : json::requiredList(json, "coordinates")) {
+    for (const json::Value item : json::requiredList(json, "coordinates")) {
         // Like every double field, a coordinate must be written with a fraction or an exponent.
-        if (!item.is_number_float())
+        if (!item.isFloating())
             throw JsonReadError(u"\"coordinates\": expected a list of doubles, got "_qs
                                 + json::describe(item));
-        geoLocation.m_coordinates.append(item.get<double>());
+        geoLocation.m_coordinates.append(item.number());
     }
     return geoLocation;
 }

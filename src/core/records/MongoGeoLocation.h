@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 
 #include <QList>
 #include <QString>
@@ -16,7 +17,7 @@ public:
     MongoGeoLocation() = default;
 
     // "coordinates" is required and must be a list of doubles.
-    static MongoGeoLocation fromJson(const Json &json);
+    static MongoGeoLocation fromJson(json::Value json);
     Json toJson() const;
 
     const std::optional<QString> &type() const { return m_type; }

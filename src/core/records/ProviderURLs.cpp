@@ -4,7 +4,7 @@
 
 namespace vozurive {
 
-ProviderURLs ProviderURLs::fromJson(const Json &json)
+ProviderURLs ProviderURLs::fromJson(json::Value json)
 {
     json::requireObject(json, "urls");
     ProviderURLs urls;

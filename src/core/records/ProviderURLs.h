@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 
 #include <QString>
 #include <optional>
@@ -13,7 +14,7 @@ class ProviderURLs
 public:
     ProviderURLs() = default;
 
-    static ProviderURLs fromJson(const Json &json);
+    static ProviderURLs fromJson(json::Value json);
     Json toJson() const;
 
     const std::optional<QString> &websiteUrl() const { return m_websiteUrl; }

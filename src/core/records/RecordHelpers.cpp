@@ -36,7 +36,7 @@ std::optional<QString> extendedForm(const QString &text)
 
 } // namespace
 
-std::optional<QDateTime> optionalDateTime(const Json &object, std::string_view key, SourceLocation where)
+std::optional<QDateTime> optionalDateTime(json::Value object, std::string_view key, SourceLocation where)
 {
     const std::optional<QString> text = json::optionalText(object, key, where);
     if (!text)
@@ -49,7 +49,7 @@ std::optional<QDateTime> optionalDateTime(const Json &object, std::string_view k
     if (!dateTime.isValid())
         throw JsonReadError(u'"' + QString::fromUtf8(key.data(), qsizetype(key.size()))
                                 + u"\": expected an ISO 8601 date-time, got "_qs
-                                + json::describe(object.at(std::string(key))),
+                                + json::describe(*object.find(key)),
                             where);
     return dateTime.toUTC();
 }

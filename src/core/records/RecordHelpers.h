@@ -28,7 +28,7 @@ inline bool isTrue(const std::optional<bool> &flag)
 
 // The text under the key parsed as an ISO 8601 date-time, in UTC; none when missing or null. A text
 // that is not a valid date-time throws JsonReadError naming the key.
-std::optional<QDateTime> optionalDateTime(const Json &object, std::string_view key,
+std::optional<QDateTime> optionalDateTime(json::Value object, std::string_view key,
                                           SourceLocation where = SourceLocation::current());
 
 // The date-time as ISO 8601 text in UTC with milliseconds, or null.
@@ -37,13 +37,13 @@ Json dateTimeToJson(const std::optional<QDateTime> &dateTime);
 // The list of objects under the key, each read by `read`, in order; empty when missing or null.
 // An item that is not an object throws JsonReadError.
 template<typename Read>
-auto objectList(const Json &object, std::string_view key, Read read,
+auto objectList(json::Value object, std::string_view key, Read read,
                 SourceLocation where = SourceLocation::current())
 {
-    QList<decltype(read(std::declval<const Json &>()))> items;
-    if (const Json *list = json::optionalList(object, key, where)) {
+    QList<decltype(read(std::declval<json::Value>()))> items;
+    if (const std::optional<json::Value> list = json::optionalList(object, key, where)) {
         items.reserve(qsizetype(list->size()));
-        for (const Json &item : *list)
+        for (const json::Value item : *list)
             items.append(read(json::requireObject(item, key, where)));
     }
     return items;

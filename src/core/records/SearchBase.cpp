@@ -3,21 +3,23 @@
 #include "core/json/JsonReader.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace vozurive {
 
 using namespace Qt::StringLiterals;
 
-SearchBase SearchBase::fromJson(const std::optional<QString> &searchKeyword, const Json &json)
+SearchBase SearchBase::fromJson(const std::optional<QString> &searchKeyword, json::Value json)
 {
     json::requireObject(json, "record");
     SearchBase base;
     base.m_searchKeyword = searchKeyword;
     base.m_npi = json::optionalText(json, "npi");
     base.m_distanceMiles = json::requiredDouble(json, "distance");
-    if (const Json *urls = json::optionalObject(json, "urls"))
+    if (const std::optional<json::Value> urls = json::optionalObject(json, "urls"))
         base.m_urls = ProviderURLs::fromJson(*urls);
-    if (const Json *rating = json::optionalObject(json, "rating"))
+    if (const std::optional<json::Value> rating = json::optionalObject(json, "rating"))
         base.m_rating = StarRating::fromJson(*rating);
     base.m_languages = json::textList(json, "languages");
     base.m_insurances = json::textList(json, "insurances");
@@ -50,14 +52,19 @@ const QString &SearchBase::usesHealthSystemEmrSVG()
 void SearchBase::sortByKeyword(QStringList &items, const std::optional<QString> &keyword)
 {
     const std::optional<QString> needle = keyword ? std::optional(keyword->toLower()) : std::nullopt;
-    const auto key = [&needle](const QString &item) {
-        qsizetype value = item.size();
+    // Each item's key is worked out once, not at every comparison.
+    std::vector<std::pair<qsizetype, QString>> keyed;
+    keyed.reserve(std::size_t(items.size()));
+    for (QString &item : items) {
+        qsizetype key = item.size();
         if (needle && item.toLower().contains(*needle))
-            value -= 100;
-        return value;
-    };
-    std::stable_sort(items.begin(), items.end(),
-                     [&key](const QString &a, const QString &b) { return key(a) < key(b); });
+            key -= 100;
+        keyed.emplace_back(key, std::move(item));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items[i] = std::move(keyed[std::size_t(i)].second);
 }
 
 } // namespace vozurive

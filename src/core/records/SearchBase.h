@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 #include "core/records/ProviderURLs.h"
 #include "core/records/StarRating.h"
 
@@ -19,7 +20,7 @@ public:
     // Reads the common part. The keyword is that of the search that returned the record (none for
     // detail records); it only orders the specialties. Throws JsonReadError on a missing "distance" or
     // any value of the wrong JSON type.
-    static SearchBase fromJson(const std::optional<QString> &searchKeyword, const Json &json);
+    static SearchBase fromJson(const std::optional<QString> &searchKeyword, json::Value json);
     // "npi", "distance", "urls", "specialties", "languages", "insurances", "rating", in this order.
     Json toJson() const;
 

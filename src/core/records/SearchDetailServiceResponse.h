@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/json/AnswerJson.h"
 #include "core/json/Json.h"
+#include "core/json/JsonDocument.h"
+#include "core/json/JsonValue.h"
 #include "core/records/Doctor.h"
 #include "core/records/Location.h"
 #include "core/search/ServiceFailure.h"
@@ -17,16 +20,20 @@ class SearchDetailServiceResponse
 public:
     // The empty response, made when the request failed or the answer had no "detail": it holds the
     // identifier and the given answer, no record, and the failure when the request failed.
-    SearchDetailServiceResponse(const QString &id, Json responseData,
+    SearchDetailServiceResponse(const QString &id, json::AnswerJson responseData,
                                 std::optional<ServiceFailure> failure = std::nullopt);
 
     // Reads a doctor for the kinds "doctor" and "provider", a location for "location", and no record
-    // for any other kind or none. Throws JsonReadError when the record breaks the reading rules.
-    static SearchDetailServiceResponse fromJson(const Json &body);
+    // for any other kind or none, and keeps the answer's text for responseData. Throws JsonReadError
+    // when the record breaks the reading rules.
+    static SearchDetailServiceResponse fromJson(const json::Document &answer);
 
     const std::optional<Doctor> &doctor() const { return m_doctor; }
     const std::optional<Location> &location() const { return m_location; }
-    const Json &responseData() const { return m_responseData; }
+    // The whole answer as received, built from its text on the first call.
+    const Json &responseData() const { return m_responseData.tree(); }
+    // The same, kept as the answer's text until the tree is asked for.
+    const json::AnswerJson &rawAnswer() const { return m_responseData; }
     const std::optional<QString> &id() const { return m_id; }
     const std::optional<QString> &idType() const { return m_idType; }
     const std::optional<QString> &duration() const { return m_duration; }
@@ -39,7 +46,7 @@ private:
 
     std::optional<Doctor> m_doctor;
     std::optional<Location> m_location;
-    Json m_responseData;
+    json::AnswerJson m_responseData;
     std::optional<QString> m_id;
     std::optional<QString> m_idType;
     std::optional<QString> m_duration;

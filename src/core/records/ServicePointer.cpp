@@ -4,7 +4,7 @@
 
 namespace vozurive {
 
-ServicePointer ServicePointer::fromJson(const Json &json)
+ServicePointer ServicePointer::fromJson(json::Value json)
 {
     json::requireObject(json, "services");
     ServicePointer record;

@@ -4,7 +4,7 @@
 
 namespace vozurive {
 
-StarRating StarRating::fromJson(const Json &json)
+StarRating StarRating::fromJson(json::Value json)
 {
     json::requireObject(json, "rating");
     StarRating rating;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 
 #include <QtGlobal>
 #include <optional>
@@ -13,7 +14,7 @@ class StarRating
 public:
     StarRating() = default;
 
-    static StarRating fromJson(const Json &json);
+    static StarRating fromJson(json::Value json);
     Json toJson() const;
 
     const std::optional<double> &average() const { return m_average; }

@@ -36,4 +36,19 @@ QString jsonValueText(const Json &value)
     }
 }
 
+QString jsonValueText(json::Value value)
+{
+    switch (value.type()) {
+    case json::Value::Type::text:
+        return json::boundedText(value.text());
+    case json::Value::Type::boolean:
+        return value.boolean() ? u"true"_s : u"false"_s;
+    case json::Value::Type::null:
+        return u"null"_s;
+    default:
+        // Numbers, lists and objects are rare in value maps: they go through the written form.
+        return jsonValueText(value.toJson());
+    }
+}
+
 } // namespace vozurive

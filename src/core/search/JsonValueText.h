@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 
 #include <QString>
 
@@ -10,5 +11,6 @@ namespace vozurive {
 // as "true" or "false", a list as "[" its items joined with ", " "]", null as "null"; an object as
 // its JSON.
 QString jsonValueText(const Json &value);
+QString jsonValueText(json::Value value);
 
 } // namespace vozurive

@@ -5,7 +5,7 @@
 
 namespace vozurive {
 
-SearchFieldMap SearchFieldMap::fromJson(const QString &clientProperty, const Json &json)
+SearchFieldMap SearchFieldMap::fromJson(const QString &clientProperty, json::Value json)
 {
     json::requireObject(json, clientProperty.toStdString());
     SearchFieldMap map;
@@ -13,11 +13,11 @@ SearchFieldMap SearchFieldMap::fromJson(const QString &clientProperty, const Jso
     map.m_criteriaProperty = json::optionalText(json, "criteriaProperty");
     map.m_dataType = json::optionalText(json, "dataType");
     map.m_nullable = json::optionalBool(json, "nullable").value_or(true);
-    if (const Json *valueMap = json::optionalObject(json, "valueMap"))
-        map.m_valueMap = *valueMap;
+    if (const std::optional<json::Value> valueMap = json::optionalObject(json, "valueMap"))
+        map.m_valueMap = valueMap->toJson();
     map.m_description = json::optionalText(json, "description");
-    if (const auto defaultValue = json.find("defaultValue"); defaultValue != json.end())
-        map.m_defaultValue = *defaultValue;
+    if (const std::optional<json::Value> defaultValue = json.find("defaultValue"))
+        map.m_defaultValue = defaultValue->toJson();
     if (const auto filterType = json::optionalText(json, "filterType"))
         map.m_filterType = filterTypeFromString(*filterType);
     return map;

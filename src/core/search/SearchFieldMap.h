@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 #include "core/search/SearchResultFilterType.h"
 
 #include <QString>
@@ -17,7 +18,7 @@ public:
 
     // Reads one entry of "fieldMappings"; the entry's key is the client property name. A missing or
     // null "nullable" reads as true, a missing or null "filterType" as hidden.
-    static SearchFieldMap fromJson(const QString &clientProperty, const Json &json);
+    static SearchFieldMap fromJson(const QString &clientProperty, json::Value json);
     // "clientProperty", "criteriaProperty", "dataType", "nullable", "valueMap", "description",
     // "defaultValue", in this order; the filter kind is not written.
     Json toJson() const;

@@ -11,11 +11,11 @@ SearchOption::SearchOption(Json code, QString shortDescription, QString longDesc
     , m_defaultOption(defaultOption)
 { }
 
-SearchOption SearchOption::fromJson(const Json &json)
+SearchOption SearchOption::fromJson(json::Value json)
 {
     json::requireObject(json, "search option");
-    const auto code = json.find("code");
-    return SearchOption(code == json.end() ? Json() : *code, json::requiredText(json, "short_description"),
+    const std::optional<json::Value> code = json.find("code");
+    return SearchOption(code ? code->toJson() : Json(), json::requiredText(json, "short_description"),
                         json::requiredText(json, "long_description"), json::requiredBool(json, "default"));
 }
 

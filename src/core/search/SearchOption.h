@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 
 #include <QString>
 
@@ -13,7 +14,7 @@ public:
     SearchOption(Json code, QString shortDescription, QString longDescription, bool defaultOption);
 
     // "code" is taken unchanged (null when absent); the descriptions and "default" are required.
-    static SearchOption fromJson(const Json &json);
+    static SearchOption fromJson(json::Value json);
     // "code", "short_description", "long_description", "default", in this order.
     Json toJson() const;
 

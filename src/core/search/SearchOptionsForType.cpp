@@ -9,12 +9,12 @@ namespace vozurive {
 using namespace Qt::StringLiterals;
 namespace {
 
-std::vector<SearchOption> readOptions(const Json &json, std::string_view key)
+std::vector<SearchOption> readOptions(json::Value json, std::string_view key)
 {
-    const Json &list = json::requiredList(json, key);
+    const json::Value list = json::requiredList(json, key);
     std::vector<SearchOption> options;
     options.reserve(list.size());
-    for (const Json &item : list)
+    for (const json::Value item : list)
         options.push_back(SearchOption::fromJson(item));
     return options;
 }
@@ -56,21 +56,21 @@ SearchOptionsForType::getSearchOptions(SearchOptionsType type, QString hostName,
         const JsonAnswer answer = co_await getJson(http, url);
         if (answer.failure)
             throw VozuriveError(u"Failed to load search options"_s);
-        co_return fromJson(*answer.body);
+        co_return fromJson(answer.body->root());
     } catch (const std::exception &error) {
         clog().error(u"Failed to load search options "_qs + QString::fromUtf8(error.what()), error);
         throw;
     }
 }
 
-SearchOptionsForType SearchOptionsForType::fromJson(const Json &json)
+SearchOptionsForType SearchOptionsForType::fromJson(json::Value json)
 {
     json::requireObject(json, "search options");
     std::vector<SearchOption> sortOptions = readOptions(json, "sort_by_code");
     std::vector<SearchOption> outputModeOptions = readOptions(json, "output_mode");
     std::vector<SearchOption> distanceOptions = readOptions(json, "max_radius_miles");
     SearchFieldMappings filterMapping;
-    for (const auto &[clientProperty, entry] : json::requiredObject(json, "fieldMappings").items())
+    for (const auto &[clientProperty, entry] : json::requiredObject(json, "fieldMappings").fields())
         filterMapping.insert(SearchFieldMap::fromJson(json::toQString(clientProperty), entry));
     return SearchOptionsForType(std::move(sortOptions), std::move(outputModeOptions),
                                 std::move(distanceOptions), std::move(filterMapping));

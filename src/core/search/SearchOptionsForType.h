@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 #include "core/search/SearchFieldMappings.h"
 #include "core/search/SearchOption.h"
 #include "core/search/SearchOptionsType.h"
@@ -31,7 +32,7 @@ public:
                                                               QNetworkAccessManager &http);
 
     // Requires "sort_by_code", "output_mode", "max_radius_miles" and "fieldMappings".
-    static SearchOptionsForType fromJson(const Json &json);
+    static SearchOptionsForType fromJson(json::Value json);
     Json toJson() const;
 
     const std::vector<SearchOption> &sortOptions() const { return m_sortOptions; }

@@ -39,38 +39,37 @@ SearchResponse::SearchResponse(SearchResponseType type, std::optional<ServiceFai
 { }
 
 SearchResponse SearchResponse::fromJson(const std::optional<QString> &keyword, SearchResponseType type,
-                                        Json body)
+                                        const json::Document &answer)
 {
-    json::requireObject(body, "search response");
+    const json::Value body = json::requireObject(answer.root(), "search response");
     SearchResponse response(type);
-    const Json &matches = json::requiredList(body, "matches");
+    const json::Value matches = json::requiredList(body, "matches");
     if (type == SearchResponseType::doctors) {
         response.m_doctors.reserve(matches.size());
-        for (const Json &match : matches)
+        for (const json::Value match : matches)
             response.m_doctors.push_back(Doctor::fromJson(keyword, json::requireObject(match, "matches")));
     } else {
         response.m_locations.reserve(matches.size());
-        for (const Json &match : matches)
+        for (const json::Value match : matches)
             response.m_locations.push_back(
                 Location::fromJson(keyword, json::requireObject(match, "matches")));
     }
     json::requiredText(body, "duration");
     json::requiredText(body, "search_type");
-    response.m_criteria = json::requiredObject(body, "criteria");
+    response.m_criteria = json::requiredObject(body, "criteria").toJson();
     // A whole radius that no 64-bit integer holds is a read error rather than a wrapped number.
     if (const auto radius = response.m_criteria.find("max_radius_miles");
         radius != response.m_criteria.end() && isWholeNumber(*radius) && !wholeMiles(*radius))
         throw JsonReadError(u"\"max_radius_miles\": out of range, got "_qs + json::describe(*radius));
-    if (body.contains("filter_counts")) {
-        const Json &filterCounts = body["filter_counts"];
-        if (!filterCounts.is_array())
+    if (const std::optional<json::Value> filterCounts = body.find("filter_counts")) {
+        if (!filterCounts->isList())
             throw JsonReadError(u"\"filter_counts\": expected a list, got "_qs
-                                + json::describe(filterCounts));
-        response.m_filters.reserve(filterCounts.size());
-        for (const Json &filter : filterCounts)
+                                + json::describe(*filterCounts));
+        response.m_filters.reserve(filterCounts->size());
+        for (const json::Value filter : *filterCounts)
             response.m_filters.push_back(SearchResponseFilters::fromJson(filter));
     }
-    response.m_responseJson = std::move(body);
+    response.m_responseJson = json::AnswerJson::fromText(answer.text());
     return response;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/json/AnswerJson.h"
 #include "core/json/Json.h"
+#include "core/json/JsonDocument.h"
 #include "core/records/Doctor.h"
 #include "core/records/Location.h"
 #include "core/search/SearchResponseFilters.h"
@@ -22,10 +24,12 @@ public:
     // the failure when it stands for a request that failed.
     explicit SearchResponse(SearchResponseType type, std::optional<ServiceFailure> failure = std::nullopt);
 
-    // Reads an answer; every match is read with the search's keyword. Throws JsonReadError (or the
+    // Reads a parsed answer; every match is read with the search's keyword. The answer's text is kept
+    // for responseJson. Throws JsonReadError (or the
     // records' errors) when "matches", "duration", "search_type", "criteria" or "filter_counts"
     // break the rules; a malformed filter group is logged and read as an empty filter instead.
-    static SearchResponse fromJson(const std::optional<QString> &keyword, SearchResponseType type, Json body);
+    static SearchResponse fromJson(const std::optional<QString> &keyword, SearchResponseType type,
+                                   const json::Document &answer);
 
     SearchResponseType type() const { return m_type; }
     // The matches of a doctor search; empty for a location search.
@@ -38,7 +42,8 @@ public:
     const std::vector<SearchResponseFilters> &filters() const { return m_filters; }
     // Filters whose options the filter panel reorders.
     std::vector<SearchResponseFilters> &filters() { return m_filters; }
-    const Json &responseJson() const { return m_responseJson; }
+    // The whole answer as received, built from its text on the first call.
+    const Json &responseJson() const { return m_responseJson.tree(); }
     // Why the search failed (no answer, or an unreadable one); none for an answer that was read,
     // with or without matches.
     const std::optional<ServiceFailure> &failure() const { return m_failure; }
@@ -59,7 +64,7 @@ private:
     std::vector<Location> m_locations;
     Json m_criteria = Json::object();
     std::vector<SearchResponseFilters> m_filters;
-    Json m_responseJson = Json::object();
+    json::AnswerJson m_responseJson;
     std::optional<ServiceFailure> m_failure;
 };
 

@@ -9,39 +9,38 @@
 namespace vozurive {
 namespace {
 
-std::vector<SearchFilterOption> readOptions(const Json &json)
+std::vector<SearchFilterOption> readOptions(json::Value json)
 {
-    const Json &options = json::requiredObject(json, "options");
+    const json::Value options = json::requiredObject(json, "options");
     std::vector<SearchFilterOption> result;
     result.reserve(options.size());
-    for (auto entry = options.begin(); entry != options.end(); ++entry) {
-        const Json &count = entry.value();
-        const std::optional<qint64> value = json::int64Of(count);
+    for (const auto &[key, count] : options.fields()) {
+        const std::optional<qint64> value = count.int64();
         if (!value)
-            throw JsonReadError(u"\"options\": expected an integer count for \""_qs
-                                + json::boundedText(entry.key()) + u"\", got "_qs + json::describe(count));
-        result.push_back({ json::boundedText(entry.key()), *value });
+            throw JsonReadError(u"\"options\": expected an integer count for \""_qs + json::boundedText(key)
+                                + u"\", got "_qs + json::describe(count));
+        result.push_back({ json::boundedText(key), *value });
     }
     return result;
 }
 
-std::optional<SearchResponseFilters::ValueMap> readValueMap(const Json &json)
+std::optional<SearchResponseFilters::ValueMap> readValueMap(json::Value json)
 {
-    const Json *valueMap = json::optionalObject(json, "valueMap");
+    const std::optional<json::Value> valueMap = json::optionalObject(json, "valueMap");
     if (!valueMap)
         return std::nullopt;
     SearchResponseFilters::ValueMap result;
     result.reserve(valueMap->size());
-    for (auto entry = valueMap->begin(); entry != valueMap->end(); ++entry)
-        result.emplace_back(json::toQString(entry.key()), jsonValueText(entry.value()));
+    for (const auto &[key, value] : valueMap->fields())
+        result.emplace_back(json::toQString(key), jsonValueText(value));
     return result;
 }
 
 // groupChildren present and not an empty list.
-bool hasChildren(const Json &json)
+bool hasChildren(json::Value json)
 {
-    const auto children = json.find("groupChildren");
-    return children != json.end() && !children->is_null() && !(children->is_array() && children->empty());
+    const std::optional<json::Value> children = json.find("groupChildren");
+    return children && !children->isNull() && !(children->isList() && children->size() == 0);
 }
 
 QString errorText(const std::exception &error)
@@ -51,7 +50,7 @@ QString errorText(const std::exception &error)
 
 } // namespace
 
-SearchResponseFilters SearchResponseFilters::readOrdinary(const Json &json,
+SearchResponseFilters SearchResponseFilters::readOrdinary(json::Value json,
                                                           std::vector<SearchFilterOption> options)
 {
     SearchResponseFilters filter;
@@ -65,11 +64,11 @@ SearchResponseFilters SearchResponseFilters::readOrdinary(const Json &json,
     return filter;
 }
 
-SearchResponseFilters SearchResponseFilters::readGroup(const Json &json,
+SearchResponseFilters SearchResponseFilters::readGroup(json::Value json,
                                                        std::vector<SearchFilterOption> options,
                                                        std::vector<SearchResponseFilters> &children)
 {
-    for (const Json &child : json::requiredList(json, "groupChildren")) {
+    for (const json::Value child : json::requiredList(json, "groupChildren")) {
         json::requireObject(child, "groupChildren");
         children.push_back(readOrdinary(child, readOptions(child)));
     }
@@ -85,7 +84,7 @@ SearchResponseFilters SearchResponseFilters::readGroup(const Json &json,
     return group;
 }
 
-SearchResponseFilters SearchResponseFilters::fromJson(const Json &json)
+SearchResponseFilters SearchResponseFilters::fromJson(json::Value json)
 {
     try {
         json::requireObject(json, "filter");

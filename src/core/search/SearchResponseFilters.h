@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 #include "core/search/SearchFilterOption.h"
 #include "core/search/SearchResultFilterType.h"
 
@@ -24,7 +25,7 @@ public:
 
     // Never throws: a malformed filter is logged and read as the empty filter; a group whose child
     // cannot be read is logged and read as an ordinary filter.
-    static SearchResponseFilters fromJson(const Json &json);
+    static SearchResponseFilters fromJson(json::Value json);
     // "options" is written as a list of one-entry objects; missing children and value map as null.
     Json toJson() const;
 
@@ -48,8 +49,8 @@ public:
 
 private:
     // Reads the fields of an ordinary filter (everything but options and children).
-    static SearchResponseFilters readOrdinary(const Json &json, std::vector<SearchFilterOption> options);
-    static SearchResponseFilters readGroup(const Json &json, std::vector<SearchFilterOption> options,
+    static SearchResponseFilters readOrdinary(json::Value json, std::vector<SearchFilterOption> options);
+    static SearchResponseFilters readGroup(json::Value json, std::vector<SearchFilterOption> options,
                                            std::vector<SearchResponseFilters> &children);
 
     QString m_clientProperty;

@@ -19,7 +19,7 @@ TypeaheadSuggestion::TypeaheadSuggestion(QString groupName, QString groupDisplay
     , m_distance(distance)
 { }
 
-TypeaheadSuggestion TypeaheadSuggestion::fromJson(const Json &json)
+TypeaheadSuggestion TypeaheadSuggestion::fromJson(json::Value json)
 {
     json::requireObject(json, "typeahead suggestion");
     return TypeaheadSuggestion(

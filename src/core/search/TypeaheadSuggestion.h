@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/json/JsonValue.h"
 
 #include <QString>
 #include <optional>
@@ -18,7 +19,7 @@ public:
 
     // The texts and "match_type_sequence" (an integer) are required; "distance" may be missing, null
     // or any number.
-    static TypeaheadSuggestion fromJson(const Json &json);
+    static TypeaheadSuggestion fromJson(json::Value json);
     // The nine keys, "group_name" first and "distance" (null when none) last.
     Json toJson() const;
     // TypeaheadSuggestion{groupDisplayName: "…", matchString: "…", searchField: "…"}

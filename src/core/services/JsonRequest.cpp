@@ -160,11 +160,9 @@ QCoro::Task<AnswerBytes> getAnswerBytes(QNetworkAccessManager &http, QString url
     co_return AnswerBytes { std::exchange(transfer->body, {}), std::nullopt };
 }
 
-JsonAnswer decodeAnswer(const QByteArray &bytes, const SourceLocation &where)
+JsonAnswer decodeAnswer(QByteArray bytes, const SourceLocation &where)
 {
-    return JsonAnswer {
-        json::parseAnswer(std::string_view(bytes.constData(), std::size_t(bytes.size())), where), std::nullopt
-    };
+    return JsonAnswer { json::parseAnswer(std::move(bytes), where), std::nullopt };
 }
 
 QCoro::Task<JsonAnswer> getJson(QNetworkAccessManager &http, QString url)
@@ -172,17 +170,17 @@ QCoro::Task<JsonAnswer> getJson(QNetworkAccessManager &http, QString url)
     return getJson(http, std::move(url), [](JsonAnswer answer) { return answer; });
 }
 
-bool hasKey(const std::optional<Json> &body, const char *key)
+bool hasKey(const json::Document &body, const char *key)
 {
-    return body && body->is_object() && body->contains(key);
+    return body.root().find(key).has_value();
 }
 
-ServiceFailure unreadableAnswer(const std::optional<Json> &body, const char *key)
+ServiceFailure unreadableAnswer(const std::optional<json::Document> &body, const char *key)
 {
     QString why;
-    if (!body || body->is_discarded())
+    if (!body || !body->isJson())
         why = u"The answer is not JSON"_s;
-    else if (!body->is_object())
+    else if (!body->root().isObject())
         why = u"The answer is not a JSON object"_s;
     else
         why = u"The answer has no \""_s + QString::fromLatin1(key) + u'"';

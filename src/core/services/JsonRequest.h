@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json/Json.h"
+#include "core/json/JsonDocument.h"
 #include "core/log/SourceLocation.h"
 #include "core/search/ServiceFailure.h"
 #include "core/util/WorkerThread.h"
@@ -22,11 +22,13 @@ inline constexpr qint64 maxAnswerBytes = 16 * 1024 * 1024;
 // on the network manager (`setTransferTimeout`) replaces it.
 inline constexpr std::chrono::milliseconds defaultRequestTimeout { 30'000 };
 
-// One answer: the decoded body, or the reason there is none.
+// One answer: the parsed body, or the reason there is none. The readers' views point into the body,
+// which must outlive them.
 struct JsonAnswer
 {
-    // The decoded body; a discarded value when the body is not JSON; none when the request failed.
-    std::optional<Json> body;
+    // The parsed body; a document that is not JSON when the body is not JSON; none when the request
+    // failed.
+    std::optional<json::Document> body;
     // Why the request failed; none when an answer arrived.
     std::optional<ServiceFailure> failure;
 };
@@ -45,9 +47,9 @@ struct AnswerBytes
 // type, a blank, the error's text, with an HttpError attached) and gives no bytes and the failure.
 QCoro::Task<AnswerBytes> getAnswerBytes(QNetworkAccessManager &http, QString url);
 
-// Decodes an answer's body. A body nested deeper than json::maxDepth throws JsonReadError, raised at
-// `where`; a body that is not JSON gives a discarded value.
-JsonAnswer decodeAnswer(const QByteArray &bytes, const SourceLocation &where);
+// Parses an answer's body. A body nested deeper than json::maxDepth throws JsonReadError, raised at
+// `where`; a body that is not JSON gives a document that is not JSON.
+JsonAnswer decodeAnswer(QByteArray bytes, const SourceLocation &where);
 
 // Sends one GET request (as getAnswerBytes) and gives `read` the decoded answer: the body, or the
 // failure when the request failed. The decoding and `read` run on a worker thread, so that a large
@@ -66,7 +68,7 @@ QCoro::Task<std::invoke_result_t<Read &, JsonAnswer>> getJson(QNetworkAccessMana
         co_return read(JsonAnswer { std::nullopt, std::move(answer.failure) });
     // Named, not a temporary of the co_await expression (see onWorkerThread).
     auto decodeAndRead = [bytes = std::move(answer.bytes), where, read = std::move(read)]() mutable {
-        return read(decodeAnswer(bytes, where));
+        return read(decodeAnswer(std::move(bytes), where));
     };
     auto reading = onWorkerThread(std::move(decodeAndRead));
     co_return co_await reading;
@@ -75,10 +77,10 @@ QCoro::Task<std::invoke_result_t<Read &, JsonAnswer>> getJson(QNetworkAccessMana
 // The decoded answer of one GET request, as getJson above with a reader that keeps it as it is.
 QCoro::Task<JsonAnswer> getJson(QNetworkAccessManager &http, QString url);
 
-// Whether a decoded answer is a JSON object that holds the key.
-bool hasKey(const std::optional<Json> &body, const char *key);
+// Whether a parsed answer is a JSON object that holds the key.
+bool hasKey(const json::Document &body, const char *key);
 
 // The failure of an answer that arrived but is not a JSON object holding the key.
-ServiceFailure unreadableAnswer(const std::optional<Json> &body, const char *key);
+ServiceFailure unreadableAnswer(const std::optional<json::Document> &body, const char *key);
 
 } // namespace vozurive

@@ -17,9 +17,9 @@ SearchDetailService::getSearchDetail(const SearchDetailServiceParameters &parame
         if (answer.failure)
             return SearchDetailServiceResponse(id, Json::object(), std::move(answer.failure));
         // A JSON object without "detail" is the service's answer for an identifier it does not know.
-        if (!answer.body->is_object())
+        if (!answer.body->root().isObject())
             return SearchDetailServiceResponse(id, Json::object(), unreadableAnswer(answer.body, "detail"));
-        if (!hasKey(answer.body, "detail"))
+        if (!hasKey(*answer.body, "detail"))
             return SearchDetailServiceResponse(id, Json::object());
         return SearchDetailServiceResponse::fromJson(*answer.body);
     };

@@ -11,9 +11,9 @@ QCoro::Task<SearchResponse> getSearchResponse(QNetworkAccessManager &http, QStri
     return getJson(http, std::move(url), [keyword = std::move(keyword), type](JsonAnswer answer) {
         if (answer.failure)
             return SearchResponse(type, std::move(answer.failure));
-        if (!hasKey(answer.body, "matches"))
+        if (!hasKey(*answer.body, "matches"))
             return SearchResponse(type, unreadableAnswer(answer.body, "matches"));
-        return SearchResponse::fromJson(keyword, type, std::move(*answer.body));
+        return SearchResponse::fromJson(keyword, type, *answer.body);
     });
 }
 

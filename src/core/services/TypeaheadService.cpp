@@ -25,22 +25,22 @@ QCoro::Task<TypeaheadAnswer> TypeaheadService::getTypeaheadAnswer(const Typeahea
         TypeaheadAnswer result;
         if (answer.failure)
             result.failure = std::move(answer.failure);
-        else if (!hasKey(answer.body, "typeahead_results"))
+        else if (!hasKey(*answer.body, "typeahead_results"))
             result.failure = unreadableAnswer(answer.body, "typeahead_results");
         else
-            result.suggestions = readSuggestions(*answer.body);
+            result.suggestions = readSuggestions(answer.body->root());
         return result;
     };
     auto request = getJson(m_http, parameters.typeaheadURL(m_hostName), read);
     co_return co_await request;
 }
 
-std::vector<TypeaheadSuggestion> TypeaheadService::readSuggestions(const Json &body)
+std::vector<TypeaheadSuggestion> TypeaheadService::readSuggestions(json::Value body)
 {
-    const Json &results = json::requiredList(body, "typeahead_results");
+    const json::Value results = json::requiredList(body, "typeahead_results");
     std::vector<TypeaheadSuggestion> suggestions;
     suggestions.reserve(results.size());
-    for (const Json &item : results)
+    for (const json::Value item : results)
         suggestions.push_back(TypeaheadSuggestion::fromJson(item));
     return suggestions;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json/JsonValue.h"
 #include "core/search/ServiceFailure.h"
 #include "core/search/TypeaheadParameters.h"
 #include "core/search/TypeaheadSuggestion.h"
@@ -38,7 +39,7 @@ public:
 
     // Reads the suggestions of an answer object; throws JsonReadError when "typeahead_results" is
     // missing, not a list, or holds a malformed suggestion.
-    static std::vector<TypeaheadSuggestion> readSuggestions(const Json &body);
+    static std::vector<TypeaheadSuggestion> readSuggestions(json::Value body);
 
 private:
     QString m_hostName;

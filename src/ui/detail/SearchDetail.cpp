@@ -188,9 +188,9 @@ QVBoxLayout *column(QWidget *widget, int spacing = 0)
 
 } // namespace
 
-SearchDetail::SearchDetail(SearchDetailRecord record, Json responseData, const AppContext &context,
-                           std::shared_ptr<const SearchOptions> searchOptions, const QString &returnTo,
-                           const DetailVisibilityToggles &toggles, QWidget *parent)
+SearchDetail::SearchDetail(SearchDetailRecord record, json::AnswerJson responseData,
+                           const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions,
+                           const QString &returnTo, const DetailVisibilityToggles &toggles, QWidget *parent)
     : QWidget(parent)
     , m_record(std::move(record))
     , m_responseData(std::move(responseData))
@@ -575,7 +575,7 @@ void SearchDetail::openRawAnswer()
 {
     clog().debug(u"ID tapped."_s);
     if (m_context.pages)
-        m_context.pages->requestRawAnswer(m_responseData, u"Search Detail Response"_s);
+        m_context.pages->requestRawAnswer(m_responseData.tree(), u"Search Detail Response"_s);
 }
 
 void SearchDetail::openBiography()

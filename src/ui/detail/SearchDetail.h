@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json/AnswerJson.h"
 #include "core/json/Json.h"
 #include "ui/detail/DetailVisibilityToggles.h"
 #include "ui/detail/MultiItemView.h"
@@ -33,7 +34,8 @@ class SearchDetail : public QWidget
     Q_OBJECT
 
 public:
-    SearchDetail(SearchDetailRecord record, Json responseData, const AppContext &context,
+    // The answer stays as its text until the JSON viewer asks for it.
+    SearchDetail(SearchDetailRecord record, json::AnswerJson responseData, const AppContext &context,
                  std::shared_ptr<const SearchOptions> searchOptions,
                  const QString &returnTo = QStringLiteral("matches"),
                  const DetailVisibilityToggles &toggles = DetailVisibilityToggles(),
@@ -41,7 +43,7 @@ public:
     ~SearchDetail() override;
 
     const SearchDetailRecord &record() const { return m_record; }
-    const Json &responseData() const { return m_responseData; }
+    const Json &responseData() const { return m_responseData.tree(); }
     const QString &returnTo() const { return m_returnTo; }
     SearchDetailState *state() const { return m_state; }
 
@@ -84,7 +86,7 @@ private:
     int windowWidth() const;
 
     SearchDetailRecord m_record;
-    Json m_responseData;
+    json::AnswerJson m_responseData;
     const AppContext &m_context;
     std::shared_ptr<const SearchOptions> m_searchOptions;
     QString m_returnTo;

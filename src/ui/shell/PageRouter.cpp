@@ -131,7 +131,7 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
         throw VozuriveError(u"The detail request carries no application context"_s);
     SearchDetailRecord record = response->doctor() ? SearchDetailRecord(*response->doctor())
                                                    : SearchDetailRecord(*response->location());
-    auto *page = new SearchDetail(std::move(record), response->responseData(), *request.context,
+    auto *page = new SearchDetail(std::move(record), response->rawAnswer(), *request.context,
                                   request.searchOptions, request.returnTo);
     // Keyboard focus goes to the new page, so Tab, Escape and Alt+Left work there at once.
     if (navigator->replace(loading, page))
