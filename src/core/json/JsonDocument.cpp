@@ -1,5 +1,7 @@
 #include "core/json/JsonDocument.h"
 
+#include "core/json/JsonStringState.h"
+
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -44,24 +46,10 @@ std::optional<std::string> withBigIntegersAsDoubles(std::string_view text)
 {
     std::string rewritten;
     std::size_t copied = 0;
-    bool inString = false;
-    bool escaped = false;
+    JsonStringState strings;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-            continue;
-        }
-        if (c != '-' && !isDigit(c))
+        if (strings.inString(c) || (c != '-' && !isDigit(c)))
             continue;
         const bool negative = c == '-';
         const std::size_t digitsBegin = i + (negative ? 1 : 0);

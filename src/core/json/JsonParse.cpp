@@ -1,5 +1,7 @@
 #include "core/json/JsonParse.h"
 
+#include "core/json/JsonStringState.h"
+
 #include <QString>
 
 namespace vozurive::json {
@@ -10,22 +12,11 @@ int nestingDepth(std::string_view text, int limit)
 {
     int depth = 0;
     int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
+    JsonStringState strings;
     for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
+        if (strings.inString(c))
             continue;
-        }
         switch (c) {
-        case '"':
-            inString = true;
-            break;
         case '[':
         case '{':
             if (++depth > deepest) {
