@@ -266,9 +266,17 @@ void SearchServer::photo(const httplib::Request &request, httplib::Response &res
 void SearchServer::addRoutes()
 {
     httplib::Server &server = *m_server;
-    server.set_pre_routing_handler([](const httplib::Request &, httplib::Response &) {
+    server.set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &response) {
         requestStarted = std::chrono::steady_clock::now();
         requestTimed = true;
+        // The service's own paths are looked up at once; the library would try the pattern of
+        // each route in turn.
+        if (request.method == "GET" || request.method == "HEAD") {
+            if (const auto route = m_routes.find(request.path); route != m_routes.end()) {
+                route->second(request, response);
+                return httplib::Server::HandlerResponse::Handled;
+            }
+        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
     server.set_logger([this](const httplib::Request &request, const httplib::Response &response) {
@@ -302,7 +310,7 @@ void SearchServer::addRoutes()
             sendJson(response, 500, errorJson(500, "internal_error", "the request could not be answered"));
         });
 
-    server.Get("/healthz", [this](const httplib::Request &, httplib::Response &response) {
+    m_routes.emplace("/healthz", [this](const httplib::Request &, httplib::Response &response) {
         sendJson(response, 200,
                  Json { { "status", "ok" },
                         { "doctors", m_dataset.doctors.size() },
@@ -311,44 +319,44 @@ void SearchServer::addRoutes()
     for (const auto &[path, kind] :
          { std::pair { "doctors", SearchKind::doctors }, std::pair { "locations", SearchKind::locations } }) {
         const SearchKind searchKind = kind;
-        server.Get(std::string("/api/v1/vozurive/") + path + "/options",
-                   [searchKind](const httplib::Request &request, httplib::Response &response) {
-                       answer(response, [&] {
-                           QueryValues::parse(request.params, {});
-                           return SearchOptionsCatalog::optionsJson(searchKind);
-                       });
-                   });
-        server.Get(std::string("/api/v1/vozurive/") + path,
-                   [this, searchKind](const httplib::Request &request, httplib::Response &response) {
-                       answer(response, [&] {
-                           const auto query = QueryValues::parse(
-                               request.params, SearchOptionsCatalog::parameters(searchKind));
-                           const auto ctx = context(SearchRequest::from(searchKind, query).origin);
-                           return searchKind == SearchKind::doctors ? m_doctors.run(query, ctx)
-                                                                    : m_locations.run(query, ctx);
-                       });
-                   });
+        m_routes.emplace(std::string("/api/v1/vozurive/") + path + "/options",
+                         [searchKind](const httplib::Request &request, httplib::Response &response) {
+                             answer(response, [&] {
+                                 QueryValues::parse(request.params, {});
+                                 return SearchOptionsCatalog::optionsJson(searchKind);
+                             });
+                         });
+        m_routes.emplace(std::string("/api/v1/vozurive/") + path,
+                         [this, searchKind](const httplib::Request &request, httplib::Response &response) {
+                             answer(response, [&] {
+                                 const auto query = QueryValues::parse(
+                                     request.params, SearchOptionsCatalog::parameters(searchKind));
+                                 const auto ctx = context(SearchRequest::from(searchKind, query).origin);
+                                 return searchKind == SearchKind::doctors ? m_doctors.run(query, ctx)
+                                                                          : m_locations.run(query, ctx);
+                             });
+                         });
     }
-    server.Get("/api/v1/vozurive/typeahead",
-               [this](const httplib::Request &request, httplib::Response &response) {
-                   answer(response, [&] {
-                       const auto query =
-                           QueryValues::parse(request.params, SearchOptionsCatalog::typeaheadParameters());
-                       const GeoPoint origin { query.number("longitude").value_or(searchOrigin.longitude),
-                                               query.number("latitude").value_or(searchOrigin.latitude) };
-                       return m_typeahead.run(query, context(origin));
-                   });
-               });
-    server.Get("/api/v1/vozurive/detail",
-               [this](const httplib::Request &request, httplib::Response &response) {
-                   answer(response, [&] {
-                       const auto query =
-                           QueryValues::parse(request.params, SearchOptionsCatalog::detailParameters());
-                       const GeoPoint origin { query.number("longitude").value_or(searchOrigin.longitude),
-                                               query.number("latitude").value_or(searchOrigin.latitude) };
-                       return m_detail.run(query, context(origin));
-                   });
-               });
+    m_routes.emplace(
+        "/api/v1/vozurive/typeahead", [this](const httplib::Request &request, httplib::Response &response) {
+            answer(response, [&] {
+                const auto query =
+                    QueryValues::parse(request.params, SearchOptionsCatalog::typeaheadParameters());
+                const GeoPoint origin { query.number("longitude").value_or(searchOrigin.longitude),
+                                        query.number("latitude").value_or(searchOrigin.latitude) };
+                return m_typeahead.run(query, context(origin));
+            });
+        });
+    m_routes.emplace(
+        "/api/v1/vozurive/detail", [this](const httplib::Request &request, httplib::Response &response) {
+            answer(response, [&] {
+                const auto query =
+                    QueryValues::parse(request.params, SearchOptionsCatalog::detailParameters());
+                const GeoPoint origin { query.number("longitude").value_or(searchOrigin.longitude),
+                                        query.number("latitude").value_or(searchOrigin.latitude) };
+                return m_detail.run(query, context(origin));
+            });
+        });
     server.Get(
         R"(/photos/(doctors|locations)/([A-Za-z0-9]{1,16})\.svg)",
         [this](const httplib::Request &request, httplib::Response &response) { photo(request, response); });

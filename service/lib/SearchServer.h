@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace httplib {
 class Server;
@@ -75,6 +76,9 @@ private:
     TypeaheadSearch m_typeahead;
     DetailLookup m_detail;
     LogSink m_log;
+    // The handlers of the service's own GET paths, by path.
+    std::unordered_map<std::string, std::function<void(const httplib::Request &, httplib::Response &)>>
+        m_routes;
     std::unique_ptr<HttpServer> m_server;
     std::chrono::sys_seconds m_started;
     std::string m_host;
