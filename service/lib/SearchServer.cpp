@@ -94,6 +94,13 @@ std::string urlHost(const std::string &host)
     return host.find(':') != std::string::npos && host.front() != '[' ? "[" + host + "]" : host;
 }
 
+// The search origin a request names, the default one for what it leaves out.
+GeoPoint requestOrigin(const QueryValues &query)
+{
+    return { query.number("longitude").value_or(searchOrigin.longitude),
+             query.number("latitude").value_or(searchOrigin.latitude) };
+}
+
 } // namespace
 
 // The HTTP library's server, whose accepted connections go to HttpConnections: the library accepts
@@ -342,21 +349,17 @@ void SearchServer::addRoutes()
             answer(response, [&] {
                 const auto query =
                     QueryValues::parse(request.params, SearchOptionsCatalog::typeaheadParameters());
-                const GeoPoint origin { query.number("longitude").value_or(searchOrigin.longitude),
-                                        query.number("latitude").value_or(searchOrigin.latitude) };
-                return m_typeahead.run(query, context(origin));
+                return m_typeahead.run(query, context(requestOrigin(query)));
             });
         });
-    m_routes.emplace(
-        "/api/v1/vozurive/detail", [this](const httplib::Request &request, httplib::Response &response) {
-            answer(response, [&] {
-                const auto query =
-                    QueryValues::parse(request.params, SearchOptionsCatalog::detailParameters());
-                const GeoPoint origin { query.number("longitude").value_or(searchOrigin.longitude),
-                                        query.number("latitude").value_or(searchOrigin.latitude) };
-                return m_detail.run(query, context(origin));
-            });
-        });
+    m_routes.emplace("/api/v1/vozurive/detail",
+                     [this](const httplib::Request &request, httplib::Response &response) {
+                         answer(response, [&] {
+                             const auto query =
+                                 QueryValues::parse(request.params, SearchOptionsCatalog::detailParameters());
+                             return m_detail.run(query, context(requestOrigin(query)));
+                         });
+                     });
     server.Get(
         R"(/photos/(doctors|locations)/([A-Za-z0-9]{1,16})\.svg)",
         [this](const httplib::Request &request, httplib::Response &response) { photo(request, response); });
