@@ -2,11 +2,11 @@
 
 #include "FacetCounts.h"
 #include "GeoPoint.h"
+#include "IndexOrder.h"
 #include "SearchRequest.h"
 
 #include <algorithm>
 #include <limits>
-#include <memory>
 #include <tuple>
 
 namespace vozurive::service {
@@ -69,16 +69,13 @@ FacetCounts makeFacets(const Dataset &dataset, const QueryValues &query)
     return FacetCounts(dataset, std::move(lists), std::move(gender), std::move(groups), query);
 }
 
-// The place of each doctor in the order `before` gives, equal doctors in the same place.
-template<typename Before> std::vector<int64_t> ranks(size_t count, Before before)
+// The place of each doctor in the order `order` lists them by `before`, equal doctors in the same
+// place.
+template<typename Before> std::vector<int64_t> ranks(const std::vector<uint32_t> &order, Before before)
 {
-    std::vector<uint32_t> order(count);
-    for (uint32_t i = 0; i < count; ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), before);
-    std::vector<int64_t> rank(count);
+    std::vector<int64_t> rank(order.size());
     int64_t place = 0;
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < order.size(); ++i) {
         if (i > 0 && before(order[i - 1], order[i]))
             ++place;
         rank[order[i]] = place;
@@ -159,35 +156,30 @@ struct EligibleLocations
     }
 };
 
-// The first `keep` matches in an order. They are all collected, then the first `keep` are
-// selected and only they are sorted: keeping only the best while they go by costs more when most
-// of them pass by a few places, and so does a partial sort of them all.
+// The first `keep` matches in an order, from all of them collected.
 template<typename Before> class BestMatches
 {
 public:
     // `most`: how many matches there can be at most.
     BestMatches(size_t keep, size_t most)
         : m_keep(keep)
-        , m_matches(new Match[most])
-    { }
+    {
+        m_matches.reserve(most);
+    }
 
     static constexpr bool needsLocation = true;
-    void offer(const Match &match) { m_matches[m_count++] = match; }
-    size_t offered() const { return m_count; }
+    void offer(const Match &match) { m_matches.push_back(match); }
+    size_t offered() const { return m_matches.size(); }
     // The kept matches in order.
     std::vector<Match> take()
     {
-        const size_t keep = std::min(m_keep, m_count);
-        Match *const first = m_matches.get();
-        std::nth_element(first, first + keep, first + m_count, Before());
-        std::sort(first, first + keep, Before());
-        return std::vector<Match>(m_matches.get(), m_matches.get() + keep);
+        keepFirst(m_matches, m_keep, Before());
+        return std::move(m_matches);
     }
 
 private:
     size_t m_keep;
-    std::unique_ptr<Match[]> m_matches;
-    size_t m_count = 0;
+    std::vector<Match> m_matches;
 };
 
 // The first `keep` matches in an order of the doctors that does not depend on the request (a
@@ -227,10 +219,7 @@ public:
             const auto [location, miles] = m_locations.nearest(doctor);
             matches.push_back({ doctor, location, miles, m_keys[doctor] });
         }
-        const size_t keep = std::min(m_keep, matches.size());
-        std::nth_element(matches.begin(), matches.begin() + ptrdiff_t(keep), matches.end(), ByKey());
-        matches.resize(keep);
-        std::sort(matches.begin(), matches.end(), ByKey());
+        keepFirst(matches, m_keep, ByKey());
         return matches;
     }
 
@@ -242,16 +231,6 @@ private:
     std::vector<uint8_t> m_matched; // by doctor
     size_t m_count = 0;
 };
-
-// The doctors sorted by their keys, equal keys by doctor.
-std::vector<uint32_t> keyOrder(const std::vector<int64_t> &keys)
-{
-    std::vector<uint32_t> order(keys.size());
-    for (uint32_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
-    return order;
-}
 
 } // namespace
 
@@ -278,17 +257,18 @@ DoctorSearch::DoctorSearch(const Dataset &dataset, const LocationDistances &dist
         m_soonest.push_back(d.soonestDays ? int64_t(*d.soonestDays) * 1440 + d.soonestMinute
                                           : int64_t(std::numeric_limits<int>::max()));
     }
-    m_nameRank =
-        ranks(count, [&](uint32_t a, uint32_t b) { return doctors[a].sortName < doctors[b].sortName; });
-    m_ratingRank = ranks(count, [&](uint32_t a, uint32_t b) {
+    const auto byName = [&](uint32_t a, uint32_t b) { return doctors[a].sortName < doctors[b].sortName; };
+    m_nameOrder = indexOrder(count, byName);
+    m_nameRank = ranks(m_nameOrder, byName);
+    const auto byRating = [&](uint32_t a, uint32_t b) {
         const Rating &x = doctors[a].rating;
         const Rating &y = doctors[b].rating;
         return std::make_pair(x.average.value_or(-1.0), x.count)
             > std::make_pair(y.average.value_or(-1.0), y.count);
-    });
-    m_soonestOrder = keyOrder(m_soonest);
-    m_nameOrder = keyOrder(m_nameRank);
-    m_ratingOrder = keyOrder(m_ratingRank);
+    };
+    m_ratingOrder = indexOrder(count, byRating);
+    m_ratingRank = ranks(m_ratingOrder, byRating);
+    m_soonestOrder = indexOrder(count, [&](uint32_t a, uint32_t b) { return m_soonest[a] < m_soonest[b]; });
 }
 
 FacetCounts::RecordView DoctorSearch::facetView(uint32_t doctor) const
@@ -318,7 +298,6 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
             myProviders.push_back(*doctor);
     }
 
-    // Each location once: whether it passes the location filters.
     const auto &locations = m_dataset.locations;
     const auto distanceTable = m_distances.from(request.origin);
     const std::vector<double> &distance = distanceTable->miles();
@@ -351,7 +330,9 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
     const bool byRating = request.sortCode == "R";
     const bool byName = request.sortCode == "D" || request.sortCode == "N";
     const std::vector<int64_t> &sortKeys = byRating ? m_ratingRank : byName ? m_nameRank : m_soonest;
-    const std::vector<uint32_t> &keyOrder = byRating ? m_ratingOrder : byName ? m_nameOrder : m_soonestOrder;
+    const std::vector<uint32_t> &doctorsByKey = byRating ? m_ratingOrder
+        : byName                                         ? m_nameOrder
+                                                         : m_soonestOrder;
     const bool filtersRecords = services || ailments || appointmentTypes;
     FacetCounts facets = makeFacets(m_dataset, query);
     const bool filtersFacets = facets.filters();
@@ -398,7 +379,7 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
     const auto [total, matches] = request.sortCode == "D"
         ? search(BestMatches<ByDistance>(request.maxRows, most))
         : narrowed ? search(BestMatches<ByKey>(request.maxRows, most))
-                   : search(FirstInKeyOrder(request.maxRows, keyOrder, sortKeys.data(), eligible));
+                   : search(FirstInKeyOrder(request.maxRows, doctorsByKey, sortKeys.data(), eligible));
     for (const Match &match : matches)
         facets.addReturned(facetView(match.doctor));
     JsonWriter out;

@@ -1,17 +1,14 @@
 #include "LocationDistances.h"
 
-#include <algorithm>
-#include <numeric>
+#include "IndexOrder.h"
 
 namespace vozurive::service {
 
 const std::vector<uint32_t> &LocationDistances::Table::nearestFirst() const
 {
     std::call_once(m_sorted, [this] {
-        m_nearestFirst.resize(m_miles.size());
-        std::iota(m_nearestFirst.begin(), m_nearestFirst.end(), uint32_t(0));
-        std::stable_sort(m_nearestFirst.begin(), m_nearestFirst.end(),
-                         [this](uint32_t a, uint32_t b) { return m_miles[a] < m_miles[b]; });
+        m_nearestFirst =
+            indexOrder(m_miles.size(), [this](uint32_t a, uint32_t b) { return m_miles[a] < m_miles[b]; });
     });
     return m_nearestFirst;
 }

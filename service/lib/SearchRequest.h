@@ -37,13 +37,16 @@ struct SearchRequest
                         std::chrono::steady_clock::time_point started) const;
 };
 
-// Keeps the first `keep` matches in the order `before` gives; the rest are dropped unsorted.
+// Keeps the first `keep` matches in the order `before` gives; the rest are dropped unsorted. They
+// are selected first and only they are sorted: a partial sort of them all costs more when most
+// matches would pass by a few places.
 template<typename Match, typename Before>
 void keepFirst(std::vector<Match> &matches, size_t keep, Before before)
 {
     keep = std::min(keep, matches.size());
-    std::partial_sort(matches.begin(), matches.begin() + long(keep), matches.end(), before);
+    std::nth_element(matches.begin(), matches.begin() + long(keep), matches.end(), before);
     matches.resize(keep);
+    std::sort(matches.begin(), matches.end(), before);
 }
 
 // The ids of a list parameter's values (unknown values have none); none when the parameter is absent.

@@ -1,6 +1,7 @@
 #include "TypeaheadSearch.h"
 
 #include "GeoPoint.h"
+#include "IndexOrder.h"
 #include "SearchRequest.h"
 #include "TextFolding.h"
 
@@ -244,10 +245,7 @@ TypeaheadSearch::TypeaheadSearch(const Dataset &dataset, const LocationDistances
             m_termWords.emplace_back(word, i);
     }
     std::sort(m_termWords.begin(), m_termWords.end());
-    m_byFirstWord.resize(dataset.doctors.size());
-    for (uint32_t i = 0; i < m_byFirstWord.size(); ++i)
-        m_byFirstWord[i] = i;
-    std::stable_sort(m_byFirstWord.begin(), m_byFirstWord.end(), [&](uint32_t a, uint32_t b) {
+    m_byFirstWord = indexOrder(dataset.doctors.size(), [&](uint32_t a, uint32_t b) {
         return dataset.doctors[a].firstWord < dataset.doctors[b].firstWord;
     });
 }

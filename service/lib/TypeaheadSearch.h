@@ -57,21 +57,18 @@ private:
                             double radius) const;
     bool locationKeywordFinds(const std::vector<std::string> &typed, const std::vector<double> &miles,
                               double radius) const;
-    // Miles to the doctor's nearest location.
-    double nearestPractice(uint32_t doctor, const std::vector<double> &miles) const
-    {
-        double nearest = std::numeric_limits<double>::infinity();
-        for (uint32_t location : m_dataset.doctorLocations(doctor))
-            nearest = std::min(nearest, miles[location]);
-        return nearest;
-    }
-
-    // The doctor's nearest location, the first listed of equally near ones.
+    // The doctor's nearest location, the first listed of equally near ones; the doctor must have one.
     uint32_t nearestLocation(uint32_t doctor, const std::vector<double> &miles) const
     {
         const auto locations = m_dataset.doctorLocations(doctor);
         return *std::min_element(locations.begin(), locations.end(),
                                  [&](uint32_t a, uint32_t b) { return miles[a] < miles[b]; });
+    }
+    // Miles to the doctor's nearest location; infinity when it has none.
+    double nearestPractice(uint32_t doctor, const std::vector<double> &miles) const
+    {
+        return m_dataset.doctorLocations(doctor).empty() ? std::numeric_limits<double>::infinity()
+                                                         : miles[nearestLocation(doctor, miles)];
     }
 
     const Dataset &m_dataset;
