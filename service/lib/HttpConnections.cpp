@@ -228,6 +228,8 @@ public:
 
     // Bytes of the buffer this request has read.
     size_t taken() const { return m_offset; }
+    // Counts bytes of the buffer as read without copying them.
+    void skip(size_t count) { m_offset = std::min(m_offset + count, m_connection.buffer.size()); }
     bool failed() const { return m_failed; }
 
 private:
@@ -319,9 +321,10 @@ constexpr auto nextRequestWait = std::chrono::milliseconds(1);
 
 } // namespace
 
-HttpConnections::HttpConnections(ConnectionLimits limits, Serve serve)
+HttpConnections::HttpConnections(ConnectionLimits limits, Serve serve, QuickServe quickServe)
     : m_limits(limits)
     , m_serve(std::move(serve))
+    , m_quickServe(std::move(quickServe))
 {
     m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
     m_wakeup = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -576,7 +579,17 @@ void HttpConnections::answer(std::unique_ptr<Connection> connection)
         {
             ConnectionStream stream(c, m_limits);
             try {
-                usable = m_serve(stream, last, clientClosed);
+                Answer quick;
+                if (c.bodyLength == 0 && m_quickServe
+                    && m_quickServe(std::string_view(c.buffer).substr(0, *c.headEnd), last, quick,
+                                    clientClosed)) {
+                    stream.write(quick.head.data(), quick.head.size());
+                    stream.write(quick.body.data(), quick.body.size());
+                    stream.skip(*c.headEnd);
+                    usable = true;
+                } else {
+                    usable = m_serve(stream, last, clientClosed);
+                }
                 // Whatever the answer wrote leaves, also when the connection ends with it.
                 usable = stream.flush() && usable;
             } catch (...) {

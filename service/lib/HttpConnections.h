@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -48,8 +49,18 @@ public:
     // say "Connection: close"; `clientClosed` is set when the client asked for that. False when the
     // connection cannot be used any more.
     using Serve = std::function<bool(httplib::Stream &stream, bool closeConnection, bool &clientClosed)>;
+    // An answer's status line and header fields, and its body.
+    struct Answer
+    {
+        std::string head;
+        std::string body;
+    };
+    // Answers a request that has no body from its head alone, when it can: fills `answer` and
+    // returns true. False leaves the request to `Serve`.
+    using QuickServe =
+        std::function<bool(std::string_view head, bool closeConnection, Answer &answer, bool &clientClosed)>;
 
-    HttpConnections(ConnectionLimits limits, Serve serve);
+    HttpConnections(ConnectionLimits limits, Serve serve, QuickServe quickServe = {});
     ~HttpConnections();
     HttpConnections(const HttpConnections &) = delete;
     HttpConnections &operator=(const HttpConnections &) = delete;
@@ -81,6 +92,7 @@ private:
 
     const ConnectionLimits m_limits;
     const Serve m_serve;
+    const QuickServe m_quickServe;
     int m_epoll = -1;
     int m_wakeup = -1;
     std::atomic<size_t> m_open { 0 };

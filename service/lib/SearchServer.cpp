@@ -1,5 +1,6 @@
 #include "SearchServer.h"
 
+#include "PlainGet.h"
 #include "ProfilePhoto.h"
 #include "SearchOptionsCatalog.h"
 #include "SearchRequest.h"
@@ -115,6 +116,8 @@ public:
     }
 
     ConnectionLimits limits;
+    // Answers plain requests without the library reading them.
+    HttpConnections::QuickServe quickServe;
     // Called on the listening thread once the server counts as running, before the first accept.
     std::function<void()> started;
 
@@ -134,7 +137,8 @@ private:
             m_server.m_connections = std::make_unique<HttpConnections>(
                 server.limits, [&server](httplib::Stream &stream, bool closeConnection, bool &clientClosed) {
                     return server.process_request(stream, closeConnection, clientClosed, nullptr);
-                });
+                },
+                server.quickServe);
             if (m_server.started)
                 m_server.started();
         }
@@ -189,9 +193,16 @@ int SearchServer::bind(const std::string &host, int port, const ServerSettings &
     m_server->limits = limits;
     m_server->started = [this] { closeListenerIfStopped(); };
     // Only the Keep-Alive header of answers tells these two; HttpConnections applies them.
+    const time_t keepAliveSeconds =
+        std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(limits.idleTimeout).count());
     m_server->set_keep_alive_max_count(limits.maxRequestsPerConnection);
-    m_server->set_keep_alive_timeout(
-        std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(limits.idleTimeout).count()));
+    m_server->set_keep_alive_timeout(keepAliveSeconds);
+    m_keepAlive = "timeout=" + std::to_string(keepAliveSeconds)
+        + ", max=" + std::to_string(limits.maxRequestsPerConnection);
+    m_server->quickServe = [this](std::string_view head, bool closeConnection, HttpConnections::Answer &answer,
+                                  bool &clientClosed) {
+        return quickAnswer(head, closeConnection, answer, clientClosed);
+    };
     m_server->set_tcp_nodelay(true);
     m_server->set_payload_max_length(limits.maxBodyBytes);
     const int bound =
@@ -270,12 +281,73 @@ void SearchServer::photo(const httplib::Request &request, httplib::Response &res
     response.set_content(ProfilePhoto::svg(*name, id), "image/svg+xml");
 }
 
+// A plain GET of one of the service's own paths is read and answered here, byte for byte as the
+// library would: the library reads a request a byte at a time and writes each header field through
+// printf, which made up most of the cost of a small answer.
+bool SearchServer::quickAnswer(std::string_view head, bool closeConnection, HttpConnections::Answer &answer,
+                               bool &clientClosed) const
+{
+    const auto plain = PlainGet::read(head);
+    if (!plain)
+        return false;
+    httplib::Request request;
+    request.path = plain->path;
+    const auto route = m_routes.find(request.path);
+    if (route == m_routes.end())
+        return false;
+    startTiming();
+    request.method = "GET";
+    request.params = plain->parameters();
+    httplib::Response response;
+    try {
+        route->second(request, response);
+    } catch (...) {
+        answerFailure(response, std::current_exception());
+    }
+    clientClosed = plain->closeAsked;
+    answer.head = plainAnswerHead(response, closeConnection || clientClosed, m_keepAlive);
+    answer.body = std::move(response.body);
+    logAnswer(request, response);
+    return true;
+}
+
+void SearchServer::startTiming()
+{
+    requestStarted = std::chrono::steady_clock::now();
+    requestTimed = true;
+}
+
+void SearchServer::logAnswer(const httplib::Request &request, const httplib::Response &response) const
+{
+    double millis = 0;
+    if (requestTimed) {
+        millis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStarted)
+                     .count();
+        requestTimed = false;
+    }
+    char duration[32];
+    std::snprintf(duration, sizeof duration, "%.3f ms", millis);
+    log(loggablePath(request.method) + " " + loggablePath(request.path) + " " + std::to_string(response.status)
+        + " " + duration);
+}
+
+void SearchServer::answerFailure(httplib::Response &response, std::exception_ptr error) const
+{
+    std::string message = "unknown error";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        message = e.what();
+    } catch (...) { }
+    log("error: " + message);
+    sendJson(response, 500, errorJson(500, "internal_error", "the request could not be answered"));
+}
+
 void SearchServer::addRoutes()
 {
     httplib::Server &server = *m_server;
     server.set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &response) {
-        requestStarted = std::chrono::steady_clock::now();
-        requestTimed = true;
+        startTiming();
         // The service's own paths are looked up at once; the library would try the pattern of
         // each route in turn.
         if (request.method == "GET" || request.method == "HEAD") {
@@ -286,19 +358,8 @@ void SearchServer::addRoutes()
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    server.set_logger([this](const httplib::Request &request, const httplib::Response &response) {
-        double millis = 0;
-        if (requestTimed) {
-            millis =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStarted)
-                    .count();
-            requestTimed = false;
-        }
-        char duration[32];
-        std::snprintf(duration, sizeof duration, "%.3f ms", millis);
-        log(loggablePath(request.method) + " " + loggablePath(request.path) + " "
-            + std::to_string(response.status) + " " + duration);
-    });
+    server.set_logger(
+        [this](const httplib::Request &request, const httplib::Response &response) { logAnswer(request, response); });
     server.set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &response) {
             if (response.body.empty())
@@ -307,14 +368,7 @@ void SearchServer::addRoutes()
         }));
     server.set_exception_handler(
         [this](const httplib::Request &, httplib::Response &response, std::exception_ptr error) {
-            std::string message = "unknown error";
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception &e) {
-                message = e.what();
-            } catch (...) { }
-            log("error: " + message);
-            sendJson(response, 500, errorJson(500, "internal_error", "the request could not be answered"));
+            answerFailure(response, std::move(error));
         });
 
     m_routes.emplace("/healthz", [this](const httplib::Request &, httplib::Response &response) {

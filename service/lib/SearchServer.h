@@ -10,10 +10,12 @@
 #include "TypeaheadSearch.h"
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace httplib {
@@ -67,6 +69,13 @@ private:
     AnswerContext context(const GeoPoint &origin) const;
     void closeListenerIfStopped();
     void photo(const httplib::Request &request, httplib::Response &response) const;
+    bool quickAnswer(std::string_view head, bool closeConnection, HttpConnections::Answer &answer,
+                     bool &clientClosed) const;
+    // The log line of a request: method, path, status and the time since startTiming().
+    static void startTiming();
+    void logAnswer(const httplib::Request &request, const httplib::Response &response) const;
+    // The 500 answer to a request whose handler failed, and its log line.
+    void answerFailure(httplib::Response &response, std::exception_ptr error) const;
     void log(const std::string &line) const;
 
     Dataset m_dataset;
@@ -84,6 +93,7 @@ private:
     std::string m_host;
     int m_port = 0;
     std::string m_publicUrl;
+    std::string m_keepAlive; // the Keep-Alive field of answers
     std::mutex m_stopMutex;
     bool m_stopRequested = false;
     bool m_listenerClosed = false;

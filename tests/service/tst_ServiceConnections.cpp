@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <future>
+#include <regex>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -183,6 +184,56 @@ private Q_SLOTS:
             QCOMPARE(answer->status, 200);
             QCOMPARE(bodyOf(*answer)["status"], Json("ok"));
         }
+    }
+
+    // Plain GETs of the service's paths are read and answered without the HTTP library; a field
+    // the library would read ("Accept-Encoding: identity", which asks for nothing) sends the same
+    // request through the library. The answers are the same bytes, up to the time a search took.
+    void plainRequestsAreAnsweredAsTheLibraryWould_data()
+    {
+        const std::string doctor = m_service->server().dataset().doctors.front().id;
+        QTest::addColumn<std::string>("request");
+        QTest::newRow("health") << std::string("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n");
+        QTest::newRow("typeahead") << std::string(
+            "GET /api/v1/vozurive/typeahead?keyword=car+d&max_rows=3&latitude=33.8 HTTP/1.1\r\n\r\n");
+        QTest::newRow("search") << std::string(
+            "GET /api/v1/vozurive/doctors?keyword=c%61re&max_rows=2 HTTP/1.1\r\nUser-Agent: t\r\n\r\n");
+        QTest::newRow("options") << std::string("GET /api/v1/vozurive/locations/options HTTP/1.1\r\n\r\n");
+        QTest::newRow("detail") << "GET /api/v1/vozurive/detail?id=" + doctor + " HTTP/1.1\r\n\r\n";
+        QTest::newRow("no such doctor") << std::string("GET /api/v1/vozurive/detail?id=0 HTTP/1.1\r\n\r\n");
+        QTest::newRow("bad parameter")
+            << std::string("GET /api/v1/vozurive/typeahead?keyword=a&=x&&max_rows=x HTTP/1.1\r\n\r\n");
+        QTest::newRow("repeated parameter")
+            << std::string("GET /api/v1/vozurive/doctors?max_rows=1&max_rows=2 HTTP/1.1\r\n\r\n");
+        QTest::newRow("closing") << std::string("GET /healthz HTTP/1.1\r\nConnection: close\r\n\r\n");
+    }
+
+    void plainRequestsAreAnsweredAsTheLibraryWould()
+    {
+        QFETCH(std::string, request);
+        const auto withField = [](std::string bytes, const std::string &field) {
+            return bytes.insert(bytes.size() - 2, field + "\r\n");
+        };
+        // Twice on one connection, so that the second answer follows the first as it would; the
+        // service closes the connection after the second. Returns the answers and the log lines.
+        const auto answerTo = [&](const std::string &bytes) {
+            const size_t logged = m_service->log().size();
+            test::RawConnection connection(m_service->port());
+            connection.send(bytes + withField(bytes, "Connection: close"));
+            std::string answers = connection.read(5s);
+            // A search answer tells how long it took; so does the log line.
+            static const std::regex duration(R"("duration":"[0-9.]+ ms")");
+            answers = std::regex_replace(answers, duration, "");
+            std::vector<std::string> log = m_service->log();
+            log.erase(log.begin(), log.begin() + qsizetype(logged));
+            for (std::string &line : log)
+                line = line.substr(0, line.rfind(' ', line.size() - 4));
+            return std::pair { answers, log };
+        };
+        const auto plain = answerTo(request);
+        QVERIFY(plain.first.starts_with("HTTP/1.1 "));
+        QVERIFY(!plain.second.empty());
+        QCOMPARE(answerTo(withField(request, "Accept-Encoding: identity")), plain);
     }
 
     void keptAliveConnectionsAnswerPipelinedRequests()
