@@ -51,13 +51,14 @@ bool asksForMore(std::string_view name)
                        [name](std::string_view field) { return equalsIgnoringCase(name, field); });
 }
 
-// The non-empty parts of a text between separators.
+// The parts of a text between separators, without the spaces and tabs around them, leaving out
+// the empty ones.
 template<typename Take> void forEachPart(std::string_view text, char separator, Take take)
 {
     while (!text.empty()) {
         const size_t end = text.find(separator);
-        if (end != 0)
-            take(text.substr(0, end));
+        if (const std::string_view part = trimmed(text.substr(0, end)); !part.empty())
+            take(part);
         if (end == std::string_view::npos)
             return;
         text.remove_prefix(end + 1);
@@ -166,8 +167,8 @@ std::multimap<std::string, std::string> PlainGet::parameters() const
         httplib::detail::parse_query_text(std::string(query), parameters);
         return parameters;
     }
-    // Like the library: empty parts are skipped, a part that repeats an earlier one letter for
-    // letter is dropped, and in "a=b=c" the key is "a" and the value "c".
+    // Like the library: parts are trimmed and empty ones skipped, a part that repeats an earlier
+    // one letter for letter is dropped, and in "a=b=c" the key is "a" and the value "c".
     std::set<std::string_view> seen;
     forEachPart(query, '&', [&](std::string_view part) {
         if (!seen.insert(part).second)

@@ -76,7 +76,7 @@ private Q_SLOTS:
         for (const char *query :
              { "", "a=1", "a=1&b=2", "keyword=m%61r+x&max_rows=1&max_rows=2", "a=1&a=1", "a=1&a=1&a=2",
                "&&a=1&&", "=x", "a=", "a", "a=b=c", "a==b", "===", "%zz=1&b=%4", "b=%", "b=%%41", "%2B=%2b+",
-               "k=%u00e9", "k=%C3%A9", "x=%00y", "A=1&a=2" }) {
+               "k=%u00e9", "k=%C3%A9", "x=%00y", "A=1&a=2", " a = 1 &\tb\t& a=1" }) {
             QTest::newRow(query) << QByteArray(query);
         }
     }
