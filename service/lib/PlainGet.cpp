@@ -29,7 +29,8 @@ bool isNameCharacter(char c)
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x))
+                   == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -144,9 +145,8 @@ std::optional<PlainGet> PlainGet::read(std::string_view head)
             return std::nullopt;
         const std::string_view name = line.substr(0, colon);
         const std::string_view value = trimmed(line.substr(colon + 1));
-        const bool plainValue = std::all_of(value.begin(), value.end(), [](char c) {
-            return c == ' ' || c == '\t' || isPrintable(c);
-        });
+        const bool plainValue = std::all_of(value.begin(), value.end(),
+                                            [](char c) { return c == ' ' || c == '\t' || isPrintable(c); });
         if (!std::all_of(name.begin(), name.end(), isNameCharacter) || !plainValue || asksForMore(name))
             return std::nullopt;
         if (equalsIgnoringCase(name, "connection")) {

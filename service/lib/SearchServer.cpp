@@ -135,7 +135,8 @@ private:
             : m_server(server)
         {
             m_server.m_connections = std::make_unique<HttpConnections>(
-                server.limits, [&server](httplib::Stream &stream, bool closeConnection, bool &clientClosed) {
+                server.limits,
+                [&server](httplib::Stream &stream, bool closeConnection, bool &clientClosed) {
                     return server.process_request(stream, closeConnection, clientClosed, nullptr);
                 },
                 server.quickServe);
@@ -199,8 +200,8 @@ int SearchServer::bind(const std::string &host, int port, const ServerSettings &
     m_server->set_keep_alive_timeout(keepAliveSeconds);
     m_keepAlive = "timeout=" + std::to_string(keepAliveSeconds)
         + ", max=" + std::to_string(limits.maxRequestsPerConnection);
-    m_server->quickServe = [this](std::string_view head, bool closeConnection, HttpConnections::Answer &answer,
-                                  bool &clientClosed) {
+    m_server->quickServe = [this](std::string_view head, bool closeConnection,
+                                  HttpConnections::Answer &answer, bool &clientClosed) {
         return quickAnswer(head, closeConnection, answer, clientClosed);
     };
     m_server->set_tcp_nodelay(true);
@@ -327,8 +328,8 @@ void SearchServer::logAnswer(const httplib::Request &request, const httplib::Res
     }
     char duration[32];
     std::snprintf(duration, sizeof duration, "%.3f ms", millis);
-    log(loggablePath(request.method) + " " + loggablePath(request.path) + " " + std::to_string(response.status)
-        + " " + duration);
+    log(loggablePath(request.method) + " " + loggablePath(request.path) + " "
+        + std::to_string(response.status) + " " + duration);
 }
 
 void SearchServer::answerFailure(httplib::Response &response, std::exception_ptr error) const
@@ -358,8 +359,9 @@ void SearchServer::addRoutes()
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    server.set_logger(
-        [this](const httplib::Request &request, const httplib::Response &response) { logAnswer(request, response); });
+    server.set_logger([this](const httplib::Request &request, const httplib::Response &response) {
+        logAnswer(request, response);
+    });
     server.set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &response) {
             if (response.body.empty())

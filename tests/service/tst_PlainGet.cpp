@@ -23,13 +23,15 @@ private Q_SLOTS:
 
         const auto row = [](const char *name, const char *head, bool plain, const char *path = "",
                             const char *query = "", bool closeAsked = false) {
-            QTest::newRow(name) << QByteArray(head) << plain << QByteArray(path) << QByteArray(query) << closeAsked;
+            QTest::newRow(name) << QByteArray(head) << plain << QByteArray(path) << QByteArray(query)
+                                << closeAsked;
         };
         row("no fields", "GET /healthz HTTP/1.1\r\n\r\n", true, "/healthz");
-        row("query and fields", "GET /a/b?x=1&y=%20 HTTP/1.1\r\nHost: x\r\nUser-Agent: wrk\r\n\r\n", true, "/a/b",
-            "x=1&y=%20");
+        row("query and fields", "GET /a/b?x=1&y=%20 HTTP/1.1\r\nHost: x\r\nUser-Agent: wrk\r\n\r\n", true,
+            "/a/b", "x=1&y=%20");
         row("close asked", "GET /a HTTP/1.1\r\nConnection: close\r\n\r\n", true, "/a", "", true);
-        row("close with spaces around", "GET /a HTTP/1.1\r\nconnection:  close \r\n\r\n", true, "/a", "", true);
+        row("close with spaces around", "GET /a HTTP/1.1\r\nconnection:  close \r\n\r\n", true, "/a", "",
+            true);
         row("keep-alive", "GET /a HTTP/1.1\r\nConnection: keep-alive\r\n\r\n", true, "/a");
         row("Close is not close to the library", "GET /a HTTP/1.1\r\nConnection: Close\r\n\r\n", true, "/a");
         row("empty query", "GET /a? HTTP/1.1\r\n\r\n", true, "/a");
@@ -73,10 +75,17 @@ private Q_SLOTS:
     void parametersAsTheLibraryReadsThem_data()
     {
         QTest::addColumn<QByteArray>("query");
-        for (const char *query :
-             { "", "a=1", "a=1&b=2", "keyword=m%61r+x&max_rows=1&max_rows=2", "a=1&a=1", "a=1&a=1&a=2",
-               "&&a=1&&", "=x", "a=", "a", "a=b=c", "a==b", "===", "%zz=1&b=%4", "b=%", "b=%%41", "%2B=%2b+",
-               "k=%u00e9", "k=%C3%A9", "x=%00y", "A=1&a=2", " a = 1 &\tb\t& a=1" }) {
+        for (const char *query : { "",         "a=1",
+                                   "a=1&b=2",  "keyword=m%61r+x&max_rows=1&max_rows=2",
+                                   "a=1&a=1",  "a=1&a=1&a=2",
+                                   "&&a=1&&",  "=x",
+                                   "a=",       "a",
+                                   "a=b=c",    "a==b",
+                                   "===",      "%zz=1&b=%4",
+                                   "b=%",      "b=%%41",
+                                   "%2B=%2b+", "k=%u00e9",
+                                   "k=%C3%A9", "x=%00y",
+                                   "A=1&a=2",  " a = 1 &\tb\t& a=1" }) {
             QTest::newRow(query) << QByteArray(query);
         }
     }
