@@ -1,6 +1,7 @@
 #include "HttpConnections.h"
 
 #include "ServiceJson.h"
+#include "TextFolding.h"
 
 #include <httplib.h>
 
@@ -58,23 +59,6 @@ namespace {
 
 enum class Arrival { partial, whole, headTooLarge };
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x))
-                   == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string_view trimmedField(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // Reads the header fields of a head that has arrived whole: removes its Range fields and tells how
 // many body bytes to wait for. A body of unknown or refused length is not waited for: the request
 // is answered (or refused) by the library as it is.
@@ -88,20 +72,21 @@ void readHead(HttpConnections::Connection &c, size_t maxBodyBytes)
         const size_t lineEnd = c.buffer.find("\r\n", line);
         const std::string_view field(c.buffer.data() + line, lineEnd - line);
         const size_t colon = field.find(':');
-        const std::string_view name = trimmedField(field.substr(0, colon));
+        const std::string_view name = trimmed(field.substr(0, colon));
         const std::string_view value =
-            colon == std::string_view::npos ? std::string_view() : trimmedField(field.substr(colon + 1));
-        if (equalsIgnoringCase(name, "range")) {
+            colon == std::string_view::npos ? std::string_view() : trimmed(field.substr(colon + 1));
+        if (equalsIgnoringAsciiCase(name, "range")) {
             c.buffer.erase(line, lineEnd + 2 - line);
             end -= lineEnd + 2 - line;
             continue;
         }
-        if (equalsIgnoringCase(name, "content-length")) {
+        if (equalsIgnoringAsciiCase(name, "content-length")) {
             const auto parsed = std::from_chars(value.data(), value.data() + value.size(), length);
             if (parsed.ec != std::errc() || parsed.ptr != value.data() + value.size()
                 || length > maxBodyBytes)
                 waitForBody = false;
-        } else if (equalsIgnoringCase(name, "transfer-encoding") || equalsIgnoringCase(name, "expect")) {
+        } else if (equalsIgnoringAsciiCase(name, "transfer-encoding")
+                   || equalsIgnoringAsciiCase(name, "expect")) {
             waitForBody = false;
         }
         line = lineEnd + 2;

@@ -1,5 +1,7 @@
 #include "PlainGet.h"
 
+#include "TextFolding.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -26,30 +28,13 @@ bool isNameCharacter(char c)
         || others.find(c) != std::string_view::npos;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x))
-                   == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // Fields that change how a request is read or answered.
 bool asksForMore(std::string_view name)
 {
     static constexpr std::array<std::string_view, 5> fields = { "content-length", "transfer-encoding",
                                                                 "expect", "accept-encoding", "range" };
     return std::any_of(fields.begin(), fields.end(),
-                       [name](std::string_view field) { return equalsIgnoringCase(name, field); });
+                       [name](std::string_view field) { return equalsIgnoringAsciiCase(name, field); });
 }
 
 // The parts of a text between separators, without the spaces and tabs around them, leaving out
@@ -149,7 +134,7 @@ std::optional<PlainGet> PlainGet::read(std::string_view head)
                                             [](char c) { return c == ' ' || c == '\t' || isPrintable(c); });
         if (!std::all_of(name.begin(), name.end(), isNameCharacter) || !plainValue || asksForMore(name))
             return std::nullopt;
-        if (equalsIgnoringCase(name, "connection")) {
+        if (equalsIgnoringAsciiCase(name, "connection")) {
             // The library decodes field values and reads the first Connection field only.
             if (connectionSeen || value.find('%') != std::string_view::npos)
                 return std::nullopt;

@@ -19,4 +19,8 @@ bool isCleanUtf8(std::string_view text);
 // Text with leading and trailing blanks removed.
 std::string_view trimmed(std::string_view text);
 
+// Whether two texts are the same when ASCII letters are compared without their case (as the names
+// of HTTP header fields are).
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 } // namespace vozurive::service
