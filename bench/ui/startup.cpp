@@ -1,19 +1,16 @@
 // Start-up time of the client, from starting the process to the tabs painted with the options
-// loaded from a loopback service, against the start of an empty Qt window on the same display.
-// Each is started `runs` times, alternating; the medians and their ratio are printed.
-#include "SearchOptionsAnswer.h"
-#include "support/ScriptedHttpServer.h"
-
+// loaded from the reference service on loopback (started here with its generated demo data, as
+// scripts/run does), against the start of an empty Qt window on the same display. Each is started
+// `runs` times, alternating; the medians and their ratio are printed.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 using namespace Qt::StringLiterals;
-
-using namespace vozurive;
 
 namespace {
 
@@ -45,6 +42,25 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The reference service on a free loopback port, serving a database generated in `folder`; its
+// base URL, once it listens.
+QString startService(QProcess &service, const QTemporaryDir &folder)
+{
+    service.setStandardErrorFile(QProcess::nullDevice());
+    service.start(QStringLiteral(VOZURIVE_SERVICE_EXECUTABLE),
+                  { u"--port"_s, u"0"_s, u"--db"_s, folder.filePath(u"startup.db"_s) });
+    const QByteArray prefix = "listening on ";
+    while (service.waitForReadyRead(60000)) {
+        while (service.canReadLine()) {
+            const QByteArray line = service.readLine().trimmed();
+            if (line.startsWith(prefix))
+                return u"http://"_s + QString::fromLatin1(line.mid(prefix.size()));
+        }
+    }
+    std::fprintf(stderr, "the service did not start\n");
+    std::exit(1);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -52,10 +68,9 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    test::ScriptedHttpServer server;
-    const std::string body = bench::searchOptionsAnswer().dump();
-    for (const char *path : { "/api/v1/vozurive/doctors/options", "/api/v1/vozurive/locations/options" })
-        server.on(path, test::ScriptedHttpServer::Response { 200, body, "application/json", {} });
+    QTemporaryDir folder;
+    QProcess service;
+    const QString serviceUrl = startService(service, folder);
     const QString probe = QCoreApplication::applicationDirPath() + u"/startup_probe"_s;
     const QString emptyWindow = QCoreApplication::applicationDirPath() + u"/empty_window"_s;
 
@@ -63,7 +78,7 @@ int main(int argc, char **argv)
     std::vector<double> empty;
     for (int run = 0; run < runs; ++run) {
         empty.push_back(timeToReady(emptyWindow, {}));
-        client.push_back(timeToReady(probe, { server.baseUrl() }));
+        client.push_back(timeToReady(probe, { serviceUrl }));
     }
     const double clientMs = median(client);
     const double emptyMs = median(empty);
@@ -71,5 +86,7 @@ int main(int argc, char **argv)
     std::printf("empty Qt window painted: %.1f ms\n", emptyMs);
     std::printf("client tabs painted with the options loaded: %.1f ms\n", clientMs);
     std::printf("start -> tabs ready / empty window: %.2f (goal 1.3)\n", clientMs / emptyMs);
+    service.terminate();
+    service.waitForFinished(10000);
     return 0;
 }

@@ -59,9 +59,10 @@ namespace {
 
 enum class Arrival { partial, whole, headTooLarge };
 
-// Reads the header fields of a head that has arrived whole: removes its Range fields and tells how
-// many body bytes to wait for. A body of unknown or refused length is not waited for: the request
-// is answered (or refused) by the library as it is.
+// Reads the header fields of a head that has arrived whole: removes its Range fields, offers the
+// library gzip as the only compression, and tells how many body bytes to wait for. A body of
+// unknown or refused length is not waited for: the request is answered (or refused) by the library
+// as it is.
 void readHead(HttpConnections::Connection &c, size_t maxBodyBytes)
 {
     size_t end = *c.headEnd;
@@ -75,9 +76,25 @@ void readHead(HttpConnections::Connection &c, size_t maxBodyBytes)
         const std::string_view name = trimmed(field.substr(0, colon));
         const std::string_view value =
             colon == std::string_view::npos ? std::string_view() : trimmed(field.substr(colon + 1));
+        // Puts another field (or none) in the place of this one.
+        const auto replaceField = [&](std::string_view replacement) {
+            std::string text(replacement);
+            if (!text.empty())
+                text += "\r\n";
+            const size_t removed = lineEnd + 2 - line;
+            c.buffer.replace(line, removed, text);
+            end = end - removed + text.size();
+            line += text.size();
+        };
         if (equalsIgnoringAsciiCase(name, "range")) {
-            c.buffer.erase(line, lineEnd + 2 - line);
-            end -= lineEnd + 2 - line;
+            replaceField({});
+            continue;
+        }
+        if (equalsIgnoringAsciiCase(name, "accept-encoding")) {
+            // The library would answer "br" with brotli at its highest quality, which takes some
+            // hundred times as long as gzip: two seconds for a 1,000-row search. It compresses
+            // with gzip when the field names gzip, as it always did.
+            replaceField(value.find("gzip") == std::string_view::npos ? "" : "Accept-Encoding: gzip");
             continue;
         }
         if (equalsIgnoringAsciiCase(name, "content-length")) {

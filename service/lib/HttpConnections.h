@@ -41,7 +41,8 @@ struct ConnectionLimits
 // stops after `writeTimeout`.
 //
 // The service answers whole bodies only: Range headers are removed from a request before it is
-// read, so a small request can never ask for a large answer made of many ranges.
+// read, so a small request can never ask for a large answer made of many ranges. It compresses
+// answers with gzip only (when the client accepts it): the library's brotli is far too slow.
 class HttpConnections
 {
 public:

@@ -62,6 +62,38 @@ private Q_SLOTS:
         QCOMPARE(body["matches"].size(), size_t(5));
     }
 
+    void answersAreCompressedWithGzipOnly_data()
+    {
+        QTest::addColumn<std::string>("acceptEncoding");
+        QTest::addColumn<std::string>("contentEncoding");
+        QTest::newRow("what Qt offers") << std::string("gzip, deflate, br") << std::string("gzip");
+        QTest::newRow("gzip") << std::string("gzip") << std::string("gzip");
+        QTest::newRow("brotli only") << std::string("br") << std::string();
+        QTest::newRow("deflate and brotli") << std::string("deflate, br") << std::string();
+        QTest::newRow("identity") << std::string("identity") << std::string();
+    }
+
+    // Brotli as the HTTP library does it takes seconds for a large answer; gzip is used instead,
+    // and the answer is the same once decompressed.
+    void answersAreCompressedWithGzipOnly()
+    {
+        QFETCH(std::string, acceptEncoding);
+        QFETCH(std::string, contentEncoding);
+        const std::string path = "/api/v1/vozurive/doctors/options";
+        test::RawConnection connection(m_service->port());
+        QVERIFY(
+            connection.send("GET " + path + " HTTP/1.1\r\nAccept-Encoding: " + acceptEncoding + "\r\n\r\n"));
+        const auto response = connection.readResponse();
+        QVERIFY(response.has_value());
+        QCOMPARE(response->status, 200);
+        QCOMPARE(response->header("content-encoding"), contentEncoding);
+        QCOMPARE(response->header("content-type"), std::string("application/json"));
+        const auto decoded =
+            m_service->get(QString::fromStdString(path), { { "Accept-Encoding", acceptEncoding } });
+        QCOMPARE(decoded.body, m_service->get(QString::fromStdString(path)).body);
+        QVERIFY(bodyOf({ 200, {}, decoded.body }).is_object());
+    }
+
     void refusedRequestsAnswerJson_data()
     {
         QTest::addColumn<QByteArray>("request");
@@ -187,8 +219,8 @@ private Q_SLOTS:
     }
 
     // Plain GETs of the service's paths are read and answered without the HTTP library; a field
-    // the library would read ("Accept-Encoding: identity", which asks for nothing) sends the same
-    // request through the library. The answers are the same bytes, up to the time a search took.
+    // the library would read ("Content-Length: 0", an empty body) sends the same request through
+    // the library. The answers are the same bytes, up to the time a search took.
     void plainRequestsAreAnsweredAsTheLibraryWould_data()
     {
         const std::string doctor = m_service->server().dataset().doctors.front().id;
@@ -233,7 +265,7 @@ private Q_SLOTS:
         const auto plain = answerTo(request);
         QVERIFY(plain.first.starts_with("HTTP/1.1 "));
         QVERIFY(!plain.second.empty());
-        QCOMPARE(answerTo(withField(request, "Accept-Encoding: identity")), plain);
+        QCOMPARE(answerTo(withField(request, "Content-Length: 0")), plain);
     }
 
     void keptAliveConnectionsAnswerPipelinedRequests()
