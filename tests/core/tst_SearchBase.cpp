@@ -110,6 +110,17 @@ private Q_SLOTS:
             << QStringList { u"ENT"_qs, u"Interventional and Structural Heart Care"_qs }
             << std::optional(u"heart"_qs)
             << QStringList { u"Interventional and Structural Heart Care"_qs, u"ENT"_qs };
+        QTest::newRow("accented keyword and items")
+            << QStringList { u"Medicina Familiar"_qs, u"Cardiología Pediátrica"_qs, u"Cardiología"_qs }
+            << std::optional(u"CARDIOLOGÍA"_qs)
+            << QStringList { u"Cardiología"_qs, u"Cardiología Pediátrica"_qs, u"Medicina Familiar"_qs };
+        // The Kelvin sign lower-cases to an ASCII "k".
+        QTest::newRow("keyword that lower-cases to ASCII")
+            << QStringList { u"ENT"_qs, u"Kidney and Urinary Care"_qs } << std::optional(u"\u212Aidney"_qs)
+            << QStringList { u"Kidney and Urinary Care"_qs, u"ENT"_qs };
+        QTest::newRow("accented keyword in ASCII items")
+            << QStringList { u"Cardiology"_qs, u"ENT"_qs } << std::optional(u"cardiologí"_qs)
+            << QStringList { u"ENT"_qs, u"Cardiology"_qs };
     }
 
     void keywordOrder()

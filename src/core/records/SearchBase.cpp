@@ -2,6 +2,8 @@
 
 #include "core/json/JsonReader.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -49,15 +51,42 @@ const QString &SearchBase::usesHealthSystemEmrSVG()
     return asset;
 }
 
+namespace {
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Whether the item, lower-cased, contains the lower-case needle. An ASCII item is lowered on the
+// stack rather than in an allocated copy: its lower case is ASCII, so only an ASCII needle can be in
+// it.
+bool lowerContains(const QString &item, const QString &lowerNeedle, bool asciiNeedle)
+{
+    if (!isAscii(item))
+        return item.toLower().contains(lowerNeedle);
+    if (!asciiNeedle)
+        return false;
+    QVarLengthArray<char16_t, 128> lowered(item.size());
+    std::transform(item.begin(), item.end(), lowered.begin(), [](QChar c) {
+        const char16_t unit = c.unicode();
+        return unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit;
+    });
+    return QStringView(lowered.data(), lowered.size()).contains(lowerNeedle);
+}
+
+} // namespace
+
 void SearchBase::sortByKeyword(QStringList &items, const std::optional<QString> &keyword)
 {
     const std::optional<QString> needle = keyword ? std::optional(keyword->toLower()) : std::nullopt;
+    const bool asciiNeedle = needle && isAscii(*needle);
     // Each item's key is worked out once, not at every comparison.
     std::vector<std::pair<qsizetype, QString>> keyed;
     keyed.reserve(std::size_t(items.size()));
     for (QString &item : items) {
         qsizetype key = item.size();
-        if (needle && item.toLower().contains(*needle))
+        if (needle && lowerContains(item, *needle, asciiNeedle))
             key -= 100;
         keyed.emplace_back(key, std::move(item));
     }
