@@ -1,7 +1,8 @@
 // Start-up time of the client, from starting the process to the tabs painted with the options
 // loaded from the reference service on loopback (started here with its generated demo data, as
 // scripts/run does), against the start of an empty Qt window on the same display. Each is started
-// `runs` times, alternating; the medians and their ratio are printed.
+// `runs` times, alternating; the medians and their ratio are printed. A window with one line of text
+// is timed beside them: its ratio is the least any window showing text reaches.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -76,14 +77,19 @@ int main(int argc, char **argv)
 
     std::vector<double> client;
     std::vector<double> empty;
+    std::vector<double> withText;
     for (int run = 0; run < runs; ++run) {
         empty.push_back(timeToReady(emptyWindow, {}));
+        withText.push_back(timeToReady(emptyWindow, { u"--with-text"_s }));
         client.push_back(timeToReady(probe, { serviceUrl }));
     }
     const double clientMs = median(client);
     const double emptyMs = median(empty);
+    const double withTextMs = median(withText);
     std::printf("platform %s, median of %d starts\n", qgetenv("QT_QPA_PLATFORM").constData(), runs);
     std::printf("empty Qt window painted: %.1f ms\n", emptyMs);
+    std::printf("window with one line of text painted: %.1f ms (%.2f of the empty window)\n", withTextMs,
+                withTextMs / emptyMs);
     std::printf("client tabs painted with the options loaded: %.1f ms\n", clientMs);
     std::printf("start -> tabs ready / empty window: %.2f (goal 1.3)\n", clientMs / emptyMs);
     service.terminate();
