@@ -2,7 +2,8 @@
 // every field filled, read into SearchResponse (nesting check, JSON parse and records) and, on the same
 // bytes, parsed as plain JSON with nlohmann and with simdjson's DOM parser. Prints MB/s for each and, last,
 // the ratios of the reading times: typed reading against the plain nlohmann parse, and typed reading against
-// the simdjson DOM parse beside its goal.
+// the simdjson DOM parse beside its goal. The same DOM parse followed by a visit of every value that keeps
+// nothing is timed too: the least a reading that checks every value costs.
 #include "core/json/JsonParse.h"
 #include "core/search/SearchResponse.h"
 
@@ -198,6 +199,27 @@ std::string answer(SearchResponseType type)
     return body.dump();
 }
 
+// Visits every value under the element, as any reading that checks them all must; counts the bytes of
+// keys and texts so that the visit cannot be left out.
+std::size_t visitAll(simdjson::dom::element element)
+{
+    std::size_t bytes = 0;
+    switch (element.type()) {
+    case simdjson::dom::element_type::OBJECT:
+        for (const simdjson::dom::key_value_pair field : simdjson::dom::object(element))
+            bytes += field.key.size() + visitAll(field.value);
+        return bytes;
+    case simdjson::dom::element_type::ARRAY:
+        for (const simdjson::dom::element item : simdjson::dom::array(element))
+            bytes += visitAll(item);
+        return bytes;
+    case simdjson::dom::element_type::STRING:
+        return std::string_view(element).size();
+    default:
+        return 1;
+    }
+}
+
 template<typename Read> double bestSeconds(Read read)
 {
     std::vector<double> times;
@@ -218,6 +240,7 @@ int main(int argc, char **argv)
     double typedTotal = 0;
     double plainTotal = 0;
     double simdjsonTotal = 0;
+    double visitTotal = 0;
     // One parser for all rounds, as a program reading many answers would keep it.
     simdjson::dom::parser parser;
     for (const SearchResponseType type : { SearchResponseType::doctors, SearchResponseType::locations }) {
@@ -242,16 +265,26 @@ int main(int argc, char **argv)
             }
             sink += matches.size();
         });
+        const double visit = bestSeconds([&] {
+            simdjson::dom::element root;
+            if (parser.parse(padded).get(root) != simdjson::SUCCESS)
+                std::exit(1);
+            sink += visitAll(root);
+        });
         const char *name = type == SearchResponseType::doctors ? "doctors" : "locations";
         std::printf("%s: %.2f MB, %d matches, checksum %zu\n", name, megabytes, kMatches, sink);
         std::printf("%s typed SearchResponse: %.1f MB/s (%.2f ms)\n", name, megabytes / typed, typed * 1e3);
         std::printf("%s plain ordered_json:   %.1f MB/s (%.2f ms)\n", name, megabytes / plain, plain * 1e3);
         std::printf("%s simdjson DOM parse:   %.1f MB/s (%.2f ms)\n", name, megabytes / simd, simd * 1e3);
+        std::printf("%s simdjson DOM parse and a visit of every value, nothing kept: %.2f ms\n", name,
+                    visit * 1e3);
         typedTotal += typed;
         plainTotal += plain;
         simdjsonTotal += simd;
+        visitTotal += visit;
     }
     std::printf("ratio typed/plain: %.2f\n", typedTotal / plainTotal);
+    std::printf("ratio parse and visit / simdjson DOM parse: %.2f\n", visitTotal / simdjsonTotal);
     std::printf("ratio typed reading / simdjson DOM parse: %.2f (goal <= %.0f)\n", typedTotal / simdjsonTotal,
                 kSimdjsonRatioGoal);
     return 0;
