@@ -522,6 +522,13 @@ bool HttpConnections::readArrived(Connection &c)
 
 // Takes what the client sent. The connection is moved away (and the pointer left empty) when its
 // request is whole or when it was closed.
+void HttpConnections::refuseLargeHead(std::unique_ptr<Connection> connection)
+{
+    refuse(connection->socket, 431, "Request Header Fields Too Large", "header_too_large",
+           "the request's header is too large");
+    close(std::move(connection));
+}
+
 void HttpConnections::receive(std::unique_ptr<Connection> &connection)
 {
     Connection &c = *connection;
@@ -535,9 +542,7 @@ void HttpConnections::receive(std::unique_ptr<Connection> &connection)
         dispatch(std::move(connection));
         return;
     case Arrival::headTooLarge:
-        refuse(c.socket, 431, "Request Header Fields Too Large", "header_too_large",
-               "the request's header is too large");
-        close(std::move(connection));
+        refuseLargeHead(std::move(connection));
         return;
     case Arrival::partial:
         if (c.peerClosed)
@@ -623,9 +628,7 @@ void HttpConnections::answer(std::unique_ptr<Connection> connection)
         case Arrival::whole:
             continue;
         case Arrival::headTooLarge:
-            refuse(c.socket, 431, "Request Header Fields Too Large", "header_too_large",
-                   "the request's header is too large");
-            close(std::move(connection));
+            refuseLargeHead(std::move(connection));
             return;
         case Arrival::partial:
             if (c.peerClosed)

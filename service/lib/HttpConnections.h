@@ -83,6 +83,8 @@ private:
     void workLoop();
     bool readArrived(Connection &connection);
     void receive(std::unique_ptr<Connection> &connection);
+    // Answers 431 to a request whose head is too large, and closes its connection.
+    void refuseLargeHead(std::unique_ptr<Connection> connection);
     // Whether a request waits for a worker, or the service stops.
     bool othersWaiting();
     void watch(std::unique_ptr<Connection> connection);

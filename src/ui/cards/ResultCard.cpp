@@ -1,16 +1,10 @@
 #include "ui/cards/ResultCard.h"
 
-#include "core/log/ErrorGuard.h"
-#include "core/log/VozuriveError.h"
-#include "ui/app/AppContext.h"
-#include "ui/app/PageRequests.h"
 #include "ui/cards/ProviderBadge.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -41,14 +35,9 @@ protected:
 
 ResultCard::ResultCard(const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions,
                        QWidget *parent)
-    : Semantics(parent)
-    , m_context(context)
-    , m_searchOptions(std::move(searchOptions))
+    : DetailOpeningCard(context, std::move(searchOptions), u"matches"_s, parent)
 {
     setLiveRegion(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    connect(this, &Semantics::tapRequested, this, &ResultCard::open);
 }
 
 ResultCard::~ResultCard() = default;
@@ -89,27 +78,6 @@ int ResultCard::heightForWidth(int width) const
     return layout() ? layout()->totalHeightForWidth(width) : -1;
 }
 
-void ResultCard::open()
-{
-    guarded(detailErrorContext(), [this] {
-        logSelection();
-        if (!m_context.pages)
-            throw VozuriveError(u"There is no page navigator to open the detail on"_s);
-        m_context.pages->requestDetail(
-            { .loadingText = loadingMessage(),
-              .returnTo = u"matches"_s,
-              .errorContext = detailErrorContext(),
-              .fetch = [self = QPointer<ResultCard>(this)]() -> QCoro::Task<SearchDetailServiceResponse> {
-                  // The fetch starts at once, while the card is there; it keeps the answer itself.
-                  return self->fetchDetail();
-              },
-              .recordKind = recordKind(),
-              .recordName = recordName(),
-              .context = &m_context,
-              .searchOptions = m_searchOptions });
-    });
-}
-
 void ResultCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -123,7 +91,7 @@ void ResultCard::paintEvent(QPaintEvent *)
                                 cornerRadius + step * 0.5);
     }
     QColor surface(0xFC, 0xFD, 0xFF);
-    if (m_pressed)
+    if (isPressed())
         surface = Theme::color(Theme::focusedCard);
     painter.setBrush(surface);
     painter.drawRoundedRect(card, cornerRadius, cornerRadius);
@@ -134,43 +102,16 @@ void ResultCard::paintEvent(QPaintEvent *)
     }
 }
 
-void ResultCard::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return Semantics::mousePressEvent(event);
-    m_pressed = true;
-    update();
-}
-
-void ResultCard::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return Semantics::mouseReleaseEvent(event);
-    const bool tapped = m_pressed && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    update();
-    if (tapped)
-        open();
-}
-
-void ResultCard::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
-        open();
-    else
-        Semantics::keyPressEvent(event);
-}
-
 void ResultCard::focusInEvent(QFocusEvent *event)
 {
     update();
-    Semantics::focusInEvent(event);
+    DetailOpeningCard::focusInEvent(event);
 }
 
 void ResultCard::focusOutEvent(QFocusEvent *event)
 {
     update();
-    Semantics::focusOutEvent(event);
+    DetailOpeningCard::focusOutEvent(event);
 }
 
 } // namespace vozurive
