@@ -1,4 +1,5 @@
 #include "ui/widgets/Semantics.h"
+#include "ui/widgets/Tappable.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -6,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +93,42 @@ private slots:
                  u"Tap to view details for Clinic"_s);
         actions->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(taps.size(), 1);
+    }
+
+    void tappableIsTappedByAWholeClickOrItsKeys_data()
+    {
+        QTest::addColumn<std::function<void(QWidget *)>>("gesture");
+        QTest::addColumn<int>("taps");
+        const QPoint inside(10, 10);
+        const QPoint outside(500, 10);
+        QTest::newRow("left click") << std::function([=](QWidget *w) {
+            QTest::mouseClick(w, Qt::LeftButton, {}, inside);
+        }) << 1;
+        QTest::newRow("right click") << std::function([=](QWidget *w) {
+            QTest::mouseClick(w, Qt::RightButton, {}, inside);
+        }) << 0;
+        QTest::newRow("pressed on it, released off it") << std::function([=](QWidget *w) {
+            QTest::mousePress(w, Qt::LeftButton, {}, inside);
+            QTest::mouseRelease(w, Qt::LeftButton, {}, outside);
+        }) << 0;
+        QTest::newRow("released on it, not pressed on it")
+            << std::function([=](QWidget *w) { QTest::mouseRelease(w, Qt::LeftButton, {}, inside); }) << 0;
+        QTest::newRow("Return") << std::function([](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }) << 1;
+        QTest::newRow("Enter") << std::function([](QWidget *w) { QTest::keyClick(w, Qt::Key_Enter); }) << 1;
+        QTest::newRow("Space") << std::function([](QWidget *w) { QTest::keyClick(w, Qt::Key_Space); }) << 1;
+        QTest::newRow("a letter") << std::function([](QWidget *w) { QTest::keyClick(w, Qt::Key_A); }) << 0;
+    }
+
+    void tappableIsTappedByAWholeClickOrItsKeys()
+    {
+        QFETCH(std::function<void(QWidget *)>, gesture);
+        QFETCH(int, taps);
+        Tappable node;
+        node.resize(100, 40);
+        QSignalSpy tapped(&node, &Semantics::tapRequested);
+        gesture(&node);
+        QCOMPARE(tapped.size(), taps);
+        QVERIFY(node.focusPolicy() & Qt::TabFocus);
     }
 };
 

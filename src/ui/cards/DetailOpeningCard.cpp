@@ -5,8 +5,6 @@
 #include "ui/app/AppContext.h"
 #include "ui/app/PageRequests.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPointer>
 
 namespace vozurive {
@@ -16,13 +14,11 @@ using namespace Qt::StringLiterals;
 DetailOpeningCard::DetailOpeningCard(const AppContext &context,
                                      std::shared_ptr<const SearchOptions> searchOptions, QString returnTo,
                                      QWidget *parent)
-    : Semantics(parent)
+    : Tappable(parent)
     , m_context(context)
     , m_searchOptions(std::move(searchOptions))
     , m_returnTo(std::move(returnTo))
 {
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
     connect(this, &Semantics::tapRequested, this, &DetailOpeningCard::open);
 }
 
@@ -46,33 +42,6 @@ void DetailOpeningCard::open()
                                          .context = &m_context,
                                          .searchOptions = m_searchOptions });
     });
-}
-
-void DetailOpeningCard::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return Semantics::mousePressEvent(event);
-    m_pressed = true;
-    update();
-}
-
-void DetailOpeningCard::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return Semantics::mouseReleaseEvent(event);
-    const bool tapped = m_pressed && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    update();
-    if (tapped)
-        open();
-}
-
-void DetailOpeningCard::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
-        open();
-    else
-        Semantics::keyPressEvent(event);
 }
 
 } // namespace vozurive

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/records/SearchDetailServiceResponse.h"
-#include "ui/widgets/Semantics.h"
+#include "ui/widgets/Tappable.h"
 
 #include <memory>
 #include <qcoro/qcorotask.h>
@@ -12,10 +12,9 @@ class SearchOptions;
 
 struct AppContext;
 
-// A card that opens a detail page when tapped: a click (pressed and released on the card), Enter,
-// Space or a screen reader's activation logs the selection and asks for a detail page, which fetches
-// the detail through the card and whose "Return to " link names `returnTo`.
-class DetailOpeningCard : public Semantics
+// A card that opens a detail page when tapped: the tap logs the selection and asks for a detail page,
+// which fetches the detail through the card and whose "Return to " link names `returnTo`.
+class DetailOpeningCard : public Tappable
 {
     Q_OBJECT
 
@@ -42,18 +41,10 @@ protected:
     virtual QString recordKind() const = 0;
     virtual QString recordName() const = 0;
 
-    // Whether the left button went down on the card and has not been released yet.
-    bool isPressed() const { return m_pressed; }
-
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     const AppContext &m_context;
     std::shared_ptr<const SearchOptions> m_searchOptions;
     QString m_returnTo;
-    bool m_pressed = false;
 };
 
 } // namespace vozurive

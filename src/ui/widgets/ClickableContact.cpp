@@ -12,9 +12,7 @@
 #include "ui/widgets/TextBlock.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -54,14 +52,12 @@ QString toString(PhoneNumberTypeLocation location)
 ClickableContact::ClickableContact(const Contact &contact, NamedSectionRegistry *bodyHeights, int index,
                                    PhoneNumberTypeLocation numberTypeLocation, UrlLauncher *launcher,
                                    QWidget *parent)
-    : Semantics(parent)
+    : Tappable(parent)
     , m_contact(contact)
     , m_index(index)
     , m_numberTypeLocation(numberTypeLocation)
     , m_launcher(launcher)
 {
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
     setButton(true);
     setExcludeSemantics(true);
     const std::optional<QString> &label = isPhone() ? m_contact.numberType() : m_contact.emailType();
@@ -200,42 +196,15 @@ QCoro::Task<> ClickableContact::activateAsync()
 void ClickableContact::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (m_pressed || underMouse()) {
+    if (isPressed() || underMouse()) {
         QColor highlight = Theme::color(Theme::linkBlue);
-        highlight.setAlphaF(m_pressed ? 0.16 : 0.06);
+        highlight.setAlphaF(isPressed() ? 0.16 : 0.06);
         painter.fillRect(rect(), highlight);
     }
     if (hasFocus()) {
         painter.setPen(QPen(Theme::color(Theme::brandBlue), 1, Qt::DotLine));
         painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
-}
-
-void ClickableContact::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return Semantics::mousePressEvent(event);
-    m_pressed = true;
-    update();
-}
-
-void ClickableContact::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return Semantics::mouseReleaseEvent(event);
-    const bool inside = m_pressed && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    update();
-    if (inside)
-        activate();
-}
-
-void ClickableContact::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
-        activate();
-    else
-        Semantics::keyPressEvent(event);
 }
 
 } // namespace vozurive

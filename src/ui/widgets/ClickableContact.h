@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/records/Contact.h"
-#include "ui/widgets/Semantics.h"
+#include "ui/widgets/Tappable.h"
 
 #include <QUrl>
 #include <qcoro/qcorotask.h>
@@ -21,7 +21,7 @@ QString toString(PhoneNumberTypeLocation location);
 // the address, in the link style. A tap (or Enter / Space) dials the number or writes to the
 // address through the URL launcher; when that fails and the row is still on screen, a snack bar
 // says "Unable to call " or "Unable to email " with the value as received.
-class ClickableContact : public Semantics
+class ClickableContact : public Tappable
 {
     Q_OBJECT
 
@@ -54,9 +54,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QCoro::Task<> activateAsync();
@@ -65,7 +62,6 @@ private:
     int m_index;
     PhoneNumberTypeLocation m_numberTypeLocation;
     UrlLauncher *m_launcher;
-    bool m_pressed = false;
 };
 
 } // namespace vozurive
