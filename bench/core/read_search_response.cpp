@@ -199,6 +199,12 @@ std::string answer(SearchResponseType type)
     return body.dump();
 }
 
+[[noreturn]] void unparsable()
+{
+    std::fprintf(stderr, "simdjson could not parse the answer\n");
+    std::exit(1);
+}
+
 // Visits every value under the element, as any reading that checks them all must; counts the bytes of
 // keys and texts so that the visit cannot be left out.
 std::size_t visitAll(simdjson::dom::element element)
@@ -259,16 +265,14 @@ int main(int argc, char **argv)
         const simdjson::padded_string padded(bytes);
         const double simd = bestSeconds([&] {
             simdjson::dom::array matches;
-            if (parser.parse(padded)["matches"].get(matches) != simdjson::SUCCESS) {
-                std::fprintf(stderr, "simdjson could not parse the answer\n");
-                std::exit(1);
-            }
+            if (parser.parse(padded)["matches"].get(matches) != simdjson::SUCCESS)
+                unparsable();
             sink += matches.size();
         });
         const double visit = bestSeconds([&] {
             simdjson::dom::element root;
             if (parser.parse(padded).get(root) != simdjson::SUCCESS)
-                std::exit(1);
+                unparsable();
             sink += visitAll(root);
         });
         const char *name = type == SearchResponseType::doctors ? "doctors" : "locations";

@@ -520,8 +520,6 @@ bool HttpConnections::readArrived(Connection &c)
     }
 }
 
-// Takes what the client sent. The connection is moved away (and the pointer left empty) when its
-// request is whole or when it was closed.
 void HttpConnections::refuseLargeHead(std::unique_ptr<Connection> connection)
 {
     refuse(connection->socket, 431, "Request Header Fields Too Large", "header_too_large",
@@ -529,6 +527,8 @@ void HttpConnections::refuseLargeHead(std::unique_ptr<Connection> connection)
     close(std::move(connection));
 }
 
+// Takes what the client sent. The connection is moved away (and the pointer left empty) when its
+// request is whole or when it was closed.
 void HttpConnections::receive(std::unique_ptr<Connection> &connection)
 {
     Connection &c = *connection;

@@ -71,8 +71,9 @@ private:
     void photo(const httplib::Request &request, httplib::Response &response) const;
     bool quickAnswer(std::string_view head, bool closeConnection, HttpConnections::Answer &answer,
                      bool &clientClosed) const;
-    // The log line of a request: method, path, status and the time since startTiming().
+    // Starts the clock of this thread's request, for its log line.
     static void startTiming();
+    // The log line of a request: method, path, status and the time since startTiming().
     void logAnswer(const httplib::Request &request, const httplib::Response &response) const;
     // The 500 answer to a request whose handler failed, and its log line.
     void answerFailure(httplib::Response &response, std::exception_ptr error) const;
