@@ -4,8 +4,8 @@
 // of several runs, printed with its goal.
 
 #include "core/log/CustomLogger.h"
-#include "core/records/SearchDetailServiceResponse.h"
-#include "core/search/SearchOptions.h"
+#include "core/search/SearchDetailServiceResponse.h"
+#include "core/options/SearchOptions.h"
 #include "support/Fixtures.h"
 #include "support/ParsedJson.h"
 #include "ui/app/AppContext.h"

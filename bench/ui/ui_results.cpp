@@ -5,7 +5,7 @@
 
 #include "SearchOptionsAnswer.h"
 #include "core/log/CustomLogger.h"
-#include "core/search/SearchOptions.h"
+#include "core/options/SearchOptions.h"
 #include "support/ParsedJson.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/app/AppContext.h"

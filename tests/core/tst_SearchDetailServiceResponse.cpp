@@ -1,6 +1,6 @@
 #include "RecordFixtures.h"
 #include "core/json/JsonReadError.h"
-#include "core/records/SearchDetailServiceResponse.h"
+#include "core/search/SearchDetailServiceResponse.h"
 #include "support/ParsedJson.h"
 
 #include <QtTest>

@@ -1,6 +1,7 @@
 #include "SearchFixtures.h"
 #include "core/log/VozuriveError.h"
-#include "core/search/SearchOptions.h"
+#include "core/options/SearchOptions.h"
+#include "core/services/SearchOptionsService.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedHttpServer.h"
 
@@ -50,7 +51,7 @@ private Q_SLOTS:
         m_server->on(kLocationOptionsPath, Response { 200, locationOptionsBody() });
         test::LogCapture log;
         const SearchOptions options =
-            test::awaitResult(SearchOptions::getSearchOptions(m_server->baseUrl(), m_http));
+            test::awaitResult(SearchOptionsService(m_server->baseUrl(), m_http).getSearchOptions());
         QCOMPARE(options.doctorOptions().sortOptions()[0].code(), Json("APP"));
         QCOMPARE(options.locationOptions().sortOptions()[0].code(), Json("NAME"));
         QCOMPARE(options.doctorOptions().filterMapping().size(), 9);
@@ -101,7 +102,7 @@ private Q_SLOTS:
             m_server->on(kLocationOptionsPath, Response { 200, locationOptionsBody() });
         test::LogCapture log;
         try {
-            test::awaitResult(SearchOptions::getSearchOptions(m_server->baseUrl(), m_http));
+            test::awaitResult(SearchOptionsService(m_server->baseUrl(), m_http).getSearchOptions());
             QFAIL("the options were loaded");
         } catch (const VozuriveError &error) {
             QCOMPARE(error.message(), message);

@@ -1,5 +1,5 @@
 #include "core/log/VozuriveError.h"
-#include "core/search/SearchOptionsForType.h"
+#include "core/options/SearchOptionsForType.h"
 #include "core/search/SearchResponseType.h"
 #include "core/search/TypeaheadShowing.h"
 #include "support/Fixtures.h"

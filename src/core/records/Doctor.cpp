@@ -3,7 +3,7 @@
 #include "core/json/JsonReader.h"
 #include "core/log/CustomLogger.h"
 #include "core/records/RecordHelpers.h"
-#include "core/search/SearchOptionsForType.h"
+#include "core/options/SearchOptionsForType.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #include "core/search/SearchDoctorsParameters.h"
 
-#include "core/search/SearchOptionsForType.h"
+#include "core/options/SearchOptionsForType.h"
 #include "core/search/SearchParameterNames.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "core/search/SearchResponse.h"
 
 #include "core/json/JsonReader.h"
-#include "core/search/JsonValueText.h"
+#include "core/json/JsonValueText.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "core/json/JsonReader.h"
 #include "core/log/CustomLogger.h"
-#include "core/search/JsonValueText.h"
+#include "core/json/JsonValueText.h"
 
 #include <algorithm>
 

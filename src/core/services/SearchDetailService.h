@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/records/SearchDetailServiceResponse.h"
 #include "core/search/SearchDetailServiceParameters.h"
+#include "core/search/SearchDetailServiceResponse.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

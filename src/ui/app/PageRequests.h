@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
-#include "core/records/SearchDetailServiceResponse.h"
+#include "core/search/SearchDetailServiceResponse.h"
 
 #include <QObject>
 #include <QString>

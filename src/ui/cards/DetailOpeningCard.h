@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/records/SearchDetailServiceResponse.h"
+#include "core/search/SearchDetailServiceResponse.h"
 #include "ui/widgets/Tappable.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "core/log/CustomLogger.h"
 #include "core/log/VozuriveError.h"
-#include "core/search/SearchOptions.h"
+#include "core/options/SearchOptions.h"
 #include "ui/app/AppContext.h"
 #include "ui/cards/LocationForDoctorCard.h"
 #include "ui/detail/BodyHeightsCalculator.h"

@@ -2,7 +2,8 @@
 
 #include "core/log/CustomLogger.h"
 #include "core/log/ErrorGuard.h"
-#include "core/search/SearchOptions.h"
+#include "core/options/SearchOptions.h"
+#include "core/services/SearchOptionsService.h"
 #include "ui/app/AppContext.h"
 #include "ui/search/VozuriveWidget.h"
 #include "ui/style/MaterialIcons.h"
@@ -94,7 +95,7 @@ QCoro::Task<> SearchMatches::initSearchOptions()
     std::shared_ptr<const SearchOptions> options;
     try {
         options = std::make_shared<const SearchOptions>(
-            co_await SearchOptions::getSearchOptions(m_context.hostName, *m_context.http));
+            co_await SearchOptionsService(m_context.hostName, *m_context.http).getSearchOptions());
     } catch (const std::exception &error) {
         // Logged by the caller; the user learns it too and may try again.
         if (self)

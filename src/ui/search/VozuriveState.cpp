@@ -3,12 +3,11 @@
 #include "core/log/CustomLogger.h"
 #include "core/log/ErrorGuard.h"
 #include "core/log/VozuriveError.h"
-#include "core/search/JsonValueText.h"
+#include "core/json/JsonValueText.h"
 #include "core/search/ParameterChoice.h"
-#include "core/search/SearchOptions.h"
+#include "core/options/SearchOptions.h"
 #include "core/search/SearchParameterNames.h"
-#include "core/services/SearchDoctorsService.h"
-#include "core/services/SearchLocationsService.h"
+#include "core/services/SearchService.h"
 
 #include <QPointer>
 

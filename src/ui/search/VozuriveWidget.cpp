@@ -2,9 +2,9 @@
 
 #include "core/log/CustomLogger.h"
 #include "core/log/ErrorGuard.h"
-#include "core/search/JsonValueText.h"
+#include "core/json/JsonValueText.h"
 #include "core/search/ParameterChoice.h"
-#include "core/search/SearchOptionsForType.h"
+#include "core/options/SearchOptionsForType.h"
 #include "ui/app/AppContext.h"
 #include "ui/app/PageRequests.h"
 #include "ui/cards/DoctorCard.h"

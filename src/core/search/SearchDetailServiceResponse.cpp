@@ -1,4 +1,4 @@
-#include "core/records/SearchDetailServiceResponse.h"
+#include "core/search/SearchDetailServiceResponse.h"
 
 #include "core/json/JsonReader.h"
 

@@ -1,4 +1,4 @@
-#include "core/search/SearchOption.h"
+#include "core/options/SearchOption.h"
 
 #include "core/json/JsonReader.h"
 

@@ -2,17 +2,14 @@
 
 #include "core/json/Json.h"
 #include "core/json/JsonValue.h"
-#include "core/search/SearchFieldMappings.h"
-#include "core/search/SearchOption.h"
-#include "core/search/SearchOptionsType.h"
+#include "core/options/SearchFieldMappings.h"
+#include "core/options/SearchOption.h"
+#include "core/options/SearchOptionsType.h"
 
 #include <QString>
 #include <optional>
-#include <qcoro/qcorotask.h>
 #include <utility>
 #include <vector>
-
-class QNetworkAccessManager;
 
 namespace vozurive {
 
@@ -24,12 +21,6 @@ public:
     SearchOptionsForType() = default;
     SearchOptionsForType(std::vector<SearchOption> sortOptions, std::vector<SearchOption> outputModeOptions,
                          std::vector<SearchOption> distanceOptions, SearchFieldMappings filterMapping);
-
-    // Loads the options of one kind from hostName + "/api/v1/vozurive/<kind>/options". Every failure
-    // is logged as "Failed to load search options " followed by its text and thrown again; an HTTP
-    // failure is logged first by itself and fails with "Failed to load search options".
-    static QCoro::Task<SearchOptionsForType> getSearchOptions(SearchOptionsType type, QString hostName,
-                                                              QNetworkAccessManager &http);
 
     // Requires "sort_by_code", "output_mode", "max_radius_miles" and "fieldMappings".
     static SearchOptionsForType fromJson(json::Value json);

@@ -1,4 +1,4 @@
-#include "core/search/SearchResultFilterType.h"
+#include "core/options/SearchResultFilterType.h"
 
 #include "core/log/VozuriveError.h"
 

@@ -1,8 +1,6 @@
-#include "core/search/SearchOptionsForType.h"
+#include "core/options/SearchOptionsForType.h"
 
 #include "core/json/JsonReader.h"
-#include "core/log/CustomLogger.h"
-#include "core/services/JsonRequest.h"
 
 namespace vozurive {
 
@@ -47,21 +45,6 @@ SearchOptionsForType::SearchOptionsForType(std::vector<SearchOption> sortOptions
     , m_distanceOptions(std::move(distanceOptions))
     , m_filterMapping(std::move(filterMapping))
 { }
-
-QCoro::Task<SearchOptionsForType>
-SearchOptionsForType::getSearchOptions(SearchOptionsType type, QString hostName, QNetworkAccessManager &http)
-{
-    const QString url = hostName + u"/api/v1/vozurive/"_qs + name(type) + u"/options"_qs;
-    try {
-        const JsonAnswer answer = co_await getJson(http, url);
-        if (answer.failure)
-            throw VozuriveError(u"Failed to load search options"_s);
-        co_return fromJson(answer.body->root());
-    } catch (const std::exception &error) {
-        clog().error(u"Failed to load search options "_qs + QString::fromUtf8(error.what()), error);
-        throw;
-    }
-}
 
 SearchOptionsForType SearchOptionsForType::fromJson(json::Value json)
 {

@@ -1,4 +1,4 @@
-#include "core/search/JsonValueText.h"
+#include "core/json/JsonValueText.h"
 
 #include "core/json/JsonReader.h"
 #include "core/util/TextHelpers.h"

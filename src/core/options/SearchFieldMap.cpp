@@ -1,7 +1,7 @@
-#include "core/search/SearchFieldMap.h"
+#include "core/options/SearchFieldMap.h"
 
 #include "core/json/JsonReader.h"
-#include "core/search/JsonValueText.h"
+#include "core/json/JsonValueText.h"
 
 namespace vozurive {
 

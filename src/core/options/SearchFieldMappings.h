@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/search/SearchFieldMap.h"
+#include "core/options/SearchFieldMap.h"
 
 #include <QHash>
 #include <QString>

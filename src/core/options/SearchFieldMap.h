@@ -2,7 +2,7 @@
 
 #include "core/json/Json.h"
 #include "core/json/JsonValue.h"
-#include "core/search/SearchResultFilterType.h"
+#include "core/options/SearchResultFilterType.h"
 
 #include <QString>
 #include <optional>

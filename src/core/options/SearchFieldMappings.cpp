@@ -1,4 +1,4 @@
-#include "core/search/SearchFieldMappings.h"
+#include "core/options/SearchFieldMappings.h"
 
 namespace vozurive {
 

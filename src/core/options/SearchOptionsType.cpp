@@ -1,4 +1,4 @@
-#include "core/search/SearchOptionsType.h"
+#include "core/options/SearchOptionsType.h"
 
 namespace vozurive {
 
