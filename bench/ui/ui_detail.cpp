@@ -4,8 +4,8 @@
 // of several runs, printed with its goal.
 
 #include "core/log/CustomLogger.h"
-#include "core/search/SearchDetailServiceResponse.h"
 #include "core/options/SearchOptions.h"
+#include "core/search/SearchDetailServiceResponse.h"
 #include "support/Fixtures.h"
 #include "support/ParsedJson.h"
 #include "ui/app/AppContext.h"

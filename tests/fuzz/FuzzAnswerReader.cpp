@@ -5,8 +5,8 @@
 
 #include "core/json/JsonParse.h"
 #include "core/log/CustomLogger.h"
-#include "core/records/SearchDetailServiceResponse.h"
-#include "core/search/SearchOptionsForType.h"
+#include "core/options/SearchOptionsForType.h"
+#include "core/search/SearchDetailServiceResponse.h"
 #include "core/search/SearchResponse.h"
 #include "core/services/JsonRequest.h"
 #include "core/services/TypeaheadService.h"

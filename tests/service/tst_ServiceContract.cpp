@@ -4,11 +4,11 @@
 #include "ServiceFixture.h"
 #include "support/ParsedJson.h"
 
-#include "core/records/SearchDetailServiceResponse.h"
+#include "core/options/SearchOptionsForType.h"
 #include "core/search/SearchDetailServiceParameters.h"
+#include "core/search/SearchDetailServiceResponse.h"
 #include "core/search/SearchDoctorsParameters.h"
 #include "core/search/SearchLocationsParameters.h"
-#include "core/search/SearchOptionsForType.h"
 #include "core/search/SearchResponse.h"
 #include "core/search/SearchResponseFilters.h"
 #include "core/search/TypeaheadParameters.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CardTestSupport.h"
-#include "core/search/SearchOptions.h"
+#include "core/options/SearchOptions.h"
 #include "support/ParsedJson.h"
 #include "ui/detail/SearchDetail.h"
 

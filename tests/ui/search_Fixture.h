@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
-#include "core/search/SearchOptions.h"
+#include "core/options/SearchOptions.h"
 #include "support/Fixtures.h"
 #include "support/LogCapture.h"
 #include "support/ParsedJson.h"

@@ -2,8 +2,8 @@
 
 #include "core/json/JsonReader.h"
 #include "core/log/CustomLogger.h"
-#include "core/records/RecordHelpers.h"
 #include "core/options/SearchOptionsForType.h"
+#include "core/records/RecordHelpers.h"
 
 #include <QLocale>
 

@@ -1,9 +1,9 @@
 #include "core/search/SearchParameters.h"
 
 #include "core/json/JsonReader.h"
+#include "core/json/JsonValueText.h"
 #include "core/log/CustomLogger.h"
 #include "core/log/VozuriveError.h"
-#include "core/json/JsonValueText.h"
 #include "core/options/SearchFieldMappings.h"
 #include "core/options/SearchOptionsForType.h"
 #include "core/search/SearchOrigin.h"

@@ -1,8 +1,8 @@
 #include "core/search/SearchResponseFilters.h"
 
 #include "core/json/JsonReader.h"
-#include "core/log/CustomLogger.h"
 #include "core/json/JsonValueText.h"
+#include "core/log/CustomLogger.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "core/json/Json.h"
 #include "core/json/JsonValue.h"
-#include "core/search/SearchFilterOption.h"
 #include "core/options/SearchResultFilterType.h"
+#include "core/search/SearchFilterOption.h"
 
 #include <QString>
 #include <QStringList>

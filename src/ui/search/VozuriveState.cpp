@@ -1,11 +1,11 @@
 #include "ui/search/VozuriveState.h"
 
+#include "core/json/JsonValueText.h"
 #include "core/log/CustomLogger.h"
 #include "core/log/ErrorGuard.h"
 #include "core/log/VozuriveError.h"
-#include "core/json/JsonValueText.h"
-#include "core/search/ParameterChoice.h"
 #include "core/options/SearchOptions.h"
+#include "core/search/ParameterChoice.h"
 #include "core/search/SearchParameterNames.h"
 #include "core/services/SearchService.h"
 

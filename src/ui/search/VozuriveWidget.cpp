@@ -1,10 +1,10 @@
 #include "ui/search/VozuriveWidget.h"
 
+#include "core/json/JsonValueText.h"
 #include "core/log/CustomLogger.h"
 #include "core/log/ErrorGuard.h"
-#include "core/json/JsonValueText.h"
-#include "core/search/ParameterChoice.h"
 #include "core/options/SearchOptionsForType.h"
+#include "core/search/ParameterChoice.h"
 #include "ui/app/AppContext.h"
 #include "ui/app/PageRequests.h"
 #include "ui/cards/DoctorCard.h"
