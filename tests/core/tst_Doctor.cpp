@@ -1,7 +1,7 @@
 #include "RecordFixtures.h"
 #include "core/json/JsonReadError.h"
-#include "core/records/Doctor.h"
 #include "core/options/SearchOptionsForType.h"
+#include "core/records/Doctor.h"
 #include "support/ParsedJson.h"
 
 #include <QtTest>
