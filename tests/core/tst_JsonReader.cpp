@@ -50,6 +50,12 @@ private Q_SLOTS:
                                                << R"("specialties": expected a list of texts, got integer 3)";
         QTest::newRow("object as list") << R"({"items":{}})"
                                         << R"("items": expected a list, got an object)";
+        // A repeated key is read with its last value, also when that one is wrong or null.
+        QTest::newRow("repeated key, last one wrongly typed")
+            << R"({"distance":2.0,"distance":2})"
+            << R"("distance": expected a double, got integer 2)";
+        QTest::newRow("repeated key, last one null") << R"({"distance":2.0,"distance":null})"
+                                                     << R"("distance": missing required double)";
     }
 
     void failures()
@@ -183,13 +189,71 @@ private Q_SLOTS:
         QCOMPARE(object.root().find("o")->find("o"), std::nullopt);
     }
 
+    // A key written more than once counts with its last value, in the place where it first appears:
+    // for the typed readers, for the fields of an object and for what is kept as JSON, as nlohmann
+    // reads it for the JSON viewer.
+    void repeatedKeys_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("no repeat") << QByteArray(R"({"a": 1, "b": "x"})") << u"a"_s << u"integer 1"_s
+                                   << QStringList { u"a=integer 1"_s, u"b=text \"x\""_s };
+        QTest::newRow("later value of another type")
+            << QByteArray(R"({"a": "one", "b": [], "a": 2})") << u"a"_s << u"integer 2"_s
+            << QStringList { u"a=integer 2"_s, u"b=a list"_s };
+        QTest::newRow("three times") << QByteArray(R"({"k": 1, "j": true, "k": 2, "k": 3})") << u"k"_s
+                                     << u"integer 3"_s
+                                     << QStringList { u"k=integer 3"_s, u"j=boolean true"_s };
+        QTest::newRow("null last") << QByteArray(R"({"a": 1, "a": null})") << u"a"_s << u"null"_s
+                                   << QStringList { u"a=null"_s };
+        QTest::newRow("null first") << QByteArray(R"({"a": null, "b": false, "a": "x"})") << u"a"_s
+                                    << u"text \"x\""_s
+                                    << QStringList { u"a=text \"x\""_s, u"b=boolean false"_s };
+        QTest::newRow("empty key") << QByteArray(R"({"": 1, "": 2.5})") << QString() << u"double 2.5"_s
+                                   << QStringList { u"=double 2.5"_s };
+        QTest::newRow("keys that differ in a later byte only")
+            << QByteArray(R"({"ab": 1, "ac": 2, "ab": 3})") << u"ac"_s << u"integer 2"_s
+            << QStringList { u"ab=integer 3"_s, u"ac=integer 2"_s };
+        // Larger objects are checked for repeats another way than small ones.
+        QByteArray many = "{";
+        QStringList manyFields;
+        for (int i = 0; i < 40; ++i) {
+            many += "\"k" + QByteArray::number(i) + "\": " + QByteArray::number(i) + ", ";
+            manyFields.append(u"k"_s + QString::number(i) + u"=integer "_s
+                              + QString::number(i == 17 ? 100 : i));
+        }
+        QTest::newRow("forty keys, one repeated at the end")
+            << QByteArray(many + R"("k17": 100})") << u"k17"_s << u"integer 100"_s << manyFields;
+        manyFields[17] = u"k17=integer 17"_s;
+        QTest::newRow("forty keys, no repeat")
+            << QByteArray(many + R"("k17x": 100})") << u"k17"_s << u"integer 17"_s
+            << (manyFields + QStringList { u"k17x=integer 100"_s });
+    }
+
     void repeatedKeys()
     {
-        const json::Document document = json::parseAnswer(R"({"a": 1, "b": [], "a": "two"})");
-        QCOMPARE(requiredInt(document.root(), "a"), qint64(1));
-        QCOMPARE(document.root().size(), 3u);
-        // Kept as JSON, the object is what nlohmann makes of the text: the last value in the first place.
-        QCOMPARE(document.root().toJson().dump(), Json::parse(document.text().toStdString()).dump());
+        QFETCH(QByteArray, text);
+        QFETCH(QString, key);
+        QFETCH(QString, read);
+        QFETCH(QStringList, fields);
+        const json::Document document = json::parseAnswer(text);
+        const json::Value object = document.root();
+        const std::string name = key.toStdString();
+        QVERIFY(object.find(name));
+        QCOMPARE(describe(*object.find(name)), read);
+        QCOMPARE(isAbsent(object, name), read == u"null"_s);
+        QStringList seen;
+        for (const auto &[fieldKey, value] : object.fields())
+            seen.append(toQString(fieldKey) + u'=' + describe(value));
+        QCOMPARE(seen, fields);
+        QCOMPARE(object.toJson().dump(), Json::parse(text.toStdString()).dump());
+        // Objects inside lists and objects read their repeats the same way.
+        const json::Document nested = json::parseAnswer("[{\"o\": " + text + "}, " + text + "]");
+        const json::Value inner = *(*nested.root().begin()).find("o");
+        QCOMPARE(describe(*inner.find(name)), read);
+        QCOMPARE(nested.root().toJson().dump(), Json::parse(nested.text().toStdString()).dump());
     }
 
     void longTextsAreCutInErrors()

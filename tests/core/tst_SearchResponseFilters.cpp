@@ -1,3 +1,4 @@
+#include "core/json/JsonParse.h"
 #include "core/search/SearchResponseFilters.h"
 #include "support/LogCapture.h"
 #include "support/ParsedJson.h"
@@ -75,6 +76,47 @@ private Q_SLOTS:
         test::LogCapture log;
         QCOMPARE(QByteArray::fromStdString(read(input).toJson().dump()), written);
         QVERIFY(log.entries().isEmpty());
+    }
+
+    // Read from the answer's own text (not through nlohmann first): a repeated option, value-map or
+    // other key counts once, in its first place, with its last value.
+    void repeatedKeysCountOnceWithTheirLastValue_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("repeated option")
+            << QByteArray(
+                   R"({"clientProperty": "lang", "description": "Languages", "filterType": "pickMultiple",
+                             "options": {"Spanish": 4, "ASL": 1, "Spanish": 7}})")
+            << QByteArray(
+                   R"({"clientProperty":"lang","description":"Languages","filterType":"pickMultiple",)"
+                   R"("filterProperty":null,"criteriaProperty":null,"options":[{"Spanish":7},{"ASL":1}],)"
+                   R"("groupChildren":null,"valueMap":null})");
+        QTest::newRow("repeated value-map entry and description")
+            << QByteArray(R"({"clientProperty": "gender", "description": "Sex", "filterType": "pickOne",
+                             "options": {"F": 2, "M": 3}, "valueMap": {"F": "F", "M": "Male", "F": "Female"},
+                             "description": "Gender"})")
+            << QByteArray(R"({"clientProperty":"gender","description":"Gender","filterType":"pickOne",)"
+                          R"("filterProperty":null,"criteriaProperty":null,"options":[{"F":2},{"M":3}],)"
+                          R"("groupChildren":null,"valueMap":{"F":"Female","M":"Male"}})");
+        QTest::newRow("repeated options object, the last one read")
+            << QByteArray(R"({"clientProperty": "b", "description": "B", "filterType": "boolean",
+                             "options": {"true": "many"}, "options": {"false": 1, "true": 5}})")
+            << QByteArray(
+                   R"({"clientProperty":"b","description":"B","filterType":"boolean",)"
+                   R"("filterProperty":null,"criteriaProperty":null,"options":[{"false":1},{"true":5}],)"
+                   R"("groupChildren":null,"valueMap":null})");
+    }
+
+    void repeatedKeysCountOnceWithTheirLastValue()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, written);
+        test::LogCapture log;
+        const json::Document document = json::parseAnswer(input);
+        const SearchResponseFilters filter = SearchResponseFilters::fromJson(document.root());
+        QCOMPARE(QByteArray::fromStdString(filter.toJson().dump()), written);
+        QVERIFY2(log.entries().isEmpty(), qPrintable(log.plainEntries().join(u'\n')));
     }
 
     void malformedFilterBecomesEmpty_data()

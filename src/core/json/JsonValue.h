@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace vozurive::json {
 
@@ -54,11 +56,13 @@ public:
     // The text, unescaped, as UTF-8.
     std::string_view text() const;
 
-    // The number of items of a list or fields of an object; 0 for any other value.
+    // The number of items of a list or fields of an object as written (a repeated key counts each
+    // time); 0 for any other value.
     std::size_t size() const;
 
     // The value under the key of an object, null included; none when missing or when this is not an
-    // object. With a key that appears more than once, the first one counts.
+    // object. With a key that appears more than once, the last one counts, as everywhere else an
+    // answer is read (fields(), toJson(), the JSON viewer).
     std::optional<Value> find(std::string_view key) const;
 
     // The value as an ordered nlohmann value, for what is kept as JSON. Numbers keep their kind as
@@ -107,7 +111,8 @@ public:
     struct Field;
     class FieldIterator;
     struct Fields;
-    // Empty for any value that is not an object.
+    // Each key once, in the place it first appears, with the value it last has (as find() and
+    // nlohmann's parser read a repeated key). Empty for any value that is not an object.
     Fields fields() const;
 
 private:
@@ -143,25 +148,36 @@ public:
     Field operator*() const;
     FieldIterator &operator++()
     {
-        m_index = Value(m_document, m_index + 1).after();
+        if (m_unique)
+            ++m_index;
+        else
+            m_index = Value(m_document, m_index + 1).after();
         return *this;
     }
     bool operator==(const FieldIterator &other) const { return m_index == other.m_index; }
 
 private:
     friend class Value;
-    FieldIterator(const void *document, std::size_t index)
+    FieldIterator(const void *document, std::size_t index, const std::size_t *unique = nullptr)
         : m_document(document)
         , m_index(index)
+        , m_unique(unique)
     { }
     const void *m_document = nullptr;
+    // The key's place in the document; with m_unique, the field's place in that list instead.
     std::size_t m_index = 0;
+    // The fields of an object with a repeated key, as pairs of the key's and the value's place.
+    const std::size_t *m_unique = nullptr;
 };
 
+// The iterators of an object with a repeated key point into `unique`: they must not outlive the
+// Fields they came from (a range-for keeps it alive).
 struct Value::Fields
 {
     FieldIterator first;
     FieldIterator last;
+    // Only for an object with a repeated key: each key once (see fields()), as pairs of places.
+    std::shared_ptr<const std::vector<std::size_t>> unique;
     FieldIterator begin() const { return first; }
     FieldIterator end() const { return last; }
 };
