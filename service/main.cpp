@@ -1,11 +1,11 @@
 // vozurive-service: the reference search service of the Vozurive client.
-#include "CreationLock.h"
-#include "DatasetGenerator.h"
-#include "DatasetStore.h"
-#include "FacilityImporter.h"
-#include "SearchServer.h"
-#include "ServiceCommandLine.h"
-#include "StopRequested.h"
+#include "data/StopRequested.h"
+#include "demo/DatasetGenerator.h"
+#include "demo/FacilityImporter.h"
+#include "server/SearchServer.h"
+#include "server/ServiceCommandLine.h"
+#include "store/CreationLock.h"
+#include "store/DatasetStore.h"
 
 #include <atomic>
 #include <csignal>

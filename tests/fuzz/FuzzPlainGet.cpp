@@ -1,7 +1,7 @@
 // Reads any bytes as the head of a request, the way the service does before its HTTP library
 // would, and checks that the query parameters come out as the library reads the same query. Any
 // difference aborts, so the fuzzer reports it with its input.
-#include "PlainGet.h"
+#include "http/PlainGet.h"
 
 #include <httplib.h>
 

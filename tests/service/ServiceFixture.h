@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DatasetGenerator.h"
-#include "DatasetStore.h"
-#include "SearchServer.h"
+#include "demo/DatasetGenerator.h"
+#include "server/SearchServer.h"
+#include "store/DatasetStore.h"
 
 #include <httplib.h>
 

@@ -1,10 +1,10 @@
 // The demo dataset: generated the same way every time, kept whole by the SQLite store, and made
 // from a facility list by the importer.
-#include "DatasetGenerator.h"
-#include "DatasetStore.h"
-#include "FacilityImporter.h"
-#include "SqliteDatabase.h"
-#include "StopRequested.h"
+#include "data/StopRequested.h"
+#include "demo/DatasetGenerator.h"
+#include "demo/FacilityImporter.h"
+#include "store/DatasetStore.h"
+#include "store/SqliteDatabase.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

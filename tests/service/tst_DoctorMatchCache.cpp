@@ -1,7 +1,7 @@
 // The kept parts of doctors' search matches: the same text as made afresh, kept only within the
 // budget, and never served to an answer of another public address or start day.
-#include "DatasetGenerator.h"
-#include "DoctorMatchCache.h"
+#include "answers/DoctorMatchCache.h"
+#include "demo/DatasetGenerator.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "JsonWriter.h"
-#include "ServiceJson.h"
+#include "text/JsonWriter.h"
+#include "text/ServiceJson.h"
 
 #include <QTest>
 #include <cmath>

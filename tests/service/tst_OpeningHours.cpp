@@ -1,7 +1,7 @@
 // Opening hours in Pacific time: daylight saving changes, open-now and the hours text.
-#include "PacificTime.h"
-#include "Records.h"
-#include "WeeklyHours.h"
+#include "data/Records.h"
+#include "time/PacificTime.h"
+#include "time/WeeklyHours.h"
 
 #include <QtTest>
 

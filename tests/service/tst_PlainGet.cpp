@@ -1,6 +1,6 @@
 // Which requests the service reads without the HTTP library, and that their query parameters
 // come out as the library reads them.
-#include "PlainGet.h"
+#include "http/PlainGet.h"
 
 #include <httplib.h>
 

@@ -1,7 +1,7 @@
 // The service end to end over HTTP, its answers read back with the client's own readers and its
 // URLs built by the client's parameter classes from the options the service publishes.
-#include "GeoPoint.h"
 #include "ServiceFixture.h"
+#include "geo/GeoPoint.h"
 #include "support/ParsedJson.h"
 
 #include "core/options/SearchOptionsForType.h"

@@ -2,12 +2,12 @@
 // doctors of the typed word, walking the locations outwards from the origin, or the name index),
 // they are the doctors whose name has every typed word, within the radius, those whose first name
 // starts with the first typed word first, then the nearest, then the oldest record.
-#include "DatasetGenerator.h"
-#include "GeoPoint.h"
-#include "LocationDistances.h"
-#include "SearchOptionsCatalog.h"
-#include "TextFolding.h"
-#include "TypeaheadSearch.h"
+#include "demo/DatasetGenerator.h"
+#include "geo/GeoPoint.h"
+#include "query/SearchOptionsCatalog.h"
+#include "search/LocationDistances.h"
+#include "search/TypeaheadSearch.h"
+#include "text/TextFolding.h"
 
 #include <QtTest>
 

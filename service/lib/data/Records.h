@@ -1,0 +1,177 @@
+#pragma once
+
+#include "data/TermTable.h"
+#include "geo/GeoPoint.h"
+#include "time/WeeklyHours.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vozurive::service {
+
+// Yes/no properties of a doctor, one bit each.
+enum class DoctorFlag : uint8_t {
+    acceptNewPatients,
+    openScheduling,
+    directScheduling,
+    videoVisits,
+    tytocareVisits,
+    isPcp,
+    isSpecialist,
+    usesHealthSystemsEmr,
+    hasVideoProfile,
+    seesNewborns,
+    seesInfantsToddlers,
+    seesChildren,
+    seesAdolescents,
+    seesAdults,
+    seesGeriatrics,
+    hasPhoto,
+};
+inline constexpr size_t doctorFlagCount = 16;
+
+// Yes/no properties of a location. The first six are stored; the open-hours ones are computed from
+// the hours at the time of a request.
+enum class LocationFlag : uint8_t {
+    acceptWalkIns,
+    onsiteImaging,
+    onsiteLabDraws,
+    holdMyPlace,
+    usesHealthSystemsEmr,
+    hasPhoto,
+    openNow,
+    openTodayBefore8,
+    openTodayAfter5,
+    openBefore8,
+    openAfter5,
+    openWeekends,
+};
+inline constexpr size_t storedLocationFlagCount = 6;
+
+template<typename Flag> constexpr uint32_t flagBit(Flag flag)
+{
+    return uint32_t(1) << unsigned(flag);
+}
+
+struct Rating
+{
+    std::optional<double> average; // none when nobody rated
+    int count = 0;
+};
+
+struct ServiceHours
+{
+    std::string serviceTypeName;
+    WeeklyHours hours;
+};
+
+struct LocationRecord
+{
+    std::string id;
+    std::string npi;
+    std::string name;
+    std::string addressLine1;
+    std::string addressLine2;
+    std::string city;
+    std::string stateCode;
+    std::string zipCode;
+    GeoPoint point;
+    std::string phone; // ten digits
+    std::string fax;
+    std::string email;
+    std::string websiteUrl;
+    std::string bioHtml;
+    std::string clockwiseId; // empty when the location takes no queue reservations
+    uint32_t flags = 0; // LocationFlag bits
+    Rating rating;
+    std::vector<TermId> typeNames;
+    std::vector<TermId> services;
+    std::vector<TermId> ailments;
+    std::vector<TermId> insurances;
+    std::vector<ServiceHours> hours; // the first entry is the location's own opening hours
+
+    // Derived when the dataset is loaded.
+    std::vector<uint32_t> doctors;
+    std::vector<TermId> specialties;
+    std::vector<TermId> languages;
+    std::string sortName; // folded name, for ordering by name
+    bool isPharmacy = false;
+    // The start of the "address" object that answers write for the location, as JSON text: "{"
+    // and the members every answer writes alike (see addressJsonStart).
+    std::string addressJson;
+
+    bool has(LocationFlag flag) const { return flags & flagBit(flag); }
+    void set(LocationFlag flag, bool on) { flags = on ? flags | flagBit(flag) : flags & ~flagBit(flag); }
+};
+
+struct EducationEntry
+{
+    std::string educationType;
+    std::string schoolName;
+    int yearGraduated = 0;
+};
+
+struct DoctorRecord
+{
+    std::string id;
+    std::string npi;
+    std::string firstName;
+    std::string middleName;
+    std::string lastName;
+    std::string suffix;
+    std::string credentials;
+    char gender = 'F'; // 'F' or 'M'
+    uint32_t flags = 0; // DoctorFlag bits
+    Rating rating;
+    // Soonest new-patient appointment: days after the service's start (at least one) and the
+    // Pacific time of day in minutes; none when the doctor takes no new patients.
+    std::optional<int> soonestDays;
+    int soonestMinute = 0;
+    std::string bioHtml;
+    std::string areasOfInterest;
+    std::string providerPhone;
+    std::string phoneAlt;
+    std::string phoneAltType;
+    std::string fax;
+    std::string email;
+    std::string medicareNumber;
+    std::string medicaidNumber;
+    std::vector<TermId> specialties;
+    std::vector<TermId> languages;
+    std::vector<TermId> insurances;
+    std::vector<TermId> affiliations;
+    std::vector<TermId> ailments;
+    std::vector<TermId> services;
+    std::vector<EducationEntry> education;
+    std::vector<uint32_t> locations; // indexes into the dataset's locations
+
+    // Derived when the dataset is loaded.
+    std::vector<TermId> appointmentTypes;
+    std::string wholeName;
+    std::string sortName; // folded "last first", for ordering by name
+    std::string firstWord; // first folded word of the whole name
+
+    bool has(DoctorFlag flag) const { return flags & flagBit(flag); }
+    void set(DoctorFlag flag, bool on) { flags = on ? flags | flagBit(flag) : flags & ~flagBit(flag); }
+};
+
+} // namespace vozurive::service
+
+namespace vozurive::service {
+
+// The open-hours flags (LocationFlag::openNow … openWeekends) of a location at a Pacific moment,
+// from its own opening hours (its first hours entry).
+uint32_t openFlags(const LocationRecord &location, const PacificMoment &now);
+
+// A location's address on one line: "1 Pine Ave, Suite 2, Long Beach, CA 90802".
+std::string oneLineAddress(const LocationRecord &location);
+
+// The start of a location's "address" object in answers: "{" and the members that every answer
+// writes alike, the object left open. Kept with the location (LocationRecord::addressJson), since a
+// search answer writes it once per match.
+std::string addressJsonStart(const LocationRecord &location);
+
+} // namespace vozurive::service

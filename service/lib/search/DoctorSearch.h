@@ -1,0 +1,62 @@
+#pragma once
+
+#include "answers/DoctorMatchCache.h"
+#include "answers/RecordJson.h"
+#include "data/Dataset.h"
+#include "query/QueryParameters.h"
+#include "search/FacetCounts.h"
+#include "search/LocationDistances.h"
+
+#include <string>
+#include <vector>
+
+namespace vozurive::service {
+
+// Doctor search: doctors with a location within the radius, matching the keyword (names,
+// specialties, conditions, services, location types), the name, the location name and type and
+// every filter; sorted by the requested order, with the filter counts over the matches it returns.
+//
+// A search without keyword looks at every doctor, so what it reads of each one is kept in small
+// columns of its own (flags, gender and the sort orders as numbers; the locations from the
+// dataset's array of all doctors' locations) instead of being
+// read from the records, which would cost a cache miss or more per doctor.
+class DoctorSearch
+{
+public:
+    DoctorSearch(const Dataset &dataset, const LocationDistances &distances);
+
+    // The answer as JSON text.
+    std::string run(const QueryValues &query, const AnswerContext &context) const;
+
+    // Bytes of doctors' match parts kept between answers: some fifty thousand doctors' worth.
+    static constexpr size_t matchPartsBudget = 64 * 1024 * 1024;
+
+private:
+    // The lists a doctor's filter counts are made of: specialties, languages, insurances and
+    // affiliations.
+    static constexpr size_t facetLists = 4;
+    FacetCounts::RecordView facetView(uint32_t doctor) const;
+
+    const Dataset &m_dataset;
+    const LocationDistances &m_distances;
+    std::vector<uint32_t> m_flags; // DoctorFlag bits
+    std::vector<uint8_t> m_female;
+    // Each doctor's facet lists one after the other in one array (the records' own lists lie all
+    // over memory, and a search without keyword reads them for every match): list i of doctor d
+    // is [starts[4d + i], starts[4d + i + 1]).
+    std::vector<TermId> m_facetTerms;
+    std::vector<uint32_t> m_facetTermStarts;
+    // Sort orders: the soonest new-patient appointment in minutes (none last); the place of the
+    // folded "last first" name among all names and of the rating among all ratings (best first),
+    // equal names or ratings in the same place.
+    std::vector<int64_t> m_soonest;
+    std::vector<int64_t> m_nameRank;
+    std::vector<int64_t> m_ratingRank;
+    // The doctors in each of those orders, equal ones by doctor.
+    std::vector<uint32_t> m_soonestOrder;
+    std::vector<uint32_t> m_nameOrder;
+    std::vector<uint32_t> m_ratingOrder;
+    mutable DoctorMatchCache m_matchParts;
+};
+
+} // namespace vozurive::service

@@ -1,0 +1,227 @@
+#include "search/FacetCounts.h"
+
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+
+namespace vozurive::service {
+
+FacetCounts::FacetCounts(const Dataset &dataset, std::vector<ListFacet> lists,
+                         std::optional<ChoiceFacet> choice, std::vector<FlagGroup> groups,
+                         const QueryValues &query)
+    : m_dataset(dataset)
+    , m_choice(std::move(choice))
+    , m_groups(std::move(groups))
+{
+    if (lists.size() > RecordView::maxLists)
+        throw std::logic_error("too many list filters");
+    for (ListFacet &facet : lists) {
+        const size_t termCount = dataset.terms(facet.kind).size();
+        ListState state { facet, false, std::vector<char>(termCount, 0), std::vector<int>(termCount, 0) };
+        const auto values = query.list(facet.wireName);
+        state.active = !values.empty();
+        for (const std::string &value : values) {
+            if (const auto id = dataset.terms(facet.kind).findFolded(value))
+                state.selected[*id] = 1;
+        }
+        if (state.active)
+            m_activeFacets.push_back(m_lists.size());
+        m_lists.push_back(std::move(state));
+    }
+    if (m_choice) {
+        m_choiceCounts.assign(m_choice->choices.size(), 0);
+        if (const auto wanted = query.text(m_choice->wireName)) {
+            for (size_t i = 0; i < m_choice->choices.size(); ++i) {
+                if (m_choice->choices[i].first == *wanted)
+                    m_choiceWanted = int(i);
+            }
+        }
+        if (m_choiceWanted >= 0)
+            m_activeFacets.push_back(m_lists.size());
+    }
+    const size_t firstFlag = m_lists.size() + (m_choice ? 1 : 0);
+    for (const FlagGroup &group : m_groups) {
+        for (const FlagFacet &flag : group.flags) {
+            const auto wanted = query.flag(flag.wireName);
+            if (wanted)
+                m_activeFacets.push_back(firstFlag + m_flags.size());
+            m_flags.push_back(FlagState { flag, wanted, { 0, 0 } });
+            m_flagMask |= uint32_t(1) << flag.bit;
+        }
+    }
+}
+
+// Facets are numbered: list facets, then the choice facet (when there is one), then the flags.
+bool FacetCounts::passes(size_t facet, const RecordView &record) const
+{
+    if (facet < m_lists.size()) {
+        const ListState &list = m_lists[facet];
+        if (!list.active)
+            return true;
+        const auto &values = record.lists[facet];
+        return std::any_of(values.begin(), values.end(), [&](TermId id) { return list.selected[id] != 0; });
+    }
+    facet -= m_lists.size();
+    if (m_choice) {
+        if (facet == 0)
+            return m_choiceWanted < 0 || record.choice == m_choiceWanted;
+        --facet;
+    }
+    const FlagState &flag = m_flags[facet];
+    return !flag.wanted || ((record.flags >> flag.facet.bit) & 1) == unsigned(*flag.wanted);
+}
+
+void FacetCounts::count(size_t facet, const RecordView &record)
+{
+    if (facet < m_lists.size()) {
+        for (TermId id : record.lists[facet])
+            ++m_lists[facet].counts[id];
+        return;
+    }
+    facet -= m_lists.size();
+    if (m_choice) {
+        if (facet == 0) {
+            if (record.choice >= 0)
+                ++m_choiceCounts[size_t(record.choice)];
+            return;
+        }
+        --facet;
+    }
+    ++m_flags[facet].counts[(record.flags >> m_flags[facet].facet.bit) & 1];
+}
+
+// Counts a returned match for every facet, without the dispatch per facet. The flags keep only the
+// number of such records and of their set bits, from which flagCount() tells both counts.
+void FacetCounts::addReturned(const RecordView &record)
+{
+    for (size_t i = 0; i < m_lists.size(); ++i) {
+        std::vector<int> &counts = m_lists[i].counts;
+        for (TermId id : record.lists[i])
+            ++counts[id];
+    }
+    if (m_choice && record.choice >= 0)
+        ++m_choiceCounts[size_t(record.choice)];
+    ++m_passedAll;
+    for (uint32_t bits = record.flags & m_flagMask; bits != 0; bits &= bits - 1)
+        ++m_setInPassedAll[size_t(std::countr_zero(bits))];
+}
+
+int FacetCounts::flagCount(const FlagState &flag, bool value) const
+{
+    const int set = m_setInPassedAll[flag.facet.bit];
+    return flag.counts[value ? 1 : 0] + (value ? set : m_passedAll - set);
+}
+
+bool FacetCounts::add(const RecordView &record)
+{
+    // Only the facets the request filters by can fail. A record failing exactly one of them counts
+    // for that one alone; failing two, for none.
+    size_t failed = 0;
+    int failures = 0;
+    for (size_t facet : m_activeFacets) {
+        if (!passes(facet, record)) {
+            if (++failures == 2)
+                return false;
+            failed = facet;
+        }
+    }
+    if (failures == 1) {
+        count(failed, record);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The members of a filter that every kind of filter has, up to its options.
+void filterHead(JsonWriter &out, std::string_view clientProperty, std::string_view description,
+                std::string_view filterType, std::string_view filterProperty)
+{
+    out.member("clientProperty", clientProperty);
+    out.member("description", description);
+    out.member("filterType", filterType);
+    out.member("filterProperty", filterProperty);
+    out.member("criteriaProperty", clientProperty);
+}
+
+} // namespace
+
+void FacetCounts::write(JsonWriter &out, size_t cap) const
+{
+    const auto capped = [cap](int count) { return int(std::min(size_t(count), cap)); };
+    out.beginArray();
+    for (const ListState &list : m_lists) {
+        std::vector<std::pair<int, TermId>> options;
+        for (TermId id = 0; id < list.counts.size(); ++id) {
+            if (list.counts[id] > 0 || list.selected[id])
+                options.emplace_back(capped(list.counts[id]), id);
+        }
+        std::sort(options.begin(), options.end(), [&](const auto &a, const auto &b) {
+            if (a.first != b.first)
+                return a.first > b.first;
+            return m_dataset.termName(list.facet.kind, a.second)
+                < m_dataset.termName(list.facet.kind, b.second);
+        });
+        out.beginObject();
+        filterHead(out, list.facet.clientProperty, list.facet.description, "pickMultiple",
+                   list.facet.wireName);
+        out.key("options").beginObject();
+        for (const auto &[count, id] : options)
+            out.textKey(m_dataset.termName(list.facet.kind, id)).value(count);
+        out.endObject();
+        out.member("groupChildren", nullptr);
+        out.member("valueMap", nullptr);
+        out.endObject();
+    }
+    if (m_choice) {
+        int total = 0;
+        for (int count : m_choiceCounts)
+            total += count;
+        total = capped(total);
+        out.beginObject();
+        filterHead(out, m_choice->clientProperty, m_choice->description, "pickOne", m_choice->wireName);
+        out.key("options").beginObject();
+        out.member("All", total);
+        for (size_t i = 0; i < m_choice->choices.size(); ++i)
+            out.member(m_choice->choices[i].second, capped(m_choiceCounts[i]));
+        out.endObject();
+        out.member("groupChildren", nullptr);
+        out.key("valueMap").beginObject();
+        for (const auto &[wire, client] : m_choice->choices)
+            out.member(wire, client);
+        out.endObject();
+        out.endObject();
+    }
+    size_t flagIndex = 0;
+    for (const FlagGroup &group : m_groups) {
+        out.beginObject();
+        out.member("clientProperty", group.clientProperty);
+        out.member("description", group.description);
+        out.member("filterType", "group");
+        out.member("filterProperty", nullptr);
+        out.member("criteriaProperty", nullptr);
+        out.key("options").beginObject();
+        out.endObject();
+        out.key("groupChildren").beginArray();
+        for (size_t i = 0; i < group.flags.size(); ++i, ++flagIndex) {
+            const FlagState &flag = m_flags[flagIndex];
+            out.beginObject();
+            filterHead(out, flag.facet.clientProperty, flag.facet.description, "boolean",
+                       flag.facet.wireName);
+            out.key("options").beginObject();
+            out.member("true", capped(flagCount(flag, true)));
+            out.member("false", capped(flagCount(flag, false)));
+            out.endObject();
+            out.member("groupChildren", nullptr);
+            out.member("valueMap", nullptr);
+            out.endObject();
+        }
+        out.endArray();
+        out.member("valueMap", nullptr);
+        out.endObject();
+    }
+    out.endArray();
+}
+
+} // namespace vozurive::service

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "data/Dataset.h"
+#include "query/QueryParameters.h"
+#include "text/JsonWriter.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vozurive::service {
+
+// The filters of one search that the answer counts, and their counts. Each filter's counts are
+// taken over the matches that pass every *other* filter, so a list filter shows how many matches
+// each further value would add and a yes/no filter how many matches have that property.
+//
+// The counts describe the matches an answer can return: of the records passing every filter, only
+// the returned ones count (addReturned), and no count exceeds the most matches an answer holds.
+// So with no filter set, "All" and each yes/no filter's two counts add up to the length of the
+// list.
+class FacetCounts
+{
+public:
+    // A list filter: a record passes when it has any of the selected values.
+    struct ListFacet
+    {
+        std::string clientProperty;
+        std::string wireName;
+        std::string description;
+        TermKind kind;
+    };
+    // A one-of filter (gender): wire value and client value of each choice.
+    struct ChoiceFacet
+    {
+        std::string clientProperty;
+        std::string wireName;
+        std::string description;
+        std::vector<std::pair<std::string, std::string>> choices;
+    };
+    struct FlagFacet
+    {
+        std::string clientProperty;
+        std::string wireName;
+        std::string description;
+        unsigned bit;
+    };
+    // Yes/no filters shown together under one heading.
+    struct FlagGroup
+    {
+        std::string clientProperty;
+        std::string description;
+        std::vector<FlagFacet> flags;
+    };
+
+    // A record as the facets see it: its values of each list facet (in the order of the list
+    // facets), its choice (index into the choices) and its flag bits.
+    struct RecordView
+    {
+        static constexpr size_t maxLists = 4;
+        std::array<std::span<const TermId>, maxLists> lists {};
+        int choice = -1;
+        uint32_t flags = 0;
+    };
+
+    FacetCounts(const Dataset &dataset, std::vector<ListFacet> lists, std::optional<ChoiceFacet> choice,
+                std::vector<FlagGroup> groups, const QueryValues &query);
+
+    // Whether the request filters by any of the facets: when not, add() passes every record.
+    bool filters() const { return !m_activeFacets.empty(); }
+    // True when the record passes every filter: it is a match, counted by addReturned() if the
+    // answer returns it. A record failing exactly one filter is counted for that filter here.
+    bool add(const RecordView &record);
+    // Counts a match that the answer returns.
+    void addReturned(const RecordView &record);
+
+    // Writes the "filter_counts" list of the answer; no count is above `cap`.
+    void write(JsonWriter &out, size_t cap) const;
+
+private:
+    struct ListState
+    {
+        ListFacet facet;
+        bool active = false;
+        std::vector<char> selected; // by term id: whether the filter asks for it
+        std::vector<int> counts; // by term id
+    };
+    struct FlagState
+    {
+        FlagFacet facet;
+        std::optional<bool> wanted;
+        int counts[2] = { 0, 0 }; // of the records failing this filter alone: false, true
+    };
+
+    bool passes(size_t facet, const RecordView &record) const;
+    void count(size_t facet, const RecordView &record);
+    int flagCount(const FlagState &flag, bool value) const;
+
+    const Dataset &m_dataset;
+    std::vector<ListState> m_lists;
+    std::optional<ChoiceFacet> m_choice;
+    int m_choiceWanted = -1;
+    std::vector<int> m_choiceCounts;
+    std::vector<FlagGroup> m_groups;
+    std::vector<FlagState> m_flags; // all groups' flags in order
+    uint32_t m_flagMask = 0; // the bits of all flags
+    // The records passing every filter, and how many of them have each flag bit: a flag's counts
+    // add these to the records failing that flag alone.
+    int m_passedAll = 0;
+    std::array<int, 32> m_setInPassedAll {};
+    std::vector<size_t> m_activeFacets; // the facets this request filters by; the others pass all
+};
+
+} // namespace vozurive::service

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "answers/RecordJson.h"
+#include "data/Dataset.h"
+#include "query/QueryParameters.h"
+#include "search/LocationDistances.h"
+
+#include <string>
+
+namespace vozurive::service {
+
+// Location search: locations within the radius matching the keyword (names, types, services,
+// conditions, specialties), the location name, the name of a doctor who practises there and every
+// filter; open-hours filters are evaluated at the time of the request in Pacific time.
+class LocationSearch
+{
+public:
+    LocationSearch(const Dataset &dataset, const LocationDistances &distances)
+        : m_dataset(dataset)
+        , m_distances(distances)
+    { }
+
+    // The answer as JSON text.
+    std::string run(const QueryValues &query, const AnswerContext &context) const;
+
+private:
+    const Dataset &m_dataset;
+    const LocationDistances &m_distances;
+};
+
+} // namespace vozurive::service

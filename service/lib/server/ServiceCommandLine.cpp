@@ -1,0 +1,148 @@
+#include "server/ServiceCommandLine.h"
+
+#include "demo/DatasetGenerator.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+namespace vozurive::service {
+namespace {
+
+size_t wholeNumber(const std::string &option, const std::string &text, size_t minimum, size_t maximum)
+{
+    size_t value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() || value < minimum
+        || value > maximum)
+        throw UsageError(option + " takes a whole number from " + std::to_string(minimum) + " to "
+                         + std::to_string(maximum));
+    return value;
+}
+
+bool isAnyOf(char c, std::string_view set)
+{
+    return set.find(c) != std::string_view::npos;
+}
+
+bool isAlphanumeric(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+} // namespace
+
+bool ServiceCommandLine::isPublicUrl(const std::string &text)
+{
+    std::string_view rest = text;
+    if (rest.starts_with("https://"))
+        rest.remove_prefix(8);
+    else if (rest.starts_with("http://"))
+        rest.remove_prefix(7);
+    else
+        return false;
+    const size_t pathStart = std::min(rest.find('/'), rest.size());
+    std::string_view authority = rest.substr(0, pathStart);
+    const std::string_view path = rest.substr(pathStart);
+    if (authority.starts_with('[')) {
+        const size_t close = authority.find(']');
+        if (close == std::string_view::npos || close < 3)
+            return false;
+        for (char c : authority.substr(1, close - 1)) {
+            if (!isAnyOf(c, "0123456789abcdefABCDEF:."))
+                return false;
+        }
+        authority.remove_prefix(close + 1);
+    } else {
+        const size_t colon = std::min(authority.find(':'), authority.size());
+        const std::string_view host = authority.substr(0, colon);
+        if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-')
+            return false;
+        for (char c : host) {
+            if (!isAlphanumeric(c) && !isAnyOf(c, ".-"))
+                return false;
+        }
+        authority.remove_prefix(colon);
+    }
+    if (!authority.empty()) {
+        const std::string_view port = authority.substr(1);
+        if (authority.front() != ':' || port.empty() || port.size() > 5)
+            return false;
+        for (char c : port) {
+            if (c < '0' || c > '9')
+                return false;
+        }
+    }
+    for (char c : path) {
+        if (!isAlphanumeric(c) && !isAnyOf(c, "/-._~%!$&'()*+,;=:@"))
+            return false;
+    }
+    return text.size() <= 200;
+}
+
+const char *ServiceCommandLine::usage()
+{
+    return "usage: vozurive-service [--host ADDR] [--port N] [--db FILE] [--doctors N] [--locations N]\n"
+           "                        [--facilities CSV] [--threads N] [--public-url URL]\n"
+           "  --host ADDR       address to listen on (default 127.0.0.1)\n"
+           "  --port N          port to listen on, 0 for a free one (default 8787)\n"
+           "  --db FILE         SQLite database; generated when missing, used as it is otherwise\n"
+           "                    (default vozurive-service.db in the current folder)\n"
+           "  --doctors N       doctors in a generated database, up to 1000000 (default 2000)\n"
+           "  --locations N     locations in a generated database, up to 50000 (default 300)\n"
+           "  --facilities CSV  make the locations of a new database from a facility list\n"
+           "  --threads N       request threads (default 16)\n"
+           "  --public-url URL  where clients reach the service, for the photo URLs in answers\n"
+           "                    (default http://HOST:PORT of the listening address)\n"
+           "The first line on standard output is \"listening on HOST:PORT\"; one line per request goes\n"
+           "to standard error. SIGINT or SIGTERM stops the service.\n";
+}
+
+ServiceCommandLine ServiceCommandLine::parse(const std::vector<std::string> &arguments)
+{
+    ServiceCommandLine line;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string &option = arguments[i];
+        if (option == "--help" || option == "-h") {
+            line.help = true;
+            continue;
+        }
+        if (i + 1 >= arguments.size())
+            throw UsageError(option.rfind("--", 0) == 0 ? option + " needs a value"
+                                                        : "unknown argument " + option);
+        const std::string &value = arguments[++i];
+        if (option == "--host") {
+            if (value.empty())
+                throw UsageError("--host needs an address");
+            line.host = value;
+        } else if (option == "--port") {
+            line.port = int(wholeNumber(option, value, 0, 65535));
+        } else if (option == "--db") {
+            if (value.empty())
+                throw UsageError("--db needs a file name");
+            line.databasePath = value;
+        } else if (option == "--doctors") {
+            line.doctors = wholeNumber(option, value, 0, DatasetGenerator::maxDoctors);
+            line.sizesGiven = true;
+        } else if (option == "--locations") {
+            line.locations = wholeNumber(option, value, 1, DatasetGenerator::maxLocations);
+            line.sizesGiven = true;
+        } else if (option == "--facilities") {
+            line.facilities = value;
+        } else if (option == "--public-url") {
+            if (!isPublicUrl(value))
+                throw UsageError(
+                    "--public-url takes an http or https URL such as https://search.example.org");
+            line.publicUrl = value;
+            while (line.publicUrl.back() == '/')
+                line.publicUrl.pop_back();
+        } else if (option == "--threads") {
+            line.threads = int(wholeNumber(option, value, 1, 256));
+        } else {
+            throw UsageError("unknown option " + option);
+        }
+    }
+    return line;
+}
+
+} // namespace vozurive::service

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "data/Dataset.h"
+
+#include <stop_token>
+#include <string>
+
+namespace vozurive::service {
+
+// Keeps a dataset in an SQLite file. Saving writes a complete new file under a temporary name,
+// flushes it to the disk and only then renames it, so neither an interrupted run nor a power cut
+// leaves a partial database behind; loading reads it back and completes the dataset with
+// Dataset::finish(). Both throw StopRequested when the stop is requested on the way.
+class DatasetStore
+{
+public:
+    static void save(const Dataset &dataset, const std::string &path, std::stop_token stop = {});
+    static Dataset load(const std::string &path, std::stop_token stop = {});
+
+    static constexpr int schemaVersion = 1;
+};
+
+} // namespace vozurive::service
