@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtGlobal>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -198,7 +199,7 @@ public:
             char chunk[65536];
             const ssize_t count = ::recv(m_socket, chunk, std::min(sizeof chunk, limit - bytes.size()), 0);
             if (count <= 0) {
-                m_ended = true;
+                ended(count);
                 break;
             }
             bytes.append(chunk, size_t(count));
@@ -260,6 +261,8 @@ public:
     }
 
     bool ended() const { return m_ended; }
+    // Whether the connection ended with a reset instead of the end of the stream.
+    bool reset() const { return m_reset; }
 
 private:
     bool wait(std::chrono::steady_clock::time_point deadline) const
@@ -279,11 +282,17 @@ private:
         char chunk[65536];
         const ssize_t count = ::recv(m_socket, chunk, sizeof chunk, 0);
         if (count <= 0) {
-            m_ended = true;
+            ended(count);
             return false;
         }
         m_pending.append(chunk, size_t(count));
         return true;
+    }
+
+    void ended(ssize_t received)
+    {
+        m_ended = true;
+        m_reset = received < 0 && errno == ECONNRESET;
     }
 
     std::string take(size_t count)
@@ -296,6 +305,7 @@ private:
     int m_socket = -1;
     bool m_connected = false;
     bool m_ended = false;
+    bool m_reset = false;
     std::string m_pending;
 };
 

@@ -108,6 +108,11 @@ private Q_SLOTS:
             "POST /api/v1/vozurive/doctors HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc")
                               << 405;
         QTest::newRow("delete") << QByteArray("DELETE /healthz HTTP/1.1\r\nHost: x\r\n\r\n") << 405;
+        // Lines end with CR LF; the HTTP library would never answer these.
+        QTest::newRow("bare LF line ends") << QByteArray("GET /healthz HTTP/1.1\nHost: x\n\n") << 400;
+        QTest::newRow("bare LF after the request line")
+            << QByteArray("GET /healthz HTTP/1.1\nHost: x\r\n\r\n") << 400;
+        QTest::newRow("bare LF in a field") << QByteArray("GET /healthz HTTP/1.1\r\nHost: x\n\r\n") << 400;
         QTest::newRow("body too large")
             << "POST /api/v1/vozurive/doctors HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\n"
                 + QByteArray(100000, 'a')
@@ -127,6 +132,49 @@ private Q_SLOTS:
         const Json body = bodyOf(*response);
         QVERIFY(body.is_object() && body["error"].is_string() && body["message"].is_string());
         QCOMPARE(body["status"], Json(status));
+    }
+
+    void bodiesThatAreNotReadAreDropped_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("moreBody"); // bytes of the body sent after the answer
+        QTest::addColumn<bool>("keptAlive");
+        const QByteArray get = "GET /healthz HTTP/1.1\r\nHost: x\r\n";
+        QTest::newRow("small body") << get + "Content-Length: 5\r\n\r\nhello" << 0 << true;
+        QTest::newRow("chunked body") << get + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n"
+                                      << 0 << false;
+        QTest::newRow("large body still arriving")
+            << get + "Content-Length: 1000000\r\n\r\n" + QByteArray(100000, 'a') << 400000 << false;
+    }
+
+    // A GET's body is not read by the answer. One that has arrived whole is dropped and the
+    // connection serves the next request; after any other the connection ends, without a reset
+    // that could destroy the answer, however much of the body is still coming.
+    void bodiesThatAreNotReadAreDropped()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, moreBody);
+        QFETCH(bool, keptAlive);
+        test::RawConnection connection(m_service->port());
+        QVERIFY(connection.send(request.toStdString()));
+        const auto response = connection.readResponse();
+        QVERIFY(response.has_value());
+        QCOMPARE(response->status, 200);
+        QCOMPARE(bodyOf(*response)["status"], Json("ok"));
+        if (keptAlive) {
+            QVERIFY(connection.send("GET /healthz HTTP/1.1\r\nConnection: close\r\n\r\n"));
+            const auto next = connection.readResponse();
+            QVERIFY(next.has_value());
+            QCOMPARE(next->status, 200);
+        } else {
+            QCOMPARE(response->header("connection"), std::string("close"));
+        }
+        if (moreBody > 0) {
+            QVERIFY(connection.send(std::string(size_t(moreBody), 'a')));
+            std::this_thread::sleep_for(100ms);
+        }
+        QVERIFY(connection.closedByService(2s));
+        QVERIFY(!connection.reset());
     }
 
     void healthAnswersWhileSlowClientsHoldConnections()

@@ -40,7 +40,10 @@ struct HttpConnections::Connection
     size_t scanned = 0; // how much of the buffer was searched for the end of the head
     std::optional<size_t> headEnd; // once the head has arrived: where it ends
     size_t bodyLength = 0; // body bytes to wait for after the head
+    bool bodyDeclared = false; // the head announces a body, waited for or not
     bool receiving = false; // the next request has begun to arrive
+    bool draining = false; // answered and closing: what still arrives is dropped
+    size_t drained = 0;
     bool peerClosed = false; // the client sent its last byte
     Clock::time_point deadline;
     size_t answered = 0;
@@ -51,13 +54,19 @@ struct HttpConnections::Connection
         scanned = 0;
         headEnd.reset();
         bodyLength = 0;
+        bodyDeclared = false;
         receiving = !buffer.empty();
     }
 };
 
+enum class HttpConnections::Arrival : uint8_t { partial, whole, headTooLarge, bareLineFeed };
+
 namespace {
 
-enum class Arrival { partial, whole, headTooLarge };
+using Arrival = HttpConnections::Arrival;
+
+// What a closing connection still reads and drops, at most.
+constexpr size_t maxDrainedBytes = 1024 * 1024;
 
 // Reads the header fields of a head that has arrived whole: removes its Range fields, offers the
 // library gzip as the only compression, and tells how many body bytes to wait for. A body of
@@ -68,6 +77,7 @@ void readHead(HttpConnections::Connection &c, size_t maxBodyBytes)
     size_t end = *c.headEnd;
     size_t line = c.buffer.find("\r\n") + 2; // after the request line
     bool waitForBody = true;
+    bool bodyDeclared = false;
     size_t length = 0;
     while (line + 2 < end) {
         const size_t lineEnd = c.buffer.find("\r\n", line);
@@ -99,17 +109,21 @@ void readHead(HttpConnections::Connection &c, size_t maxBodyBytes)
         }
         if (equalsIgnoringAsciiCase(name, "content-length")) {
             const auto parsed = std::from_chars(value.data(), value.data() + value.size(), length);
-            if (parsed.ec != std::errc() || parsed.ptr != value.data() + value.size()
-                || length > maxBodyBytes)
+            const bool valid = parsed.ec == std::errc() && parsed.ptr == value.data() + value.size();
+            if (!valid || length > maxBodyBytes)
                 waitForBody = false;
-        } else if (equalsIgnoringAsciiCase(name, "transfer-encoding")
-                   || equalsIgnoringAsciiCase(name, "expect")) {
+            bodyDeclared = bodyDeclared || !valid || length > 0;
+        } else if (equalsIgnoringAsciiCase(name, "transfer-encoding")) {
+            waitForBody = false;
+            bodyDeclared = true;
+        } else if (equalsIgnoringAsciiCase(name, "expect")) {
             waitForBody = false;
         }
         line = lineEnd + 2;
     }
     c.headEnd = end;
     c.bodyLength = waitForBody ? length : 0;
+    c.bodyDeclared = bodyDeclared;
 }
 
 // Whether the buffer begins with a whole request.
@@ -117,6 +131,12 @@ Arrival arrival(HttpConnections::Connection &c, const ConnectionLimits &limits)
 {
     if (!c.headEnd) {
         const size_t end = c.buffer.find("\r\n\r\n", c.scanned > 3 ? c.scanned - 3 : 0);
+        // Lines end with CR LF; a head with a bare LF would never end for the library either.
+        const size_t headBytes = end == std::string::npos ? c.buffer.size() : end + 4;
+        for (size_t lf = c.buffer.find('\n', c.scanned); lf < headBytes; lf = c.buffer.find('\n', lf + 1)) {
+            if (lf == 0 || c.buffer[lf - 1] != '\r')
+                return Arrival::bareLineFeed;
+        }
         if (end == std::string::npos) {
             c.scanned = c.buffer.size();
             return c.buffer.size() > limits.maxHeadBytes ? Arrival::headTooLarge : Arrival::partial;
@@ -465,8 +485,10 @@ void HttpConnections::pollLoop()
         const auto now = Clock::now();
         for (auto &connection : arrived) {
             // Part of the next request may have come with the last one.
-            connection->deadline =
-                now + (connection->receiving ? m_limits.requestTimeout : m_limits.idleTimeout);
+            connection->deadline = now
+                + (connection->draining        ? m_limits.lingerTimeout
+                       : connection->receiving ? m_limits.requestTimeout
+                                               : m_limits.idleTimeout);
             epoll_event event {};
             event.events = EPOLLIN | EPOLLRDHUP;
             event.data.ptr = connection.get();
@@ -520,11 +542,48 @@ bool HttpConnections::readArrived(Connection &c)
     }
 }
 
-void HttpConnections::refuseLargeHead(std::unique_ptr<Connection> connection)
+void HttpConnections::refuseHead(std::unique_ptr<Connection> connection, Arrival arrival)
 {
-    refuse(connection->socket, 431, "Request Header Fields Too Large", "header_too_large",
-           "the request's header is too large");
-    close(std::move(connection));
+    if (arrival == Arrival::headTooLarge)
+        refuse(connection->socket, 431, "Request Header Fields Too Large", "header_too_large",
+               "the request's header is too large");
+    else
+        refuse(connection->socket, 400, "Bad Request", "bad_request",
+               "the request's lines must end with CR LF");
+    closeAnswered(std::move(connection), true);
+}
+
+void HttpConnections::closeAnswered(std::unique_ptr<Connection> connection, bool inputLeft)
+{
+    char byte = 0;
+    if (!inputLeft && ::recv(connection->socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0) {
+        close(std::move(connection));
+        return;
+    }
+    // The answer leaves first, followed by the end of the stream; the poll thread drops what the
+    // client still sends until it closes too, the time is up or it has sent too much.
+    ::shutdown(connection->socket, SHUT_WR);
+    connection->draining = true;
+    connection->receiving = false;
+    connection->buffer.clear();
+    watch(std::move(connection));
+}
+
+bool HttpConnections::drain(Connection &c)
+{
+    char chunk[16 * 1024];
+    for (;;) {
+        const ssize_t count = ::recv(c.socket, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (count > 0) {
+            c.drained += size_t(count);
+            if (c.drained > maxDrainedBytes)
+                return false;
+        } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        }
+    }
 }
 
 // Takes what the client sent. The connection is moved away (and the pointer left empty) when its
@@ -532,17 +591,24 @@ void HttpConnections::refuseLargeHead(std::unique_ptr<Connection> connection)
 void HttpConnections::receive(std::unique_ptr<Connection> &connection)
 {
     Connection &c = *connection;
+    if (c.draining) {
+        if (!drain(c))
+            close(std::move(connection));
+        return;
+    }
     if (!readArrived(c)) {
         close(std::move(connection));
         return;
     }
-    switch (arrival(c, m_limits)) {
+    switch (const Arrival arrived = arrival(c, m_limits)) {
     case Arrival::whole:
         ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, c.socket, nullptr);
         dispatch(std::move(connection));
         return;
     case Arrival::headTooLarge:
-        refuseLargeHead(std::move(connection));
+    case Arrival::bareLineFeed:
+        ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, c.socket, nullptr);
+        refuseHead(std::move(connection), arrived);
         return;
     case Arrival::partial:
         if (c.peerClosed)
@@ -579,9 +645,13 @@ void HttpConnections::answer(std::unique_ptr<Connection> connection)
 {
     for (;;) {
         Connection &c = *connection;
-        const bool last = m_stopping || c.peerClosed || c.answered + 1 >= m_limits.maxRequestsPerConnection;
+        // A body that was not waited for (too large, chunked) may be left unread by the answer, and
+        // then nothing tells where the next request starts.
+        const bool last = m_stopping || c.peerClosed || c.answered + 1 >= m_limits.maxRequestsPerConnection
+            || (c.bodyDeclared && c.bodyLength == 0);
         bool clientClosed = false;
         bool usable = false;
+        bool sent = false;
         size_t taken = 0;
         {
             ConnectionStream stream(c, m_limits);
@@ -598,16 +668,27 @@ void HttpConnections::answer(std::unique_ptr<Connection> connection)
                     usable = m_serve(stream, last, clientClosed);
                 }
                 // Whatever the answer wrote leaves, also when the connection ends with it.
-                usable = stream.flush() && usable;
+                sent = stream.flush();
+                usable = sent && usable;
             } catch (...) {
                 usable = false;
             }
-            usable = usable && !stream.failed();
+            sent = sent && !stream.failed();
+            usable = usable && sent;
             taken = stream.taken();
         }
         ++c.answered;
-        if (!usable || clientClosed || last || m_stopping) {
-            close(std::move(connection));
+        // A body the answer did not read (a GET's): dropped when it has arrived whole.
+        bool bodyLeft = c.bodyDeclared && taken <= *c.headEnd;
+        if (bodyLeft && c.bodyLength > 0) {
+            taken = *c.headEnd + c.bodyLength;
+            bodyLeft = false;
+        }
+        if (!usable || clientClosed || last || m_stopping || bodyLeft) {
+            if (sent)
+                closeAnswered(std::move(connection), bodyLeft || c.buffer.size() > taken);
+            else
+                close(std::move(connection));
             return;
         }
         c.buffer.erase(0, taken);
@@ -628,7 +709,8 @@ void HttpConnections::answer(std::unique_ptr<Connection> connection)
         case Arrival::whole:
             continue;
         case Arrival::headTooLarge:
-            refuseLargeHead(std::move(connection));
+        case Arrival::bareLineFeed:
+            refuseHead(std::move(connection), next);
             return;
         case Arrival::partial:
             if (c.peerClosed)

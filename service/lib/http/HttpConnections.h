@@ -31,6 +31,9 @@ struct ConnectionLimits
     size_t maxConnections = 2048;
     size_t maxHeadBytes = 16 * 1024;
     size_t maxBodyBytes = 64 * 1024;
+    // A connection closed while its client may still be sending: how long what it sends is read
+    // and dropped before the connection is closed.
+    std::chrono::milliseconds lingerTimeout { 2000 };
 };
 
 // The connections of an HTTP server. A connection waits for its request in one poll thread, where
@@ -39,6 +42,13 @@ struct ConnectionLimits
 // connections are closed after `idleTimeout`, requests that do not arrive whole within
 // `requestTimeout` after their first byte are dropped with their connection, and writing an answer
 // stops after `writeTimeout`.
+//
+// A request whose head has a line ending in a bare LF is refused with 400 and the JSON error object:
+// the HTTP library reads no such request. A body that a request does not read (a GET with a body)
+// is dropped when it has arrived whole; a larger or chunked one ends the connection after the
+// answer. A connection closed while the client may still be sending is shut for writing first and
+// what still arrives is dropped for a moment: closing it with unread bytes would reset it, which can
+// destroy the answer before the client has read it.
 //
 // The service answers whole bodies only: Range headers are removed from a request before it is
 // read, so a small request can never ask for a large answer made of many ranges. It compresses
@@ -77,14 +87,20 @@ public:
     size_t openConnections() const { return m_open.load(); }
 
     struct Connection;
+    enum class Arrival : uint8_t;
 
 private:
     void pollLoop();
     void workLoop();
     bool readArrived(Connection &connection);
     void receive(std::unique_ptr<Connection> &connection);
-    // Answers 431 to a request whose head is too large, and closes its connection.
-    void refuseLargeHead(std::unique_ptr<Connection> connection);
+    // Answers a request whose head cannot be read (431 when it is too large, 400 when a line ends in
+    // a bare LF) and closes its connection.
+    void refuseHead(std::unique_ptr<Connection> connection, Arrival arrival);
+    // Closes a connection whose answer has been sent; `inputLeft`: the client may still be sending.
+    void closeAnswered(std::unique_ptr<Connection> connection, bool inputLeft);
+    // Reads and drops what a closing connection still receives; false when it is done.
+    bool drain(Connection &connection);
     // Whether a request waits for a worker, or the service stops.
     bool othersWaiting();
     void watch(std::unique_ptr<Connection> connection);
