@@ -243,8 +243,11 @@ private Q_SLOTS:
         QVERIFY(!response.failure()->message.isEmpty());
         const QStringList errors = errorLines(log);
         if (errorType.isEmpty()) {
-            QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
-            QCOMPARE(log.plainEntries().size(), 1); // the SearchURL line
+            // An unreadable answer: its reason, once (an error line and its stack trace), beside the
+            // SearchURL line.
+            QCOMPARE(errors.size(), 1);
+            QCOMPARE(errors[0].section(u" => "_qs, 0, 0), response.failure()->message);
+            QCOMPARE(log.plainEntries().size(), 3);
         } else {
             QCOMPARE(errors.size(), 1);
             QCOMPARE(firstWord(errors[0]), errorType);
@@ -252,6 +255,89 @@ private Q_SLOTS:
         }
         if (status != 0)
             QCOMPARE(server.requestsTo(path).size(), 1u);
+    }
+
+    // Every answer that arrives but cannot be read ends as the unreadable-answer failure and logs
+    // its reason once at error level, in the words of the failure.
+    void unreadableAnswersLogTheirReasonOnce_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("reason"); // the whole message, or its start when it ends with "…"
+        const QByteArray badName = "\"name\": \"Dana \xC3\x28 Whitfield\"";
+        const QString notUtf8 = u"The answer is not JSON: a text is not valid UTF-8"_qs;
+        const QString notJson = u"The answer is not JSON: …"_qs;
+        for (const QString &service : { u"doctors"_qs, u"locations"_qs, u"typeahead"_qs, u"detail"_qs }) {
+            const QByteArray k = service.toLatin1();
+            const QByteArray key = service == u"typeahead" ? "typeahead_results"
+                : service == u"detail"                     ? "detail"
+                                                           : "matches";
+            const QByteArray holder =
+                service == u"detail" ? QByteArray("{" + badName + "}") : QByteArray("[{" + badName + "}]");
+            QTest::addRow("%s: invalid UTF-8 in a name", k.constData())
+                << service << QByteArray("{\"" + key + "\": " + holder + "}") << notUtf8;
+            QTest::addRow("%s: invalid UTF-8 in a key", k.constData())
+                << service << QByteArray("{\"" + key + "\xFF\": []}") << notUtf8;
+            QTest::addRow("%s: empty body", k.constData())
+                << service << QByteArray() << u"The answer is not JSON: it is empty"_qs;
+            QTest::addRow("%s: HTML", k.constData())
+                << service << QByteArray("<html>" + key + "</html>") << notJson;
+            QTest::addRow("%s: cut short", k.constData())
+                << service << QByteArray("{\"" + key + "\": [") << notJson;
+            QTest::addRow("%s: a list", k.constData())
+                << service << QByteArray("[{\"" + key + "\": []}]") << u"The answer is not a JSON object"_qs;
+            // An object without "detail" is the answer for an unknown identifier, not a failure.
+            if (service != u"detail")
+                QTest::addRow("%s: without its key", k.constData())
+                    << service << QByteArray(R"({"error": "bad keyword"})")
+                    << u"The answer has no \""_qs + QString::fromLatin1(key) + u'"';
+        }
+    }
+
+    void unreadableAnswersLogTheirReasonOnce()
+    {
+        QFETCH(QString, service);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, reason);
+        test::ScriptedHttpServer &server = *m_server;
+        const std::string path = service == u"doctors" ? kDoctorsPath
+            : service == u"locations"                  ? kLocationsPath
+            : service == u"typeahead"                  ? kTypeaheadPath
+                                                       : kDetailPath;
+        server.on(path, Response { 200, body.toStdString() });
+        const SearchOptionsForType options = optionsWith("{}");
+        test::LogCapture log;
+        std::optional<ServiceFailure> failure;
+        if (service == u"doctors")
+            failure = test::awaitResult(SearchDoctorsService(server.baseUrl(), m_http)
+                                            .getMatches(SearchDoctorsParameters(), options))
+                          .failure();
+        else if (service == u"locations")
+            failure = test::awaitResult(SearchLocationsService(server.baseUrl(), m_http)
+                                            .getMatches(SearchLocationsParameters(), options))
+                          .failure();
+        else if (service == u"typeahead")
+            failure = test::awaitResult(TypeaheadService(server.baseUrl(), m_http)
+                                            .getTypeaheadAnswer(TypeaheadParameters(u"car"_qs)))
+                          .failure;
+        else
+            failure = test::awaitResult(SearchDetailService(server.baseUrl(), m_http)
+                                            .getSearchDetail(SearchDetailServiceParameters(u"X"_qs)))
+                          .failure();
+        QVERIFY(failure);
+        QCOMPARE(failure->kind, ServiceFailure::Kind::unreadableAnswer);
+        if (reason.endsWith(u'…')) {
+            QVERIFY2(failure->message.startsWith(reason.chopped(1)), qPrintable(failure->message));
+            QVERIFY(failure->message.size() > reason.size() + 2);
+        } else {
+            QCOMPARE(failure->message, reason);
+        }
+        const QStringList errors = errorLines(log);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors[0].section(u" => "_qs, 0, 0), failure->message);
+        // The line names the service's reading of the answer, not the helper that logged it.
+        QVERIFY2(!errors[0].contains(u"unreadableAnswer"_qs), qPrintable(errors[0]));
+        QCOMPARE(server.requestsTo(path).size(), 1u);
     }
 
     void searchFailuresReachTheCaller()
@@ -411,8 +497,8 @@ private Q_SLOTS:
         QTest::newRow("empty list") << 200 << QByteArray(R"({"typeahead_results": []})") << QStringList() << 0
                                     << QString();
         QTest::newRow("no results key")
-            << 200 << QByteArray(R"({"results": []})") << QStringList() << 0 << unreadable;
-        QTest::newRow("not an object") << 200 << QByteArray("[]") << QStringList() << 0 << unreadable;
+            << 200 << QByteArray(R"({"results": []})") << QStringList() << 1 << unreadable;
+        QTest::newRow("not an object") << 200 << QByteArray("[]") << QStringList() << 1 << unreadable;
         QTest::newRow("status 503") << 503 << QByteArray(R"({"typeahead_results": []})") << QStringList() << 1
                                     << ServiceFailure::kindName(ServiceFailure::Kind::httpStatus);
     }
@@ -488,7 +574,7 @@ private Q_SLOTS:
             << 200 << QByteArray(R"({"id_type": null, "ID": "12345"})") << 0 << QString();
         QTest::newRow("status 500") << 500 << QByteArray(R"({"detail": {}})") << 1
                                     << ServiceFailure::kindName(ServiceFailure::Kind::httpStatus);
-        QTest::newRow("not JSON") << 200 << QByteArray("detail") << 0
+        QTest::newRow("not JSON") << 200 << QByteArray("detail") << 1
                                   << ServiceFailure::kindName(ServiceFailure::Kind::unreadableAnswer);
     }
 

@@ -12,6 +12,8 @@
 
 namespace vozurive::json {
 
+using namespace Qt::StringLiterals;
+
 struct Document::Parser
 {
     simdjson::dom::parser parser;
@@ -89,6 +91,7 @@ Document::Document(Document &&other) noexcept
     : m_text(std::move(other.m_text))
     , m_parser(std::move(other.m_parser))
     , m_parsed(std::exchange(other.m_parsed, false))
+    , m_error(std::exchange(other.m_error, 0))
 { }
 
 Document &Document::operator=(Document &&other) noexcept
@@ -98,8 +101,26 @@ Document &Document::operator=(Document &&other) noexcept
         m_text = std::move(other.m_text);
         m_parser = std::move(other.m_parser);
         m_parsed = std::exchange(other.m_parsed, false);
+        m_error = std::exchange(other.m_error, 0);
     }
     return *this;
+}
+
+QString Document::whyNotJson() const
+{
+    if (m_parsed)
+        return {};
+    switch (simdjson::error_code(m_error)) {
+    case simdjson::SUCCESS:
+        // A document made without text, or whose parser could not be made ready.
+        return u"nothing was parsed"_s;
+    case simdjson::EMPTY:
+        return u"it is empty"_s;
+    case simdjson::UTF8_ERROR:
+        return u"a text is not valid UTF-8"_s;
+    default:
+        return QString::fromUtf8(simdjson::error_message(simdjson::error_code(m_error)));
+    }
 }
 
 Value Document::root() const
@@ -122,10 +143,14 @@ Document Document::parse(QByteArray text, int deepest)
     simdjson::dom::parser &parser = document.m_parser->parser;
     // The parser's limit counts one level more than nestingDepth does.
     const std::size_t depthLimit = std::size_t(deepest) + 1;
-    if (parser.max_depth() != depthLimit
-        && parser.allocate(std::max(parser.capacity(), std::size_t(kept.size())), depthLimit)
-            != simdjson::SUCCESS)
-        return document;
+    if (parser.max_depth() != depthLimit) {
+        const simdjson::error_code ready =
+            parser.allocate(std::max(parser.capacity(), std::size_t(kept.size())), depthLimit);
+        if (ready != simdjson::SUCCESS) {
+            document.m_error = int(ready);
+            return document;
+        }
+    }
     const std::string_view bytes(kept.constData(), std::size_t(kept.size()));
     simdjson::error_code error = parser.parse(bytes.data(), bytes.size(), false).error();
     if (error == simdjson::NUMBER_ERROR) {
@@ -133,6 +158,7 @@ Document Document::parse(QByteArray text, int deepest)
             error = parser.parse(*rewritten).error();
     }
     document.m_parsed = error == simdjson::SUCCESS;
+    document.m_error = int(error);
     return document;
 }
 

@@ -3,6 +3,7 @@
 #include "core/json/JsonValue.h"
 
 #include <QByteArray>
+#include <QString>
 #include <memory>
 
 namespace vozurive::json {
@@ -23,6 +24,8 @@ public:
 
     // False for text that is not JSON.
     bool isJson() const { return m_parsed; }
+    // Why the text is not JSON, for the log ("a text is not valid UTF-8"); empty for JSON.
+    QString whyNotJson() const;
     // The top value; for text that is not JSON, a value of type unreadable.
     Value root() const;
     // The text as it arrived.
@@ -39,6 +42,8 @@ private:
     QByteArray m_text;
     std::unique_ptr<Parser> m_parser;
     bool m_parsed = false;
+    // The parser's error code (simdjson::error_code) for text that is not JSON.
+    int m_error = 0;
 };
 
 } // namespace vozurive::json

@@ -1,6 +1,7 @@
 #include "core/services/JsonRequest.h"
 
 #include "core/json/JsonParse.h"
+#include "core/json/JsonReadError.h"
 #include "core/log/CustomLogger.h"
 #include "core/services/HttpError.h"
 #include "core/services/ServiceUrl.h"
@@ -175,15 +176,19 @@ bool hasKey(const json::Document &body, const char *key)
     return body.root().find(key).has_value();
 }
 
-ServiceFailure unreadableAnswer(const std::optional<json::Document> &body, const char *key)
+ServiceFailure unreadableAnswer(const std::optional<json::Document> &body, const char *key,
+                                SourceLocation where)
 {
     QString why;
-    if (!body || !body->isJson())
+    if (!body)
         why = u"The answer is not JSON"_s;
+    else if (!body->isJson())
+        why = u"The answer is not JSON: "_s + body->whyNotJson();
     else if (!body->root().isObject())
         why = u"The answer is not a JSON object"_s;
     else
         why = u"The answer has no \""_s + QString::fromLatin1(key) + u'"';
+    clog().error(why, JsonReadError(why, where));
     return ServiceFailure { ServiceFailure::Kind::unreadableAnswer, why, std::nullopt };
 }
 

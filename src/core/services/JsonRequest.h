@@ -80,7 +80,10 @@ QCoro::Task<JsonAnswer> getJson(QNetworkAccessManager &http, QString url);
 // Whether a parsed answer is a JSON object that holds the key.
 bool hasKey(const json::Document &body, const char *key);
 
-// The failure of an answer that arrived but is not a JSON object holding the key.
-ServiceFailure unreadableAnswer(const std::optional<json::Document> &body, const char *key);
+// The failure of an answer that arrived but is not a JSON object holding the key. Its reason is
+// logged at error level, with a JsonReadError raised at `where` attached, as getAnswerBytes logs the
+// failures of the transfer: the caller only passes the failure on.
+ServiceFailure unreadableAnswer(const std::optional<json::Document> &body, const char *key,
+                                SourceLocation where = SourceLocation::current());
 
 } // namespace vozurive
