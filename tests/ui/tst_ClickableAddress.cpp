@@ -4,8 +4,11 @@
 #include "support/ParsedJson.h"
 #include "ui/widgets/BorderContainer.h"
 #include "ui/widgets/ClickableAddress.h"
+#include "ui/widgets/TextBlock.h"
 
 #include <QAccessible>
+#include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -24,6 +27,35 @@ Address addressWith(const Json &directions, bool withText = true)
     if (!directions.is_null())
         json["location_directions"] = directions;
     return Address::fromJson(test::parsed(json));
+}
+
+// Stands in for the card around an address: it takes the presses and releases that reach it.
+class ClickRecorder : public QWidget
+{
+public:
+    int presses = 0;
+    int releases = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        ++presses;
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        ++releases;
+        event->accept();
+    }
+};
+
+// Clicks at a point of the window the way the window system does: on the deepest widget there.
+void clickAt(QWidget *window, QPoint point)
+{
+    QWidget *target = window->childAt(point);
+    if (!target)
+        target = window;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, point));
 }
 
 } // namespace
@@ -124,6 +156,71 @@ private slots:
             else
                 QVERIFY(launcher.asked.isEmpty());
             QCOMPARE(log.matching(u"Error opening directions: Could not launch "_s + link).size(), 1);
+        }
+    }
+
+    // On a wide card the address row is much wider than its text: only the pin and the text open
+    // the directions; a click beside them reaches the card, as anywhere else on it.
+    void tapAreaIsWhatItDraws_data()
+    {
+        // "pin", "text", "end" (the text's right end) or "row" (the row's right end)
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<bool>("launches");
+        QTest::newRow("on the pin") << u"pin"_s << 0 << true;
+        QTest::newRow("on the start of the text") << u"text"_s << 4 << true;
+        QTest::newRow("on the end of the text") << u"end"_s << -3 << true;
+        QTest::newRow("just right of the text") << u"end"_s << 6 << false;
+        QTest::newRow("230 px right of the text") << u"end"_s << 230 << false;
+        QTest::newRow("at the right end of the row") << u"row"_s << -3 << false;
+    }
+
+    void tapAreaIsWhatItDraws()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, dx);
+        QFETCH(bool, launches);
+        test::RecordingUrlLauncher launcher;
+        ClickRecorder card;
+        auto *column = new QVBoxLayout(&card);
+        auto *view =
+            new ClickableAddress(addressWith("https://maps.example.com/?q=1"), u"Address"_s, &launcher);
+        column->addWidget(view);
+        column->addStretch(1);
+        card.resize(1300, 200);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        auto *text = view->findChild<TextBlock *>();
+        QVERIFY(text);
+        QCOMPARE(text->linesFor(text->width()).size(), 1);
+        const int textWidth = int(QFontMetricsF(text->font()).horizontalAdvance(text->text()));
+        QVERIFY2(text->width() > textWidth + 500, "the row is not much wider than its text");
+        const int middle = text->height() / 2;
+        QWidget *link = view->findChild<BorderContainer *>()->child();
+        QPoint point = text->mapTo(&card, QPoint(textWidth + dx, middle));
+        if (where == u"pin")
+            point = link->mapTo(&card, QPoint(10, 12));
+        else if (where == u"text")
+            point = text->mapTo(&card, QPoint(dx, middle));
+        else if (where == u"row")
+            point = text->mapTo(&card, QPoint(text->width() + dx, middle));
+        QVERIFY(point.x() < view->mapTo(&card, QPoint(view->width(), 0)).x());
+
+        // The window gave its first Tab stop the focus: a click decides it anew.
+        view->clearFocus();
+        clickAt(&card, point);
+        if (launches) {
+            QTRY_COMPARE(launcher.launched, QList<QUrl> { QUrl(u"https://maps.example.com/?q=1"_s) });
+            QCOMPARE(card.presses, 0);
+            QCOMPARE(card.releases, 0);
+            QTRY_VERIFY(view->hasFocus());
+        } else {
+            QCOMPARE(card.presses, 1);
+            QCOMPARE(card.releases, 1);
+            QVERIFY(!view->hasFocus());
+            QTest::qWait(20);
+            QVERIFY(launcher.asked.isEmpty());
+            QVERIFY(launcher.launched.isEmpty());
         }
     }
 

@@ -11,12 +11,14 @@
 #include "ui/widgets/TextBlock.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vozurive {
 
@@ -27,7 +29,9 @@ namespace {
 constexpr int pinSize = 20;
 
 // The tappable row: the pin and the address text, with a light highlight while hovered or
-// pressed. Keyboard focus and the link's semantics belong to the ClickableAddress around it.
+// pressed. Only what it draws is tappable: a press beside the text (the rest of a wide row) is left
+// to the widgets below, so that a click there does what a click anywhere else on the card does.
+// Keyboard focus and the link's semantics belong to the ClickableAddress around it.
 class AddressLink : public QWidget
 {
 public:
@@ -35,7 +39,6 @@ public:
         : m_onTap(std::move(onTap))
         , m_text(new TextBlock(text, this))
     {
-        setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
         // A one-line address is shorter than the pin; keep room for the whole pin.
         setMinimumHeight(pinSize + 4);
@@ -50,10 +53,11 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        if (m_pressed || underMouse()) {
+        if (m_pressed || m_hovered) {
             QColor highlight = Theme::color(Theme::linkBlue);
             highlight.setAlphaF(m_pressed ? 0.16 : 0.06);
-            painter.fillRect(rect(), highlight);
+            for (const QRectF &part : drawnParts())
+                painter.fillRect(part, highlight);
         }
         MaterialIcons::paint(painter, QRectF(0, 2, pinSize, pinSize), u"location_on"_s,
                              Theme::color(Theme::brandBlue));
@@ -61,24 +65,40 @@ protected:
 
     bool event(QEvent *event) override
     {
-        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
-            update();
+        switch (event->type()) {
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+            setHovered(isOnDrawnPart(static_cast<QHoverEvent *>(event)->position()));
+            break;
+        case QEvent::HoverLeave:
+            setHovered(false);
+            break;
+        default:
+            break;
+        }
         return QWidget::event(event);
     }
 
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (event->button() != Qt::LeftButton)
+        if (event->button() != Qt::LeftButton || !isOnDrawnPart(event->position()))
             return QWidget::mousePressEvent(event);
         m_pressed = true;
+        // The link takes the focus when it is clicked, not when the row beside it is.
+        for (QWidget *above = parentWidget(); above; above = above->parentWidget()) {
+            if (auto *address = qobject_cast<ClickableAddress *>(above)) {
+                address->setFocus(Qt::MouseFocusReason);
+                break;
+            }
+        }
         update();
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        if (event->button() != Qt::LeftButton)
+        if (event->button() != Qt::LeftButton || !m_pressed)
             return QWidget::mouseReleaseEvent(event);
-        const bool inside = m_pressed && rect().contains(event->position().toPoint());
+        const bool inside = isOnDrawnPart(event->position());
         m_pressed = false;
         update();
         if (inside)
@@ -86,9 +106,50 @@ protected:
     }
 
 private:
+    // The pin with the space beside it, and each laid-out line of the text as wide as it is drawn.
+    QList<QRectF> drawnParts() const
+    {
+        QList<QRectF> parts { QRectF(0, 0, pinSize + 5, pinSize + 4) };
+        // Where the block draws its lines: its contents, one line height after the other.
+        const QRect text = m_text->contentsRect().translated(m_text->pos());
+        const QStringList lines = m_text->linesFor(text.width());
+        if (lines.isEmpty())
+            return parts;
+        const QMargins margins = m_text->contentsMargins();
+        const qreal lineHeight =
+            qreal(m_text->heightForWidth(m_text->width()) - margins.top() - margins.bottom())
+            / qreal(lines.size());
+        const QFontMetricsF metrics(m_text->font());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            parts.append(QRectF(text.left(), text.top() + qreal(i) * lineHeight,
+                                metrics.horizontalAdvance(lines.at(i)), lineHeight));
+        return parts;
+    }
+
+    bool isOnDrawnPart(const QPointF &point) const
+    {
+        const QList<QRectF> parts = drawnParts();
+        return std::any_of(parts.begin(), parts.end(),
+                           [&point](const QRectF &part) { return part.contains(point); });
+    }
+
+    void setHovered(bool hovered)
+    {
+        if (hovered == m_hovered)
+            return;
+        m_hovered = hovered;
+        // The pointing hand only over the link; beside it the card's own cursor shows.
+        if (hovered)
+            setCursor(Qt::PointingHandCursor);
+        else
+            unsetCursor();
+        update();
+    }
+
     std::function<void()> m_onTap;
     TextBlock *m_text;
     bool m_pressed = false;
+    bool m_hovered = false;
 };
 
 QWidget *errorPlaceholder(const QString &message)
@@ -123,8 +184,9 @@ ClickableAddress::ClickableAddress(const Address &address, const QString &semant
         BorderContainer::Options box;
         box.padding = QMargins(0, padding, 0, 0);
         setContent(new BorderContainer(u"ClickableAddress"_s, link, box));
-        // The node is the Tab stop: focus lands on what assistive technology reads as the link.
-        setFocusPolicy(Qt::StrongFocus);
+        // The node is the Tab stop: focus lands on what assistive technology reads as the link. A
+        // click gives it the focus only on the link itself (see AddressLink), not beside it.
+        setFocusPolicy(Qt::TabFocus);
         FocusRing::attach(this);
     } catch (const std::exception &error) {
         clog().error(u"ClickableAddress error: "_s + QString::fromUtf8(error.what()), error);
