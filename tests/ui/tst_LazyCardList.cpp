@@ -77,6 +77,7 @@ private slots:
 
         // A short scroll and back keeps the cards.
         QPointer<QWidget> first = list.cardAt(0);
+        list.keepItemState(0, u"rating"_s, 2.0);
         bar->setValue(list.viewport()->height());
         bar->setValue(0);
         QCOMPARE(list.cardAt(0), first.data());
@@ -98,6 +99,9 @@ private slots:
         QVERIFY(list.cardAt(0));
         QCOMPARE(list.cardAt(0)->y(), LazyCardList::spacing);
         QCOMPARE(m_made.value(0), 2);
+        // What the user left on the released card is still there for the new one.
+        QCOMPARE(list.itemState(0, u"rating"_s), QVariant(2.0));
+        QVERIFY(!list.itemState(1, u"rating"_s).isValid());
     }
 
     void keepsTheFocusedCardAndTheTabOrder()
@@ -168,8 +172,11 @@ private slots:
         list.show();
         list.setItems(20, factory(100));
         QPointer<QWidget> old = list.cardAt(0);
+        list.keepItemState(0, u"rating"_s, 4.0);
+        list.keepItemState(20, u"rating"_s, 4.0); // no such item: nothing kept
         list.verticalScrollBar()->setValue(500);
         list.setItems(3, factory(100));
+        QVERIFY(!list.itemState(0, u"rating"_s).isValid());
         QVERIFY(old.isNull());
         QCOMPARE(list.verticalScrollBar()->value(), 0);
         QCOMPARE(builtIndexes(list), (QSet<int> { 0, 1, 2 }));

@@ -1,6 +1,7 @@
 #include "KeyboardTestSupport.h"
 #include "core/search/ParameterChoice.h"
 #include "search_Fixture.h"
+#include "ui/cards/ProviderBadge.h"
 #include "ui/search/SearchStatusHeader.h"
 #include "ui/search/SearchTypeaheadWidget.h"
 #include "ui/search/SuggestionPopup.h"
@@ -11,10 +12,13 @@
 #include "ui/widgets/ReadableColumn.h"
 #include "ui/widgets/Semantics.h"
 #include "ui/widgets/SnackBar.h"
+#include "ui/widgets/StarRatingBar.h"
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -170,6 +174,64 @@ private slots:
         const int filterRight = filter->mapTo(&panel.widget, QPoint(filter->width(), 0)).x();
         QVERIFY(filterRight <= centre + readableWidth / 2);
         QVERIFY(filterRight >= qMin(width, centre + readableWidth / 2) - 24);
+    }
+
+    // The stars a user sets on a result card stay with its match when the card is released far off
+    // screen and built again; a new search shows the answer's ratings again.
+    void chosenStarsOutliveTheCard_data()
+    {
+        QTest::addColumn<bool>("doctors");
+        QTest::newRow("doctor cards") << true;
+        QTest::newRow("location cards") << false;
+    }
+
+    void chosenStarsOutliveTheCard()
+    {
+        QFETCH(bool, doctors);
+        Panel panel(doctors ? VozuriveType::doctors : VozuriveType::locations);
+        panel.answer(searchAnswer(doctors, 60));
+        panel.submit(u"care"_s);
+        LazyCardList *list = panel.widget.resultList();
+        const auto badgeAt = [list](int index) {
+            QWidget *card = list->cardAt(index);
+            return card ? card->findChild<ProviderBadge *>() : nullptr;
+        };
+        QPointer<QWidget> first = list->cardAt(0);
+        QVERIFY(first && badgeAt(0) && badgeAt(1));
+        const std::optional<double> answered = badgeAt(0)->rating();
+        QVERIFY(answered);
+
+        // A click on the second star's right half sets two stars.
+        LogCapture log;
+        const QRectF stars = badgeAt(0)->starsRect();
+        const qreal x = ProviderBadge::starSize * 1.5 + 3;
+        const double chosen = StarRatingBar::ratingAt(x, ProviderBadge::starSize);
+        QCOMPARE(chosen, 2.0);
+        QTest::mouseClick(badgeAt(0), Qt::LeftButton, {},
+                          QPointF(stars.left() + x, stars.center().y()).toPoint());
+        QCOMPARE(badgeAt(0)->rating(), std::optional(chosen));
+        QCOMPARE(log.matching(u"Rating updated to "_s).size(), 1);
+
+        // Scrolled far away (with the focus elsewhere, which keeps a card) the card is released; back
+        // at the top it is built again and shows the stars the user set, and only on its own match.
+        panel.widget.typeahead()->lineEdit()->setFocus();
+        const int built = list->builtCount();
+        QScrollBar *bar = list->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(!list->cardAt(0));
+        QTRY_VERIFY(first.isNull());
+        bar->setValue(0);
+        QVERIFY(list->builtCount() > built);
+        QVERIFY(badgeAt(0) && badgeAt(1));
+        QCOMPARE(badgeAt(0)->rating(), std::optional(chosen));
+        QCOMPARE(badgeAt(1)->rating(), answered);
+        // Showing the kept stars is not a new change.
+        QCOMPARE(log.matching(u"Rating updated to "_s).size(), 1);
+
+        // A new search replaces the matches, and with them what was set on their cards.
+        panel.submit(u"clinic"_s);
+        QVERIFY(badgeAt(0));
+        QCOMPARE(badgeAt(0)->rating(), answered);
     }
 
     void headerWording_data()

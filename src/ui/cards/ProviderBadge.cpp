@@ -42,6 +42,14 @@ QString ProviderBadge::distanceText() const
     return QString::number(m_distanceMiles, 'f', 1) + u" mi"_s;
 }
 
+void ProviderBadge::setRating(double rating)
+{
+    if (!m_rating || *m_rating == rating)
+        return;
+    m_rating = rating;
+    update();
+}
+
 QRectF ProviderBadge::starsRect() const
 {
     if (!m_rating)

@@ -11,7 +11,7 @@ class ProfileImage;
 // The left column of a result card, painted by one widget: the square profile picture (68), the
 // rating as five half stars (15) when there is an average, and the distance "x.y mi". Read as one
 // node whose label the card gives. A click on the stars sets a new rating, which is only
-// reported: the record does not change.
+// reported: the record does not change, and whoever keeps the card's state keeps the new rating.
 class ProviderBadge : public Semantics
 {
     Q_OBJECT
@@ -23,6 +23,11 @@ public:
 
     ProfileImage *image() const { return m_image; }
     std::optional<double> rating() const { return m_rating; }
+    // Shows the stars at a rating chosen earlier (on a card built again), without reporting it. A
+    // badge without stars (no average) keeps none.
+    void setRating(double rating);
+    // Where the stars are drawn; empty without stars.
+    QRectF starsRect() const;
     // "2.5 mi"
     QString distanceText() const;
 
@@ -42,7 +47,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QRectF starsRect() const;
     qreal distanceTop() const;
 
     ProfileImage *m_image;

@@ -44,6 +44,8 @@ ResultCard::~ResultCard() = default;
 
 void ResultCard::setUpFrame(ProviderBadge *badge, QWidget *body, QVBoxLayout *bodyColumn)
 {
+    m_badge = badge;
+    connect(badge, &ProviderBadge::ratingUpdated, this, &ResultCard::ratingChanged);
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
@@ -66,6 +68,17 @@ void ResultCard::setUpFrame(ProviderBadge *badge, QWidget *body, QVBoxLayout *bo
 void ResultCard::addToMiddle(QWidget *row)
 {
     m_middle->insertWidget(m_middle->count() - 1, row);
+}
+
+std::optional<double> ResultCard::rating() const
+{
+    return m_badge ? m_badge->rating() : std::nullopt;
+}
+
+void ResultCard::setRating(double rating)
+{
+    if (m_badge)
+        m_badge->setRating(rating);
 }
 
 bool ResultCard::hasHeightForWidth() const

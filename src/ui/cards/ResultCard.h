@@ -3,6 +3,7 @@
 #include "ui/cards/DetailOpeningCard.h"
 
 #include <memory>
+#include <optional>
 
 class QHBoxLayout;
 class QVBoxLayout;
@@ -24,8 +25,17 @@ public:
     // Adds a row to the middle of the top row (rows stay at the top of the column).
     void addToMiddle(QWidget *row);
 
+    // The rating the stars show, none without stars.
+    std::optional<double> rating() const;
+    // Shows the stars at a rating the user chose on this card's item before it was built again.
+    void setRating(double rating);
+
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
+
+signals:
+    // The user set the stars. The card only reports it: the list that builds the cards keeps it.
+    void ratingChanged(double rating);
 
 protected:
     ResultCard(const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions,
@@ -44,6 +54,7 @@ protected:
 
 private:
     QVBoxLayout *m_middle = nullptr;
+    ProviderBadge *m_badge = nullptr;
 };
 
 } // namespace vozurive

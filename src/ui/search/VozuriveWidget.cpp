@@ -31,6 +31,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString clearFiltersContext = u"clearFilters error: "_s;
+// The name under which the result list keeps the stars the user set on a card.
+const QString keptRating = u"rating"_s;
 
 // A choice's value as the dialogs compare it: texts as texts, whole numbers as numbers.
 QVariant choiceValue(const Json &code)
@@ -132,11 +134,20 @@ void VozuriveWidget::showMatches()
 {
     m_results->setItems(m_state->matchCount(), [this](int index, QWidget *parent) -> QWidget * {
         const auto at = std::size_t(index);
+        ResultCard *card = nullptr;
         if (searchingDoctors())
-            return new DoctorCard((*m_state->doctorMatches())[at], m_profileImageType, m_context,
+            card = new DoctorCard((*m_state->doctorMatches())[at], m_profileImageType, m_context,
                                   m_state->allSearchOptions(), parent);
-        return new LocationCard((*m_state->locationMatches())[at], m_profileImageType, m_context,
-                                m_state->allSearchOptions(), parent);
+        else
+            card = new LocationCard((*m_state->locationMatches())[at], m_profileImageType, m_context,
+                                    m_state->allSearchOptions(), parent);
+        // The stars the user set stay with the item when its card is released and built again.
+        const QVariant rating = m_results->itemState(index, keptRating);
+        if (rating.isValid())
+            card->setRating(rating.toDouble());
+        connect(card, &ResultCard::ratingChanged, m_results,
+                [list = m_results, index](double chosen) { list->keepItemState(index, keptRating, chosen); });
+        return card;
     });
     refreshHeader();
     if (!m_state->loadingData())

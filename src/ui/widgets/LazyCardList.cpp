@@ -59,7 +59,7 @@ void LazyCardList::setItems(int count, CardFactory factory)
 {
     for (Item &item : m_items)
         delete item.card;
-    m_items.assign(std::size_t(std::max(count, 0)), Item { nullptr, m_estimatedHeight });
+    m_items.assign(std::size_t(std::max(count, 0)), Item { nullptr, m_estimatedHeight, {} });
     m_factory = std::move(factory);
     m_builtCount = 0;
     m_liveCount = 0;
@@ -71,6 +71,17 @@ void LazyCardList::setItems(int count, CardFactory factory)
 QWidget *LazyCardList::cardAt(int index) const
 {
     return index >= 0 && index < count() ? m_items[std::size_t(index)].card : nullptr;
+}
+
+void LazyCardList::keepItemState(int index, const QString &name, const QVariant &value)
+{
+    if (index >= 0 && index < count())
+        m_items[std::size_t(index)].state.insert(name, value);
+}
+
+QVariant LazyCardList::itemState(int index, const QString &name) const
+{
+    return index >= 0 && index < count() ? m_items[std::size_t(index)].state.value(name) : QVariant();
 }
 
 void LazyCardList::ensureItemVisible(int index)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QScrollArea>
+#include <QVariantHash>
 #include <functional>
 #include <vector>
 
@@ -35,6 +36,12 @@ public:
     // Scrolls until the item is in view, building what comes into view on the way.
     void ensureItemVisible(int index);
 
+    // What the user left on an item's card (the stars they chose, for example), by name. The list
+    // keeps it while the card is released and built again, so the factory can hand it to the new
+    // card; replacing the items drops it. Invalid when nothing was kept.
+    void keepItemState(int index, const QString &name, const QVariant &value);
+    QVariant itemState(int index, const QString &name) const;
+
     void setEstimatedHeight(int height) { m_estimatedHeight = height; }
     static constexpr int spacing = 6;
 
@@ -52,6 +59,8 @@ private:
     {
         QWidget *card = nullptr;
         int height = 0;
+        // Empty (and unallocated) until the user leaves something on the card.
+        QVariantHash state;
     };
 
     void buildVisibleCards();
