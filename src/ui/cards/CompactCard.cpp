@@ -20,7 +20,7 @@ void CompactCard::paintArrow(QPainter &painter, int columnWidth) const
 {
     const QRectF column(width() - columnWidth, 0, columnWidth, height());
     MaterialIcons::paint(painter, QRectF(column.center() - QPointF(8, 8), QSizeF(16, 16)),
-                         u"arrow_forward_ios"_s, QColor(0x5F, 0x63, 0x68));
+                         u"arrow_forward_ios"_s, Theme::color(Theme::chevronGrey));
 }
 
 void CompactCard::paintEvent(QPaintEvent *)

@@ -189,7 +189,7 @@ JsonViewer::JsonViewer(Json responseData, const QString &windowTitle, QWidget *p
     m_view->setAccessibleName(windowTitle);
     QPalette viewPalette = m_view->palette();
     viewPalette.setColor(QPalette::Base, background);
-    viewPalette.setColor(QPalette::Text, Qt::white);
+    viewPalette.setColor(QPalette::Text, QColor::fromRgba(Colors::text));
     m_view->setPalette(viewPalette);
 
     QTextCursor cursor(m_view->document());

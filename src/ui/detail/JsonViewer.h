@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "ui/style/Theme.h"
 
 #include <QColor>
 #include <QWidget>
@@ -30,14 +31,15 @@ public:
     // The colours of the parts of the text.
     struct Colors
     {
-        static constexpr QRgb background = 0xFF1E1E1E;
-        static constexpr QRgb key = 0xFF9CDCFE;
-        static constexpr QRgb punctuation = 0xFFD4D4D4; // commas and colons
-        static constexpr QRgb string = 0xFFCE9178;
-        static constexpr QRgb number = 0xFFB5CEA8;
-        static constexpr QRgb boolean = 0xFF569CD6;
-        static constexpr QRgb null = 0xFFC586C0;
-        static constexpr QRgb bracket = 0xFFFFD700;
+        static constexpr QRgb background = Theme::jsonBackground;
+        static constexpr QRgb key = Theme::jsonKey;
+        static constexpr QRgb punctuation = Theme::jsonPunctuation; // commas and colons
+        static constexpr QRgb string = Theme::jsonString;
+        static constexpr QRgb number = Theme::jsonNumber;
+        static constexpr QRgb boolean = Theme::jsonBoolean;
+        static constexpr QRgb null = Theme::jsonNull;
+        static constexpr QRgb bracket = Theme::jsonBracket;
+        static constexpr QRgb text = Theme::white; // the base text
     };
 
     static constexpr int indent = 4;

@@ -21,8 +21,17 @@ public:
     static constexpr QRgb linkBlue = 0xFF027DB3; // links and addresses
     static constexpr QRgb screenBackground = 0xFFE0E0E0; // home screen background
     static constexpr QRgb chipFill = 0xFFB7CFD9; // indicator chips
-    static constexpr QRgb grey500 = 0xFF9E9E9E; // chip outline, header rules
+    static constexpr QRgb grey500 = 0xFF9E9E9E; // chip outline, header rules, small grey icons
+    static constexpr QRgb grey600 = 0xFF757575; // secondary texts of the detail sections
     static constexpr QRgb jsonBackground = 0xFF1E1E1E; // JSON viewer
+    // The JSON viewer's syntax colours, on its dark background.
+    static constexpr QRgb jsonKey = 0xFF9CDCFE;
+    static constexpr QRgb jsonPunctuation = 0xFFD4D4D4; // commas and colons
+    static constexpr QRgb jsonString = 0xFFCE9178;
+    static constexpr QRgb jsonNumber = 0xFFB5CEA8;
+    static constexpr QRgb jsonBoolean = 0xFF569CD6;
+    static constexpr QRgb jsonNull = 0xFFC586C0;
+    static constexpr QRgb jsonBracket = 0xFFFFD700;
     static constexpr QRgb white = 0xFFFFFFFF; // text and icons on the app bar, sheets, cards
     static constexpr QRgb white70 = 0xB2FFFFFF; // unselected tabs: white at 70 % opacity
     static constexpr QRgb black = 0xFF000000; // chip and bullet texts, status header words
@@ -38,6 +47,9 @@ public:
     static constexpr QRgb focusedCard = 0xFFE6F1F7; // a card with keyboard focus
     static constexpr QRgb imagePlaceholder = 0xFFEEEEEE; // a photo not loaded yet
     static constexpr QRgb starAmber = 0xFFFFC107; // rating stars
+    static constexpr QRgb brandBluePressed = 0xFF005F8C; // a brand-blue button while pressed
+    static constexpr QRgb focusOnBlue = 0xFFFFD54F; // keyboard focus drawn on a brand-blue button
+    static constexpr QRgb snackBarBackground = 0xFF323232; // snack bars
 
     // Text sizes in logical pixels.
     static constexpr qreal bodyMediumSize = 14;

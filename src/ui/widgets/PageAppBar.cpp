@@ -29,7 +29,7 @@ PageAppBar::PageAppBar(const QString &title, QWidget *parent)
     m_back->setFixedSize(40, 40);
     m_back->setStyleSheet(Theme::appBarButtonStyleSheet(m_back->width()));
     m_back->setAccessibleName(u"Back"_s);
-    FocusRing::attach(m_back, m_back->width() / 2, Qt::white);
+    FocusRing::attach(m_back, m_back->width() / 2, Theme::color(Theme::white));
     m_back->setToolTip(u"Back"_s);
     m_back->setCursor(Qt::PointingHandCursor);
     m_title->setMaxLines(1);

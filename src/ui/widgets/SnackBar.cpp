@@ -20,7 +20,7 @@ SnackBar::SnackBar(const QString &text, QWidget *window)
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::WindowText, Theme::color(Theme::white));
     m_label->setPalette(palette);
     m_label->setFont(Theme::font(Theme::bodyMediumSize));
     auto *row = new QHBoxLayout(this);
@@ -72,7 +72,7 @@ void SnackBar::place()
 void SnackBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0x32, 0x32, 0x32));
+    painter.fillRect(rect(), Theme::color(Theme::snackBarBackground));
 }
 
 } // namespace vozurive
