@@ -3,7 +3,8 @@
 #
 # 1. Requests per second and p50/p99 latency of a typeahead, a keyword doctor search (50 matches)
 #    and a doctor detail, with CONNECTIONS connections for DURATION each, against a service
-#    generated with 2,000 and with 100,000 doctors.
+#    generated with 2,000 and with 100,000 doctors; each request twice, as a plain GET and as the
+#    client sends it (Qt asks for "Accept-Encoding: gzip, deflate" on every request).
 # 2. Against the 2,000-doctor service: the same three requests with 100 kept-alive connections for
 #    HUNDRED_DURATION each, with the timeouts and errors wrk counts.
 # 3. Against the 2,000-doctor service: 64 slowloris connections (request heads sent a line at a
@@ -80,9 +81,15 @@ detail="/api/v1/vozurive/detail?ID=5990&$origin&include_metadata=true"
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
-# Runs wrk with $1 connections for $2 against URL $3; sets rps, p50, p99 (in ms), timeouts, errors.
+# The header fields the client adds to every request.
+client_fields=(-H "Accept-Encoding: gzip, deflate")
+
+# Runs wrk with $1 connections for $2 against URL $3, further arguments (header fields) passed on;
+# sets rps, p50, p99 (in ms), timeouts, errors.
 run_wrk() {
-  wrk -t2 -c"$1" -d"$2" --timeout 2s --latency "$3" >"$work/wrk.txt"
+  local count=$1 time=$2 url=$3
+  shift 3
+  wrk -t2 -c"$count" -d"$time" --timeout 2s --latency "$@" "$url" >"$work/wrk.txt"
   read -r rps p50 p99 timeouts errors < <(awk '
     function ms(text) {
       if (text ~ /us$/) return substr(text, 1, length(text) - 2) / 1000
@@ -106,15 +113,21 @@ table_head() {
   printf "%-36s %10s %10s %10s %9s %7s   %s\n" "endpoint" "req/s" "p50" "p99" "timeouts" "errors" "load average"
 }
 
+# One row of the plain GET and one of the client's request, back to back.
+both_shapes() {
+  local name=$1 count=$2 time=$3 url=$4
+  printf "%-36s " "$name"
+  measure "$count" "$time" "$url"
+  printf "%-36s " "  as the client asks (gzip)"
+  measure "$count" "$time" "$url" "${client_fields[@]}"
+}
+
 table() {
   local count=$1 time=$2 base=$3
   table_head
-  printf "%-36s " "typeahead keyword=mar"
-  measure "$count" "$time" "$base$typeahead"
-  printf "%-36s " "doctors keyword=cardiology (50)"
-  measure "$count" "$time" "$base$doctors"
-  printf "%-36s " "detail ID=5990"
-  measure "$count" "$time" "$base$detail"
+  both_shapes "typeahead keyword=mar" "$count" "$time" "$base$typeahead"
+  both_shapes "doctors keyword=cardiology (50)" "$count" "$time" "$base$doctors"
+  both_shapes "detail ID=5990" "$count" "$time" "$base$detail"
 }
 
 # Starts the service on the database of the given size (generated when missing); sets pid, port,
