@@ -3,6 +3,7 @@
 #include "core/log/ErrorGuard.h"
 #include "core/log/VozuriveError.h"
 #include "ui/platform/UrlLauncher.h"
+#include "ui/style/Theme.h"
 
 namespace vozurive {
 
@@ -29,6 +30,11 @@ BiographyBrowser::BiographyBrowser(const QString &html, UrlLauncher *launcher, Q
     setOpenExternalLinks(false);
     setFrameShape(QFrame::NoFrame);
     setSearchPaths({});
+    // The wrapper asks for the page at twice its size ("zoom:2"), which suits a phone's web view.
+    // In a desktop side sheet twice the body size reads as a headline, about 45 characters a line
+    // beside the 14-pixel text of the screen under it, so the biography is set at the body size on
+    // purpose (the renderer ignores the zoom); Ctrl with the mouse wheel still enlarges it.
+    document()->setDefaultFont(Theme::font(Theme::bodyMediumSize));
     connect(this, &QTextBrowser::anchorClicked, this, &BiographyBrowser::openLink);
     setHtml(html);
 }

@@ -9,7 +9,8 @@ class UrlLauncher;
 
 // The HTML renderer of a biography. It loads no resource at all, from disk or network (images and
 // style sheets referenced by the HTML stay empty), never follows a link itself, and opens a tapped
-// link only through the URL launcher, and only when its scheme is https, http or mailto.
+// link only through the URL launcher, and only when its scheme is https, http or mailto. The text is
+// set at the body size, whatever zoom the page asks for.
 class BiographyBrowser : public QTextBrowser
 {
     Q_OBJECT
