@@ -2,6 +2,7 @@
 
 #include "CardTestSupport.h"
 #include "core/options/SearchOptions.h"
+#include "core/search/SearchDetailServiceResponse.h"
 #include "support/ParsedJson.h"
 #include "ui/detail/SearchDetail.h"
 
@@ -12,9 +13,10 @@
 
 namespace vozurive::test {
 
-// Doctor options that publish the descriptions the detail screen's headers use (some can be left
-// out), and the age groups.
-inline Json detailOptionsJson(const QStringList &leaveOut = {})
+// Doctor options that publish the descriptions the detail screen's headers use, and the age
+// groups. Entries in `leaveOut` are not published at all; those in `withoutDescription` are
+// published without their description.
+inline Json detailOptionsJson(const QStringList &leaveOut = {}, const QStringList &withoutDescription = {})
 {
     Json mappings = {
         { "keyword", { { "dataType", "string" }, { "filterType", "hidden" } } },
@@ -40,16 +42,19 @@ inline Json detailOptionsJson(const QStringList &leaveOut = {})
     };
     for (const QString &key : leaveOut)
         mappings.erase(key.toStdString());
+    for (const QString &key : withoutDescription)
+        mappings[key.toStdString()].erase("description");
     return { { "sort_by_code", { optionEntry("D", "Distance", true) } },
              { "output_mode", { optionEntry("for_app_list", "List", true) } },
              { "max_radius_miles", { optionEntry(25, "25 miles", true) } },
              { "fieldMappings", mappings } };
 }
 
-inline std::shared_ptr<const SearchOptions> detailOptions(const QStringList &leaveOut = {})
+inline std::shared_ptr<const SearchOptions> detailOptions(const QStringList &leaveOut = {},
+                                                          const QStringList &withoutDescription = {})
 {
     return std::make_shared<const SearchOptions>(
-        SearchOptionsForType::fromJson(test::parsed(detailOptionsJson(leaveOut))),
+        SearchOptionsForType::fromJson(test::parsed(detailOptionsJson(leaveOut, withoutDescription))),
         SearchOptionsForType::fromJson(test::parsed(detailOptionsJson())));
 }
 

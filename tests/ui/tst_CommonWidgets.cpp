@@ -6,6 +6,7 @@
 #include "ui/widgets/BulletList.h"
 #include "ui/widgets/BulletPoint.h"
 #include "ui/widgets/CheckBoxTile.h"
+#include "ui/widgets/IconText.h"
 #include "ui/widgets/IndicatorChip.h"
 #include "ui/widgets/LoadingScreen.h"
 #include "ui/widgets/PageAppBar.h"
@@ -16,6 +17,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -23,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cmath>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -100,6 +103,32 @@ private slots:
         SectionHeading labelled(u"Hours"_s, withLabel);
         QCOMPARE(accessibleName(&labelled), u"Opening hours"_s);
         QCOMPARE(SectionHeading::sectionHeadingStyle(20).weight(), QFont::Bold);
+        // A screen reader's jump to the next heading stops at it, and reads it as one node.
+        QCOMPARE(QAccessible::queryAccessibleInterface(&labelled)->role(), QAccessible::Heading);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&labelled)->childCount(), 0);
+    }
+
+    // Texts are read as static text named by their text; an icon before a text is no node of its
+    // own, and the text wraps beside it.
+    void textsAreReadAsStaticText()
+    {
+        TextBlock text(u"Harbor University"_s);
+        QAccessibleInterface *textNode = QAccessible::queryAccessibleInterface(&text);
+        QCOMPARE(textNode->role(), QAccessible::StaticText);
+        QCOMPARE(textNode->text(QAccessible::Name), u"Harbor University"_s);
+
+        const QPixmap icon = MaterialIcons::pixmap(u"school"_s, 14, Theme::color(Theme::grey500));
+        IconText school(icon, 5, u"Valley School of Medicine and Surgery of the Harbor Coast"_s);
+        QAccessibleInterface *schoolNode = QAccessible::queryAccessibleInterface(&school);
+        QCOMPARE(schoolNode->role(), QAccessible::StaticText);
+        QCOMPARE(schoolNode->text(QAccessible::Name), school.text());
+        QCOMPARE(schoolNode->childCount(), 0);
+        QCOMPARE(school.contentsMargins().left(), 14 + 5);
+        const int wide = school.sizeHint().width();
+        QCOMPARE(school.linesFor(wide - 14 - 5).size(), 1);
+        QVERIFY(school.linesFor(120).size() > 1);
+        QCOMPARE(school.heightForWidth(120 + 14 + 5),
+                 school.linesFor(120).size() * int(std::ceil(QFontMetricsF(school.font()).lineSpacing())));
     }
 
     void checkBoxTileLabels_data()

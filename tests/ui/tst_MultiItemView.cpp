@@ -180,6 +180,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.scrollView()->verticalScrollBar()->setValue(400);
         QTRY_COMPARE(view.scrollView()->pinnedHeading(), u"Header 1"_s);
+        // The pinned copy is not read a second time: the heading in the list is.
+        const QList<SliverSubHeader *> pinned =
+            view.scrollView()->viewport()->findChildren<SliverSubHeader *>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(pinned.size(), 1);
+        QVERIFY(QAccessible::queryAccessibleInterface(pinned.first())->state().invisible);
+        auto *inList =
+            qobject_cast<SliverSubHeader *>(qobject_cast<SectionHeader *>(children.at(2))->content());
+        QVERIFY(inList);
+        QCOMPARE(QAccessible::queryAccessibleInterface(inList)->role(), QAccessible::Heading);
+        QVERIFY(!QAccessible::queryAccessibleInterface(inList)->state().invisible);
 
         MultiItemView column({ label(u"a"_s), label(u"b"_s) }, u"body"_s, true,
                              MultiItemViewType::sliverList);

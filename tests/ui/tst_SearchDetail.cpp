@@ -7,6 +7,7 @@
 #include "ui/detail/BiographyBrowser.h"
 #include "ui/detail/MultiItemView.h"
 #include "ui/detail/SearchDetailState.h"
+#include "ui/style/Theme.h"
 #include "ui/widgets/BulletPoint.h"
 #include "ui/widgets/ClickableContact.h"
 #include "ui/widgets/ClickableContactInfo.h"
@@ -24,6 +25,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -43,8 +47,8 @@ struct Context
     AppContext context;
     std::shared_ptr<const SearchOptions> options;
 
-    explicit Context(const QStringList &optionsLeftOut = {})
-        : options(test::detailOptions(optionsLeftOut))
+    explicit Context(const QStringList &optionsLeftOut = {}, const QStringList &withoutDescription = {})
+        : options(test::detailOptions(optionsLeftOut, withoutDescription))
     {
         context.hostName = u"http://127.0.0.1:9"_s;
         context.pages = &pages;
@@ -75,6 +79,47 @@ QStringList sections(SearchDetail *screen)
     // A section's list carries the section's name as well.
     names.removeDuplicates();
     return names;
+}
+
+// The leaves of the accessibility tree below `widget`, as "role|name": what a screen reader
+// walks through.
+QStringList accessibleLeaves(QAccessibleInterface *node)
+{
+    if (node->childCount() == 0)
+        return { QString::number(node->role(), 16) + u'|' + node->text(QAccessible::Name) };
+    QStringList leaves;
+    for (int i = 0; i < node->childCount(); ++i)
+        leaves += accessibleLeaves(node->child(i));
+    return leaves;
+}
+
+// The names of the headings in the accessibility tree below `node`, leaving out invisible nodes.
+QStringList accessibleHeadings(QAccessibleInterface *node)
+{
+    if (node->state().invisible)
+        return {};
+    QStringList headings;
+    if (node->role() == QAccessible::Heading)
+        headings.append(node->text(QAccessible::Name));
+    for (int i = 0; i < node->childCount(); ++i)
+        headings += accessibleHeadings(node->child(i));
+    return headings;
+}
+
+QString staticText(const QString &name)
+{
+    return QString::number(QAccessible::StaticText, 16) + u'|' + name;
+}
+
+// The geometry of the layout in `row` that holds `widget`.
+QRect columnOf(QWidget *widget, QLayout *row)
+{
+    for (int i = 0; i < row->count(); ++i) {
+        QLayout *column = row->itemAt(i)->layout();
+        if (column && column->indexOf(widget) >= 0)
+            return column->geometry();
+    }
+    return {};
 }
 
 QStringList passLines(const test::LogCapture &log)
@@ -309,6 +354,127 @@ private slots:
         QCOMPARE(QApplication::allWidgets().size(), widgetsBefore);
     }
 
+    // An entry the options publish without a description heads its section with the entry's name.
+    void aHeaderWithoutDescriptionShowsItsPropertyName_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("header");
+        QTest::newRow("scheduling") << u"scheduling"_s << 0;
+        QTest::newRow("insurances") << u"insurances"_s << 3;
+        QTest::newRow("ages seen") << u"seesPatients"_s << 4;
+        QTest::newRow("education") << u"education"_s << 5;
+    }
+
+    void aHeaderWithoutDescriptionShowsItsPropertyName()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, header);
+        Context context({}, { key });
+        test::DetailScreen screen(test::doctorDetailAnswer(), context.context, context.options);
+        QVERIFY(!screen->buildFailed());
+        const QStringList shown = headers(screen.get());
+        QCOMPARE(shown.size(), 6);
+        QCOMPARE(shown.at(header), key + u'|');
+    }
+
+    void hoursDescriptionIsShownWhole()
+    {
+        Context context;
+        const QString text = u"Monday to Friday 8 am to 8 pm, Saturday 9 am to 5 pm, Sunday and holidays "
+                             "10 am to 4 pm, closed on New Year's Day"_s;
+        test::DetailScreen screen(test::locationDetailAnswer([&](Json &detail) {
+                                      detail["provider_location_hours"][0]["description"] =
+                                          text.toStdString();
+                                  }),
+                                  context.context, context.options, QSize(480, 900));
+        auto *item = screen->bodyView()->findChild<QWidget *>(u"body.location.hours.item[0]"_s);
+        QVERIFY(item);
+        TextBlock *description = nullptr;
+        for (TextBlock *block : item->findChildren<TextBlock *>()) {
+            if (block->text() == text)
+                description = block;
+        }
+        QVERIFY(description);
+        const QStringList lines = description->linesFor(description->contentsRect().width());
+        QVERIFY(lines.size() > 1);
+        QCOMPARE(lines.join(QString()), text);
+        QVERIFY(description->height() >= description->heightForWidth(description->width()));
+        // The section was measured with every line: nothing of it lies below the section's box.
+        QWidget *section = screen->state()->bodyHeights().section(u"body.location.hours"_s).widget();
+        QVERIFY(section && section->isAncestorOf(description));
+        QVERIFY(description->mapTo(section, QPoint(0, description->height())).y() <= section->height());
+    }
+
+    // The scheduling bullets share the height the left column gives the section evenly: the same
+    // room above, between and below them.
+    void schedulingBulletsAreSpacedEvenly_data()
+    {
+        QTest::addColumn<bool>("videoVisits");
+        QTest::addColumn<int>("bullets");
+        QTest::newRow("one bullet") << false << 1;
+        QTest::newRow("two bullets") << true << 2;
+    }
+
+    void schedulingBulletsAreSpacedEvenly()
+    {
+        QFETCH(bool, videoVisits);
+        QFETCH(int, bullets);
+        Context context;
+        // A soonest appointment makes the left column taller than the bullets.
+        test::DetailScreen screen(test::doctorDetailAnswer([&](Json &detail) {
+                                      detail["flags"]["video_visits"] = videoVisits;
+                                      detail["flags"]["uses_health_systems_emr"] = false;
+                                      detail["uses_health_systems_emr"] = false;
+                                  }),
+                                  context.context, context.options);
+        QWidget *section = screen->state()->bodyHeights().section(u"body.doctor.scheduling"_s).widget();
+        QVERIFY(section);
+        QList<BulletPoint *> points = section->findChildren<BulletPoint *>();
+        QCOMPARE(points.size(), bullets);
+        std::sort(points.begin(), points.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+        const QRect column = columnOf(points.first(), points.first()->parentWidget()->layout());
+        QVERIFY(column.isValid());
+        QList<int> gaps;
+        int top = column.top();
+        for (BulletPoint *point : points) {
+            gaps.append(point->y() - top);
+            top = point->geometry().bottom() + 1;
+        }
+        gaps.append(column.bottom() + 1 - top);
+        QVERIFY2(gaps.first() > 4, "the left column leaves room to share");
+        for (int gap : gaps)
+            QVERIFY2(qAbs(gap - gaps.first()) <= 1, qPrintable(u"uneven gaps"_s));
+    }
+
+    // A screen reader jumps from heading to heading (the name and every section header) and reads
+    // each list item's texts as texts, without nameless images between them.
+    void screenReaderHearsHeadingsAndItemTexts()
+    {
+        Context context;
+        test::DetailScreen doctor(test::doctorDetailAnswer(), context.context, context.options);
+        const QStringList headings = accessibleHeadings(accessible(doctor->displayRoot()));
+        for (const QString &expected :
+             QStringList { doctorName, u"Scheduling"_s, u"Specialties for "_s + doctorName,
+                           u"Insurance plans accepted"_s, u"Ages seen"_s, u"Education and training"_s })
+            QVERIFY2(headings.contains(expected), qPrintable(expected));
+        // The identifier is a button, not a heading.
+        QVERIFY(!headings.contains(u"P-1001"_s));
+
+        auto *education = doctor->bodyView()->findChild<QWidget *>(u"body.doctor.education.item[0]"_s);
+        QVERIFY(education);
+        QCOMPARE(accessibleLeaves(accessible(education)),
+                 (QStringList { staticText(u"Internal Medicine Residency"_s),
+                                staticText(u"Harbor University"_s) }));
+
+        test::DetailScreen location(test::locationDetailAnswer(), context.context, context.options);
+        auto *hours = location->bodyView()->findChild<QWidget *>(u"body.location.hours.item[0]"_s);
+        QVERIFY(hours);
+        QCOMPARE(accessibleLeaves(accessible(hours)),
+                 (QStringList { staticText(u"Urgent Care"_s), staticText(u"Daily 8-8"_s) }));
+        QCOMPARE(accessible(hours->findChildren<TextBlock *>().first())->text(QAccessible::Description),
+                 u"Open Now"_s);
+    }
+
     void aResizeMeasuresOnceMoreThenShowsTheNewSize()
     {
         Context context;
@@ -513,6 +679,12 @@ private slots:
         QCOMPARE(log.matching(u"Read more tapped - Viewing bioHTML"_s).size(), 1);
         auto *browser = screen->biographySheet()->findChild<BiographyBrowser *>();
         QVERIFY(browser->toPlainText().contains(u"Dr. Whitfield treats hearts."_s));
+        // The page asks for twice its size; the sheet shows it at the body size of the screen.
+        QVERIFY(screen->record().bioHTML().contains(u"zoom:2"_s));
+        QCOMPARE(Theme::pixelSize(browser->document()->defaultFont()), Theme::bodyMediumSize);
+        const QTextCharFormat text = browser->document()->begin().charFormat();
+        QVERIFY(!text.hasProperty(QTextFormat::FontPointSize)
+                && !text.hasProperty(QTextFormat::FontPixelSize));
     }
 
     void theIdentifierAsksForTheRawAnswer()

@@ -16,12 +16,12 @@
 #include "ui/widgets/BulletList.h"
 #include "ui/widgets/BulletPoint.h"
 #include "ui/widgets/BulletPointWidget.h"
+#include "ui/widgets/IconText.h"
 #include "ui/widgets/SectionHeader.h"
 #include "ui/widgets/SvgPicture.h"
 #include "ui/widgets/TextBlock.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,13 +31,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The description the doctor options publish for `key`; a header without one cannot be built.
+// The header text the doctor options give for `key`: its description, or the key itself when its
+// entry has none. A key the options do not publish at all cannot be headed.
 QString publishedDescription(const SearchOptionsForType &options, const QString &key)
 {
-    const SearchFieldMap *map = options.filterMapping().find(key);
-    if (!map || !map->description())
-        throw VozuriveError(u"The doctor options publish no description for \""_s + key + u'"');
-    return *map->description();
+    if (!options.filterMapping().find(key))
+        throw VozuriveError(u"The doctor options publish no entry for \""_s + key + u'"');
+    return options.fieldDescriptionOf(key);
 }
 
 QString plural(qsizetype count)
@@ -45,24 +45,12 @@ QString plural(qsizetype count)
     return count == 1 ? QString() : u"s"_s;
 }
 
-TextBlock *greyText(const QString &text, qreal factor, int maxLines = 0)
+TextBlock *greyText(const QString &text, qreal factor)
 {
     auto *block = new TextBlock(text);
     block->setFont(Theme::font(factor * Theme::bodyMediumSize, QFont::Medium));
-    block->setColor(QColor(0x75, 0x75, 0x75));
-    if (maxLines > 0) {
-        block->setMaxLines(maxLines);
-        block->setElide(true);
-    }
+    block->setColor(Theme::color(Theme::grey600));
     return block;
-}
-
-QLabel *icon(const QString &name, int size, const QColor &color)
-{
-    auto *label = new QLabel;
-    label->setPixmap(MaterialIcons::pixmap(name, size, color));
-    label->setFixedSize(size, size);
-    return label;
 }
 
 QWidget *schedulingSection(const DetailSectionParts &parts)
@@ -87,16 +75,22 @@ QWidget *schedulingSection(const DetailSectionParts &parts)
     left->addStretch(1);
     row->addLayout(left);
 
+    // The bullets are spaced evenly down the section's height: equal stretches before, between and
+    // after them share the room the left column leaves.
     auto *right = new QVBoxLayout;
     right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(2);
-    if (doctor.acceptNewPatients())
-        right->addWidget(new BulletPoint(u"Accepts New Patients"_s));
-    if (doctor.videoVisits())
-        right->addWidget(new BulletPoint(u"Offers Video Visits"_s));
-    if (doctor.flags().usesHealthSystemsEmr().value_or(false))
-        right->addWidget(new BulletPointWidget(new SvgPicture(SearchBase::healthSystemInNetworkSvg(), 20)));
+    right->setSpacing(0);
     right->addStretch(1);
+    const auto addBullet = [right](QWidget *bullet) {
+        right->addWidget(bullet);
+        right->addStretch(1);
+    };
+    if (doctor.acceptNewPatients())
+        addBullet(new BulletPoint(u"Accepts New Patients"_s));
+    if (doctor.videoVisits())
+        addBullet(new BulletPoint(u"Offers Video Visits"_s));
+    if (doctor.flags().usesHealthSystemsEmr().value_or(false))
+        addBullet(new BulletPointWidget(new SvgPicture(SearchBase::healthSystemInNetworkSvg(), 20)));
     row->addLayout(right, 1);
     return box;
 }
@@ -144,15 +138,15 @@ QWidget *educationItem(const DoctorEducation &education, int index)
     items->setContentsMargins(0, 0, 0, 0);
     items->setSpacing(0);
     items->addWidget(greyText(*education.educationType(), 0.9));
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(5);
-    row->addWidget(icon(education.icon(), 14, QColor(0x9E, 0x9E, 0x9E)), 0, Qt::AlignVCenter);
-    TextBlock *school = greyText(*education.schoolName(), 0.9, 1);
-    school->setColor(Qt::black);
+    // The school's icon is decoration beside its name: one text node for a screen reader.
+    auto *school = new IconText(MaterialIcons::pixmap(education.icon(), 14, Theme::color(Theme::grey500)), 5,
+                                *education.schoolName());
+    school->setFont(Theme::font(0.9 * Theme::bodyMediumSize, QFont::Medium));
+    school->setColor(Theme::color(Theme::black));
+    school->setMaxLines(1);
+    school->setElide(true);
     school->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(school, 1);
-    items->addLayout(row);
+    items->addWidget(school);
     BorderContainer::Options options;
     options.padding = QMargins(0, 2, 0, 2);
     return new BorderContainer(u"body.doctor.education.item["_s + QString::number(index) + u']', column,
@@ -175,17 +169,20 @@ QWidget *schedulingButton(const DetailSectionParts &parts)
     const Doctor &doctor = parts.record().doctor();
     QPushButton *button = nullptr;
     if (doctor.openScheduling()) {
-        button = new QPushButton(MaterialIcons::icon(u"calendar_month"_s, Qt::white), u"Click to schedule"_s);
+        button = new QPushButton(MaterialIcons::icon(u"calendar_month"_s, Theme::color(Theme::white)),
+                                 u"Click to schedule"_s);
     } else if (!doctor.acceptNewPatients()) {
         return new BoxNoOp;
     } else {
-        button = new QPushButton(MaterialIcons::icon(u"phone"_s, Qt::white), u"Call to schedule"_s);
+        button = new QPushButton(MaterialIcons::icon(u"phone"_s, Theme::color(Theme::white)),
+                                 u"Call to schedule"_s);
     }
-    const QString blue = Theme::color(Theme::brandBlue).name();
-    button->setStyleSheet(u"QPushButton { background: "_s + blue
-                          + u"; color: white; border: none; border-radius: 10px; padding: 2px 8px; }"
-                            "QPushButton:focus { border: 2px solid #FFD54F; }"
-                            "QPushButton:pressed { background: #005F8C; }"_s);
+    button->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
+                          " padding: 2px 8px; }"
+                          "QPushButton:focus { border: 2px solid %3; }"
+                          "QPushButton:pressed { background: %4; }"_s.arg(
+                              Theme::css(Theme::brandBlue), Theme::css(Theme::white),
+                              Theme::css(Theme::focusOnBlue), Theme::css(Theme::brandBluePressed)));
     button->setCursor(Qt::PointingHandCursor);
     QObject::connect(button, &QPushButton::clicked, button, [] { clog().info(u"pressed"_s); });
     return button;
@@ -209,6 +206,8 @@ QList<QWidget *> doctorDetailSections(const DetailSectionParts &parts)
     const QString agesTreated = u"body.doctor.agesTreated"_s;
     const QString education = u"body.doctor.education"_s;
 
+    // The scheduling, specialties, insurances and ages sections share one outline switch,
+    // drawDoctorSpecialtiesBorder; education and locations have their own.
     const bool hasScheduling = doctor.offerScheduling();
     const QStringList ages = doctor.hasAgesTreated() ? doctor.agesTreated(options) : QStringList();
     QList<QWidget *> children;

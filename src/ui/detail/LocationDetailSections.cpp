@@ -11,12 +11,12 @@
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/BorderContainer.h"
+#include "ui/widgets/IconText.h"
 #include "ui/widgets/IndicatorChip.h"
 #include "ui/widgets/SectionHeader.h"
 #include "ui/widgets/TextBlock.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace vozurive {
@@ -25,17 +25,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel *icon(const QString &name, int size, const QColor &color)
+// A text after a decorative icon of size 14 (the icon is no accessibility node of its own).
+IconText *iconText(const QString &icon, const QColor &iconColor, int gap, const QString &content, qreal size,
+                   QFont::Weight weight, const QColor &color)
 {
-    auto *label = new QLabel;
-    label->setPixmap(MaterialIcons::pixmap(name, size, color));
-    label->setFixedSize(size, size);
-    return label;
-}
-
-TextBlock *text(const QString &content, qreal size, QFont::Weight weight, const QColor &color)
-{
-    auto *block = new TextBlock(content);
+    auto *block = new IconText(MaterialIcons::pixmap(icon, 14, iconColor), gap, content);
     block->setFont(Theme::font(size, weight));
     block->setColor(color);
     return block;
@@ -50,21 +44,16 @@ QWidget *hoursItem(const LocationProviderLocationHours &hours, int index)
     auto *rows = new QVBoxLayout(column);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    auto *first = new QHBoxLayout;
-    first->setSpacing(5);
-    first->addWidget(icon(hours.openIcon(), 14, QColor::fromRgba(hours.openStateColor())), 0,
-                     Qt::AlignVCenter);
-    first->addWidget(text(hours.serviceType(), size, QFont::Medium, QColor(0x75, 0x75, 0x75)), 1);
-    rows->addLayout(first);
-    auto *second = new QHBoxLayout;
-    second->setSpacing(5);
-    second->addWidget(icon(u"schedule"_s, 14, QColor(0x9E, 0x9E, 0x9E)), 0, Qt::AlignVCenter);
-    TextBlock *description = text(*hours.description(), size, QFont::Medium, Qt::black);
-    description->setMaxLines(1);
-    description->setElide(true);
+    IconText *service = iconText(hours.openIcon(), QColor::fromRgba(hours.openStateColor()), 5,
+                                 hours.serviceType(), size, QFont::Medium, Theme::color(Theme::grey600));
+    // The icon's colour says whether the service is open now; a screen reader hears it in words.
+    service->setAccessibleDescription(hours.openNow().value_or(false) ? u"Open Now"_s : u"Closed"_s);
+    rows->addWidget(service);
+    // The description is shown whole, wrapped: the section is measured with all its lines.
+    IconText *description = iconText(u"schedule"_s, Theme::color(Theme::grey500), 5, *hours.description(),
+                                     size, QFont::Medium, Theme::color(Theme::black));
     description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    second->addWidget(description, 1);
-    rows->addLayout(second);
+    rows->addWidget(description);
     BorderContainer::Options options;
     options.padding = QMargins(0, 2, 0, 2);
     return new BorderContainer(u"body.location.hours.item["_s + QString::number(index) + u']', column,
@@ -87,14 +76,12 @@ QWidget *hoursSection(const DetailSectionParts &parts)
     legend->setContentsMargins(0, 0, 0, 0);
     legend->setSpacing(0);
     legend->addStretch(1);
-    legend->addWidget(
-        icon(u"check_circle"_s, 14, QColor::fromRgba(LocationProviderLocationHours::openColor())));
-    legend->addSpacing(8);
-    legend->addWidget(text(u"Open Now"_s, 14, QFont::Normal, Qt::black));
+    legend->addWidget(iconText(u"check_circle"_s,
+                               QColor::fromRgba(LocationProviderLocationHours::openColor()), 8, u"Open Now"_s,
+                               14, QFont::Normal, Theme::color(Theme::black)));
     legend->addSpacing(16);
-    legend->addWidget(icon(u"cancel"_s, 14, QColor::fromRgba(LocationProviderLocationHours::closedColor())));
-    legend->addSpacing(8);
-    legend->addWidget(text(u"Closed"_s, 14, QFont::Normal, Qt::black));
+    legend->addWidget(iconText(u"cancel"_s, QColor::fromRgba(LocationProviderLocationHours::closedColor()), 8,
+                               u"Closed"_s, 14, QFont::Normal, Theme::color(Theme::black)));
     legend->addStretch(1);
     column->addLayout(legend);
     return box;

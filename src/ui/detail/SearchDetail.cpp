@@ -20,6 +20,7 @@
 #include "ui/widgets/SlideOverlay.h"
 #include "ui/widgets/SquareAvatar.h"
 #include "ui/widgets/StarRatingBar.h"
+#include "ui/widgets/Tappable.h"
 #include "ui/widgets/TextBlock.h"
 
 #include <QAbstractButton>
@@ -27,7 +28,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -35,7 +35,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
-#include <functional>
 
 namespace vozurive {
 
@@ -65,10 +64,11 @@ protected:
     {
         QPainter painter(this);
         if (hasFocus() || isDown()) {
-            painter.fillRect(rect(), QColor(255, 255, 255, isDown() ? 60 : 36));
+            painter.fillRect(rect(), Theme::color(Theme::white, isDown() ? 60 : 36));
         }
-        MaterialIcons::paint(painter, QRectF(4, (height() - 16) / 2.0, 16, 16), u"arrow_back"_s, Qt::white);
-        painter.setPen(Qt::white);
+        MaterialIcons::paint(painter, QRectF(4, (height() - 16) / 2.0, 16, 16), u"arrow_back"_s,
+                             Theme::color(Theme::white));
+        painter.setPen(Theme::color(Theme::white));
         const QRect textRect = rect().adjusted(24, 0, -4, 0);
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                          fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
@@ -96,7 +96,7 @@ public:
         m_title = new TextBlock(title);
         m_title->setObjectName(u"appBar.title"_s);
         m_title->setFont(Theme::font(Theme::titleMediumSize + 2, QFont::Medium));
-        m_title->setColor(Qt::white);
+        m_title->setColor(Theme::color(Theme::white));
         m_title->setMaxLines(1);
         m_title->setElide(true);
         m_title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -133,49 +133,6 @@ protected:
 private:
     TextBlock *m_title;
     ReturnLink *m_link;
-};
-
-// A piece of text that reacts to a click, Enter or Space: the identifier, "Read more".
-class Tappable : public Semantics
-{
-public:
-    Tappable(QWidget *content, const QString &label, const QString &hint, std::function<void()> onTap)
-        : m_onTap(std::move(onTap))
-    {
-        setContent(content);
-        setLabel(label);
-        setHint(hint);
-        setButton(true);
-        setExcludeSemantics(true);
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-        connect(this, &Semantics::tapRequested, this, [this] { m_onTap(); });
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!hasFocus())
-            return;
-        QPainter painter(this);
-        painter.setPen(QPen(Theme::color(Theme::brandBlue), 1, Qt::DotLine));
-        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
-            m_onTap();
-        else
-            Semantics::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 QVBoxLayout *column(QWidget *widget, int spacing = 0)
@@ -342,7 +299,8 @@ QWidget *SearchDetail::nameHeadingRow(bool offstage)
     SectionHeading::Options idOptions;
     idOptions.fontSize = 16;
     auto *id = new Tappable(new SectionHeading(m_record.id(), idOptions), m_record.id(),
-                            u"Show the detail response"_s, [this] { openRawAnswer(); });
+                            u"Show the detail response"_s);
+    connect(id, &Semantics::tapRequested, this, &SearchDetail::openRawAnswer);
     line->addWidget(id);
     BorderContainer::Options options;
     options.padding = QMargins(0, 0, 0, 8);
@@ -435,9 +393,11 @@ QWidget *SearchDetail::headingInfoRow(bool offstage)
         TextStyles::linkStyle().applyTo(readMore);
         linkRow->addWidget(readMore);
         linkRow->addStretch(1);
-        blockItems->addWidget(new Tappable(
-            link, u"Read more"_s, u"Read the "_s + m_record.itemTypeDisplayName().toLower() + u" biography"_s,
-            [this] { openBiography(); }));
+        auto *readMoreLink =
+            new Tappable(link, u"Read more"_s,
+                         u"Read the "_s + m_record.itemTypeDisplayName().toLower() + u" biography"_s);
+        connect(readMoreLink, &Semantics::tapRequested, this, &SearchDetail::openBiography);
+        blockItems->addWidget(readMoreLink);
         BorderContainer::Options options;
         options.drawBorder = toggles.drawHeadingBioBorder();
         dataItems->addWidget(measured(u"body.headingInfo.data.bioLink"_s,

@@ -1,6 +1,7 @@
 #include "ui/widgets/PinnedHeaderList.h"
 
 #include "ui/widgets/FocusRing.h"
+#include "ui/widgets/Semantics.h"
 
 #include <QEvent>
 #include <QScrollBar>
@@ -99,6 +100,9 @@ void PinnedHeaderList::updatePinned()
         delete m_pinned;
         m_pinned = m_makeHeading(heading.text, viewport());
         m_pinnedText = heading.text;
+        // The copy only shows where the reader is; a screen reader reads the heading in the list.
+        if (auto *node = qobject_cast<Semantics *>(m_pinned))
+            node->setHiddenFromAccessibility(true);
     }
     const int height = heading.widget->height();
     int y = 0;

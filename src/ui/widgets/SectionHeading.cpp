@@ -14,6 +14,7 @@ SectionHeading::SectionHeading(const QString &text, const Options &options, QWid
 {
     setLabel(options.semanticLabel.isEmpty() ? text : options.semanticLabel);
     setExcludeSemantics(true);
+    setHeading(true);
     m_text->setFont(sectionHeadingStyle(options.fontSize));
     m_text->setMaxLines(options.maxLines);
     m_text->setElide(options.ellipsis);

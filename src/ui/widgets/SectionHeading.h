@@ -12,8 +12,8 @@ class TextBlock;
 
 // A heading: the text in bold at the font size, aligned left and vertically centred, limited to
 // `maxLines` lines (cut with an ellipsis, or left visible), in a box with an optional decoration
-// and `padding` units of space left and right and half of it above and below. Read as one node
-// labelled `semanticLabel`, or the text itself.
+// and `padding` units of space left and right and half of it above and below. Read as one heading
+// node labelled `semanticLabel`, or the text itself.
 class SectionHeading : public Semantics
 {
     Q_OBJECT

@@ -25,6 +25,8 @@ public:
             return QAccessible::Link;
         if (node()->checked())
             return node()->isInMutuallyExclusiveGroup() ? QAccessible::RadioButton : QAccessible::CheckBox;
+        if (node()->isHeading())
+            return QAccessible::Heading;
         if (node()->isContainer())
             return QAccessible::Grouping;
         if (!node()->label().isEmpty())
@@ -127,6 +129,7 @@ bool isLookedThrough(QWidget *widget)
     if (!iface->text(QAccessible::Name).isEmpty())
         return false;
     switch (iface->role()) {
+    case QAccessible::StaticText: // a text without words says nothing
     case QAccessible::Client:
     case QAccessible::Grouping:
     case QAccessible::Border:
@@ -206,6 +209,11 @@ void Semantics::setHint(const QString &hint)
 void Semantics::setButton(bool button)
 {
     m_button = button;
+}
+
+void Semantics::setHeading(bool heading)
+{
+    m_heading = heading;
 }
 
 void Semantics::setContainer(bool container)

@@ -9,7 +9,7 @@
 namespace vozurive {
 
 // An accessibility node around a piece of screen: a spoken label, a hint (what a tap does), the
-// button, link, container and live-region flags, a checked state (a check box, or a radio button
+// button, link, heading, container and live-region flags, a checked state (a check box, or a radio button
 // when it is in a mutually exclusive group), and whether the semantics of its content are hidden
 // (then the node is read as its label alone). A node can also be hidden from accessibility
 // altogether. Assistive technology reads it through the interface that Semantics registers with
@@ -45,6 +45,9 @@ public:
     // A node with a checked state in a group where one choice excludes the others: a radio button.
     bool isInMutuallyExclusiveGroup() const { return m_mutuallyExclusive; }
     void setInMutuallyExclusiveGroup(bool exclusive);
+    // A heading: screen readers list it among the headings they jump between.
+    bool isHeading() const { return m_heading; }
+    void setHeading(bool heading);
     bool isLiveRegion() const { return m_liveRegion; }
     void setLiveRegion(bool liveRegion);
     bool excludesSemantics() const { return m_excludeSemantics; }
@@ -76,6 +79,7 @@ private:
     bool m_link = false;
     std::optional<bool> m_checked;
     bool m_mutuallyExclusive = false;
+    bool m_heading = false;
     bool m_liveRegion = false;
     bool m_excludeSemantics = false;
     bool m_hiddenFromAccessibility = false;

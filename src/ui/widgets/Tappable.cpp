@@ -1,5 +1,7 @@
 #include "ui/widgets/Tappable.h"
 
+#include "ui/widgets/FocusRing.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -10,6 +12,17 @@ Tappable::Tappable(QWidget *parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+}
+
+Tappable::Tappable(QWidget *content, const QString &label, const QString &hint, QWidget *parent)
+    : Tappable(parent)
+{
+    setContent(content);
+    setLabel(label);
+    setHint(hint);
+    setButton(true);
+    setExcludeSemantics(true);
+    FocusRing::attach(this);
 }
 
 void Tappable::mousePressEvent(QMouseEvent *event)

@@ -13,6 +13,9 @@ class Tappable : public Semantics
 
 public:
     explicit Tappable(QWidget *parent = nullptr);
+    // A button around `content` (a piece of text, an icon and its text), read as `label` alone with
+    // `hint` saying what a tap does, and drawn with a focus ring while it has focus.
+    Tappable(QWidget *content, const QString &label, const QString &hint, QWidget *parent = nullptr);
 
 protected:
     // Whether the left button went down on the node and has not been released yet; it is repainted

@@ -1,5 +1,6 @@
 #include "ui/widgets/TextBlock.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -8,9 +9,28 @@
 
 namespace vozurive {
 
+namespace {
+
+// A text block is read as static text named by its text (the toolkit would read a plain widget as
+// a nameless filler).
+QAccessibleInterface *textBlockFactory(const QString &className, QObject *object)
+{
+    auto *block = qobject_cast<TextBlock *>(object);
+    if (block && className == QLatin1String(object->metaObject()->className()))
+        return new QAccessibleWidget(block, QAccessible::StaticText);
+    return nullptr;
+}
+
+} // namespace
+
 TextBlock::TextBlock(const QString &text, QWidget *parent)
     : QWidget(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(textBlockFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setText(text);
 }

@@ -9,8 +9,8 @@
 namespace vozurive {
 
 // A painted block of plain text that wraps to its width, optionally limited to a number of lines
-// with an ellipsis at the cut. Cheaper than a QLabel and able to stop after n lines. Its
-// accessible name is its text.
+// with an ellipsis at the cut. Cheaper than a QLabel and able to stop after n lines. Assistive
+// technology reads it as static text named by its text.
 class TextBlock : public QWidget
 {
     Q_OBJECT
