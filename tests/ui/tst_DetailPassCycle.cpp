@@ -1,4 +1,5 @@
 #include "CardTestSupport.h"
+#include "core/records/Doctor.h"
 #include "core/records/Location.h"
 #include "support/LogCapture.h"
 #include "support/ParsedJson.h"
