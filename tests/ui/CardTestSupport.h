@@ -34,9 +34,9 @@ struct CardFixture
     RecordingUrlLauncher launcher;
     Navigator navigator;
     PageRequests pages;
-    PageRouter router { &navigator, &pages };
-    QWidget *home = new QWidget;
     AppContext context;
+    PageRouter router { &navigator, &pages, context };
+    QWidget *home = new QWidget;
 
     CardFixture()
     {

@@ -246,6 +246,77 @@ private slots:
         QCOMPARE(chain.navigator.top(), chain.home);
         QTRY_COMPARE(QApplication::focusWidget(), chain.card.data());
     }
+
+    void tryingAgainAfterTheCardIsGoneStillShowsTheDetail()
+    {
+        Chain chain;
+        chain.server.on("/api/v1/vozurive/detail", jsonReply(503, R"({"error":"starting"})"));
+        chain.card->open();
+        QTRY_VERIFY(qobject_cast<DetailErrorPage *>(chain.navigator.top()));
+        auto *page = qobject_cast<DetailErrorPage *>(chain.navigator.top());
+        QVERIFY(page->retryButton());
+        // A new search replaced the list meanwhile: the request names the record, not the card.
+        delete chain.card.data();
+
+        serveChain(chain.server);
+        QTest::mouseClick(page->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(chain.shownDetail());
+        QCOMPARE(chain.shownDetail()->record().id(), u"P-1001"_s);
+        QCOMPARE(chain.shownDetail()->returnTo(), u"matches"_s);
+    }
+
+    void aDetailOpensFromItsIdentityAlone_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("returnTo");
+        QTest::newRow("doctor") << int(RecordKind::doctor) << u"P-1001"_s << doctorName << u"saved"_s;
+        QTest::newRow("location") << int(RecordKind::location) << u"L-77"_s << locationName << QString();
+    }
+
+    void aDetailOpensFromItsIdentityAlone()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, id);
+        QFETCH(QString, name);
+        QFETCH(QString, returnTo);
+        Chain chain;
+        test::LogCapture log;
+        chain.pages.requestDetail({ .kind = RecordKind(kind),
+                                    .id = id,
+                                    .name = name,
+                                    .loadingText = u"Loading details for "_s + name,
+                                    .returnTo = returnTo,
+                                    .searchOptions = test::detailOptions() });
+        auto *loading = qobject_cast<LoadingScreen *>(chain.navigator.top());
+        QVERIFY(loading);
+        QCOMPARE(loading->message(), u"Loading details for "_s + name);
+        QTRY_VERIFY(chain.shownDetail());
+        QCOMPARE(chain.shownDetail()->record().id(), id);
+        QCOMPARE(chain.shownDetail()->returnTo(), returnTo);
+        const auto requests = chain.server.requestsTo("/api/v1/vozurive/detail");
+        QCOMPARE(requests.size(), std::size_t(1));
+        QVERIFY(QString::fromStdString(requests.front().target).contains(u"ID="_s + id));
+        QVERIFY(log.matching(u"Error getting"_s).isEmpty());
+    }
+
+    void anUnknownIdentityFailsInTheContextOfItsKind()
+    {
+        Chain chain;
+        test::LogCapture log;
+        chain.pages.requestDetail({ .kind = RecordKind::location,
+                                    .id = u"L-404"_s,
+                                    .name = u"Gone Clinic"_s,
+                                    .loadingText = u"Loading details for Gone Clinic"_s,
+                                    .returnTo = u"matches"_s,
+                                    .searchOptions = nullptr });
+        QTRY_VERIFY(qobject_cast<DetailErrorPage *>(chain.navigator.top()));
+        QCOMPARE(log.matching(u"Error getting location detail: "_s).size(), 1);
+        QVERIFY(qobject_cast<DetailErrorPage *>(chain.navigator.top())
+                    ->message()
+                    .startsWith(u"The details of the location Gone Clinic could not be loaded."_s));
+    }
 };
 
 QTEST_MAIN(tst_DetailNavigation)

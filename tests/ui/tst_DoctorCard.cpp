@@ -190,9 +190,6 @@ private slots:
         QCOMPARE(page->returnTo(), u"matches"_s);
         QCOMPARE(page->record().id(), u"P-1001"_s);
         QCOMPARE(fixture.navigator.depth(), 2);
-        QVERIFY(card.doctorDetail());
-        QCOMPARE(card.doctorDetail()->providerId(), u"P-1001"_s);
-        QVERIFY(card.detailResponse());
 
         const auto requests = fixture.server.requestsTo("/api/v1/vozurive/detail");
         QCOMPARE(requests.size(), std::size_t(1));
@@ -232,7 +229,6 @@ private slots:
         QTRY_VERIFY(qobject_cast<DetailErrorPage *>(fixture.navigator.top()));
         QVERIFY(qobject_cast<DetailErrorPage *>(fixture.navigator.top())->message().contains(name));
         QCOMPARE(fixture.navigator.depth(), 2);
-        QVERIFY(!card.doctorDetail());
     }
 
     void closingTheLoadingPageBeforeTheAnswerKeepsTheList()

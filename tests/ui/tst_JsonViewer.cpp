@@ -1,3 +1,4 @@
+#include "ui/app/AppContext.h"
 #include "ui/app/PageRequests.h"
 #include "ui/detail/JsonViewer.h"
 #include "ui/shell/Navigator.h"
@@ -141,7 +142,8 @@ private slots:
     {
         Navigator navigator;
         PageRequests pages;
-        PageRouter router(&navigator, &pages);
+        const AppContext context;
+        PageRouter router(&navigator, &pages, context);
         auto *home = new QWidget;
         home->setObjectName(u"home"_s);
         navigator.push(home);

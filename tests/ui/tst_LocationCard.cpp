@@ -169,8 +169,9 @@ private slots:
         QCOMPARE(loading->message(), u"Loading details for Harbor Heart Clinic"_s);
         QTRY_VERIFY(qobject_cast<SearchDetail *>(fixture.navigator.top()));
         QVERIFY(qobject_cast<SearchDetail *>(fixture.navigator.top())->responseData() == detail);
-        QVERIFY(card.locationDetail());
-        QCOMPARE(card.locationDetail()->locationId(), u"L-77"_s);
+        const auto requests = fixture.server.requestsTo("/api/v1/vozurive/detail");
+        QCOMPARE(requests.size(), std::size_t(1));
+        QVERIFY(QString::fromStdString(requests.front().target).contains(u"ID=L-77"_s));
     }
 
     void failedDetailIsLoggedAndSaysSo()

@@ -1,3 +1,4 @@
+#include "ui/app/AppContext.h"
 #include "ui/app/PageRequests.h"
 #include "ui/shell/Navigator.h"
 #include "ui/shell/PageRouter.h"
@@ -82,7 +83,8 @@ private slots:
     {
         Navigator navigator;
         PageRequests pages;
-        PageRouter router(&navigator, &pages);
+        const AppContext context;
+        PageRouter router(&navigator, &pages, context);
         navigator.push(new QWidget);
         auto *page = new QWidget;
         auto *column = new QVBoxLayout(page);

@@ -24,8 +24,6 @@ public:
     bool includeMetadata() const { return m_includeMetadata; }
 
     void setId(const QString &id) { m_id = id; }
-    void setLongitude(double longitude) { m_longitude = longitude; }
-    void setLatitude(double latitude) { m_latitude = latitude; }
     void setIncludeMetadata(bool includeMetadata) { m_includeMetadata = includeMetadata; }
 
     static constexpr const char *kPath = "/api/v1/vozurive/detail";

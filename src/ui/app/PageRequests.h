@@ -1,34 +1,45 @@
 #pragma once
 
 #include "core/json/Json.h"
-#include "core/search/SearchDetailServiceResponse.h"
 
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
-#include <qcoro/qcorotask.h>
 
 namespace vozurive {
 
-struct AppContext;
 class SearchOptions;
 
-// What opening a record's detail needs: the text of the loading page, what the detail page's back
-// link names, the log context of a failed fetch, the fetch itself (which may also keep the answer in
-// the card that asked), what was tapped (its kind, "doctor" or "location", and its name, for the
-// page shown when the fetch fails), and what the detail page shares with the other screens.
+// The two kinds of record a detail page shows.
+enum class RecordKind { doctor, location };
+
+// What opening a record's detail needs: which record it is, the texts shown while it loads and when
+// it cannot be loaded, and what the detail page's back link names. It holds no reference to whoever
+// asked, so a page can be opened, and asked for again, long after the asker is gone.
 struct DetailRequest
 {
+    RecordKind kind = RecordKind::doctor;
+    QString id;
+    // The record's name, for the page shown when the fetch fails.
+    QString name;
     QString loadingText;
+    // Empty for a detail page without a "Return to " link.
     QString returnTo;
-    QString errorContext;
-    std::function<QCoro::Task<SearchDetailServiceResponse>()> fetch;
-    QString recordKind;
-    QString recordName;
-    const AppContext *context = nullptr;
-    // The options the detail screen takes its header texts from, handed on by the card.
+    // The options the detail screen takes its header texts from; may be null.
     std::shared_ptr<const SearchOptions> searchOptions;
+
+    // "doctor" or "location".
+    QString kindName() const
+    {
+        using namespace Qt::StringLiterals;
+        return kind == RecordKind::doctor ? u"doctor"_s : u"location"_s;
+    }
+    // The log context of a failed fetch: "Error getting doctor detail: " or the location's.
+    QString errorContext() const
+    {
+        using namespace Qt::StringLiterals;
+        return u"Error getting "_s + kindName() + u" detail: "_s;
+    }
 };
 
 // The one way screens ask for pages. Cards, links and app bars call these; the shell's page router

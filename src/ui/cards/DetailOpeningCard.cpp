@@ -3,9 +3,6 @@
 #include "core/log/ErrorGuard.h"
 #include "core/log/VozuriveError.h"
 #include "ui/app/AppContext.h"
-#include "ui/app/PageRequests.h"
-
-#include <QPointer>
 
 namespace vozurive {
 
@@ -22,25 +19,24 @@ DetailOpeningCard::DetailOpeningCard(const AppContext &context,
     connect(this, &Semantics::tapRequested, this, &DetailOpeningCard::open);
 }
 
+DetailRequest DetailOpeningCard::detailRequest() const
+{
+    return { .kind = recordKind(),
+             .id = recordId(),
+             .name = recordName(),
+             .loadingText = loadingMessage(),
+             .returnTo = m_returnTo,
+             .searchOptions = m_searchOptions };
+}
+
 void DetailOpeningCard::open()
 {
-    guarded(detailErrorContext(), [this] {
+    const DetailRequest request = detailRequest();
+    guarded(request.errorContext(), [this, &request] {
         logSelection();
         if (!m_context.pages)
             throw VozuriveError(u"There is no page navigator to open the detail on"_s);
-        m_context.pages->requestDetail({ .loadingText = loadingMessage(),
-                                         .returnTo = m_returnTo,
-                                         .errorContext = detailErrorContext(),
-                                         .fetch = [self = QPointer<DetailOpeningCard>(
-                                                       this)]() -> QCoro::Task<SearchDetailServiceResponse> {
-                                             // The fetch starts at once, while the card is there; it keeps
-                                             // the answer itself.
-                                             return self->fetchDetail();
-                                         },
-                                         .recordKind = recordKind(),
-                                         .recordName = recordName(),
-                                         .context = &m_context,
-                                         .searchOptions = m_searchOptions });
+        m_context.pages->requestDetail(request);
     });
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/search/SearchDetailServiceResponse.h"
+#include "ui/app/PageRequests.h"
 #include "ui/widgets/Tappable.h"
 
 #include <memory>
-#include <qcoro/qcorotask.h>
 
 namespace vozurive {
 
@@ -12,8 +11,9 @@ class SearchOptions;
 
 struct AppContext;
 
-// A card that opens a detail page when tapped: the tap logs the selection and asks for a detail page,
-// which fetches the detail through the card and whose "Return to " link names `returnTo`.
+// A card that opens a detail page when tapped: the tap logs the selection and asks for the page of
+// the card's record, whose "Return to " link names `returnTo`. The card only asks; the page router
+// fetches the detail.
 class DetailOpeningCard : public Tappable
 {
     Q_OBJECT
@@ -23,8 +23,10 @@ public:
     const std::shared_ptr<const SearchOptions> &searchOptions() const { return m_searchOptions; }
     const QString &returnTo() const { return m_returnTo; }
 
-    // Starts what a tap does. Safe to call again while a fetch runs: every tap fetches.
+    // Starts what a tap does. Safe to call again while a page loads: every tap asks again.
     void open();
+    // The page request of the card's record.
+    DetailRequest detailRequest() const;
 
 protected:
     DetailOpeningCard(const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions,
@@ -33,12 +35,9 @@ protected:
     // Logs the selection, as the card's kind asks for.
     virtual void logSelection() const = 0;
     virtual QString loadingMessage() const = 0;
-    // Context text of a failed detail fetch in the log.
-    virtual QString detailErrorContext() const = 0;
-    // Fetches the detail and stores it in the card's state.
-    virtual QCoro::Task<SearchDetailServiceResponse> fetchDetail() = 0;
-    // What the card shows: "doctor" or "location", and the record's name.
-    virtual QString recordKind() const = 0;
+    // Which record the card shows, and its name.
+    virtual RecordKind recordKind() const = 0;
+    virtual QString recordId() const = 0;
     virtual QString recordName() const = 0;
 
 private:

@@ -2,8 +2,6 @@
 
 #include "core/log/CustomLogger.h"
 #include "core/log/VozuriveError.h"
-#include "core/search/SearchOrigin.h"
-#include "core/services/SearchDetailService.h"
 #include "ui/app/AppContext.h"
 #include "ui/style/TextStyles.h"
 #include "ui/widgets/BoxNoOp.h"
@@ -13,7 +11,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPointer>
 
 namespace vozurive {
 
@@ -96,20 +93,6 @@ void DoctorAtLocationCard::paintEvent(QPaintEvent *event)
     painter.drawText(QRectF(textLeft, y, textWidth, specialty.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      specialty.elidedText(specialtiesText(), Qt::ElideRight, textWidth));
     paintArrow(painter, arrowColumnWidth);
-}
-
-QCoro::Task<SearchDetailServiceResponse> DoctorAtLocationCard::getDoctorDetail()
-{
-    QPointer<DoctorAtLocationCard> self(this);
-    SearchDetailService service(context().hostName, *context().http);
-    const SearchDetailServiceParameters parameters(m_locationDoctor.providerId().value_or(QString()),
-                                                   kSearchOriginLongitude, kSearchOriginLatitude, true);
-    SearchDetailServiceResponse response = co_await service.getSearchDetail(parameters);
-    if (self) {
-        self->setDetailResponse(response);
-        self->setDoctorDetail(response.doctor());
-    }
-    co_return response;
 }
 
 void DoctorAtLocationCard::logSelection() const

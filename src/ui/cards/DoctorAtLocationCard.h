@@ -34,20 +34,11 @@ public:
                            const QString &returnTo);
 
     const LocationProvider &locationDoctor() const { return m_locationDoctor; }
-    const std::optional<Doctor> &doctorDetail() const { return m_doctorDetail; }
-    const std::optional<SearchDetailServiceResponse> &detailResponse() const { return m_detailResponse; }
     // 4 above the name when the provider has specialties, else 15.
     int namePadding() const { return m_locationDoctor.hasSpecialties() ? 4 : 15; }
     QString wholeName() const { return m_locationDoctor.name().wholeName().value_or(QString()); }
     QString specialtiesText() const { return m_locationDoctor.specialties().join(u", "_s); }
     ProfileImage *squareProfileImage() const { return m_image; }
-
-    QCoro::Task<SearchDetailServiceResponse> getDoctorDetail();
-    void setDoctorDetail(std::optional<Doctor> doctor) { m_doctorDetail = std::move(doctor); }
-    void setDetailResponse(std::optional<SearchDetailServiceResponse> response)
-    {
-        m_detailResponse = std::move(response);
-    }
 
     static constexpr int avatarColumnWidth = 70;
     static constexpr int avatarSide = 50;
@@ -58,9 +49,8 @@ public:
 protected:
     void logSelection() const override;
     QString loadingMessage() const override { return u"Loading details for "_s + wholeName(); }
-    QString detailErrorContext() const override { return u"Error getting doctor detail: "_s; }
-    QCoro::Task<SearchDetailServiceResponse> fetchDetail() override { return getDoctorDetail(); }
-    QString recordKind() const override { return u"doctor"_s; }
+    RecordKind recordKind() const override { return RecordKind::doctor; }
+    QString recordId() const override { return m_locationDoctor.providerId().value_or(QString()); }
     QString recordName() const override { return wholeName(); }
     void paintEvent(QPaintEvent *event) override;
 
@@ -71,8 +61,6 @@ private:
     QFont m_nameFont;
     QFont m_specialtyFont;
     QColor m_specialtyColor;
-    std::optional<Doctor> m_doctorDetail;
-    std::optional<SearchDetailServiceResponse> m_detailResponse;
 };
 
 } // namespace vozurive

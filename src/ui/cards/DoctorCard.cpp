@@ -1,8 +1,6 @@
 #include "ui/cards/DoctorCard.h"
 
 #include "core/log/CustomLogger.h"
-#include "core/search/SearchOrigin.h"
-#include "core/services/SearchDetailService.h"
 #include "ui/app/AppContext.h"
 #include "ui/cards/CardParts.h"
 #include "ui/cards/ProviderBadge.h"
@@ -136,30 +134,6 @@ void DoctorCard::build()
     }
 }
 
-QCoro::Task<SearchDetailServiceResponse> DoctorCard::getDoctorDetail()
-{
-    QPointer<DoctorCard> self(this);
-    SearchDetailService service(context().hostName, *context().http);
-    const SearchDetailServiceParameters parameters(m_doctor.providerId(), kSearchOriginLongitude,
-                                                   kSearchOriginLatitude, true);
-    SearchDetailServiceResponse response = co_await service.getSearchDetail(parameters);
-    if (self) {
-        setDetailResponse(response);
-        setDoctorDetail(response.doctor());
-    }
-    co_return response;
-}
-
-void DoctorCard::setDoctorDetail(std::optional<Doctor> doctor)
-{
-    m_doctorDetail = std::move(doctor);
-}
-
-void DoctorCard::setDetailResponse(std::optional<SearchDetailServiceResponse> response)
-{
-    m_detailResponse = std::move(response);
-}
-
 void DoctorCard::logSelection() const
 {
     clog().info(u"Selected doctor: "_s + m_doctor.providerId() + u": "_s + doctorWholeName());
@@ -168,11 +142,6 @@ void DoctorCard::logSelection() const
 QString DoctorCard::loadingMessage() const
 {
     return u"Loading details for "_s + doctorWholeName() + u"..."_s;
-}
-
-QString DoctorCard::detailErrorContext() const
-{
-    return u"Error getting doctor detail: "_s;
 }
 
 } // namespace vozurive

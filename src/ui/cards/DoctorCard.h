@@ -5,7 +5,6 @@
 #include "ui/cards/ResultCard.h"
 
 #include <memory>
-#include <optional>
 
 namespace vozurive {
 
@@ -24,8 +23,6 @@ public:
 
     const Doctor &doctor() const { return m_doctor; }
     ProfileImageType profileImageType() const { return m_profileImageType; }
-    const std::optional<Doctor> &doctorDetail() const { return m_doctorDetail; }
-    const std::optional<SearchDetailServiceResponse> &detailResponse() const { return m_detailResponse; }
 
     const QString &doctorWholeName() const { return m_doctor.wholeName(); }
     // "Doctor <name>, <miles> miles away"
@@ -34,17 +31,11 @@ public:
     QString semanticsLabelOffers() const;
     static QString offersLabel(const Doctor &doctor);
 
-    // Fetches the detail and stores it (detail response, then the doctor it carries).
-    QCoro::Task<SearchDetailServiceResponse> getDoctorDetail();
-    void setDoctorDetail(std::optional<Doctor> doctor);
-    void setDetailResponse(std::optional<SearchDetailServiceResponse> response);
-
 protected:
     void logSelection() const override;
     QString loadingMessage() const override;
-    QString detailErrorContext() const override;
-    QCoro::Task<SearchDetailServiceResponse> fetchDetail() override { return getDoctorDetail(); }
-    QString recordKind() const override { return u"doctor"_s; }
+    RecordKind recordKind() const override { return RecordKind::doctor; }
+    QString recordId() const override { return m_doctor.providerId(); }
     QString recordName() const override { return doctorWholeName(); }
 
 private:
@@ -52,8 +43,6 @@ private:
 
     Doctor m_doctor;
     ProfileImageType m_profileImageType;
-    std::optional<Doctor> m_doctorDetail;
-    std::optional<SearchDetailServiceResponse> m_detailResponse;
 };
 
 } // namespace vozurive

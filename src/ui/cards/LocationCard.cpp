@@ -1,8 +1,6 @@
 #include "ui/cards/LocationCard.h"
 
 #include "core/log/CustomLogger.h"
-#include "core/search/SearchOrigin.h"
-#include "core/services/SearchDetailService.h"
 #include "ui/app/AppContext.h"
 #include "ui/cards/CardParts.h"
 #include "ui/cards/ProviderBadge.h"
@@ -134,30 +132,6 @@ void LocationCard::build()
             CardParts::labelled(semanticsLabelOffers(), new IndicatorChipRow(chipLabels(m_location))));
 }
 
-QCoro::Task<SearchDetailServiceResponse> LocationCard::getLocationDetail()
-{
-    QPointer<LocationCard> self(this);
-    SearchDetailService service(context().hostName, *context().http);
-    const SearchDetailServiceParameters parameters(m_location.locationId(), kSearchOriginLongitude,
-                                                   kSearchOriginLatitude, true);
-    SearchDetailServiceResponse response = co_await service.getSearchDetail(parameters);
-    if (self) {
-        setDetailResponse(response);
-        setLocationDetil(response.location());
-    }
-    co_return response;
-}
-
-void LocationCard::setLocationDetil(std::optional<Location> location)
-{
-    m_locationDetail = std::move(location);
-}
-
-void LocationCard::setDetailResponse(std::optional<SearchDetailServiceResponse> response)
-{
-    m_detailResponse = std::move(response);
-}
-
 void LocationCard::logSelection() const
 {
     clog().info(u"Selected location: "_s + m_location.locationId() + u": "_s + locationName());
@@ -166,11 +140,6 @@ void LocationCard::logSelection() const
 QString LocationCard::loadingMessage() const
 {
     return u"Loading details for "_s + locationName();
-}
-
-QString LocationCard::detailErrorContext() const
-{
-    return u"Error getting location detail: "_s;
 }
 
 } // namespace vozurive

@@ -24,8 +24,6 @@ public:
 
     const Location &location() const { return m_location; }
     ProfileImageType profileImageType() const { return m_profileImageType; }
-    const std::optional<Location> &locationDetail() const { return m_locationDetail; }
-    const std::optional<SearchDetailServiceResponse> &detailResponse() const { return m_detailResponse; }
 
     // The location name of the address, or "Location" when it has none.
     QString locationName() const;
@@ -37,16 +35,11 @@ public:
     // The chips' labels in their order.
     static QStringList chipLabels(const Location &location);
 
-    QCoro::Task<SearchDetailServiceResponse> getLocationDetail();
-    void setLocationDetil(std::optional<Location> location);
-    void setDetailResponse(std::optional<SearchDetailServiceResponse> response);
-
 protected:
     void logSelection() const override;
     QString loadingMessage() const override;
-    QString detailErrorContext() const override;
-    QCoro::Task<SearchDetailServiceResponse> fetchDetail() override { return getLocationDetail(); }
-    QString recordKind() const override { return u"location"_s; }
+    RecordKind recordKind() const override { return RecordKind::location; }
+    QString recordId() const override { return m_location.locationId(); }
     QString recordName() const override { return locationName(); }
 
 private:
@@ -54,8 +47,6 @@ private:
 
     Location m_location;
     ProfileImageType m_profileImageType;
-    std::optional<Location> m_locationDetail;
-    std::optional<SearchDetailServiceResponse> m_detailResponse;
 };
 
 } // namespace vozurive

@@ -2,8 +2,6 @@
 
 #include "core/log/CustomLogger.h"
 #include "core/log/VozuriveError.h"
-#include "core/search/SearchOrigin.h"
-#include "core/services/SearchDetailService.h"
 #include "ui/app/AppContext.h"
 #include "ui/widgets/BorderContainer.h"
 #include "ui/widgets/BoxNoOp.h"
@@ -15,7 +13,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace vozurive {
@@ -104,20 +101,6 @@ void LocationForDoctorCard::paintEvent(QPaintEvent *event)
         QRectF(0, verticalMargin + avatarSide + 4, avatarColumnWidth, QFontMetricsF(font()).height()),
         Qt::AlignHCenter | Qt::AlignTop, distanceText());
     paintArrow(painter, arrowColumnWidth);
-}
-
-QCoro::Task<SearchDetailServiceResponse> LocationForDoctorCard::getLocationDetail()
-{
-    QPointer<LocationForDoctorCard> self(this);
-    SearchDetailService service(context().hostName, *context().http);
-    const SearchDetailServiceParameters parameters(m_doctorLocation.locationId().value_or(QString()),
-                                                   kSearchOriginLongitude, kSearchOriginLatitude, true);
-    SearchDetailServiceResponse response = co_await service.getSearchDetail(parameters);
-    if (self) {
-        self->setDetailResponse(response);
-        self->setLocationDetil(response.location());
-    }
-    co_return response;
 }
 
 void LocationForDoctorCard::logSelection() const

@@ -36,21 +36,12 @@ public:
                            const QString &returnTo);
 
     const DoctorLocation &doctorLocation() const { return m_doctorLocation; }
-    const std::optional<Location> &locationDetail() const { return m_locationDetail; }
-    const std::optional<SearchDetailServiceResponse> &detailResponse() const { return m_detailResponse; }
     QString locationName() const { return m_doctorLocation.locationName(); }
     // 2 above the name when the location has both a name and an address, else 15.
     int namePadding() const { return m_doctorLocation.hasLocationNameAndAddress() ? 2 : 15; }
     // "x.y mi"
     QString distanceText() const;
     ClickableAddress *address() const { return m_address; }
-
-    QCoro::Task<SearchDetailServiceResponse> getLocationDetail();
-    void setLocationDetil(std::optional<Location> location) { m_locationDetail = std::move(location); }
-    void setDetailResponse(std::optional<SearchDetailServiceResponse> response)
-    {
-        m_detailResponse = std::move(response);
-    }
 
     static constexpr int avatarColumnWidth = 80;
     static constexpr int avatarSide = 60;
@@ -59,9 +50,8 @@ public:
 protected:
     void logSelection() const override;
     QString loadingMessage() const override { return u"Loading details for "_s + locationName(); }
-    QString detailErrorContext() const override { return u"Error getting location detail: "_s; }
-    QCoro::Task<SearchDetailServiceResponse> fetchDetail() override { return getLocationDetail(); }
-    QString recordKind() const override { return u"location"_s; }
+    RecordKind recordKind() const override { return RecordKind::location; }
+    QString recordId() const override { return m_doctorLocation.locationId().value_or(QString()); }
     QString recordName() const override { return locationName(); }
     void paintEvent(QPaintEvent *event) override;
 
@@ -70,8 +60,6 @@ private:
     ProfileImageType m_profileImageType;
     ProfileImage *m_image = nullptr;
     ClickableAddress *m_address = nullptr;
-    std::optional<Location> m_locationDetail;
-    std::optional<SearchDetailServiceResponse> m_detailResponse;
 };
 
 } // namespace vozurive

@@ -40,7 +40,7 @@ MyApp::MyApp(const PackageInfo &packageInfo, const QString &hostName, std::uniqu
     m_context.hostName = hostName;
     m_context.http = http;
     auto *pages = new PageRequests(this);
-    m_router = new PageRouter(m_navigator, pages, this);
+    m_router = new PageRouter(m_navigator, pages, m_context, this);
     m_context.pages = pages;
     m_context.images = new ImageLoader(http, this);
     m_context.launcher = m_launcher.get();

@@ -2,6 +2,9 @@
 
 #include "core/log/ErrorGuard.h"
 #include "core/log/VozuriveError.h"
+#include "core/search/SearchDetailServiceParameters.h"
+#include "core/services/SearchDetailService.h"
+#include "ui/app/AppContext.h"
 #include "ui/detail/DetailErrorPage.h"
 #include "ui/detail/JsonViewer.h"
 #include "ui/detail/SearchDetail.h"
@@ -17,9 +20,11 @@ namespace vozurive {
 
 using namespace Qt::StringLiterals;
 
-PageRouter::PageRouter(Navigator *navigator, PageRequests *requests, QObject *parent)
+PageRouter::PageRouter(Navigator *navigator, PageRequests *requests, const AppContext &context,
+                       QObject *parent)
     : QObject(parent)
     , m_navigator(navigator)
+    , m_context(context)
 {
     connect(requests, &PageRequests::detailRequested, this, &PageRouter::openDetail);
     connect(requests, &PageRequests::rawAnswerRequested, this,
@@ -63,7 +68,7 @@ void PageRouter::openDetail(const DetailRequest &request)
 {
     auto *loading = new LoadingScreen(request.loadingText);
     open(loading, loading->appBar());
-    runGuarded(request.errorContext, showDetail(request, QPointer<QWidget>(loading)));
+    runGuarded(request.errorContext(), showDetail(request, QPointer<QWidget>(loading)));
 }
 
 void PageRouter::retryDetail(const DetailRequest &request, QWidget *errorPage)
@@ -73,7 +78,7 @@ void PageRouter::retryDetail(const DetailRequest &request, QWidget *errorPage)
     if (!m_navigator->replace(errorPage, loading))
         return;
     loading->setFocus(Qt::OtherFocusReason);
-    runGuarded(request.errorContext, showDetail(request, QPointer<QWidget>(loading)));
+    runGuarded(request.errorContext(), showDetail(request, QPointer<QWidget>(loading)));
 }
 
 namespace {
@@ -96,7 +101,10 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
     auto retry = DetailErrorPage::Retry::notOffered;
     std::optional<SearchDetailServiceResponse> response;
     try {
-        response = co_await request.fetch();
+        if (!m_context.http)
+            throw VozuriveError(u"There is no network access to fetch the detail with"_s);
+        SearchDetailService service(m_context.hostName, *m_context.http);
+        response = co_await service.getSearchDetail(SearchDetailServiceParameters(request.id));
         if (const std::optional<ServiceFailure> &serviceFailure = response->failure()) {
             failure = serviceFailure->userMessage();
             if (mayHelpToRetry(serviceFailure->kind))
@@ -109,8 +117,8 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
                                 + u" holds no record"_s);
         }
     } catch (const std::exception &error) {
-        // Logged as the card's context says; the loading page becomes a page that says so.
-        clog().error(request.errorContext + QString::fromUtf8(error.what()), error);
+        // Logged in the context of the record's kind; the loading page becomes a page that says so.
+        clog().error(request.errorContext() + QString::fromUtf8(error.what()), error);
         if (failure.isEmpty())
             failure = u"The answer of the service could not be read."_s;
         response.reset();
@@ -118,8 +126,7 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
     if (!self || !navigator || !loading)
         co_return;
     if (!response) {
-        auto *page =
-            new DetailErrorPage(request.recordKind, request.recordName, failure, request.returnTo, retry);
+        auto *page = new DetailErrorPage(request.kindName(), request.name, failure, request.returnTo, retry);
         closeOnBack(page, page->appBar());
         connect(page, &DetailErrorPage::retryRequested, this,
                 [this, request, page] { retryDetail(request, page); });
@@ -127,12 +134,10 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
             page->setFocus(Qt::OtherFocusReason);
         co_return;
     }
-    if (!request.context)
-        throw VozuriveError(u"The detail request carries no application context"_s);
     SearchDetailRecord record = response->doctor() ? SearchDetailRecord(*response->doctor())
                                                    : SearchDetailRecord(*response->location());
-    auto *page = new SearchDetail(std::move(record), response->rawAnswer(), *request.context,
-                                  request.searchOptions, request.returnTo);
+    auto *page = new SearchDetail(std::move(record), response->rawAnswer(), m_context, request.searchOptions,
+                                  request.returnTo);
     // Keyboard focus goes to the new page, so Tab, Escape and Alt+Left work there at once.
     if (navigator->replace(loading, page))
         page->setFocus(Qt::OtherFocusReason);

@@ -4,21 +4,28 @@
 
 #include <QObject>
 #include <QPointer>
+#include <qcoro/qcorotask.h>
 
 namespace vozurive {
 
+struct AppContext;
 class Navigator;
 class PageAppBar;
 
 // Turns the screens' page requests into pages on the navigator: a detail request shows a loading
-// page while the detail is fetched and then the page of the answer; a raw answer opens the JSON
-// viewer; a back request closes the page it came from. The only place that pushes and pops.
+// page while the record's detail is fetched by its identifier and then the page of the answer, or a
+// page that says why not and may offer to try again; a raw answer opens the JSON viewer; a back
+// request closes the page it came from. The only place that pushes and pops, and the one place that
+// fetches details: whoever asks only names the record.
 class PageRouter : public QObject
 {
     Q_OBJECT
 
 public:
-    PageRouter(Navigator *navigator, PageRequests *requests, QObject *parent = nullptr);
+    // `context` is where details are fetched from and what the detail pages share; it must outlive
+    // the router.
+    PageRouter(Navigator *navigator, PageRequests *requests, const AppContext &context,
+               QObject *parent = nullptr);
 
     // Pushes `page`; its app bar's back action closes it.
     void open(QWidget *page, PageAppBar *appBar);
@@ -35,6 +42,7 @@ private:
     QWidget *pageOf(QWidget *widget) const;
 
     Navigator *m_navigator;
+    const AppContext &m_context;
 };
 
 } // namespace vozurive
