@@ -20,11 +20,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<QByteArray>("query");
         QTest::addColumn<bool>("closeAsked");
+        QTest::addColumn<bool>("gzipAccepted");
 
         const auto row = [](const char *name, const char *head, bool plain, const char *path = "",
-                            const char *query = "", bool closeAsked = false) {
+                            const char *query = "", bool closeAsked = false, bool gzipAccepted = false) {
             QTest::newRow(name) << QByteArray(head) << plain << QByteArray(path) << QByteArray(query)
-                                << closeAsked;
+                                << closeAsked << gzipAccepted;
         };
         row("no fields", "GET /healthz HTTP/1.1\r\n\r\n", true, "/healthz");
         row("query and fields", "GET /a/b?x=1&y=%20 HTTP/1.1\r\nHost: x\r\nUser-Agent: wrk\r\n\r\n", true,
@@ -35,6 +36,11 @@ private Q_SLOTS:
         row("keep-alive", "GET /a HTTP/1.1\r\nConnection: keep-alive\r\n\r\n", true, "/a");
         row("Close is not close to the library", "GET /a HTTP/1.1\r\nConnection: Close\r\n\r\n", true, "/a");
         row("empty query", "GET /a? HTTP/1.1\r\n\r\n", true, "/a");
+        row("what the client asks for", "GET /a HTTP/1.1\r\nAccept-Encoding: gzip, deflate\r\n\r\n", true,
+            "/a", "", false, true);
+        row("no gzip", "GET /a HTTP/1.1\r\nAccept-Encoding: deflate, identity\r\n\r\n", true, "/a");
+        row("the first encoding field counts",
+            "GET /a HTTP/1.1\r\nAccept-Encoding: identity\r\nAccept-Encoding: gzip\r\n\r\n", true, "/a");
 
         row("HEAD", "HEAD /a HTTP/1.1\r\n\r\n", false);
         row("POST", "POST /a HTTP/1.1\r\n\r\n", false);
@@ -45,7 +51,7 @@ private Q_SLOTS:
         row("byte above ASCII in target", "GET /a?k=\xC3\xA9 HTTP/1.1\r\n\r\n", false);
         row("body length", "GET /a HTTP/1.1\r\nContent-Length: 0\r\n\r\n", false);
         row("chunked", "GET /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", false);
-        row("compression", "GET /a HTTP/1.1\r\nAccept-Encoding: gzip\r\n\r\n", false);
+        row("encoded encoding", "GET /a HTTP/1.1\r\nAccept-Encoding: g%7Aip\r\n\r\n", false);
         row("expectation", "GET /a HTTP/1.1\r\nExpect: 100-continue\r\n\r\n", false);
         row("range", "GET /a HTTP/1.1\r\nRange: bytes=0-1\r\n\r\n", false);
         row("folded field", "GET /a HTTP/1.1\r\nX: 1\r\n 2\r\n\r\n", false);
@@ -70,6 +76,7 @@ private Q_SLOTS:
         QTEST(QByteArray(request->path.data(), qsizetype(request->path.size())), "path");
         QTEST(QByteArray(request->query.data(), qsizetype(request->query.size())), "query");
         QTEST(request->closeAsked, "closeAsked");
+        QTEST(request->gzipAccepted, "gzipAccepted");
     }
 
     void parametersAsTheLibraryReadsThem_data()

@@ -266,9 +266,10 @@ private Q_SLOTS:
         }
     }
 
-    // Plain GETs of the service's paths are read and answered without the HTTP library; a field
-    // the library would read ("Content-Length: 0", an empty body) sends the same request through
-    // the library. The answers are the same bytes, up to the time a search took.
+    // Plain GETs of the service's paths are read and answered without the HTTP library, also when
+    // they accept gzip as the client does; a field the library would read ("Content-Length: 0", an
+    // empty body) sends the same request through the library. The answers are the same bytes, up
+    // to the time a search took (compressed answers are of paths that do not tell it).
     void plainRequestsAreAnsweredAsTheLibraryWould_data()
     {
         const std::string doctor = m_service->server().dataset().doctors.front().id;
@@ -286,6 +287,11 @@ private Q_SLOTS:
         QTest::newRow("repeated parameter")
             << std::string("GET /api/v1/vozurive/doctors?max_rows=1&max_rows=2 HTTP/1.1\r\n\r\n");
         QTest::newRow("closing") << std::string("GET /healthz HTTP/1.1\r\nConnection: close\r\n\r\n");
+        const std::string client = "Accept-Encoding: gzip, deflate\r\nAccept-Language: en-US,*\r\n\r\n";
+        QTest::newRow("health, compressed") << "GET /healthz HTTP/1.1\r\nHost: x\r\n" + client;
+        QTest::newRow("options, compressed") << "GET /api/v1/vozurive/doctors/options HTTP/1.1\r\n" + client;
+        QTest::newRow("bad parameter, compressed")
+            << "GET /api/v1/vozurive/typeahead?keyword=a&max_rows=x HTTP/1.1\r\n" + client;
     }
 
     void plainRequestsAreAnsweredAsTheLibraryWould()

@@ -31,8 +31,8 @@ bool isNameCharacter(char c)
 // Fields that change how a request is read or answered.
 bool asksForMore(std::string_view name)
 {
-    static constexpr std::array<std::string_view, 5> fields = { "content-length", "transfer-encoding",
-                                                                "expect", "accept-encoding", "range" };
+    static constexpr std::array<std::string_view, 4> fields = { "content-length", "transfer-encoding",
+                                                                "expect", "range" };
     return std::any_of(fields.begin(), fields.end(),
                        [name](std::string_view field) { return equalsIgnoringAsciiCase(name, field); });
 }
@@ -118,6 +118,7 @@ std::optional<PlainGet> PlainGet::read(std::string_view head)
         return std::nullopt;
 
     bool connectionSeen = false;
+    bool encodingSeen = false;
     for (size_t start = end + lineEnd.size();; start = end + lineEnd.size()) {
         end = head.find(lineEnd, start);
         if (end == std::string_view::npos)
@@ -140,6 +141,14 @@ std::optional<PlainGet> PlainGet::read(std::string_view head)
                 return std::nullopt;
             connectionSeen = true;
             request.closeAsked = value == "close";
+        } else if (equalsIgnoringAsciiCase(name, "accept-encoding")) {
+            // Read as the library reads it: the first field, decoded, compresses with gzip when it
+            // names gzip.
+            if (value.find('%') != std::string_view::npos)
+                return std::nullopt;
+            if (!encodingSeen)
+                request.gzipAccepted = value.find("gzip") != std::string_view::npos;
+            encodingSeen = true;
         }
     }
 }

@@ -13,14 +13,15 @@ namespace vozurive::service {
 
 // A request that the service can answer without the HTTP library reading it: "GET <target>
 // HTTP/1.1" with single spaces, an address of printable characters whose path needs no decoding,
-// and header fields of the plain "name: value" form, none of which asks for more than a plain
-// answer (a body, compression, ranges, an expectation). Anything else is left to the library,
+// and header fields of the plain "name: value" form, none of which asks for more than a plain or
+// gzip-compressed answer (a body, ranges, an expectation). Anything else is left to the library,
 // which answers it as it always has.
 struct PlainGet
 {
     std::string_view path;
     std::string_view query; // what follows the '?', still encoded
     bool closeAsked = false; // "Connection: close"
+    bool gzipAccepted = false; // the (first) Accept-Encoding field names gzip
 
     // The request whose head (up to and with its empty line) this is, when it is a plain GET.
     static std::optional<PlainGet> read(std::string_view head);

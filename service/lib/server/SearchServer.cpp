@@ -1,6 +1,7 @@
 #include "server/SearchServer.h"
 
 #include "answers/ProfilePhoto.h"
+#include "http/Gzip.h"
 #include "http/PlainGet.h"
 #include "query/SearchOptionsCatalog.h"
 #include "search/SearchRequest.h"
@@ -283,8 +284,9 @@ void SearchServer::photo(const httplib::Request &request, httplib::Response &res
 }
 
 // A plain GET of one of the service's own paths is read and answered here, byte for byte as the
-// library would: the library reads a request a byte at a time and writes each header field through
-// printf, which made up most of the cost of a small answer.
+// library would: the library reads a request a byte at a time, writes each header field through
+// printf and sets up a new compressor for each answer it compresses, which made up most of the cost
+// of a small answer.
 bool SearchServer::quickAnswer(std::string_view head, bool closeConnection, HttpConnections::Answer &answer,
                                bool &clientClosed) const
 {
@@ -304,6 +306,11 @@ bool SearchServer::quickAnswer(std::string_view head, bool closeConnection, Http
         route->second(request, response);
     } catch (...) {
         answerFailure(response, std::current_exception());
+    }
+    // The service's own paths answer JSON, which the library compresses when gzip is accepted.
+    if (plain->gzipAccepted && response.get_header_value("Content-Type") == "application/json") {
+        response.body = gzipCompressed(response.body);
+        response.set_header("Content-Encoding", "gzip");
     }
     clientClosed = plain->closeAsked;
     answer.head = plainAnswerHead(response, closeConnection || clientClosed, m_keepAlive);
