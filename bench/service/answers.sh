@@ -68,6 +68,10 @@ requests=(
   "$api/doctors?keyword=%FF"
   "/photos/doctors/5990.svg"
   "/healthz"
+  "$api/places?keyword=9"
+  "$api/places?keyword=bea"
+  "$api/places?keyword=L%C3%B3ng%20Beach%2C%20CA"
+  "$api/places?keyword=%20"
 )
 index=0
 for request in "${requests[@]}"; do

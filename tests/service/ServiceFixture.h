@@ -31,8 +31,8 @@ using namespace Qt::StringLiterals;
 
 namespace vozurive::test {
 
-// A service on 127.0.0.1 (a free port) serving a small generated dataset that went through the
-// SQLite file in a temporary folder, as the executable would load it. Log lines are kept.
+// A service on 127.0.0.1 (a free port) serving a small generated dataset (or a given one) that went
+// through the SQLite file in a temporary folder, as the executable would load it. Log lines are kept.
 class ServiceFixture
 {
 public:
@@ -45,9 +45,15 @@ public:
 
     explicit ServiceFixture(size_t doctors = 240, size_t locations = 40,
                             const service::ServerSettings &settings = smallSettings())
+        : ServiceFixture(service::DatasetGenerator().generate(doctors, locations), settings)
+    { }
+
+    // The same for a dataset made elsewhere, such as one imported from a facility list.
+    explicit ServiceFixture(const service::Dataset &dataset,
+                            const service::ServerSettings &settings = smallSettings())
     {
         const std::string path = QString(m_folder.path() + u"/service.db"_s).toStdString();
-        service::DatasetStore::save(service::DatasetGenerator().generate(doctors, locations), path);
+        service::DatasetStore::save(dataset, path);
         m_server = std::make_unique<service::SearchServer>(service::DatasetStore::load(path),
                                                            [this](const std::string &line) {
                                                                std::lock_guard lock(m_mutex);

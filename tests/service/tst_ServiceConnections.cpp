@@ -282,6 +282,10 @@ private Q_SLOTS:
         QTest::newRow("options") << std::string("GET /api/v1/vozurive/locations/options HTTP/1.1\r\n\r\n");
         QTest::newRow("detail") << "GET /api/v1/vozurive/detail?id=" + doctor + " HTTP/1.1\r\n\r\n";
         QTest::newRow("no such doctor") << std::string("GET /api/v1/vozurive/detail?id=0 HTTP/1.1\r\n\r\n");
+        QTest::newRow("places") << std::string(
+            "GET /api/v1/vozurive/places?keyword=L%C3%B3ng+b HTTP/1.1\r\n\r\n");
+        QTest::newRow("places without keyword")
+            << std::string("GET /api/v1/vozurive/places?keyword=+ HTTP/1.1\r\n\r\n");
         QTest::newRow("bad parameter")
             << std::string("GET /api/v1/vozurive/typeahead?keyword=a&=x&&max_rows=x HTTP/1.1\r\n\r\n");
         QTest::newRow("repeated parameter")
@@ -290,6 +294,7 @@ private Q_SLOTS:
         const std::string client = "Accept-Encoding: gzip, deflate\r\nAccept-Language: en-US,*\r\n\r\n";
         QTest::newRow("health, compressed") << "GET /healthz HTTP/1.1\r\nHost: x\r\n" + client;
         QTest::newRow("options, compressed") << "GET /api/v1/vozurive/doctors/options HTTP/1.1\r\n" + client;
+        QTest::newRow("places, compressed") << "GET /api/v1/vozurive/places?keyword=9 HTTP/1.1\r\n" + client;
         QTest::newRow("bad parameter, compressed")
             << "GET /api/v1/vozurive/typeahead?keyword=a&max_rows=x HTTP/1.1\r\n" + client;
     }

@@ -1,8 +1,10 @@
 // The service end to end over HTTP, its answers read back with the client's own readers and its
 // URLs built by the client's parameter classes from the options the service publishes.
 #include "ServiceFixture.h"
+#include "demo/FacilityImporter.h"
 #include "geo/GeoPoint.h"
 #include "support/ParsedJson.h"
+#include "text/TextFolding.h"
 
 #include "core/options/SearchOptionsForType.h"
 #include "core/search/SearchDetailServiceParameters.h"
@@ -15,6 +17,9 @@
 #include "core/search/TypeaheadSuggestion.h"
 
 #include <QtTest>
+
+#include <map>
+#include <sstream>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +53,77 @@ std::optional<qint64> filterCount(const SearchResponse &response, const QString 
         }
     }
     return std::nullopt;
+}
+
+QString placesPath(const QString &keyword)
+{
+    return u"/api/v1/vozurive/places?keyword="_s + QString::fromLatin1(QUrl::toPercentEncoding(keyword));
+}
+
+// Folded words joined by single spaces.
+std::string folded(const std::string &text)
+{
+    std::string joined;
+    for (const std::string &word : service::foldedWords(text))
+        joined += (joined.empty() ? "" : " ") + word;
+    return joined;
+}
+
+struct ExpectedPlace
+{
+    int match = 3; // 0: a ZIP prefix, 1: a city prefix, 2: a later word of the city, 3: none
+    int locations = 0;
+    double longitude = 0;
+    double latitude = 0;
+};
+
+// The places of the dataset's locations by label, with how the keyword finds each.
+std::map<std::string, ExpectedPlace> placesFound(const service::Dataset &dataset, const std::string &keyword)
+{
+    const std::string typed = folded(keyword);
+    std::map<std::string, ExpectedPlace> places;
+    for (const service::LocationRecord &location : dataset.locations) {
+        ExpectedPlace &place = places[location.city + ", " + location.stateCode + " " + location.zipCode];
+        ++place.locations;
+        place.longitude += location.point.longitude;
+        place.latitude += location.point.latitude;
+        const std::vector<std::string> cityWords = service::foldedWords(location.city);
+        const std::string label = folded(location.city + " " + location.stateCode + " " + location.zipCode);
+        if (folded(location.zipCode).starts_with(typed)) {
+            place.match = 0;
+        } else if (label.starts_with(typed)) {
+            place.match = 1;
+        } else {
+            // The label from the second word of the city on, the third, …
+            size_t start = 0;
+            for (size_t word = 1; word < cityWords.size(); ++word) {
+                start = label.find(' ', start) + 1;
+                if (label.substr(start).starts_with(typed))
+                    place.match = 2;
+            }
+        }
+    }
+    for (auto &[label, place] : places) {
+        place.longitude /= place.locations;
+        place.latitude /= place.locations;
+    }
+    return places;
+}
+
+// The labels of the places that a keyword should find, best first: by how it finds them, then
+// more locations first, then by label.
+std::vector<std::string> expectedLabels(const std::map<std::string, ExpectedPlace> &places)
+{
+    std::vector<std::tuple<int, int, std::string>> ranked;
+    for (const auto &[label, place] : places) {
+        if (place.match < 3)
+            ranked.emplace_back(place.match, -place.locations, label);
+    }
+    std::sort(ranked.begin(), ranked.end());
+    std::vector<std::string> labels;
+    for (const auto &[match, locations, label] : ranked)
+        labels.push_back(label);
+    return labels;
 }
 
 } // namespace
@@ -579,6 +655,121 @@ private Q_SLOTS:
                         [](const LocationProvider &p) { return p.providerId() == QLatin1String("5990"); }));
     }
 
+    // The places of the dataset that a typed city or ZIP code starts, at most ten, each with the
+    // centre of its locations.
+    void placesForATypedPrefix_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("count");
+        // Every place's ZIP code starts with 9: the ten with the most locations.
+        QTest::newRow("zip digit") << u"9"_s << u"Long Beach, CA 90802"_s << 10;
+        QTest::newRow("zip") << u"90802"_s << u"Long Beach, CA 90802"_s << 1;
+        QTest::newRow("city prefix") << u"long"_s << u"Long Beach, CA 90802"_s << 1;
+        // No city starts with "bea"; Long Beach has the most locations of those with a word that does.
+        QTest::newRow("later word") << u"bea"_s << u"Long Beach, CA 90802"_s << -1;
+        QTest::newRow("case and accents") << u"BÉA"_s << u"Long Beach, CA 90802"_s << -1;
+        QTest::newRow("label") << u"Long Beach, CA 908"_s << u"Long Beach, CA 90802"_s << 1;
+        QTest::newRow("city letter") << u"s"_s << QString() << -1;
+        QTest::newRow("nothing") << u"zzz"_s << QString() << 0;
+    }
+
+    void placesForATypedPrefix()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(QString, first);
+        QFETCH(int, count);
+        const auto reply = m_service->get(placesPath(keyword));
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.contentType, std::string("application/json"));
+        const Json body = parsed(reply);
+        QVERIFY(body.is_object() && body.size() == 1 && body["places"].is_array());
+        const Json &answer = body["places"];
+
+        const auto places = placesFound(m_service->dataset(), keyword.toStdString());
+        std::vector<std::string> expected = expectedLabels(places);
+        if (count == 10)
+            QVERIFY(expected.size() > 10);
+        expected.resize(std::min<size_t>(expected.size(), 10));
+        std::vector<std::string> labels;
+        for (const Json &place : answer) {
+            QCOMPARE(place.size(), size_t(6));
+            const std::string label = place["label"].get<std::string>();
+            labels.push_back(label);
+            QCOMPARE(label,
+                     place["city"].get<std::string>() + ", " + place["state"].get<std::string>() + " "
+                         + place["zip"].get<std::string>());
+            const ExpectedPlace &wanted = places.at(label);
+            QVERIFY(std::abs(place["longitude"].get<double>() - wanted.longitude) < 1e-5);
+            QVERIFY(std::abs(place["latitude"].get<double>() - wanted.latitude) < 1e-5);
+        }
+        QCOMPARE(labels, expected);
+        if (count >= 0)
+            QCOMPARE(labels.size(), size_t(count));
+        else
+            QVERIFY(labels.size() > 1);
+        if (!first.isEmpty())
+            QCOMPARE(labels.front(), first.toStdString());
+    }
+
+    // The keyword's bound counts characters once the spaces around it are trimmed.
+    void placesKeywordUpToSixtyFourCharacters_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<int>("status");
+        QTest::newRow("64 letters") << QString(64, u'a') << 200;
+        QTest::newRow("64 letters in spaces") << u"  "_s + QString(64, u'a') + u"  "_s << 200;
+        QTest::newRow("64 two-byte letters") << QString(64, u'é') << 200;
+        QTest::newRow("64 four-byte letters")
+            << QString::fromStdU32String(std::u32string(64, U'\U0001D49C')) << 200;
+        QTest::newRow("65 two-byte letters") << QString(65, u'é') << 400;
+    }
+
+    void placesKeywordUpToSixtyFourCharacters()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(int, status);
+        const auto reply = m_service->get(placesPath(keyword));
+        QCOMPARE(reply.status, status);
+        const Json body = parsed(reply);
+        QCOMPARE(body.contains("places"), status == 200);
+    }
+
+    // A dataset imported from a facility list has its places too.
+    void placesOfAnImportedDataset()
+    {
+        std::istringstream csv(
+            "category,npi,name,address,city,state,zip,latitude,longitude,phone\n"
+            "Hospital,,HARBOR GENERAL,1 PINE AVE,LONG BEACH,CA,90802,33.77,-118.19,\n"
+            "Urgent Care,,Shore Urgent Care,2 Ocean Blvd,Long Beach,CA,90802,33.79,-118.17,\n"
+            "Dialysis Center,,Bay Kidney Care,3 Bay St,Long Beach,CA,90803,33.76,-118.13,\n"
+            "Pediatrics,,Seal Clinic,4 Main St,Seal Beach,CA,90740,33.74,-118.10,\n"
+            "Hospital,,Pass Medical,5 Oak Ave,Beaumont,CA,92223,33.93,-116.98,\n"
+            "Hospital,,Valley Medical,6 Elm St,San José,CA,95112,37.35,-121.89,\n"
+            "Urgent Care,,Alum Rock Urgent Care,7 First St,San José,CA,95112,37.33,-121.87,\n");
+        const service::FacilityList list = service::FacilityImporter::parse(csv);
+        QCOMPARE(list.facilities.size(), size_t(7));
+        const test::ServiceFixture imported(service::DatasetGenerator().generate(20, list.facilities));
+        const auto labelsFor = [&](const QString &keyword) {
+            std::vector<std::string> labels;
+            const Json body = parsed(imported.get(placesPath(keyword)));
+            for (const Json &place : body["places"])
+                labels.push_back(place["label"].get<std::string>());
+            return labels;
+        };
+        QCOMPARE(labelsFor(u"bea"_s),
+                 (std::vector<std::string> { "Beaumont, CA 92223", "Long Beach, CA 90802",
+                                             "Long Beach, CA 90803", "Seal Beach, CA 90740" }));
+        QCOMPARE(labelsFor(u"9080"_s),
+                 (std::vector<std::string> { "Long Beach, CA 90802", "Long Beach, CA 90803" }));
+        const Json sanJose = parsed(imported.get(placesPath(u"san jose"_s)))["places"];
+        QCOMPARE(sanJose.size(), size_t(1));
+        QCOMPARE(sanJose[0]["label"], Json("San José, CA 95112"));
+        QCOMPARE(sanJose[0]["city"], Json("San José"));
+        QCOMPARE(sanJose[0]["longitude"].get<double>(), -121.88);
+        QCOMPARE(sanJose[0]["latitude"].get<double>(), 37.34);
+    }
+
     void unknownDetailIsNotFound()
     {
         const auto reply = m_service->get(
@@ -613,6 +804,13 @@ private Q_SLOTS:
         QTest::newRow("typeahead without keyword") << "/api/v1/vozurive/typeahead?max_rows=5" << 400;
         QTest::newRow("detail without ID") << "/api/v1/vozurive/detail?longitude=1.0" << 400;
         QTest::newRow("options with a query") << "/api/v1/vozurive/doctors/options?x=1" << 400;
+        const QString places = u"/api/v1/vozurive/places?"_s;
+        QTest::newRow("places without keyword") << places.chopped(1) << 400;
+        QTest::newRow("places with an empty keyword") << places + "keyword=" << 400;
+        QTest::newRow("places with a blank keyword") << places + "keyword=%20%20" << 400;
+        QTest::newRow("places keyword too long") << places + "keyword=" + QString(65, u'a') << 400;
+        QTest::newRow("places keyword twice") << places + "keyword=a&keyword=b" << 400;
+        QTest::newRow("places unknown parameter") << places + "keyword=a&max_rows=5" << 400;
         QTest::newRow("unknown path") << "/api/v1/vozurive/nothing" << 404;
     }
 

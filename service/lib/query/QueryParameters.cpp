@@ -17,13 +17,25 @@ std::string quotedName(const std::string &name)
     return "\"" + name + "\"";
 }
 
+// The characters of well-formed UTF-8: its bytes other than continuation bytes.
+size_t characterCount(std::string_view text)
+{
+    return size_t(std::count_if(text.begin(), text.end(),
+                                [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 void checkText(const ParameterSpec &definition, const std::string &value)
 {
-    if (value.size() > QueryValues::maxValueLength)
+    // A bound in characters lets as many characters of four bytes through.
+    const size_t maxBytes = std::max(QueryValues::maxValueLength, 4 * definition.maxCharacters);
+    if (value.size() > maxBytes)
         throw BadRequest("query parameter \"" + definition.wireName + "\" is longer than "
-                         + std::to_string(QueryValues::maxValueLength) + " bytes");
+                         + std::to_string(maxBytes) + " bytes");
     if (!isCleanUtf8(value))
         throw BadRequest("query parameter \"" + definition.wireName + "\" is not valid text");
+    if (definition.maxCharacters > 0 && characterCount(trimmed(value)) > definition.maxCharacters)
+        throw BadRequest("query parameter \"" + definition.wireName + "\" is longer than "
+                         + std::to_string(definition.maxCharacters) + " characters");
     if (!definition.allowed.empty()
         && std::find(definition.allowed.begin(), definition.allowed.end(), value) == definition.allowed.end())
         throw BadRequest("query parameter \"" + definition.wireName + "\" has an unknown value");

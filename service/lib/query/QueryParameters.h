@@ -36,6 +36,7 @@ struct ParameterSpec
     double minimum = 0;
     double maximum = 0;
     bool capAtMaximum = false; // an integer above the maximum is lowered to it instead of refused
+    size_t maxCharacters = 0; // a text's most characters once trimmed; 0: only the byte bound
     bool queryable = true; // false: published for its description only
     bool required = false;
 };

@@ -184,6 +184,14 @@ std::vector<ParameterSpec> makeDetailParameters()
     };
 }
 
+std::vector<ParameterSpec> makePlaceParameters()
+{
+    ParameterSpec keyword = definition("keyword", "keyword", ValueType::text, "City name or ZIP code");
+    keyword.required = true;
+    keyword.maxCharacters = SearchOptionsCatalog::placeKeywordLimit;
+    return { keyword };
+}
+
 const char *dataTypeName(ValueType type)
 {
     switch (type) {
@@ -228,6 +236,12 @@ const std::vector<ParameterSpec> &SearchOptionsCatalog::typeaheadParameters()
 const std::vector<ParameterSpec> &SearchOptionsCatalog::detailParameters()
 {
     static const std::vector<ParameterSpec> list = makeDetailParameters();
+    return list;
+}
+
+const std::vector<ParameterSpec> &SearchOptionsCatalog::placeParameters()
+{
+    static const std::vector<ParameterSpec> list = makePlaceParameters();
     return list;
 }
 

@@ -27,6 +27,9 @@ public:
     static const std::vector<ParameterSpec> &parameters(SearchKind kind);
     static const std::vector<ParameterSpec> &typeaheadParameters();
     static const std::vector<ParameterSpec> &detailParameters();
+    static const std::vector<ParameterSpec> &placeParameters();
+    // The longest keyword of a places request, in characters.
+    static constexpr size_t placeKeywordLimit = 64;
 
     static const std::vector<SortOption> &sortOptions(SearchKind kind);
     static const SortOption &sortOption(SearchKind kind, const std::string &code);

@@ -167,6 +167,7 @@ SearchServer::SearchServer(Dataset dataset, LogSink log)
     , m_locations(m_dataset, m_distances)
     , m_typeahead(m_dataset, m_distances)
     , m_detail(m_dataset)
+    , m_places(m_dataset)
     , m_log(std::move(log))
     , m_server(std::make_unique<HttpServer>())
     , m_started(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()))
@@ -421,6 +422,13 @@ void SearchServer::addRoutes()
                              const auto query =
                                  QueryValues::parse(request.params, SearchOptionsCatalog::detailParameters());
                              return m_detail.run(query, context(requestOrigin(query)));
+                         });
+                     });
+    m_routes.emplace("/api/v1/vozurive/places",
+                     [this](const httplib::Request &request, httplib::Response &response) {
+                         answer(response, [&] {
+                             return m_places.run(
+                                 QueryValues::parse(request.params, SearchOptionsCatalog::placeParameters()));
                          });
                      });
     server.Get(

@@ -7,6 +7,7 @@
 #include "search/DoctorSearch.h"
 #include "search/LocationDistances.h"
 #include "search/LocationSearch.h"
+#include "search/PlaceSearch.h"
 #include "search/TypeaheadSearch.h"
 
 #include <chrono>
@@ -85,6 +86,7 @@ private:
     LocationSearch m_locations;
     TypeaheadSearch m_typeahead;
     DetailLookup m_detail;
+    PlaceSearch m_places;
     LogSink m_log;
     // The handlers of the service's own GET paths, by path.
     std::unordered_map<std::string, std::function<void(const httplib::Request &, httplib::Response &)>>

@@ -1,0 +1,28 @@
+#include "answers/PlaceJson.h"
+
+#include "text/JsonWriter.h"
+
+namespace vozurive::service {
+
+std::string placesJson(const PlaceIndex &index, const std::vector<uint32_t> &places)
+{
+    JsonWriter out;
+    out.beginObject();
+    out.key("places").beginArray();
+    for (const uint32_t i : places) {
+        const Place &place = index.place(i);
+        out.beginObject();
+        out.member("label", place.label);
+        out.member("city", place.city);
+        out.member("state", place.stateCode);
+        out.member("zip", place.zipCode);
+        out.member("longitude", place.centre.longitude);
+        out.member("latitude", place.centre.latitude);
+        out.endObject();
+    }
+    out.endArray();
+    out.endObject();
+    return out.take();
+}
+
+} // namespace vozurive::service
