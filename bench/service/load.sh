@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Load benchmark of vozurive-service with wrk, on 127.0.0.1 only, every run bounded in time:
 #
-# 1. Requests per second and p50/p99 latency of a typeahead, a keyword doctor search (50 matches)
-#    and a doctor detail, with CONNECTIONS connections for DURATION each, against a service
+# 1. Requests per second and p50/p99 latency of a typeahead, a keyword doctor search (50 matches),
+#    a doctor detail and the places of a ZIP digit, with CONNECTIONS connections for DURATION each, against a service
 #    generated with 2,000 and with 100,000 doctors; each request twice, as a plain GET and as the
 #    client sends it (Qt asks for "Accept-Encoding: gzip, deflate" on every request).
-# 2. Against the 2,000-doctor service: the same three requests with 100 kept-alive connections for
+# 2. Against the 2,000-doctor service: the same requests with 100 kept-alive connections for
 #    HUNDRED_DURATION each, with the timeouts and errors wrk counts.
 # 3. Against the 2,000-doctor service: 64 slowloris connections (request heads sent a line at a
 #    time, renewed before the service drops them) held for SLOWLORIS_SECONDS, while /healthz is
@@ -78,6 +78,8 @@ typeahead="/api/v1/vozurive/typeahead?keyword=mar&max_rows=10&include_doctors=tr
 doctors="/api/v1/vozurive/doctors?$origin&max_rows=50&max_radius_miles=25&sort_by_code=APP&output_mode=for_app_list&include_metadata=false&keyword=cardiology&show_only_closest_results=false&my_providers=5990"
 thousand="/api/v1/vozurive/doctors?$origin&max_rows=1000&max_radius_miles=25&sort_by_code=APP&output_mode=for_app_list&include_metadata=false&show_only_closest_results=false&my_providers=5990"
 detail="/api/v1/vozurive/detail?ID=5990&$origin&include_metadata=true"
+# Every ZIP code of the demo data starts with 9: the widest walk over the place keys.
+places="/api/v1/vozurive/places?keyword=9"
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
@@ -128,6 +130,7 @@ table() {
   both_shapes "typeahead keyword=mar" "$count" "$time" "$base$typeahead"
   both_shapes "doctors keyword=cardiology (50)" "$count" "$time" "$base$doctors"
   both_shapes "detail ID=5990" "$count" "$time" "$base$detail"
+  both_shapes "places keyword=9" "$count" "$time" "$base$places"
 }
 
 # Starts the service on the database of the given size (generated when missing); sets pid, port,
