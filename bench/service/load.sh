@@ -2,9 +2,9 @@
 # Load benchmark of vozurive-service with wrk, on 127.0.0.1 only, every run bounded in time:
 #
 # 1. Requests per second and p50/p99 latency of a typeahead, a keyword doctor search (50 matches),
-#    a doctor detail and the places of a ZIP digit, with CONNECTIONS connections for DURATION each, against a service
-#    generated with 2,000 and with 100,000 doctors; each request twice, as a plain GET and as the
-#    client sends it (Qt asks for "Accept-Encoding: gzip, deflate" on every request).
+#    a doctor detail and the places of a ZIP digit, with CONNECTIONS connections for DURATION each,
+#    against a service generated with 2,000 and with 100,000 doctors; each request twice, as a plain
+#    GET and as the client sends it (Qt asks for "Accept-Encoding: gzip, deflate" on every request).
 # 2. Against the 2,000-doctor service: the same requests with 100 kept-alive connections for
 #    HUNDRED_DURATION each, with the timeouts and errors wrk counts.
 # 3. Against the 2,000-doctor service: 64 slowloris connections (request heads sent a line at a
