@@ -5,6 +5,7 @@
 #include "core/search/SearchDetailServiceParameters.h"
 #include "core/search/SearchDoctorsParameters.h"
 #include "core/search/SearchLocationsParameters.h"
+#include "core/search/SearchOrigin.h"
 #include "core/search/TypeaheadParameters.h"
 #include "core/search/TypeaheadSuggestion.h"
 #include "support/Fixtures.h"
@@ -12,6 +13,7 @@
 #include "support/ParsedJson.h"
 
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -522,6 +524,91 @@ private Q_SLOTS:
         parameters.setId(id);
         parameters.setIncludeMetadata(includeMetadata);
         QCOMPARE(parameters.searchDetailURL(kHost), kHost + u"/api/v1/vozurive/detail?"_qs + query);
+    }
+
+    // Every kind of request is made around the origin it is given, with the numbers as the URL rule
+    // writes them; the default origin gives the described URLs unchanged.
+    void originInEveryUrl_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<QString>("lon");
+        QTest::addColumn<QString>("lat");
+        QTest::newRow("default origin") << false << 0.0 << 0.0 << u"-118.18131"_s << u"33.78091"_s;
+        QTest::newRow("chosen place") << true << -118.35 << 33.96 << u"-118.35"_s << u"33.96"_s;
+        QTest::newRow("whole degrees") << true << -118.0 << 34.0 << u"-118.0"_s << u"34.0"_s;
+        QTest::newRow("edge of the globe") << true << 180.0 << -90.0 << u"180.0"_s << u"-90.0"_s;
+    }
+
+    void originInEveryUrl()
+    {
+        QFETCH(bool, chosen);
+        QFETCH(double, longitude);
+        QFETCH(double, latitude);
+        QFETCH(QString, lon);
+        QFETCH(QString, lat);
+        const SearchOrigin origin =
+            chosen ? SearchOrigin { longitude, latitude, u"Somewhere, CA 90000"_s } : SearchOrigin();
+        const SearchFieldMappings mappings = mappingsFrom(R"({
+            "longitude": {"dataType": "float", "criteriaProperty": "lon"},
+            "latitude": {"dataType": "float", "criteriaProperty": "lat"},
+            "keyword": {"dataType": "string"}})");
+        const QString point = u"lon="_s + lon + u"&lat="_s + lat;
+        test::LogCapture log;
+
+        SearchDoctorsParameters doctors(origin);
+        doctors.setKeyword(u"heart"_s);
+        QCOMPARE(doctors.searchDoctorsURL(kHost, mappings),
+                 kHost + u"/api/v1/vozurive/doctors?"_s + point + u"&keyword=heart"_s);
+        // A reset keeps the origin it was given.
+        doctors.clear();
+        doctors.setKeyword(u"heart"_s);
+        QCOMPARE(doctors.searchDoctorsURL(kHost, mappings),
+                 kHost + u"/api/v1/vozurive/doctors?"_s + point + u"&keyword=heart"_s);
+
+        // A panel's parameters move to a new origin, and back to the default.
+        SearchLocationsParameters locations;
+        locations.setOrigin(origin);
+        locations.setKeyword(u"urgent"_s);
+        QCOMPARE(locations.searchLocationsURL(kHost, mappings),
+                 kHost + u"/api/v1/vozurive/locations?"_s + point + u"&keyword=urgent"_s);
+        locations.setOrigin(SearchOrigin());
+        QCOMPARE(locations.searchLocationsURL(kHost, mappings),
+                 kHost + u"/api/v1/vozurive/locations?lon=-118.18131&lat=33.78091&keyword=urgent"_s);
+
+        QCOMPARE(
+            TypeaheadParameters(u"heart"_s, true, false, origin).typeaheadURL(kHost),
+            kHost
+                + u"/api/v1/vozurive/typeahead?keyword=heart&max_rows=10&include_doctors=true"
+                  "&include_locations=false&include_metadata=false&use_promise_await_all=true&longitude="_s
+                + lon + u"&latitude="_s + lat + u"&max_radius_miles=5000"_s);
+        QCOMPARE(SearchDetailServiceParameters(u"D-1"_s, origin).searchDetailURL(kHost),
+                 kHost + u"/api/v1/vozurive/detail?ID=D-1&longitude="_s + lon + u"&latitude="_s + lat
+                     + u"&include_metadata=true"_s);
+    }
+
+    void originValidity_data()
+    {
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<int>("labelLength");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("default") << kSearchOriginLongitude << kSearchOriginLatitude << 0 << true;
+        QTest::newRow("corners") << -180.0 << 90.0 << SearchOrigin::maxLabelLength << true;
+        QTest::newRow("longitude too far east") << 180.5 << 0.0 << 5 << false;
+        QTest::newRow("latitude past the pole") << 0.0 << -90.01 << 5 << false;
+        QTest::newRow("not a number") << std::nan("") << 0.0 << 5 << false;
+        QTest::newRow("label too long") << 0.0 << 0.0 << SearchOrigin::maxLabelLength + 1 << false;
+    }
+
+    void originValidity()
+    {
+        QFETCH(double, longitude);
+        QFETCH(double, latitude);
+        QFETCH(int, labelLength);
+        QFETCH(bool, valid);
+        QCOMPARE((SearchOrigin { longitude, latitude, QString(labelLength, u'x') }.isValid()), valid);
     }
 };
 

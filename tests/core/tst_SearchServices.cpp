@@ -2,8 +2,10 @@
 #include "core/json/JsonReadError.h"
 #include "core/log/VozuriveError.h"
 #include "core/services/JsonRequest.h"
+#include "core/services/PlacesService.h"
 #include "core/services/SearchDetailService.h"
 #include "core/services/SearchService.h"
+#include "core/services/ServiceHealth.h"
 #include "core/services/TypeaheadService.h"
 #include "support/ClosedPort.h"
 #include "support/LogCapture.h"
@@ -26,6 +28,7 @@ const std::string kDoctorsPath = "/api/v1/vozurive/doctors";
 const std::string kLocationsPath = "/api/v1/vozurive/locations";
 const std::string kTypeaheadPath = "/api/v1/vozurive/typeahead";
 const std::string kDetailPath = "/api/v1/vozurive/detail";
+const std::string kPlacesPath = "/api/v1/vozurive/places";
 
 SearchOptionsForType optionsWith(const char *fieldMappings)
 {
@@ -608,6 +611,159 @@ private Q_SLOTS:
             JsonReadError,
             test::awaitResult(SearchDetailService(server.baseUrl(), m_http)
                                   .getSearchDetail(SearchDetailServiceParameters(u"P-1"_qs))));
+    }
+
+    // The places to search from, read strictly: a good answer gives its places in order (at most
+    // ten), anything else a failure with a message and no places.
+    void places_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QString>("failure");
+        const QString unreadable = ServiceFailure::kindName(ServiceFailure::Kind::unreadableAnswer);
+        const QByteArray inglewood = R"({"label": "Inglewood, CA 90301", "city": "Inglewood", "state": "CA",
+            "zip": "90301", "longitude": -118.35, "latitude": 33.96})";
+        const auto answer = [](const QByteArrayList &places) -> QByteArray {
+            return QByteArray(R"({"places": [)") + places.join(',') + "]}";
+        };
+        QByteArrayList eleven;
+        for (int i = 0; i < 11; ++i)
+            eleven.append(
+                QByteArray(inglewood).replace("90301\"", QByteArray(QByteArray::number(90300 + i) + '"')));
+        QStringList tenLabels;
+        for (int i = 0; i < 10; ++i)
+            tenLabels.append(u"Inglewood, CA "_s + QString::number(90300 + i));
+
+        QTest::newRow("one place") << 200 << answer({ inglewood }) << QStringList { u"Inglewood, CA 90301"_s }
+                                   << QString();
+        QTest::newRow("only label and point")
+            << 200 << answer({ R"({"label": "Long Beach, CA", "longitude": -118.19, "latitude": 33.77})" })
+            << QStringList { u"Long Beach, CA"_s } << QString();
+        QTest::newRow("none") << 200 << answer({}) << QStringList() << QString();
+        QTest::newRow("at most ten kept") << 200 << answer(eleven) << tenLabels << QString();
+        QTest::newRow("no places key")
+            << 200 << QByteArray(R"({"results": []})") << QStringList() << unreadable;
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << QStringList() << unreadable;
+        QTest::newRow("longitude as text")
+            << 200 << answer({ R"({"label": "X", "longitude": "-118.35", "latitude": 33.96})" })
+            << QStringList() << unreadable;
+        QTest::newRow("integer latitude")
+            << 200 << answer({ R"({"label": "X", "longitude": -118.35, "latitude": 34})" }) << QStringList()
+            << unreadable;
+        QTest::newRow("latitude off the globe")
+            << 200 << answer({ R"({"label": "X", "longitude": -118.35, "latitude": 91.5})" }) << QStringList()
+            << unreadable;
+        QTest::newRow("empty label") << 200
+                                     << answer(
+                                            { R"({"label": " ", "longitude": -118.35, "latitude": 33.9})" })
+                                     << QStringList() << unreadable;
+        QTest::newRow("label too long")
+            << 200
+            << answer({ R"({"label": ")" + QByteArray(SearchOrigin::maxLabelLength + 1, 'a')
+                        + R"(", "longitude": -118.35, "latitude": 33.9})" })
+            << QStringList() << unreadable;
+        QTest::newRow("a good place beside a bad one")
+            << 200 << answer({ inglewood, R"({"label": "Y"})" }) << QStringList() << unreadable;
+        QTest::newRow("keyword refused")
+            << 400 << QByteArray(R"({"error": "keyword is required"})") << QStringList()
+            << ServiceFailure::kindName(ServiceFailure::Kind::httpStatus);
+    }
+
+    void places()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, labels);
+        QFETCH(QString, failure);
+        test::ScriptedHttpServer &server = *m_server;
+        server.on(kPlacesPath, Response { status, body.toStdString() });
+        test::LogCapture log;
+        const PlacesAnswer answer =
+            test::awaitResult(PlacesService(server.baseUrl(), m_http).getPlaces(u"  Ingle wood & co "_s));
+        QStringList actual;
+        for (const Place &place : answer.places)
+            actual.append(place.label());
+        QCOMPARE(actual, labels);
+        QCOMPARE(answer.failure ? ServiceFailure::kindName(answer.failure->kind) : QString(), failure);
+        QCOMPARE(::errorLines(log).size(), failure.isEmpty() ? 0 : 1);
+        if (failure.isEmpty() && !labels.isEmpty() && labels.first() == u"Inglewood, CA 90301") {
+            const Place &place = answer.places.front();
+            QCOMPARE(place.origin(), (SearchOrigin { -118.35, 33.96, u"Inglewood, CA 90301"_s }));
+            QCOMPARE(place.zip(), u"90301"_s);
+        }
+        // The keyword goes trimmed and percent-encoded.
+        const auto requests = server.requestsTo(kPlacesPath);
+        QCOMPARE(requests.size(), 1u);
+        QCOMPARE(requests[0].target, kPlacesPath + "?keyword=Ingle%20wood%20%26%20co");
+    }
+
+    void placesKeywordsNotSent_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<bool>("failure");
+        QTest::newRow("blanks") << u" \t "_s << false;
+        QTest::newRow("65 characters") << QString(65, u'a') << true;
+    }
+
+    void placesKeywordsNotSent()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(bool, failure);
+        m_server->on(kPlacesPath, Response { 200, R"({"places": []})" });
+        const PlacesAnswer answer =
+            test::awaitResult(PlacesService(m_server->baseUrl(), m_http).getPlaces(keyword));
+        QVERIFY(answer.places.empty());
+        QCOMPARE(answer.failure.has_value(), failure);
+        QVERIFY(m_server->requests().empty());
+    }
+
+    // What the settings' "Check" says of a service address.
+    void health_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("ready") << 200 << QByteArray(R"({"status": "ok", "doctors": 2000, "locations": 300})")
+                               << true
+                               << u"The service answered and is ready: 2,000 doctors and 300 locations."_s;
+        QTest::newRow("ready without counts")
+            << 200 << QByteArray(R"({"status": "ok"})") << true << u"The service answered and is ready."_s;
+        QTest::newRow("not ready")
+            << 200 << QByteArray(R"({"status": "loading"})") << false
+            << u"The service answered, but says it is not ready (status \"loading\")."_s;
+        QTest::newRow("count as text") << 200 << QByteArray(R"({"status": "ok", "doctors": "2000"})") << false
+                                       << u"The answer of the service could not be read."_s;
+        QTest::newRow("not JSON") << 200 << QByteArray("ok") << false
+                                  << u"The answer of the service could not be read."_s;
+        QTest::newRow("status 500")
+            << 500 << QByteArray(R"({"error": "x"})") << false
+            << u"The service could not answer (HTTP status 500). Try again in a moment."_s;
+    }
+
+    void health()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, ok);
+        QFETCH(QString, summary);
+        m_server->on("/healthz", Response { status, body.toStdString() });
+        test::LogCapture log;
+        const ServiceHealth health = test::awaitResult(ServiceHealth::check(m_http, m_server->baseUrl()));
+        QCOMPARE(health.isOk(), ok);
+        QCOMPARE(health.summary(), summary);
+        QCOMPARE(m_server->requestsTo("/healthz").size(), 1u);
+    }
+
+    void healthUnreachable()
+    {
+        const test::ClosedPort closed;
+        test::LogCapture log;
+        const ServiceHealth health = test::awaitResult(ServiceHealth::check(m_http, closed.baseUrl()));
+        QVERIFY(!health.isOk());
+        QCOMPARE(health.summary(),
+                 u"The service could not be reached. Check your network connection and try again."_s);
     }
 };
 

@@ -1,17 +1,85 @@
 #include "RecordingUrlLauncher.h"
+#include "core/services/ServiceUrl.h"
+#include "search_Fixture.h"
+#include "support/ClosedPort.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedHttpServer.h"
+#include "ui/app/PageRequests.h"
 #include "ui/search/SearchMatches.h"
+#include "ui/search/SearchTypeaheadWidget.h"
+#include "ui/search/VozuriveState.h"
+#include "ui/search/VozuriveWidget.h"
+#include "ui/settings/SettingsPage.h"
 #include "ui/shell/MyApp.h"
 #include "ui/shell/Navigator.h"
 #include "ui/style/Theme.h"
+#include "ui/widgets/FailureNotice.h"
+#include "ui/widgets/Semantics.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 using namespace vozurive;
+using namespace vozurive::test;
+
+namespace {
+
+const PackageInfo demoPackage { u"demo"_s, u"demo"_s, u"1.2.3"_s, u"45"_s };
+
+// A scripted service with the options of both kinds, doctor search answers and suggestions.
+struct Service
+{
+    ScriptedHttpServer server;
+    QNetworkAccessManager http;
+
+    Service()
+    {
+        server.on("/api/v1/vozurive/doctors/options", jsonAnswer(optionsJson(true)));
+        server.on("/api/v1/vozurive/locations/options", jsonAnswer(optionsJson(false)));
+        server.on(doctorsPath, jsonAnswer(searchAnswer(true, 3)));
+        server.on(typeaheadPath, jsonAnswer(Json { { "typeahead_results", Json::array() } }));
+        waitUntilListening(server, http);
+    }
+};
+
+// A settings file of its own in a temporary folder, opened afresh for each run of the window.
+struct KeptSettings
+{
+    QTemporaryDir folder;
+    std::unique_ptr<QSettings> store;
+    std::unique_ptr<Settings> settings;
+
+    Settings &open()
+    {
+        settings.reset();
+        store = std::make_unique<QSettings>(folder.filePath(u"vozurive.conf"_s), QSettings::IniFormat);
+        settings = std::make_unique<Settings>(*store);
+        return *settings;
+    }
+    StoredSettings readBack()
+    {
+        QSettings again(folder.filePath(u"vozurive.conf"_s), QSettings::IniFormat);
+        return Settings(again).read();
+    }
+};
+
+void showReady(MyApp &window)
+{
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.home()->isReady());
+}
+
+} // namespace
 
 class tst_MyApp : public QObject
 {
@@ -43,6 +111,158 @@ private slots:
         QCOMPARE(window.context().hostName, server.baseUrl());
         QVERIFY(window.context().http && window.context().images && window.context().launcher);
         QVERIFY(window.context().pages && window.router());
+    }
+
+    void windowAndTabKeptBetweenRuns()
+    {
+        Service service;
+        KeptSettings kept;
+        QVERIFY(kept.folder.isValid());
+        {
+            MyApp window(demoPackage, kept.open(), service.server.baseUrl());
+            // A first start opens at a desktop size, made to fit the screen.
+            const QSize available = window.screen()->availableGeometry().size();
+            QCOMPARE(window.size(), MyApp::firstSize.boundedTo(available));
+            showReady(window);
+            window.home()->tabBar()->setCurrentIndex(1);
+            window.resize(700, 500);
+            QTRY_COMPARE(window.size(), QSize(700, 500));
+            window.close();
+        }
+        const StoredSettings written = kept.readBack();
+        QCOMPARE(written.selectedTab, 1);
+        QVERIFY(!written.windowGeometry.isEmpty());
+        // The address of the command line is not kept.
+        QCOMPARE(written.serviceUrl, std::nullopt);
+
+        MyApp window(demoPackage, kept.open(), service.server.baseUrl());
+        QCOMPARE(window.size(), QSize(700, 500));
+        showReady(window);
+        QCOMPARE(window.home()->selectedTab(), 1);
+        QCOMPARE(window.home()->tabBar()->currentIndex(), 1);
+    }
+
+    void commandLineWinsOverTheKeptAddress()
+    {
+        KeptSettings kept;
+        StoredSettings stored;
+        stored.serviceUrl = u"https://kept.example.org"_s;
+        kept.open().write(stored);
+        {
+            MyApp window(demoPackage, kept.open(), u"https://given.example.org"_s);
+            QCOMPARE(window.context().hostName, u"https://given.example.org"_s);
+        }
+        {
+            MyApp window(demoPackage, kept.open(), std::nullopt);
+            QCOMPARE(window.context().hostName, u"https://kept.example.org"_s);
+        }
+        // A kept address that the rule refuses is ignored: the default address is used.
+        QSettings(kept.folder.filePath(u"vozurive.conf"_s), QSettings::IniFormat)
+            .setValue(u"service/url"_s, u"http://kept.example.org"_s);
+        LogCapture log;
+        MyApp window(demoPackage, kept.open(), std::nullopt);
+        QCOMPARE(window.context().hostName, QLatin1String(ServiceUrl::defaultUrl));
+    }
+
+    // A kept address where nothing answers does not lock the user out: the screen that says the
+    // options could not be loaded leads to the settings, and a new address loads them at once.
+    void newAddressReloadsTheOptions()
+    {
+        Service service;
+        KeptSettings kept;
+        const ClosedPort closed;
+        StoredSettings stored;
+        stored.serviceUrl = closed.baseUrl();
+        kept.open().write(stored);
+        LogCapture log;
+        MyApp window(demoPackage, kept.open(), std::nullopt);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SearchMatches *firstHome = window.home();
+        QTRY_VERIFY(firstHome->loadProblem()->isVisible());
+        QPushButton *settingsButton = nullptr;
+        for (QPushButton *button : firstHome->loadProblem()->findChildren<QPushButton *>()) {
+            if (button->text() == u"Settings")
+                settingsButton = button;
+        }
+        QVERIFY(settingsButton);
+        settingsButton->click();
+        auto *page = qobject_cast<SettingsPage *>(window.navigator()->top());
+        QVERIFY(page);
+        // Asked again, the open page is used.
+        window.context().pages->requestSettings();
+        QCOMPARE(window.navigator()->depth(), 2);
+
+        page->serviceAddress()->setFocus();
+        page->serviceAddress()->selectAll();
+        QTest::keyClicks(page->serviceAddress(), service.server.baseUrl());
+        QTest::keyClick(page->serviceAddress(), Qt::Key_Return);
+        QCOMPARE(window.context().hostName, service.server.baseUrl());
+        QVERIFY(window.home() != firstHome);
+        // The settings page stays on top while the new home screen loads beneath it.
+        QCOMPARE(window.navigator()->top(), page);
+        QTRY_VERIFY(window.home()->isReady());
+        QCOMPARE(service.server.requestsTo("/api/v1/vozurive/doctors/options").size(), 1u);
+        QCOMPARE(kept.readBack().serviceUrl, std::optional<QString>(service.server.baseUrl()));
+
+        page->backButton()->click();
+        QTRY_COMPARE(window.navigator()->top(), window.home());
+        QVERIFY(window.home()->tabBar());
+    }
+
+    void originReachesEveryRequest()
+    {
+        Service service;
+        LogCapture log;
+        MyApp window(demoPackage, service.server.baseUrl());
+        showReady(window);
+        SearchMatches &home = *window.home();
+        QVERIFY(!home.originNode()->isVisible());
+
+        // A search from the default origin, as described.
+        VozuriveWidget *doctors = home.panel(0);
+        QTest::keyClicks(doctors->typeahead()->lineEdit(), u"heart"_s);
+        QTest::keyClick(doctors->typeahead()->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(service.server.requestsTo(doctorsPath).size(), 1u);
+        QCOMPARE(queryValues(service.server.requestsTo(doctorsPath)[0], u"lon"_s),
+                 QStringList { u"-118.18131"_s });
+
+        // Choosing a place runs the search again from there and names the place under the title.
+        const SearchOrigin inglewood { -118.35, 33.96, u"Inglewood, CA 90301"_s };
+        window.applyOrigin(inglewood);
+        QTRY_COMPARE(service.server.requestsTo(doctorsPath).size(), 2u);
+        QCOMPARE(queryValues(service.server.requestsTo(doctorsPath)[1], u"lon"_s),
+                 QStringList { u"-118.35"_s });
+        QCOMPARE(queryValues(service.server.requestsTo(doctorsPath)[1], u"keyword"_s),
+                 QStringList { u"heart"_s });
+        QVERIFY(home.originNode()->isVisible());
+        QCOMPARE(home.originLine()->text(), u"Near Inglewood, CA 90301"_s);
+        QCOMPARE(QAccessible::queryAccessibleInterface(home.originNode())->text(QAccessible::Name),
+                 u"Near Inglewood, CA 90301"_s);
+        QVERIFY(home.originNode()->isLiveRegion());
+
+        // Suggestions, the other tab's searches and details are made from there too.
+        doctors->typeahead()->lineEdit()->clear();
+        QTest::keyClicks(doctors->typeahead()->lineEdit(), u"car"_s);
+        QTRY_COMPARE(service.server.requestsTo(typeaheadPath).size(), 1u);
+        QCOMPARE(queryValues(service.server.requestsTo(typeaheadPath)[0], u"longitude"_s),
+                 QStringList { u"-118.35"_s });
+        QCOMPARE(home.panel(1)->state().searchParameters().origin(), inglewood);
+        window.context().pages->requestDetail(DetailRequest { RecordKind::doctor, u"D-1"_s, u"Dr. One"_s,
+                                                              u"Loading"_s, u"Doctors"_s, nullptr });
+        QTRY_COMPARE(service.server.requestsTo("/api/v1/vozurive/detail").size(), 1u);
+        QCOMPARE(
+            service.server.requestsTo("/api/v1/vozurive/detail")[0].target,
+            std::string(
+                "/api/v1/vozurive/detail?ID=D-1&longitude=-118.35&latitude=33.96&include_metadata=true"));
+        window.navigator()->pop();
+
+        // The default location again: the line goes and the search runs from the described point.
+        window.applyOrigin(SearchOrigin());
+        QTRY_COMPARE(service.server.requestsTo(doctorsPath).size(), 3u);
+        QCOMPARE(queryValues(service.server.requestsTo(doctorsPath)[2], u"lon"_s),
+                 QStringList { u"-118.18131"_s });
+        QVERIFY(!home.originNode()->isVisible());
     }
 };
 

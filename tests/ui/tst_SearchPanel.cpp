@@ -4,7 +4,6 @@
 #include "ui/cards/ProviderBadge.h"
 #include "ui/search/SearchStatusHeader.h"
 #include "ui/search/SearchTypeaheadWidget.h"
-#include "ui/search/SuggestionPopup.h"
 #include "ui/search/VozuriveState.h"
 #include "ui/search/VozuriveWidget.h"
 #include "ui/widgets/FailureNotice.h"
@@ -13,6 +12,7 @@
 #include "ui/widgets/Semantics.h"
 #include "ui/widgets/SnackBar.h"
 #include "ui/widgets/StarRatingBar.h"
+#include "ui/widgets/SuggestionPopup.h"
 
 #include <QAccessible>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "search_Fixture.h"
 #include "support/ParsedJson.h"
 #include "ui/search/SearchTypeaheadWidget.h"
-#include "ui/search/SuggestionPopup.h"
+#include "ui/widgets/SuggestionPopup.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -14,6 +14,11 @@ SearchDetailServiceParameters::SearchDetailServiceParameters(QString id, double 
     , m_includeMetadata(includeMetadata)
 { }
 
+SearchDetailServiceParameters::SearchDetailServiceParameters(QString id, const SearchOrigin &origin,
+                                                             bool includeMetadata)
+    : SearchDetailServiceParameters(std::move(id), origin.longitude, origin.latitude, includeMetadata)
+{ }
+
 QString SearchDetailServiceParameters::searchDetailURL(const QString &hostName) const
 {
     return hostName + QString::fromLatin1(kPath) + u"?ID="_qs + percentEncode(m_id) + u"&longitude="_qs

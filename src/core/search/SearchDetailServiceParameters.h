@@ -13,6 +13,8 @@ public:
     explicit SearchDetailServiceParameters(QString id = {}, double longitude = kSearchOriginLongitude,
                                            double latitude = kSearchOriginLatitude,
                                            bool includeMetadata = true);
+    // A detail request made around `origin` (the distances in the answer are measured from it).
+    SearchDetailServiceParameters(QString id, const SearchOrigin &origin, bool includeMetadata = true);
 
     // hostName + "/api/v1/vozurive/detail?ID=" and the fields; the identifier is percent-encoded so
     // that no identifier can add or change query parameters.

@@ -23,8 +23,8 @@ constexpr std::array<QLatin1String, 14> kYesNoFilters {
 
 } // namespace
 
-SearchDoctorsParameters::SearchDoctorsParameters()
-    : SearchParameters(u"APP"_s)
+SearchDoctorsParameters::SearchDoctorsParameters(const SearchOrigin &origin)
+    : SearchParameters(u"APP"_s, origin)
 {
     set(parameter::showOnlyClosestResults, false);
     set(parameter::gender, nullptr);

@@ -8,7 +8,7 @@ namespace vozurive {
 class SearchDoctorsParameters : public SearchParameters
 {
 public:
-    SearchDoctorsParameters();
+    explicit SearchDoctorsParameters(const SearchOrigin &origin = SearchOrigin());
 
     // Also true for a gender, affiliation or appointment type, or any yes/no doctor filter that is set.
     bool hasData() const override;

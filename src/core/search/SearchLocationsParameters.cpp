@@ -6,8 +6,8 @@ namespace vozurive {
 
 using namespace Qt::StringLiterals;
 
-SearchLocationsParameters::SearchLocationsParameters()
-    : SearchParameters(u"D"_s)
+SearchLocationsParameters::SearchLocationsParameters(const SearchOrigin &origin)
+    : SearchParameters(u"D"_s, origin)
 {
     using namespace parameter;
     set(includeLocations, true);

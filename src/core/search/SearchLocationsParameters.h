@@ -8,7 +8,7 @@ namespace vozurive {
 class SearchLocationsParameters : public SearchParameters
 {
 public:
-    SearchLocationsParameters();
+    explicit SearchLocationsParameters(const SearchOrigin &origin = SearchOrigin());
 
     QString searchLocationsURL(const QString &hostName, const SearchFieldMappings &fieldMappings) const;
 

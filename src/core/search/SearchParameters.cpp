@@ -6,7 +6,6 @@
 #include "core/log/VozuriveError.h"
 #include "core/options/SearchFieldMappings.h"
 #include "core/options/SearchOptionsForType.h"
-#include "core/search/SearchOrigin.h"
 #include "core/search/SearchParameterNames.h"
 #include "core/search/TypeaheadSuggestion.h"
 #include "core/util/TextHelpers.h"
@@ -81,11 +80,11 @@ void appendEncoded(QString &query, const SearchFieldMap &map, const Json &value)
 
 } // namespace
 
-SearchParameters::SearchParameters(const QString &sortByCode)
+SearchParameters::SearchParameters(const QString &sortByCode, const SearchOrigin &origin)
+    : m_origin(origin)
 {
     using namespace parameter;
-    m_properties[key(longitude)] = kSearchOriginLongitude;
-    m_properties[key(latitude)] = kSearchOriginLatitude;
+    writeOrigin();
     m_properties[key(maxRows)] = nullptr;
     m_properties[key(maxRadiusMiles)] = 100;
     m_properties[key(parameter::sortByCode)] = sortByCode.toStdString();
@@ -147,10 +146,21 @@ void SearchParameters::clear()
     using namespace parameter;
     for (auto &[name, value] : m_properties.items())
         value = nullptr;
-    m_properties[key(longitude)] = kSearchOriginLongitude;
-    m_properties[key(latitude)] = kSearchOriginLatitude;
+    writeOrigin();
     m_properties[key(outputMode)] = kOutputMode;
     m_properties[key(includeMetadata)] = false;
+}
+
+void SearchParameters::setOrigin(const SearchOrigin &origin)
+{
+    m_origin = origin;
+    writeOrigin();
+}
+
+void SearchParameters::writeOrigin()
+{
+    m_properties[parameter::key(parameter::longitude)] = m_origin.longitude;
+    m_properties[parameter::key(parameter::latitude)] = m_origin.latitude;
 }
 
 void SearchParameters::initDefaults(const SearchOptionsForType &options)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/search/SearchOrigin.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,9 @@ public:
     virtual bool hasData() const;
     // Sets every property to absent, then restores the origin, the output mode and includeMetadata.
     void clear();
+    // Where the search is made from: sets `longitude` and `latitude`, now and after every clear().
+    void setOrigin(const SearchOrigin &origin);
+    const SearchOrigin &origin() const { return m_origin; }
     // Applies the service's default sort order and radius. Throws VozuriveError when the options have
     // no default sort or distance option.
     virtual void initDefaults(const SearchOptionsForType &options);
@@ -72,7 +76,7 @@ public:
     const Json &properties() const { return m_properties; }
 
 protected:
-    explicit SearchParameters(const QString &sortByCode);
+    SearchParameters(const QString &sortByCode, const SearchOrigin &origin);
 
     const Json &valueOf(std::string_view property) const;
     bool hasValueAt(std::string_view property) const;
@@ -80,7 +84,10 @@ protected:
     bool isPresentAndNotEmpty(std::string_view property) const;
 
 private:
+    void writeOrigin();
+
     Json m_properties = Json::object();
+    SearchOrigin m_origin;
 };
 
 } // namespace vozurive

@@ -14,10 +14,13 @@ QString flagText(bool flag)
 
 } // namespace
 
-TypeaheadParameters::TypeaheadParameters(QString keyword, bool includeDoctors, bool includeLocations)
+TypeaheadParameters::TypeaheadParameters(QString keyword, bool includeDoctors, bool includeLocations,
+                                         const SearchOrigin &origin)
     : m_keyword(std::move(keyword))
     , m_includeDoctors(includeDoctors || !includeLocations)
     , m_includeLocations(includeLocations)
+    , m_lon(origin.longitude)
+    , m_lat(origin.latitude)
 { }
 
 QString TypeaheadParameters::typeaheadURL(const QString &hostName) const

@@ -10,7 +10,9 @@ namespace vozurive {
 class TypeaheadParameters
 {
 public:
-    explicit TypeaheadParameters(QString keyword, bool includeDoctors = false, bool includeLocations = false);
+    // `origin` is where the suggestions are looked for around.
+    explicit TypeaheadParameters(QString keyword, bool includeDoctors = false, bool includeLocations = false,
+                                 const SearchOrigin &origin = SearchOrigin());
 
     // hostName + "/api/v1/vozurive/typeahead?" and the fields as query pairs.
     QString typeaheadURL(const QString &hostName) const;
@@ -34,8 +36,8 @@ private:
     bool m_includeLocations;
     bool m_includeMetadata = false;
     bool m_usePromiseAwaitAll = true;
-    double m_lon = kSearchOriginLongitude;
-    double m_lat = kSearchOriginLatitude;
+    double m_lon;
+    double m_lat;
     int m_maxRadiusMiles = 5000;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/search/SearchOrigin.h"
+
 #include <QString>
 
 class QNetworkAccessManager;
@@ -10,13 +12,16 @@ class ImageLoader;
 class PageRequests;
 class UrlLauncher;
 
-// What the screens below the home screen share: the service base URL, the one network manager,
-// where pages are asked for, the image cache and the URL launcher.
+// What the screens below the home screen share: the service base URL, where searches are made
+// from, the one network manager, where pages are asked for, the image cache and the URL launcher.
 // Built once by the main window and handed read-only to the screens it creates; no screen changes
-// it. The search options, loaded later, reach each panel through its constructor.
+// it. Only the main window changes the origin and the base URL, when the user chooses them in the
+// settings, and then tells the screens (requests read them when they are made). The search
+// options, loaded later, reach each panel through its constructor.
 struct AppContext
 {
     QString hostName;
+    SearchOrigin origin;
     QNetworkAccessManager *http = nullptr;
     PageRequests *pages = nullptr;
     ImageLoader *images = nullptr;

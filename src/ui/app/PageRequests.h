@@ -58,11 +58,14 @@ public:
     }
     // Closes the page that holds `widget`.
     void requestBack(QWidget *widget) { emit backRequested(widget); }
+    // Opens the settings page.
+    void requestSettings() { emit settingsRequested(); }
 
 signals:
     void detailRequested(const DetailRequest &request);
     void rawAnswerRequested(const Json &answer, const QString &title);
     void backRequested(QWidget *widget);
+    void settingsRequested();
 };
 
 } // namespace vozurive

@@ -5,6 +5,8 @@
 #include "core/options/SearchOptions.h"
 #include "core/services/SearchOptionsService.h"
 #include "ui/app/AppContext.h"
+#include "ui/app/PageRequests.h"
+#include "ui/search/VozuriveState.h"
 #include "ui/search/VozuriveWidget.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
@@ -53,6 +55,7 @@ SearchMatches::SearchMatches(const PackageInfo &info, const AppContext &context,
     : QWidget(parent)
     , m_packageInfo(info)
     , m_context(context)
+    , m_origin(context.origin)
     , m_screens(new QStackedWidget(this))
 {
     auto *layout = new QVBoxLayout(this);
@@ -79,6 +82,14 @@ void SearchMatches::showEvent(QShowEvent *event)
     m_loadScheduled = true;
     // Queued behind the first layout and paint of the window.
     QTimer::singleShot(0, this, &SearchMatches::loadSearchOptions);
+}
+
+void SearchMatches::loadNow()
+{
+    if (m_loadScheduled)
+        return;
+    m_loadScheduled = true;
+    loadSearchOptions();
 }
 
 void SearchMatches::loadSearchOptions()
@@ -121,6 +132,9 @@ QWidget *SearchMatches::buildLoadingScreen()
     // Shown instead of the progress indicator when the options could not be loaded.
     m_loadProblem = new FailureNotice;
     connect(m_loadProblem, &FailureNotice::retryRequested, this, &SearchMatches::loadSearchOptions);
+    // A service that does not answer may be the wrong address: the settings are a way out.
+    QPushButton *settings = m_loadProblem->addAction(u"Settings"_s);
+    connect(settings, &QPushButton::clicked, this, &SearchMatches::openSettings);
     m_loadProblem->hide();
     centre->addWidget(m_loadProblem, 0, 0);
     return loading;
@@ -195,6 +209,16 @@ QWidget *SearchMatches::buildAppBar()
     row->addSpacing(menu->width());
     column->addWidget(toolbar);
 
+    // Where searches are made from, shown only when the user chose a place.
+    m_originLine = whiteLabel(QString(), 12);
+    m_originLine->setAlignment(Qt::AlignCenter);
+    m_originLine->setContentsMargins(0, 0, 0, 2);
+    m_originNode = new Semantics(QString(), m_originLine);
+    m_originNode->setLiveRegion(true);
+    m_originNode->setObjectName(u"originLine"_s);
+    column->addWidget(m_originNode);
+    showOrigin();
+
     // The tabs, each an icon and, 3 to its right, a label.
     m_tabBar = new QTabBar;
     m_tabBar->setExpanding(false);
@@ -230,6 +254,7 @@ QWidget *SearchMatches::buildAppBar()
         m_tabIcons[std::size_t(i)] = icon;
         m_tabLabels[std::size_t(i)] = label;
     }
+    m_tabBar->setCurrentIndex(m_initialTab);
     auto *tabStrip = new QWidget;
     tabStrip->setFixedHeight(35);
     auto *tabRow = new QHBoxLayout(tabStrip);
@@ -275,6 +300,8 @@ QWidget *SearchMatches::buildDrawer()
             u"QPushButton { text-align: left; padding: 12px 16px; border: none; }"
             "QPushButton:hover, QPushButton:focus { background: %1; }"_s.arg(Theme::css(Theme::menuHover)));
         connect(entry, &QPushButton::clicked, this, &SearchMatches::closeDrawer);
+        if (QLatin1String(text) == QLatin1String("Settings"))
+            connect(entry, &QPushButton::clicked, this, &SearchMatches::openSettings);
         column->addWidget(entry);
     }
     column->addStretch(1);
@@ -296,6 +323,45 @@ void SearchMatches::closeDrawer()
 {
     if (m_drawer)
         m_drawer->close();
+}
+
+void SearchMatches::openSettings()
+{
+    if (m_context.pages)
+        m_context.pages->requestSettings();
+}
+
+void SearchMatches::setOrigin(const SearchOrigin &origin)
+{
+    if (origin == m_origin)
+        return;
+    m_origin = origin;
+    showOrigin();
+    for (VozuriveWidget *panel : m_panels) {
+        if (panel)
+            panel->state().setOrigin(origin);
+    }
+}
+
+void SearchMatches::showOrigin()
+{
+    if (!m_originLine)
+        return;
+    const QString text = m_origin.label.isEmpty() ? QString() : u"Near "_s + m_origin.label;
+    m_originLine->setText(text);
+    m_originLine->setAccessibleName(text);
+    // A changed name of a live region is read out by a screen reader.
+    m_originNode->setLabel(text);
+    m_originNode->setVisible(!text.isEmpty());
+}
+
+void SearchMatches::setInitialTab(int index)
+{
+    if (index < 0 || index >= int(m_panels.size()))
+        return;
+    m_initialTab = index;
+    if (m_tabBar)
+        m_tabBar->setCurrentIndex(index);
 }
 
 void SearchMatches::onTabChange(int index)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/search/SearchOrigin.h"
 #include "ui/platform/PackageInfo.h"
 
 #include <QWidget>
@@ -17,6 +18,7 @@ struct AppContext;
 class CircularProgressIndicator;
 class FailureNotice;
 class SearchOptions;
+class Semantics;
 class SlideOverlay;
 class TabSvg;
 class VozuriveWidget;
@@ -48,6 +50,21 @@ public:
     SlideOverlay *drawer() const { return m_drawer; }
 
     void openDrawer();
+    // Loads the options now instead of after the first frame (a home screen built while another
+    // page covers it, so that it is ready when the user comes back).
+    void loadNow();
+
+    // Where searches are made from. A chosen place is named under the title (and announced); the
+    // panels search again from there.
+    void setOrigin(const SearchOrigin &origin);
+    const SearchOrigin &origin() const { return m_origin; }
+    // The line under the title that names the chosen place; nullptr before the options load.
+    QLabel *originLine() const { return m_originLine; }
+    Semantics *originNode() const { return m_originNode; }
+    // The tab shown once the options have loaded (a choice kept from the last run); 0 or 1.
+    void setInitialTab(int index);
+    // Shown while the options cannot be loaded.
+    FailureNotice *loadProblem() const { return m_loadProblem; }
 
 signals:
     // The options have loaded and the tabs are shown.
@@ -64,6 +81,8 @@ private:
     void setLoadProblem(const QString &problem);
     void onTabChange(int index);
     void closeDrawer();
+    void openSettings();
+    void showOrigin();
     QWidget *buildReadyScreen();
     QWidget *buildAppBar();
     QWidget *buildDrawer();
@@ -72,6 +91,10 @@ private:
     const AppContext &m_context;
     std::shared_ptr<const SearchOptions> m_searchOptions;
     int m_selectedTab = 0;
+    int m_initialTab = 0;
+    SearchOrigin m_origin;
+    QLabel *m_originLine = nullptr;
+    Semantics *m_originNode = nullptr;
     bool m_loadScheduled = false;
     QStackedWidget *m_screens;
     CircularProgressIndicator *m_progress = nullptr;

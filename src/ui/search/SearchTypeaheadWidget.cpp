@@ -5,12 +5,12 @@
 #include "core/search/TypeaheadParameters.h"
 #include "core/services/TypeaheadService.h"
 #include "ui/app/AppContext.h"
-#include "ui/search/SuggestionPopup.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/ReadableColumn.h"
 #include "ui/widgets/Semantics.h"
+#include "ui/widgets/SuggestionPopup.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -127,7 +127,7 @@ QCoro::Task<TypeaheadAnswer> SearchTypeaheadWidget::getSuggestions(QString text)
     TypeaheadService service(m_context.hostName, *m_context.http);
     if (text.size() < minimumCharacters)
         co_return {};
-    const TypeaheadParameters parameters(text, m_includeDoctors, m_includeLocations);
+    const TypeaheadParameters parameters(text, m_includeDoctors, m_includeLocations, m_context.origin);
     co_return co_await service.getTypeaheadAnswer(parameters);
 }
 

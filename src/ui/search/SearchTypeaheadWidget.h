@@ -3,6 +3,7 @@
 #include "core/search/TypeaheadShowing.h"
 #include "core/services/TypeaheadService.h"
 #include "ui/search/TypeaheadSelection.h"
+#include "ui/widgets/SuggestionPopup.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -17,7 +18,6 @@ class QToolButton;
 namespace vozurive {
 
 struct AppContext;
-class SuggestionPopup;
 
 // The search box of a search panel. While the user types it asks the typeahead service for
 // suggestions of the panel's kind, once the text has three characters and has rested for 300 ms,
@@ -34,8 +34,8 @@ public:
     SearchTypeaheadWidget(bool includeDoctors, bool includeLocations, OnSelected onSelected, QString hint,
                           const AppContext &context, QWidget *parent = nullptr);
 
-    static constexpr int minimumCharacters = 3;
-    static constexpr int restMilliseconds = 300;
+    static constexpr int minimumCharacters = SuggestionPopup::minimumCharacters;
+    static constexpr int restMilliseconds = SuggestionPopup::restMilliseconds;
 
     TypeaheadShowing showing() const;
     const QString &hint() const { return m_hint; }

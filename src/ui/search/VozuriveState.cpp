@@ -355,6 +355,16 @@ void VozuriveState::refreshAfterChoice()
     runGuarded(refreshContext, refreshMatches());
 }
 
+void VozuriveState::setOrigin(const SearchOrigin &origin)
+{
+    if (origin == m_doctorParameters.origin() && origin == m_locationParameters.origin())
+        return;
+    m_doctorParameters.setOrigin(origin);
+    m_locationParameters.setOrigin(origin);
+    if (searchParameters().hasData())
+        refreshAfterChoice();
+}
+
 void VozuriveState::setLoading(bool loading)
 {
     m_loadingData = loading;

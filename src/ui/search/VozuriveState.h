@@ -104,6 +104,10 @@ public:
     // Runs the last search again, as it stands (after a failure). A failed search is logged.
     void retrySearch();
 
+    // Makes the searches of both kinds around `origin`. When the panel holds a search, it runs
+    // again from there (a failure is logged; the panel keeps what it showed).
+    void setOrigin(const SearchOrigin &origin);
+
     void setLoading(bool loading);
     void setSearchResponse(std::optional<SearchResponse> response);
 

@@ -60,6 +60,8 @@ VozuriveWidget::VozuriveWidget(VozuriveType type, const AppContext &context,
     , m_loading(new QWidget)
     , m_failure(new FailureNotice)
 {
+    // Nothing has been searched yet, so this only places the parameters.
+    m_state->setOrigin(m_context.origin);
     m_typeahead = new SearchTypeaheadWidget(
         searchingDoctors(), searchingLocations(),
         [state = m_state](TypeaheadSelection selection) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/settings/Settings.h"
 #include "ui/app/AppContext.h"
 #include "ui/platform/PackageInfo.h"
 #include "ui/platform/UrlLauncher.h"
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 namespace vozurive {
 
@@ -15,15 +17,23 @@ class SearchMatches;
 
 // The application root: the one main window, titled "Vozurive", in the light theme and the
 // en_US locale, whose page stack starts with the search matches screen. It owns what the
-// screens share: the network manager, the image cache and the URL launcher.
+// screens share: the network manager, the image cache and the URL launcher; and it applies and
+// keeps the user's settings: where searches are made from, the service address, the window's
+// size and position and the tab shown.
 class MyApp : public QMainWindow
 {
     Q_OBJECT
 
 public:
+    // A window that keeps nothing between runs, talking to `hostName` from the default origin.
     // `launcher` replaces the desktop's URL launcher (tests record what would be opened).
     MyApp(const PackageInfo &packageInfo, const QString &hostName, std::unique_ptr<UrlLauncher> launcher = {},
           QWidget *parent = nullptr);
+    // A window that starts from the choices kept in `settings` (which must outlive it) and keeps
+    // them there: written whole whenever the user changes one and when the window closes.
+    // `commandLineUrl`, when given, is the service address of this run, whatever is kept.
+    MyApp(const PackageInfo &packageInfo, Settings &settings, const std::optional<QString> &commandLineUrl,
+          std::unique_ptr<UrlLauncher> launcher = {}, QWidget *parent = nullptr);
     ~MyApp() override;
 
     const PackageInfo &packageInfo() const { return m_packageInfo; }
@@ -31,14 +41,39 @@ public:
     Navigator *navigator() const { return m_navigator; }
     PageRouter *router() const { return m_router; }
     SearchMatches *home() const { return m_home; }
+    // The choices as they stand (what is written next).
+    StoredSettings currentSettings() const;
+
+    // Searches are made from `origin` from now on; the panels search again.
+    void applyOrigin(const SearchOrigin &origin);
+    // Requests go to `url` (a base URL ServiceUrl accepted) from now on: the home screen is built
+    // afresh and loads the options from there.
+    void applyServiceUrl(const QString &url);
+
+    // The size of a first start, made smaller to fit the screen.
+    static constexpr QSize firstSize { 1100, 800 };
+
+signals:
+    // The home screen was built afresh (after a new service address).
+    void homeReplaced(SearchMatches *home);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void build(const QString &hostName);
+    void placeWindow(const QByteArray &geometry);
+    // Writes every choice to the settings, when there are any.
+    void keep();
+
     PackageInfo m_packageInfo;
     std::unique_ptr<UrlLauncher> m_launcher;
     AppContext m_context;
     Navigator *m_navigator;
     PageRouter *m_router = nullptr;
-    SearchMatches *m_home;
+    SearchMatches *m_home = nullptr;
+    Settings *m_settings = nullptr;
+    StoredSettings m_stored;
 };
 
 } // namespace vozurive

@@ -38,6 +38,17 @@ bool Navigator::replace(QWidget *existing, QWidget *page)
     return true;
 }
 
+void Navigator::replaceHome(QWidget *page)
+{
+    QWidget *home = count() > 0 ? widget(0) : nullptr;
+    const bool homeWasCurrent = !home || currentIndex() == 0;
+    insertWidget(0, page);
+    if (home)
+        discard(home);
+    if (homeWasCurrent)
+        setCurrentWidget(page);
+}
+
 bool Navigator::remove(QWidget *page)
 {
     const int index = page ? indexOf(page) : -1;

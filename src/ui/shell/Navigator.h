@@ -26,6 +26,10 @@ public:
     // and deletes `page`, when `existing` is no longer on the stack.
     bool replace(QWidget *existing, QWidget *page);
 
+    // Puts `page` in the place of the home page, which is deleted like a popped page; the pages
+    // above it stay, and the top page stays shown.
+    void replaceHome(QWidget *page);
+
     // Removes `page` wherever it is on the stack (not the home page) and deletes it like a popped
     // page. Returns false when it is not on the stack.
     bool remove(QWidget *page);

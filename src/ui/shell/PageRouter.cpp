@@ -8,6 +8,7 @@
 #include "ui/detail/DetailErrorPage.h"
 #include "ui/detail/JsonViewer.h"
 #include "ui/detail/SearchDetail.h"
+#include "ui/settings/SettingsPage.h"
 #include "ui/shell/Navigator.h"
 #include "ui/widgets/LoadingScreen.h"
 #include "ui/widgets/PageAppBar.h"
@@ -33,6 +34,7 @@ PageRouter::PageRouter(Navigator *navigator, PageRequests *requests, const AppCo
                 open(viewer, viewer->appBar());
             });
     connect(requests, &PageRequests::backRequested, this, &PageRouter::close);
+    connect(requests, &PageRequests::settingsRequested, this, &PageRouter::openSettings);
 }
 
 void PageRouter::open(QWidget *page, PageAppBar *appBar)
@@ -62,6 +64,21 @@ QWidget *PageRouter::pageOf(QWidget *widget) const
             return page;
     }
     return nullptr;
+}
+
+void PageRouter::openSettings()
+{
+    // One settings page at a time: asked again, the open one gets the focus.
+    if (m_settingsPage && pageOf(m_settingsPage)) {
+        m_settingsPage->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    auto *page = new SettingsPage(m_context, u"Vozurive"_s);
+    connect(page, &SettingsPage::originChosen, this, &PageRouter::originChosen);
+    connect(page, &SettingsPage::serviceUrlChosen, this, &PageRouter::serviceUrlChosen);
+    m_settingsPage = page;
+    open(page, page->appBar());
+    page->setFocus(Qt::OtherFocusReason);
 }
 
 void PageRouter::openDetail(const DetailRequest &request)
@@ -104,7 +121,8 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
         if (!m_context.http)
             throw VozuriveError(u"There is no network access to fetch the detail with"_s);
         SearchDetailService service(m_context.hostName, *m_context.http);
-        response = co_await service.getSearchDetail(SearchDetailServiceParameters(request.id));
+        response =
+            co_await service.getSearchDetail(SearchDetailServiceParameters(request.id, m_context.origin));
         if (const std::optional<ServiceFailure> &serviceFailure = response->failure()) {
             failure = serviceFailure->userMessage();
             if (mayHelpToRetry(serviceFailure->kind))

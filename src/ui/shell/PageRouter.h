@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/search/SearchOrigin.h"
 #include "ui/app/PageRequests.h"
 
 #include <QObject>
@@ -15,8 +16,9 @@ class PageAppBar;
 // Turns the screens' page requests into pages on the navigator: a detail request shows a loading
 // page while the record's detail is fetched by its identifier and then the page of the answer, or a
 // page that says why not and may offer to try again; a raw answer opens the JSON viewer; a back
-// request closes the page it came from. The only place that pushes and pops, and the one place that
-// fetches details: whoever asks only names the record.
+// request closes the page it came from; a settings request opens the settings page, whose choices it
+// passes on to the main window. The only place that pushes and pops, and the one place that fetches
+// details: whoever asks only names the record. Details are fetched around the context's origin.
 class PageRouter : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,11 @@ public:
     // Closes the page that holds `widget`, when that page is on the stack.
     void close(QWidget *widget);
 
+signals:
+    // Choices made on the settings page, for the main window to apply and keep.
+    void originChosen(const SearchOrigin &origin);
+    void serviceUrlChosen(const QString &url);
+
 private:
     // Connects the app bar's back action to closing `page`.
     void closeOnBack(QWidget *page, PageAppBar *appBar);
@@ -40,9 +47,11 @@ private:
     void retryDetail(const DetailRequest &request, QWidget *errorPage);
     QCoro::Task<> showDetail(DetailRequest request, QPointer<QWidget> loading);
     QWidget *pageOf(QWidget *widget) const;
+    void openSettings();
 
     Navigator *m_navigator;
     const AppContext &m_context;
+    QPointer<QWidget> m_settingsPage;
 };
 
 } // namespace vozurive

@@ -2,13 +2,15 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
 namespace vozurive {
 
-// A centred message saying what went wrong, with a "Try again" button under it. The owner decides
-// what trying again means; the button takes the keyboard focus given to the notice.
+// A centred message saying what went wrong, with a "Try again" button under it and any further
+// actions beside it. The owner decides what trying again means; the button takes the keyboard
+// focus given to the notice.
 class FailureNotice : public QWidget
 {
     Q_OBJECT
@@ -19,6 +21,8 @@ public:
     void setMessage(const QString &message);
     QString message() const;
     QPushButton *retryButton() const { return m_retry; }
+    // Adds a button after "Try again" (and the buttons added before); the owner connects it.
+    QPushButton *addAction(const QString &text);
 
 signals:
     void retryRequested();
@@ -26,6 +30,7 @@ signals:
 private:
     QLabel *m_message;
     QPushButton *m_retry;
+    QHBoxLayout *m_actions;
 };
 
 } // namespace vozurive

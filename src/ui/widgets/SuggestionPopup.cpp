@@ -1,4 +1,4 @@
-#include "ui/search/SuggestionPopup.h"
+#include "ui/widgets/SuggestionPopup.h"
 
 #include "ui/style/Theme.h"
 #include "ui/widgets/CircularProgressIndicator.h"

@@ -55,6 +55,10 @@ public:
     QPushButton *retryButton() const { return m_retry; }
 
     static constexpr int cornerRadius = 10;
+    // When a field asks for suggestions: once its text has this many characters and has rested
+    // this long. Fields with a suggestion list all wait the same way.
+    static constexpr int minimumCharacters = 3;
+    static constexpr int restMilliseconds = 300;
 
 signals:
     void rowChosen(int row);

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/search/SearchOrigin.h"
+
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vozurive {
+
+struct AppContext;
+class PageAppBar;
+class PlaceSearchField;
+class Semantics;
+
+// The settings page: where searches are made from ("Search near", a place found through the
+// service, or the default location) and the service address (checked by the same rule as
+// --service-url, and asked whether it is up). It shows the choices as the context holds them and
+// only reports new ones; the shell applies and keeps them.
+class SettingsPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `returnTo` names the screen the back link goes to.
+    SettingsPage(const AppContext &context, const QString &returnTo, QWidget *parent = nullptr);
+
+    PageAppBar *appBar() const { return m_appBar; }
+    PlaceSearchField *placeField() const { return m_placeField; }
+    QLabel *originText() const { return m_originText; }
+    QPushButton *defaultLocationButton() const { return m_useDefault; }
+    QLineEdit *serviceAddress() const { return m_address; }
+    QPushButton *saveAddressButton() const { return m_saveAddress; }
+    QPushButton *checkButton() const { return m_check; }
+    // What the address actions found: a refused address, the check's result.
+    QLabel *addressMessage() const { return m_addressMessage; }
+    QPushButton *backButton() const { return m_back; }
+
+    // Shows the origin and the address the context holds now (after the shell applied a choice).
+    void refresh();
+
+signals:
+    void originChosen(const SearchOrigin &origin);
+    // A base URL that ServiceUrl accepted, different from the one in use.
+    void serviceUrlChosen(const QString &url);
+    // A check has said what it found.
+    void checkFinished();
+
+private:
+    void saveAddress();
+    QCoro::Task<> check();
+    void setAddressMessage(const QString &message);
+
+    const AppContext &m_context;
+    PageAppBar *m_appBar;
+    PlaceSearchField *m_placeField;
+    QLabel *m_originText;
+    Semantics *m_originNode;
+    QPushButton *m_useDefault;
+    QLineEdit *m_address;
+    QPushButton *m_saveAddress;
+    QPushButton *m_check;
+    QLabel *m_addressMessage;
+    Semantics *m_addressMessageNode;
+    QPushButton *m_back;
+    quint64 m_checkGeneration = 0;
+};
+
+} // namespace vozurive
