@@ -151,6 +151,8 @@ private slots:
         QCOMPARE(settings.list()->rowCount(), 2);
         QCOMPARE(settings.list()->list()->item(1)->data(Qt::AccessibleTextRole).toString(),
                  u"Search near Inglewood, CA 90302"_s);
+        QCOMPARE(PlaceSearchField::coordinatesText(settings.page->placeField()->places()[1]),
+                 u"33.970° N, 118.360° W"_s);
 
         // Escape closes the list and stays on the page; Down and Enter choose the second place.
         QSignalSpy back(page.appBar(), &PageAppBar::backRequested);
@@ -176,6 +178,14 @@ private slots:
         QCOMPARE(settings.chosenOrigins.back(), SearchOrigin());
         QVERIFY(!page.defaultLocationButton()->isEnabled());
         QVERIFY(settings.field()->hasFocus());
+        QVERIFY(settings.field()->text().isEmpty());
+
+        // Opened again with a place chosen, the page shows it.
+        settings.context.origin = SearchOrigin { -118.35, 33.96, u"Inglewood, CA 90301"_s };
+        SettingsPage again(settings.context, u"Vozurive"_s);
+        QCOMPARE(again.placeField()->lineEdit()->text(), u"Inglewood, CA 90301"_s);
+        QCOMPARE(again.originText()->text(), u"Searches are made near Inglewood, CA 90301."_s);
+        QVERIFY(again.defaultLocationButton()->isEnabled());
     }
 
     void placesThatCannotBeRead()

@@ -9,8 +9,10 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace vozurive {
 
@@ -30,7 +32,6 @@ PlaceSearchField::PlaceSearchField(const AppContext &context, QWidget *parent)
     m_edit->setPlaceholderText(u"City or ZIP code"_s);
     m_edit->setMaxLength(int(PlacesService::maxKeywordLength));
     m_edit->setFont(Theme::font(Theme::bodyMediumSize));
-    m_edit->setClearButtonEnabled(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_edit);
@@ -46,6 +47,15 @@ PlaceSearchField::PlaceSearchField(const AppContext &context, QWidget *parent)
             [this] { runGuarded(errorContext, showPlaces(m_edit->text())); });
     connect(m_popup, &SuggestionPopup::rowChosen, this, &PlaceSearchField::choose);
     m_edit->installEventFilter(this);
+}
+
+QString PlaceSearchField::coordinatesText(const Place &place)
+{
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    const auto degrees = [&](double value, QChar positive, QChar negative) -> QString {
+        return locale.toString(std::abs(value), 'f', 3) + u"° "_s + (value < 0 ? negative : positive);
+    };
+    return degrees(place.latitude(), u'N', u'S') + u", "_s + degrees(place.longitude(), u'E', u'W');
 }
 
 QString PlaceSearchField::accessibleLabelFor(const Place &place)
@@ -87,9 +97,7 @@ QCoro::Task<> PlaceSearchField::showPlaces(QString text)
     } else {
         QList<SuggestionPopup::Row> rows;
         for (Place &place : answer.places) {
-            const QString where =
-                QStringList { place.city(), place.state(), place.zip() }.join(u' ').simplified();
-            rows.append({ place.label(), where, accessibleLabelFor(place) });
+            rows.append({ place.label(), coordinatesText(place), accessibleLabelFor(place) });
             m_places.push_back(std::move(place));
         }
         m_popup->showRows(rows);

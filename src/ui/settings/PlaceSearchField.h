@@ -32,6 +32,8 @@ public:
 
     // The spoken label of a place's row.
     static QString accessibleLabelFor(const Place &place);
+    // The place's point as a row shows it under the name: "33.960° N, 118.350° W".
+    static QString coordinatesText(const Place &place);
 
 signals:
     void placeChosen(const Place &place);

@@ -128,6 +128,7 @@ SettingsPage::SettingsPage(const AppContext &context, const QString &returnTo, Q
     column->addWidget(bodyText(u"The base URL of the search service: https, or http on this computer "
                                "(127.0.0.1, ::1, localhost)."_s));
     m_address->setAccessibleName(u"Service address"_s);
+    m_address->setAccessibleDescription(u"The base URL of the search service"_s);
     m_address->setPlaceholderText(u"https://search.example.org"_s);
     m_address->setFont(Theme::font(Theme::bodyMediumSize));
     m_address->setMaxLength(2048);
@@ -148,6 +149,8 @@ SettingsPage::SettingsPage(const AppContext &context, const QString &returnTo, Q
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab moves between the controls, and the area scrolls to the one with focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *centred = new QWidget;
     auto *centring = new QHBoxLayout(centred);
     centring->setContentsMargins(0, 0, 0, 0);
@@ -162,6 +165,7 @@ SettingsPage::SettingsPage(const AppContext &context, const QString &returnTo, Q
     connect(m_useDefault, &QPushButton::clicked, this, [this] {
         clog().info(u"Search near: default location"_s);
         emit originChosen(SearchOrigin());
+        m_placeField->lineEdit()->clear();
         refresh();
         // The button is disabled now; the field is where the user goes on.
         m_placeField->setFocus(Qt::OtherFocusReason);
@@ -172,6 +176,8 @@ SettingsPage::SettingsPage(const AppContext &context, const QString &returnTo, Q
     connect(m_back, &QPushButton::clicked, m_appBar, &PageAppBar::backRequested);
 
     m_address->setText(m_context.hostName);
+    // The box shows the chosen place, ready to be typed over.
+    m_placeField->lineEdit()->setText(m_context.origin.label);
     refresh();
     setFocusProxy(m_placeField);
 }
