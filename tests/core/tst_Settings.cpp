@@ -74,6 +74,21 @@ private Q_SLOTS:
         QVERIFY(!text.contains("example.org"));
     }
 
+    // A place name with a comma, as QSettings writes it (quoted) and as a person may (not quoted).
+    void labelWithAComma_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("quoted") << QByteArray("label=\"Inglewood, CA 90301\"");
+        QTest::newRow("by hand") << QByteArray("label=Inglewood, CA 90301");
+    }
+
+    void labelWithAComma()
+    {
+        QFETCH(QByteArray, line);
+        writeFile("[origin]\nlongitude=-118.35\nlatitude=33.96\n" + line + "\n");
+        QCOMPARE(readBack().origin.label, u"Inglewood, CA 90301"_s);
+    }
+
     // A stored value that is unreadable or out of range is ignored with a log line; the others stay.
     void badValuesIgnored_data()
     {

@@ -58,7 +58,11 @@ SearchOrigin readOrigin(const QSettings &store)
                     + u"\" is no number from -90 to 90"_s);
         return fallback;
     }
-    const QString label = store.value(labelKey).toString();
+    // A name with a comma written into the file by hand, without quotes, reads as a list.
+    const QVariant labelValue = store.value(labelKey);
+    const QString label = labelValue.typeId() == QMetaType::QStringList
+        ? labelValue.toStringList().join(u", "_s)
+        : labelValue.toString();
     if (label.size() > SearchOrigin::maxLabelLength) {
         ignored(store, u"the search origin"_s,
                 u"its place name is longer than "_s + QString::number(SearchOrigin::maxLabelLength)
