@@ -118,6 +118,9 @@ private Q_SLOTS:
             << true << false << 1 << u"plain http"_s;
         QTest::newRow("url not a url") << goodOrigin + "[service]\nurl=::::\n[window]\ntab=1\n"
                                        << true << false << 1 << u"service/url"_s;
+        QTest::newRow("url too long") << goodOrigin + "[service]\nurl=https://search.example.org/"
+                + QByteArray(2040, 'a') + "\n[window]\ntab=1\n"
+                                      << true << false << 1 << u"longer than 2048"_s;
         QTest::newRow("tab out of range")
             << goodOrigin + "[service]\nurl=https://search.example.org\n[window]\ntab=7\n"
             << true << true << 0 << u"window/tab"_s;

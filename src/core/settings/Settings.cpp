@@ -76,9 +76,15 @@ std::optional<QString> readServiceUrl(const QSettings &store)
 {
     if (!store.contains(serviceUrlKey))
         return std::nullopt;
-    const ServiceUrl::Result url = ServiceUrl::parse(shortened(store.value(serviceUrlKey).toString()));
+    const QString text = store.value(serviceUrlKey).toString();
+    if (text.size() > Settings::maxUrlLength) {
+        ignored(store, serviceUrlKey,
+                u"it is longer than "_s + QString::number(Settings::maxUrlLength) + u" characters"_s);
+        return std::nullopt;
+    }
+    const ServiceUrl::Result url = ServiceUrl::parse(text);
     if (!url.url) {
-        ignored(store, serviceUrlKey, url.error);
+        ignored(store, serviceUrlKey, shortened(url.error));
         return std::nullopt;
     }
     return url.url;

@@ -47,6 +47,8 @@ public:
     // A stored window geometry larger than this is no geometry Qt wrote.
     static constexpr qsizetype maxGeometryBytes = 4096;
     static constexpr int tabCount = 2;
+    // No service address is longer; a longer kept one is refused, never cut.
+    static constexpr qsizetype maxUrlLength = 2048;
 
 private:
     QSettings &m_store;

@@ -4,6 +4,7 @@
 #include "core/log/ErrorGuard.h"
 #include "core/services/ServiceHealth.h"
 #include "core/services/ServiceUrl.h"
+#include "core/settings/Settings.h"
 #include "ui/app/AppContext.h"
 #include "ui/settings/PlaceSearchField.h"
 #include "ui/style/Theme.h"
@@ -131,7 +132,7 @@ SettingsPage::SettingsPage(const AppContext &context, const QString &returnTo, Q
     m_address->setAccessibleDescription(u"The base URL of the search service"_s);
     m_address->setPlaceholderText(u"https://search.example.org"_s);
     m_address->setFont(Theme::font(Theme::bodyMediumSize));
-    m_address->setMaxLength(2048);
+    m_address->setMaxLength(int(Settings::maxUrlLength));
     column->addWidget(m_address);
     auto *addressActions = new QHBoxLayout;
     addressActions->addWidget(m_saveAddress);
