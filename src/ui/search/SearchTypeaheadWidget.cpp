@@ -273,24 +273,14 @@ bool SearchTypeaheadWidget::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_edit) {
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
+            if (m_popup->handleListKey(*key))
+                return true;
             switch (key->key()) {
-            case Qt::Key_Down:
-                m_popup->moveCurrent(1);
-                return true;
-            case Qt::Key_Up:
-                m_popup->moveCurrent(-1);
-                return true;
             case Qt::Key_Return:
             case Qt::Key_Enter:
                 if (!m_popup->chooseCurrent())
                     runGuarded(errorContext, submit());
                 return true;
-            case Qt::Key_Escape:
-                if (m_popup->isOpen()) {
-                    m_popup->dismiss();
-                    return true;
-                }
-                break;
             default:
                 break;
             }

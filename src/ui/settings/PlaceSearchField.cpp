@@ -129,13 +129,9 @@ bool PlaceSearchField::eventFilter(QObject *watched, QEvent *event)
             }
         } else if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
+            if (m_popup->handleListKey(*key))
+                return true;
             switch (key->key()) {
-            case Qt::Key_Down:
-                m_popup->moveCurrent(1);
-                return true;
-            case Qt::Key_Up:
-                m_popup->moveCurrent(-1);
-                return true;
             case Qt::Key_Return:
             case Qt::Key_Enter:
                 if (m_popup->chooseCurrent())
@@ -148,12 +144,6 @@ bool PlaceSearchField::eventFilter(QObject *watched, QEvent *event)
                     runGuarded(errorContext, showPlaces(m_edit->text()));
                 }
                 return true;
-            case Qt::Key_Escape:
-                if (m_popup->isOpen()) {
-                    m_popup->dismiss();
-                    return true;
-                }
-                break;
             default:
                 break;
             }

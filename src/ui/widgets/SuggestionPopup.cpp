@@ -4,6 +4,7 @@
 #include "ui/widgets/CircularProgressIndicator.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -223,6 +224,25 @@ int SuggestionPopup::rowCount() const
 int SuggestionPopup::currentRow() const
 {
     return m_list->currentRow();
+}
+
+bool SuggestionPopup::handleListKey(const QKeyEvent &key)
+{
+    switch (key.key()) {
+    case Qt::Key_Down:
+        moveCurrent(1);
+        return true;
+    case Qt::Key_Up:
+        moveCurrent(-1);
+        return true;
+    case Qt::Key_Escape:
+        if (!isOpen())
+            return false;
+        dismiss();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void SuggestionPopup::moveCurrent(int step)

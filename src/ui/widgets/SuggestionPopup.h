@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QPointer>
 
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -47,6 +48,9 @@ public:
     void clearHighlight();
     // Chooses the highlighted row; false when no row is highlighted.
     bool chooseCurrent();
+    // The keys a box leaves to its list: Up and Down move the highlight, Escape closes an open list.
+    // True when the key was taken.
+    bool handleListKey(const QKeyEvent &key);
 
     QListWidget *list() const { return m_list; }
     QLabel *messageLabel() const { return m_message; }
