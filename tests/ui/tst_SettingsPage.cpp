@@ -129,6 +129,7 @@ private slots:
                 inOrder.append(name);
         }
         QCOMPARE(inOrder, expected);
+        QCOMPARE(firstFaultyTabStop(stops), QString());
     }
 
     void placeChosenWithTheKeyboard()
