@@ -52,17 +52,6 @@ RecordLink::Result refused(const QString &why)
 
 } // namespace
 
-QString toString(RecordKind kind)
-{
-    switch (kind) {
-    case RecordKind::doctor:
-        return u"doctor"_s;
-    case RecordKind::location:
-        return u"location"_s;
-    }
-    return QString();
-}
-
 RecordLink::RecordLink(RecordKind kind, QString id)
     : m_kind(kind)
     , m_id(std::move(id))

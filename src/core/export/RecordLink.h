@@ -1,15 +1,11 @@
 #pragma once
 
+#include "core/records/RecordKind.h"
+
 #include <QString>
 #include <optional>
 
 namespace vozurive {
-
-// The kind of record a link names. The UI keeps its own page kinds and maps them to this one.
-enum class RecordKind { doctor, location };
-
-// "doctor" or "location": the word a link and a vCard UID use for the kind.
-QString toString(RecordKind kind);
 
 // A link to one doctor or one care location: vozurive:doctor/<ID> or vozurive:location/<ID>. A link is a
 // kind and an ID and nothing else; every value of this class holds an ID that passed idError().

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/Json.h"
+#include "core/records/RecordKind.h"
 
 #include <QObject>
 #include <QString>
@@ -9,9 +10,6 @@
 namespace vozurive {
 
 class SearchOptions;
-
-// The two kinds of record a detail page shows.
-enum class RecordKind { doctor, location };
 
 // What opening a record's detail needs: which record it is, the texts shown while it loads and when
 // it cannot be loaded, and what the detail page's back link names. It holds no reference to whoever
@@ -29,11 +27,7 @@ struct DetailRequest
     std::shared_ptr<const SearchOptions> searchOptions;
 
     // "doctor" or "location".
-    QString kindName() const
-    {
-        using namespace Qt::StringLiterals;
-        return kind == RecordKind::doctor ? u"doctor"_s : u"location"_s;
-    }
+    QString kindName() const { return toString(kind); }
     // The log context of a failed fetch: "Error getting doctor detail: " or the location's.
     QString errorContext() const
     {
