@@ -585,10 +585,18 @@ private Q_SLOTS:
         QCOMPARE(idsOf(later.items()), QStringList { u"doctor:a"_s });
     }
 
-    void defaultPathInTheApplicationsDataFolder()
+    // With the names the program runs under, the file lies in ~/.local/share/vozurive, not in a
+    // folder nested once more for the organisation.
+    void defaultPathInTheUsersDataFolder()
     {
-        QCOMPARE(SavedItemStore::defaultPath(),
-                 QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/saved.sqlite"_s);
+        QTemporaryDir home;
+        const QByteArray kept = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+        QCoreApplication::setOrganizationName(u"vozurive"_s);
+        QCoreApplication::setApplicationName(u"vozurive"_s);
+        const QString path = SavedItemStore::defaultPath();
+        kept.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", kept);
+        QCOMPARE(path, home.path() + u"/vozurive/saved.sqlite"_s);
     }
 };
 

@@ -6,6 +6,7 @@ namespace vozurive::json {
 
 struct AnswerJson::State
 {
+    // Set once when made, never changed: the answer is kept as it arrived, to be saved.
     QByteArray text;
     std::once_flag built;
     Json tree;
@@ -39,9 +40,16 @@ const Json &AnswerJson::tree() const
     std::call_once(state.built, [&state] {
         const char *begin = state.text.constData();
         state.tree = Json::parse(begin, begin + state.text.size(), nullptr, false);
-        state.text.clear();
     });
     return state.tree;
+}
+
+QByteArray AnswerJson::text() const
+{
+    if (!m_state->text.isEmpty())
+        return m_state->text;
+    const std::string written = tree().dump();
+    return QByteArray(written.data(), qsizetype(written.size()));
 }
 
 } // namespace vozurive::json

@@ -21,6 +21,8 @@ public:
 
     // The answer in the order it arrived.
     const Json &tree() const;
+    // The answer's text as it arrived, or the given tree written out.
+    QByteArray text() const;
 
 private:
     struct State;

@@ -499,9 +499,17 @@ SavedItemStore::SavedItemStore(const QString &path, QObject *parent)
 
 SavedItemStore::~SavedItemStore() = default;
 
+QString SavedItemStore::dataFolder()
+{
+    // Not AppDataLocation, which names the organisation and the application (both "vozurive")
+    // and so would nest the folder twice.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return folder.isEmpty() ? QString() : folder + u"/vozurive"_s;
+}
+
 QString SavedItemStore::defaultPath()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString folder = dataFolder();
     return folder.isEmpty() ? QString() : folder + u"/saved.sqlite"_s;
 }
 

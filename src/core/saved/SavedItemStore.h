@@ -42,7 +42,9 @@ public:
     explicit SavedItemStore(const QString &path, QObject *parent = nullptr);
     ~SavedItemStore() override;
 
-    // QStandardPaths::writableLocation(AppDataLocation) + "/saved.sqlite".
+    // The user's data folder of the program, ~/.local/share/vozurive; empty when there is none.
+    static QString dataFolder();
+    // saved.sqlite in dataFolder().
     static QString defaultPath();
 
     const QString &path() const { return m_path; }
