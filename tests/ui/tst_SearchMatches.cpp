@@ -1,9 +1,12 @@
+#include "core/saved/SavedItemStore.h"
 #include "search_Fixture.h"
+#include "ui/app/PageRequests.h"
 #include "ui/search/SearchMatches.h"
 #include "ui/search/SearchStatusHeader.h"
 #include "ui/search/SearchTypeaheadWidget.h"
 #include "ui/search/VozuriveState.h"
 #include "ui/search/VozuriveWidget.h"
+#include "ui/widgets/FailureNotice.h"
 #include "ui/widgets/SlideOverlay.h"
 #include "ui/widgets/TabSvg.h"
 
@@ -13,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -226,11 +230,63 @@ private slots:
             QCOMPARE(home.screen->selectedTab(), 0);
         }
 
+        // Without a place to keep records there is no "Saved" entry: the two entries as described.
+        QStringList entries;
+        for (QPushButton *button : drawer->findChildren<QPushButton *>())
+            entries << button->text();
+        QCOMPARE(entries, (QStringList { u"Home"_qs, u"Settings"_qs }));
+
         // A click on the scrim closes it too.
         home.screen->openDrawer();
         QTRY_COMPARE(drawer->sheet()->x(), 0);
         QTest::mouseClick(drawer, Qt::LeftButton, {}, QPoint(drawer->width() - 10, drawer->height() / 2));
         QTRY_VERIFY(!drawer->isVisible());
+    }
+
+    // Where records can be saved, the drawer reads Home, Saved, Settings, and the screen that says the
+    // options could not be loaded offers the saved records too, as they can be read while the
+    // service is away.
+    void savedRecordsAreReachable_data()
+    {
+        QTest::addColumn<bool>("optionsLoad");
+        QTest::newRow("from the drawer") << true;
+        QTest::newRow("from the options failure") << false;
+    }
+    void savedRecordsAreReachable()
+    {
+        QFETCH(bool, optionsLoad);
+        Home home;
+        QTemporaryDir folder;
+        SavedItemStore store(folder.filePath(u"saved.sqlite"_qs));
+        PageRequests pages;
+        QSignalSpy asked(&pages, &PageRequests::savedRequested);
+        home.context.saved = &store;
+        home.context.pages = &pages;
+        if (!optionsLoad)
+            home.server.on("/api/v1/vozurive/doctors/options", jsonAnswer({ { "error", "down" } }, 503));
+        LogCapture log;
+        home.start();
+        QPushButton *saved = nullptr;
+        if (optionsLoad) {
+            QTRY_VERIFY(home.screen->isReady());
+            home.screen->openDrawer();
+            QStringList entries;
+            for (QPushButton *button : home.screen->drawer()->findChildren<QPushButton *>()) {
+                entries << button->text();
+                if (button->text() == u"Saved"_qs)
+                    saved = button;
+            }
+            QCOMPARE(entries, (QStringList { u"Home"_qs, u"Saved"_qs, u"Settings"_qs }));
+        } else {
+            QTRY_VERIFY(home.screen->loadProblem()->isVisible());
+            for (QPushButton *button : home.screen->loadProblem()->findChildren<QPushButton *>()) {
+                if (button->text() == u"Saved"_qs && button->isVisible())
+                    saved = button;
+            }
+        }
+        QVERIFY(saved);
+        saved->click();
+        QCOMPARE(asked.size(), 1);
     }
 };
 

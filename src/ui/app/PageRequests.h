@@ -54,12 +54,15 @@ public:
     void requestBack(QWidget *widget) { emit backRequested(widget); }
     // Opens the settings page.
     void requestSettings() { emit settingsRequested(); }
+    // Opens the page of saved doctors and locations.
+    void requestSaved() { emit savedRequested(); }
 
 signals:
     void detailRequested(const DetailRequest &request);
     void rawAnswerRequested(const Json &answer, const QString &title);
     void backRequested(QWidget *widget);
     void settingsRequested();
+    void savedRequested();
 };
 
 } // namespace vozurive

@@ -5,6 +5,7 @@
 #include "ui/app/AppContext.h"
 #include "ui/app/PageRequests.h"
 #include "ui/detail/BiographyBrowser.h"
+#include "ui/detail/DetailActions.h"
 #include "ui/detail/DetailSectionParts.h"
 #include "ui/detail/MultiItemView.h"
 #include "ui/detail/SearchDetailState.h"
@@ -33,6 +34,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -83,11 +85,12 @@ protected:
     }
 };
 
-// The app bar: the name on one line, centred, and the "Return to " row under it.
+// The app bar: the name on one line, centred, the screen's action buttons at its right, and the
+// "Return to " row under it.
 class DetailAppBar : public QWidget
 {
 public:
-    DetailAppBar(const QString &title, ReturnLink *link)
+    DetailAppBar(const QString &title, ReturnLink *link, const QList<QWidget *> &actions)
     {
         setFixedHeight(appBarHeight);
         auto *column = new QVBoxLayout(this);
@@ -101,9 +104,22 @@ public:
         m_title->setElide(true);
         m_title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         auto *titleRow = new QHBoxLayout;
+        // The buttons at the right, and as much room kept at the left, so that the title stays
+        // centred on the bar.
+        auto *buttons = new QWidget;
+        auto *buttonRow = new QHBoxLayout(buttons);
+        buttonRow->setContentsMargins(0, 0, 0, 0);
+        buttonRow->setSpacing(2);
+        for (QWidget *action : actions)
+            buttonRow->addWidget(action);
+        const int buttonsWidth = actions.isEmpty() ? 0 : buttons->sizeHint().width();
+        buttons->setFixedWidth(buttonsWidth);
+        titleRow->addSpacing(buttonsWidth);
         titleRow->addStretch(1);
         titleRow->addWidget(m_title, 0, Qt::AlignVCenter);
         titleRow->addStretch(1);
+        titleRow->addWidget(buttons, 0, Qt::AlignVCenter);
+        m_reserved = 2 * (buttonsWidth + titleRow->spacing());
         column->addLayout(titleRow, 1);
         link->setObjectName(u"appBar.bottom"_s);
         column->addWidget(link, 0, Qt::AlignLeft);
@@ -126,13 +142,16 @@ protected:
         // on both sides of the title centre it.
         const int width = event->size().width() - 16;
         m_title->setFixedWidth(
-            std::min(width, int(std::ceil(m_title->fontMetrics().horizontalAdvance(m_title->text()))) + 2));
+            std::min(std::max(0, width - m_reserved),
+                     int(std::ceil(m_title->fontMetrics().horizontalAdvance(m_title->text()))) + 2));
         m_link->setFixedWidth(std::min(width, m_link->fontMetrics().horizontalAdvance(m_link->text()) + 32));
     }
 
 private:
     TextBlock *m_title;
     ReturnLink *m_link;
+    // The width the buttons and their balance take from the title.
+    int m_reserved = 0;
 };
 
 QVBoxLayout *column(QWidget *widget, int spacing = 0)
@@ -164,10 +183,28 @@ SearchDetail::SearchDetail(SearchDetailRecord record, json::AnswerJson responseD
     // on the nameless page itself.
     setFocusProxy(m_returnLink);
     connect(m_returnLink, &QAbstractButton::clicked, this, &SearchDetail::requestBack);
-    auto *bar = new DetailAppBar(m_record.name(), static_cast<ReturnLink *>(m_returnLink));
+    m_actions = new DetailActions(m_record, m_responseData, m_context, m_searchOptions, this);
+    QList<QWidget *> actionButtons;
+    if (m_actions->saveButton())
+        actionButtons.append(m_actions->saveButton());
+    actionButtons.append(m_actions->menuButton());
+    auto *bar = new DetailAppBar(m_record.name(), static_cast<ReturnLink *>(m_returnLink), actionButtons);
     m_appBar = bar;
     m_appBarTitle = bar->title();
     page->addWidget(m_appBar);
+    m_notice = new QLabel;
+    m_notice->setObjectName(u"detailNotice"_s);
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setWordWrap(true);
+    m_notice->setFont(Theme::font(Theme::bodyMediumSize));
+    m_notice->setContentsMargins(10, 6, 10, 6);
+    m_notice->setAutoFillBackground(true);
+    QPalette noticeColours = m_notice->palette();
+    noticeColours.setColor(QPalette::Window, Theme::color(Theme::noticeBackground));
+    noticeColours.setColor(QPalette::WindowText, Theme::color(Theme::noticeText));
+    m_notice->setPalette(noticeColours);
+    m_notice->hide();
+    page->addWidget(m_notice);
     m_contentArea = new QWidget;
     m_contentLayout = column(m_contentArea);
     m_contentLayout->setContentsMargins(5, 0, 5, 10);
@@ -206,6 +243,18 @@ void SearchDetail::resizeEvent(QResizeEvent *event)
     // The size-change detector: only a change after the heights were taken counts.
     if (m_started && !m_state->offstage() && m_measuredAt.isValid() && event->size() != m_measuredAt)
         m_state->sizeChanged(event->size());
+}
+
+void SearchDetail::setNotice(const QString &notice)
+{
+    m_notice->setText(notice);
+    m_notice->setAccessibleName(notice);
+    m_notice->setVisible(!notice.isEmpty());
+}
+
+QString SearchDetail::notice() const
+{
+    return m_notice->text();
 }
 
 int SearchDetail::windowWidth() const

@@ -12,11 +12,13 @@
 #include <memory>
 
 class QAbstractButton;
+class QLabel;
 class QVBoxLayout;
 
 namespace vozurive {
 
 struct AppContext;
+class DetailActions;
 class SearchOptions;
 class SearchDetailState;
 
@@ -59,6 +61,14 @@ public:
     SlideOverlay *biographySheet() const { return m_biography; }
     // True when the last build failed and a short message stands in place of the screen.
     bool buildFailed() const { return m_buildFailed; }
+    // Saving, the contact card, printing, the PDF and the link.
+    DetailActions *actions() const { return m_actions; }
+
+    // A line under the app bar that says something about what is shown (a kept copy shown while the
+    // service cannot be reached); the empty text hides it. Set before the screen is first shown.
+    void setNotice(const QString &notice);
+    QString notice() const;
+    QLabel *noticeLabel() const { return m_notice; }
 
     // What the links do.
     void requestBack();
@@ -94,6 +104,8 @@ private:
     QWidget *m_appBar = nullptr;
     QWidget *m_appBarTitle = nullptr;
     QAbstractButton *m_returnLink = nullptr;
+    DetailActions *m_actions = nullptr;
+    QLabel *m_notice = nullptr;
     QWidget *m_contentArea = nullptr;
     QVBoxLayout *m_contentLayout = nullptr;
     QPointer<QWidget> m_displayRoot;

@@ -135,6 +135,9 @@ QWidget *SearchMatches::buildLoadingScreen()
     // A service that does not answer may be the wrong address: the settings are a way out.
     QPushButton *settings = m_loadProblem->addAction(u"Settings"_s);
     connect(settings, &QPushButton::clicked, this, &SearchMatches::openSettings);
+    // Saved records can be read while the service is away, so they are offered here too.
+    m_savedAction = m_loadProblem->addAction(u"Saved"_s);
+    connect(m_savedAction, &QPushButton::clicked, this, &SearchMatches::openSaved);
     m_loadProblem->hide();
     centre->addWidget(m_loadProblem, 0, 0);
     return loading;
@@ -143,6 +146,7 @@ QWidget *SearchMatches::buildLoadingScreen()
 void SearchMatches::setLoadProblem(const QString &problem)
 {
     m_loadProblem->setMessage(problem);
+    m_savedAction->setVisible(m_context.saved != nullptr);
     m_loadProblem->setVisible(!problem.isEmpty());
     m_progress->setVisible(problem.isEmpty());
 }
@@ -288,7 +292,19 @@ QWidget *SearchMatches::buildDrawer()
     lines->addStretch(1);
     column->addWidget(new Semantics(u"Vozurive Test, version "_s + versionText, header));
 
-    for (const auto &[icon, text] : { std::pair { "home", "Home" }, std::pair { "settings", "Settings" } }) {
+    struct Entry
+    {
+        const char *icon;
+        const char *text;
+        void (SearchMatches::*open)();
+    };
+    QList<Entry> entries { { "home", "Home", nullptr } };
+    // Saved records only where they can be kept.
+    if (m_context.saved)
+        entries.append({ "bookmarks", "Saved", &SearchMatches::openSaved });
+    entries.append({ "settings", "Settings", &SearchMatches::openSettings });
+    for (const Entry &entryText : entries) {
+        const auto [icon, text, open] = entryText;
         auto *entry =
             new QPushButton(MaterialIcons::icon(QString::fromLatin1(icon), Theme::color(Theme::brandBlue)),
                             QString::fromLatin1(text));
@@ -300,8 +316,8 @@ QWidget *SearchMatches::buildDrawer()
             u"QPushButton { text-align: left; padding: 12px 16px; border: none; }"
             "QPushButton:hover, QPushButton:focus { background: %1; }"_s.arg(Theme::css(Theme::menuHover)));
         connect(entry, &QPushButton::clicked, this, &SearchMatches::closeDrawer);
-        if (QLatin1String(text) == QLatin1String("Settings"))
-            connect(entry, &QPushButton::clicked, this, &SearchMatches::openSettings);
+        if (open)
+            connect(entry, &QPushButton::clicked, this, open);
         column->addWidget(entry);
     }
     column->addStretch(1);
@@ -329,6 +345,12 @@ void SearchMatches::openSettings()
 {
     if (m_context.pages)
         m_context.pages->requestSettings();
+}
+
+void SearchMatches::openSaved()
+{
+    if (m_context.pages)
+        m_context.pages->requestSaved();
 }
 
 void SearchMatches::setOrigin(const SearchOrigin &origin)

@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 class QTabBar;
 
@@ -63,7 +64,8 @@ public:
     Semantics *originNode() const { return m_originNode; }
     // The tab shown once the options have loaded (a choice kept from the last run); 0 or 1.
     void setInitialTab(int index);
-    // Shown while the options cannot be loaded.
+    // Shown while the options cannot be loaded; it offers the settings and, where records can be
+    // saved, the saved ones.
     FailureNotice *loadProblem() const { return m_loadProblem; }
 
 signals:
@@ -82,6 +84,7 @@ private:
     void onTabChange(int index);
     void closeDrawer();
     void openSettings();
+    void openSaved();
     void showOrigin();
     QWidget *buildReadyScreen();
     QWidget *buildAppBar();
@@ -99,6 +102,7 @@ private:
     QStackedWidget *m_screens;
     CircularProgressIndicator *m_progress = nullptr;
     FailureNotice *m_loadProblem = nullptr;
+    QPushButton *m_savedAction = nullptr;
     QTabBar *m_tabBar = nullptr;
     QStackedWidget *m_tabView = nullptr;
     std::array<VozuriveWidget *, 2> m_panels {};

@@ -1,6 +1,11 @@
 #include "ui/shell/MyApp.h"
 
+#include "core/export/RecordLink.h"
 #include "core/log/CustomLogger.h"
+#include "core/log/VozuriveError.h"
+#include "core/options/SearchOptions.h"
+#include "core/saved/KeptSearchOptions.h"
+#include "core/saved/SavedItemStore.h"
 #include "core/services/ServiceUrl.h"
 #include "ui/app/PageRequests.h"
 #include "ui/platform/ImageLoader.h"
@@ -9,6 +14,7 @@
 #include "ui/shell/Navigator.h"
 #include "ui/shell/PageRouter.h"
 #include "ui/style/Theme.h"
+#include "ui/widgets/SnackBar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,6 +22,7 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QScreen>
+#include <QTimer>
 
 namespace vozurive {
 
@@ -65,6 +72,7 @@ void MyApp::build(const QString &hostName)
     m_context.http = http;
     auto *pages = new PageRequests(this);
     m_router = new PageRouter(m_navigator, pages, m_context, this);
+    m_router->setOptionsSource([this] { return lastOptions(); });
     connect(m_router, &PageRouter::originChosen, this, &MyApp::applyOrigin);
     connect(m_router, &PageRouter::serviceUrlChosen, this, &MyApp::applyServiceUrl);
     m_context.pages = pages;
@@ -73,7 +81,60 @@ void MyApp::build(const QString &hostName)
 
     setCentralWidget(m_navigator);
     m_home = new SearchMatches(m_packageInfo, m_context, m_navigator);
+    watchOptions(m_home);
     m_navigator->push(m_home);
+}
+
+void MyApp::keepSavedItems(SavedItemStore *saved, const KeptSearchOptions *keptOptions)
+{
+    m_context.saved = saved;
+    m_keptOptions = keptOptions;
+    if (saved && !saved->notice().isEmpty()) {
+        const QString why = u"Saved items: "_s + saved->notice();
+        clog().error(why, VozuriveError(why));
+        // Said once the window is up, where the user sees it.
+        QTimer::singleShot(0, this,
+                           [this, notice = saved->notice()] { SnackBar::showMessage(this, notice); });
+    }
+}
+
+void MyApp::watchOptions(SearchMatches *home)
+{
+    connect(home, &SearchMatches::ready, this, [this, home] {
+        m_lastOptions = home->searchOptions();
+        // Kept only where saved records are: they are what needs them while the service is away.
+        if (m_keptOptions && m_context.saved && m_lastOptions)
+            m_keptOptions->keep(*m_lastOptions);
+    });
+}
+
+std::shared_ptr<const SearchOptions> MyApp::lastOptions()
+{
+    if (!m_lastOptions && m_keptOptions) {
+        if (std::optional<SearchOptions> kept = m_keptOptions->read())
+            m_lastOptions = std::make_shared<const SearchOptions>(std::move(*kept));
+    }
+    return m_lastOptions;
+}
+
+void MyApp::openLink(const QString &text)
+{
+    const RecordLink::Result parsed = RecordLink::parse(text);
+    if (!parsed.link) {
+        const QString why = u"Refused link: "_s + parsed.error;
+        clog().error(why, VozuriveError(why));
+        SnackBar::showMessage(this, parsed.error);
+        return;
+    }
+    const RecordLink &link = *parsed.link;
+    clog().info(u"Opening link "_s + link.toString());
+    DetailRequest request;
+    request.kind = link.kind();
+    request.id = link.id();
+    request.name = link.id();
+    request.loadingText = u"Loading details for "_s + toString(link.kind()) + u' ' + link.id() + u"..."_s;
+    request.returnTo = u"Vozurive"_s;
+    m_context.pages->requestDetail(request);
 }
 
 void MyApp::placeWindow(const QByteArray &geometry)
@@ -148,6 +209,7 @@ void MyApp::applyServiceUrl(const QString &url)
     home->setInitialTab(tab);
     m_navigator->replaceHome(home);
     m_home = home;
+    watchOptions(home);
     m_home->loadNow();
     emit homeReplaced(home);
 }

@@ -11,9 +11,12 @@
 
 namespace vozurive {
 
+class KeptSearchOptions;
 class Navigator;
 class PageRouter;
+class SavedItemStore;
 class SearchMatches;
+class SearchOptions;
 
 // The application root: the one main window, titled "Vozurive", in the light theme and the
 // en_US locale, whose page stack starts with the search matches screen. It owns what the
@@ -44,6 +47,15 @@ public:
     // The choices as they stand (what is written next).
     StoredSettings currentSettings() const;
 
+    // Lets the user save doctors and locations into `saved` and keeps the search options loaded in
+    // `keptOptions`, for reading saved records while the service cannot be reached. Both must
+    // outlive the window; call before it is shown. Says what went wrong with the store, if anything.
+    void keepSavedItems(SavedItemStore *saved, const KeptSearchOptions *keptOptions);
+
+    // Opens the detail of the record a link names (a `vozurive:` link); a text that is no such link
+    // is refused with a message, and nothing is fetched.
+    void openLink(const QString &link);
+
     // Searches are made from `origin` from now on; the panels search again.
     void applyOrigin(const SearchOrigin &origin);
     // Requests go to `url` (a base URL ServiceUrl accepted) from now on: the home screen is built
@@ -63,6 +75,10 @@ protected:
 private:
     void build(const QString &hostName);
     void placeWindow(const QByteArray &geometry);
+    // Keeps the options of a home screen that loaded them.
+    void watchOptions(SearchMatches *home);
+    // The options loaded in this run, or else those kept from an earlier one.
+    std::shared_ptr<const SearchOptions> lastOptions();
     // Writes every choice to the settings, when there are any.
     void keep();
 
@@ -74,6 +90,8 @@ private:
     SearchMatches *m_home = nullptr;
     Settings *m_settings = nullptr;
     StoredSettings m_stored;
+    const KeptSearchOptions *m_keptOptions = nullptr;
+    std::shared_ptr<const SearchOptions> m_lastOptions;
 };
 
 } // namespace vozurive

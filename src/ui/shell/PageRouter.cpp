@@ -2,12 +2,13 @@
 
 #include "core/log/ErrorGuard.h"
 #include "core/log/VozuriveError.h"
-#include "core/search/SearchDetailServiceParameters.h"
-#include "core/services/SearchDetailService.h"
+#include "core/saved/SavedItemStore.h"
+#include "core/services/DetailLookup.h"
 #include "ui/app/AppContext.h"
 #include "ui/detail/DetailErrorPage.h"
 #include "ui/detail/JsonViewer.h"
 #include "ui/detail/SearchDetail.h"
+#include "ui/saved/SavedPage.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/shell/Navigator.h"
 #include "ui/widgets/LoadingScreen.h"
@@ -15,6 +16,7 @@
 
 #include "core/log/CustomLogger.h"
 
+#include <QLocale>
 #include <optional>
 
 namespace vozurive {
@@ -35,6 +37,7 @@ PageRouter::PageRouter(Navigator *navigator, PageRequests *requests, const AppCo
             });
     connect(requests, &PageRequests::backRequested, this, &PageRouter::close);
     connect(requests, &PageRequests::settingsRequested, this, &PageRouter::openSettings);
+    connect(requests, &PageRequests::savedRequested, this, &PageRouter::openSaved);
 }
 
 void PageRouter::open(QWidget *page, PageAppBar *appBar)
@@ -81,6 +84,19 @@ void PageRouter::openSettings()
     page->setFocus(Qt::OtherFocusReason);
 }
 
+void PageRouter::openSaved()
+{
+    // One page of saved items at a time, as with the settings.
+    if (m_savedPage && pageOf(m_savedPage)) {
+        m_savedPage->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    auto *page = new SavedPage(m_context, u"Vozurive"_s);
+    m_savedPage = page;
+    open(page, page->appBar());
+    page->setFocus(Qt::OtherFocusReason);
+}
+
 void PageRouter::openDetail(const DetailRequest &request)
 {
     auto *loading = new LoadingScreen(request.loadingText);
@@ -100,12 +116,14 @@ void PageRouter::retryDetail(const DetailRequest &request, QWidget *errorPage)
 
 namespace {
 
-// Asking again may help when the service failed or could not be reached, not when it sent an
-// answer that cannot be used.
-bool mayHelpToRetry(ServiceFailure::Kind kind)
+// What a page shown from a saved record's kept copy says above it.
+QString keptCopyNotice(const QDateTime &receivedAt)
 {
-    return kind == ServiceFailure::Kind::unreachable || kind == ServiceFailure::Kind::timeout
-        || kind == ServiceFailure::Kind::httpStatus;
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QDateTime local = receivedAt.toLocalTime();
+    return u"The service could not be reached. This is the copy saved on "_s
+        + english.toString(local.date(), u"MMMM d, yyyy"_s) + u" at "_s
+        + english.toString(local.time(), u"h:mm AP"_s) + u"; it may be out of date."_s;
 }
 
 } // namespace
@@ -116,22 +134,24 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
     QPointer<Navigator> navigator(m_navigator);
     QString failure;
     auto retry = DetailErrorPage::Retry::notOffered;
-    std::optional<SearchDetailServiceResponse> response;
+    std::optional<DetailLookupResult> result;
     try {
         if (!m_context.http)
             throw VozuriveError(u"There is no network access to fetch the detail with"_s);
-        SearchDetailService service(m_context.hostName, *m_context.http);
-        response =
-            co_await service.getSearchDetail(SearchDetailServiceParameters(request.id, m_context.origin));
-        if (const std::optional<ServiceFailure> &serviceFailure = response->failure()) {
+        DetailLookup lookup(m_context.hostName, *m_context.http, m_context.saved);
+        result = co_await lookup.lookUp(request.kind, request.id, m_context.origin);
+        const SearchDetailServiceResponse &response = result->response;
+        if (const std::optional<ServiceFailure> &serviceFailure = response.failure()) {
             failure = serviceFailure->userMessage();
-            if (mayHelpToRetry(serviceFailure->kind))
+            // Asking again may help when the service failed or could not be reached, not when it
+            // sent an answer that cannot be used.
+            if (DetailLookup::isOutage(*serviceFailure))
                 retry = DetailErrorPage::Retry::offered;
             throw VozuriveError(serviceFailure->message);
         }
-        if (!response->doctor() && !response->location()) {
+        if (!response.doctor() && !response.location()) {
             failure = u"The service sent no details for it."_s;
-            throw VozuriveError(u"The detail answer for "_s + response->id().value_or(u"(no identifier)"_s)
+            throw VozuriveError(u"The detail answer for "_s + response.id().value_or(u"(no identifier)"_s)
                                 + u" holds no record"_s);
         }
     } catch (const std::exception &error) {
@@ -139,11 +159,11 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
         clog().error(request.errorContext() + QString::fromUtf8(error.what()), error);
         if (failure.isEmpty())
             failure = u"The answer of the service could not be read."_s;
-        response.reset();
+        result.reset();
     }
     if (!self || !navigator || !loading)
         co_return;
-    if (!response) {
+    if (!result) {
         auto *page = new DetailErrorPage(request.kindName(), request.name, failure, request.returnTo, retry);
         closeOnBack(page, page->appBar());
         connect(page, &DetailErrorPage::retryRequested, this,
@@ -152,10 +172,16 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
             page->setFocus(Qt::OtherFocusReason);
         co_return;
     }
-    SearchDetailRecord record = response->doctor() ? SearchDetailRecord(*response->doctor())
-                                                   : SearchDetailRecord(*response->location());
-    auto *page = new SearchDetail(std::move(record), response->rawAnswer(), m_context, request.searchOptions,
+    const SearchDetailServiceResponse &response = result->response;
+    SearchDetailRecord record =
+        response.doctor() ? SearchDetailRecord(*response.doctor()) : SearchDetailRecord(*response.location());
+    std::shared_ptr<const SearchOptions> options = request.searchOptions;
+    if (!options && m_optionsSource)
+        options = m_optionsSource();
+    auto *page = new SearchDetail(std::move(record), response.rawAnswer(), m_context, std::move(options),
                                   request.returnTo);
+    if (result->keptCopyFrom)
+        page->setNotice(keptCopyNotice(*result->keptCopyFrom));
     // Keyboard focus goes to the new page, so Tab, Escape and Alt+Left work there at once.
     if (navigator->replace(loading, page))
         page->setFocus(Qt::OtherFocusReason);

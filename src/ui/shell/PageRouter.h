@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 namespace vozurive {
@@ -17,8 +19,9 @@ class PageAppBar;
 // page while the record's detail is fetched by its identifier and then the page of the answer, or a
 // page that says why not and may offer to try again; a raw answer opens the JSON viewer; a back
 // request closes the page it came from; a settings request opens the settings page, whose choices it
-// passes on to the main window. The only place that pushes and pops, and the one place that fetches
-// details: whoever asks only names the record. Details are fetched around the context's origin.
+// passes on to the main window; a saved request opens the page of saved records. The only place that pushes
+// and pops, and the one place that fetches details: whoever asks only names the record. Details are fetched
+// around the context's origin.
 class PageRouter : public QObject
 {
     Q_OBJECT
@@ -34,6 +37,11 @@ public:
     // Closes the page that holds `widget`, when that page is on the stack.
     void close(QWidget *widget);
 
+    // Where the options come from for a detail whose request brings none (a saved record, a link):
+    // the main window gives those loaded in this run, or those kept from an earlier one.
+    using OptionsSource = std::function<std::shared_ptr<const SearchOptions>()>;
+    void setOptionsSource(OptionsSource source) { m_optionsSource = std::move(source); }
+
 signals:
     // Choices made on the settings page, for the main window to apply and keep.
     void originChosen(const SearchOrigin &origin);
@@ -48,10 +56,13 @@ private:
     QCoro::Task<> showDetail(DetailRequest request, QPointer<QWidget> loading);
     QWidget *pageOf(QWidget *widget) const;
     void openSettings();
+    void openSaved();
 
     Navigator *m_navigator;
     const AppContext &m_context;
     QPointer<QWidget> m_settingsPage;
+    QPointer<QWidget> m_savedPage;
+    OptionsSource m_optionsSource;
 };
 
 } // namespace vozurive

@@ -50,6 +50,8 @@ public:
     static constexpr QRgb brandBluePressed = 0xFF005F8C; // a brand-blue button while pressed
     static constexpr QRgb focusOnBlue = 0xFFFFD54F; // keyboard focus drawn on a brand-blue button
     static constexpr QRgb snackBarBackground = 0xFF323232; // snack bars
+    static constexpr QRgb noticeBackground = 0xFFFFF3E0; // a notice over a page (a kept copy shown)
+    static constexpr QRgb noticeText = 0xFF5D4037;
 
     // Text sizes in logical pixels.
     static constexpr qreal bodyMediumSize = 14;

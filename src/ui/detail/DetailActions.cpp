@@ -1,0 +1,290 @@
+#include "ui/detail/DetailActions.h"
+
+#include "core/export/RecordLink.h"
+#include "core/export/RecordSheet.h"
+#include "core/export/VCardWriter.h"
+#include "core/log/CustomLogger.h"
+#include "core/log/VozuriveError.h"
+#include "core/saved/SavedItemStore.h"
+#include "ui/app/AppContext.h"
+#include "ui/print/RecordPrinter.h"
+#include "ui/style/MaterialIcons.h"
+#include "ui/style/Theme.h"
+#include "ui/widgets/SnackBar.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QToolButton>
+
+namespace vozurive {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QToolButton *appBarButton(const QString &icon, const QString &name)
+{
+    auto *button = new QToolButton;
+    button->setIcon(MaterialIcons::icon(icon, Theme::color(Theme::white)));
+    button->setIconSize(QSize(22, 22));
+    button->setAutoRaise(true);
+    button->setFixedSize(34, 34);
+    button->setStyleSheet(Theme::appBarButtonStyleSheet(button->width()));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    return button;
+}
+
+// Writes `bytes` through `write` into `path` at once or not at all.
+bool writeWhole(const QString &path, const std::function<bool(QIODevice *, QString *)> &write, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    if (!write(&file, error)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+DetailActions::DetailActions(const SearchDetailRecord &record, json::AnswerJson answer,
+                             const AppContext &context, std::shared_ptr<const SearchOptions> searchOptions,
+                             QWidget *screen)
+    : QObject(screen)
+    , m_record(record)
+    , m_answer(std::move(answer))
+    , m_context(context)
+    , m_searchOptions(std::move(searchOptions))
+    , m_screen(screen)
+{
+    if (m_context.saved) {
+        m_saveButton = appBarButton(u"bookmark_border"_s, QString());
+        m_saveButton->setCheckable(true);
+        connect(m_saveButton, &QToolButton::clicked, this, &DetailActions::toggleSaved);
+        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), screen);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, &DetailActions::toggleSaved);
+        // Removed on the Saved page, or saved in another window's page of the same record.
+        connect(m_context.saved, &SavedItemStore::changed, this, &DetailActions::showSaved);
+        showSaved();
+    }
+
+    m_menu = new QMenu(screen);
+    m_menu->setAccessibleName(u"More actions"_s);
+    m_contactCard = m_menu->addAction(MaterialIcons::icon(u"contact_page"_s, Theme::color(Theme::brandBlue)),
+                                      u"Save contact card…"_s, this, &DetailActions::chooseContactCardFile);
+    m_print = m_menu->addAction(MaterialIcons::icon(u"print"_s, Theme::color(Theme::brandBlue)), u"Print…"_s,
+                                this, &DetailActions::print);
+    m_print->setShortcut(QKeySequence::Print);
+    m_pdf = m_menu->addAction(MaterialIcons::icon(u"picture_as_pdf"_s, Theme::color(Theme::brandBlue)),
+                              u"Save as PDF…"_s, this, &DetailActions::choosePdfFile);
+    m_copyLink = m_menu->addAction(MaterialIcons::icon(u"link"_s, Theme::color(Theme::brandBlue)),
+                                   u"Copy link"_s, this, &DetailActions::copyLink);
+    if (!RecordLink::make(m_record.isDoctor() ? RecordKind::doctor : RecordKind::location, m_record.id())) {
+        m_copyLink->setEnabled(false);
+        m_copyLink->setToolTip(u"This record's identifier cannot be written as a link."_s);
+    }
+    // The print shortcut works from anywhere on the screen, not only from the open menu.
+    for (QAction *action : { m_print }) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        screen->addAction(action);
+    }
+
+    m_menuButton = appBarButton(u"more_vert"_s, u"More actions"_s);
+    m_menuButton->setMenu(m_menu);
+    m_menuButton->setPopupMode(QToolButton::InstantPopup);
+}
+
+bool DetailActions::isSaved() const
+{
+    return m_context.saved
+        && m_context.saved->contains(m_record.isDoctor() ? RecordKind::doctor : RecordKind::location,
+                                     m_record.id());
+}
+
+void DetailActions::showSaved()
+{
+    if (!m_saveButton)
+        return;
+    const bool saved = isSaved();
+    m_saveButton->setChecked(saved);
+    m_saveButton->setIcon(
+        MaterialIcons::icon(saved ? u"bookmark"_s : u"bookmark_border"_s, Theme::color(Theme::white)));
+    const QString name = saved ? QString(u"Remove "_s + m_record.name() + u" from saved"_s)
+                               : QString(u"Save "_s + m_record.name());
+    m_saveButton->setAccessibleName(name);
+    m_saveButton->setToolTip(name + u" (Ctrl+D)"_s);
+}
+
+void DetailActions::toggleSaved()
+{
+    if (!m_context.saved)
+        return;
+    const RecordKind kind = m_record.isDoctor() ? RecordKind::doctor : RecordKind::location;
+    if (isSaved()) {
+        if (m_context.saved->remove(kind, m_record.id()))
+            tell(m_record.name() + u" was removed from saved."_s);
+        else
+            tell(u"Could not remove "_s + m_record.name() + u" from saved."_s);
+    } else {
+        SavedItem item;
+        item.kind = kind;
+        item.id = m_record.id();
+        item.name = m_record.name();
+        item.savedAt = QDateTime::currentDateTimeUtc();
+        item.answer = m_answer.text();
+        item.answeredAt = item.savedAt;
+        if (m_context.saved->save(item))
+            tell(u"Saved. "_s + m_record.name() + u" is kept under Saved in the menu."_s);
+        else
+            tell(u"Could not save "_s + m_record.name() + u"."_s);
+    }
+    showSaved();
+}
+
+QString DetailActions::contactCardFileName() const
+{
+    return m_record.isDoctor() ? VCardWriter::suggestedFileName(m_record.doctor())
+                               : VCardWriter::suggestedFileName(m_record.location());
+}
+
+QString DetailActions::pdfFileName() const
+{
+    QString name = contactCardFileName();
+    name.chop(qsizetype(qstrlen(".vcf")));
+    return name + u".pdf"_s;
+}
+
+void DetailActions::chooseContactCardFile()
+{
+    chooseFile(u"Save contact card"_s, contactCardFileName(), u"Contact cards (*.vcf)"_s,
+               &DetailActions::writeContactCard);
+}
+
+void DetailActions::choosePdfFile()
+{
+    chooseFile(u"Save as PDF"_s, pdfFileName(), u"PDF documents (*.pdf)"_s, &DetailActions::writePdf);
+}
+
+void DetailActions::chooseFile(const QString &title, const QString &fileName, const QString &filter,
+                               bool (DetailActions::*write)(const QString &))
+{
+    // Not modal to the event loop: the dialog reports the chosen file when it closes.
+    auto *dialog = new QFileDialog(
+        m_screen->window(), title,
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(fileName), filter);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setObjectName(u"saveFileDialog"_s);
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this, write](const QString &path) { (this->*write)(path); });
+    dialog->open();
+}
+
+bool DetailActions::writeContactCard(const QString &path)
+{
+    QString error;
+    const bool written = writeWhole(
+        path,
+        [this](QIODevice *device, QString *reason) {
+            VCardWriter writer;
+            const bool ok = m_record.isDoctor() ? writer.write(m_record.doctor(), device)
+                                                : writer.write(m_record.location(), device);
+            *reason = writer.errorString();
+            return ok;
+        },
+        &error);
+    if (!written) {
+        const QString why = u"Contact card not written to "_s + path + u": "_s + error;
+        clog().error(why, VozuriveError(why));
+        tell(u"The contact card could not be written to "_s + path + u": "_s + error);
+        return false;
+    }
+    tell(u"Contact card saved to "_s + path);
+    return true;
+}
+
+namespace {
+
+RecordSheet sheetOf(const SearchDetailRecord &record, const SearchOrigin &origin,
+                    const SearchOptions *options)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return record.isDoctor() ? RecordSheet::fromDoctor(record.doctor(), origin, now, options)
+                             : RecordSheet::fromLocation(record.location(), origin, now, options);
+}
+
+} // namespace
+
+bool DetailActions::writePdf(const QString &path)
+{
+    const RecordSheet sheet = sheetOf(m_record, m_context.origin, m_searchOptions.get());
+    QString error;
+    const bool written = writeWhole(
+        path,
+        [&sheet](QIODevice *device, QString *reason) {
+            return RecordPrinter::writePdf(sheet, device, reason);
+        },
+        &error);
+    if (!written) {
+        const QString why = u"PDF not written to "_s + path + u": "_s + error;
+        clog().error(why, VozuriveError(why));
+        tell(u"The PDF could not be written to "_s + path + u": "_s + error);
+        return false;
+    }
+    tell(u"PDF saved to "_s + path);
+    return true;
+}
+
+void DetailActions::print()
+{
+    auto *printer = new QPrinter(QPrinter::HighResolution);
+    printer->setDocName(m_record.name());
+    auto *dialog = new QPrintDialog(printer, m_screen->window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(u"printDialog"_s);
+    // The printer lives as long as the dialog that prints to it.
+    connect(dialog, &QObject::destroyed, [printer] { delete printer; });
+    connect(dialog, &QDialog::accepted, this, [this, printer] {
+        RecordPrinter::print(sheetOf(m_record, m_context.origin, m_searchOptions.get()), *printer);
+        clog().info(u"Printed "_s + m_record.name());
+    });
+    dialog->open();
+}
+
+void DetailActions::copyLink()
+{
+    const std::optional<RecordLink> link =
+        RecordLink::make(m_record.isDoctor() ? RecordKind::doctor : RecordKind::location, m_record.id());
+    if (!link)
+        return;
+    QGuiApplication::clipboard()->setText(link->toString());
+    tell(u"Link copied: "_s + link->toString());
+}
+
+void DetailActions::tell(const QString &message) const
+{
+    SnackBar::showMessage(m_screen, message);
+}
+
+} // namespace vozurive

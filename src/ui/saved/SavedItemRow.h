@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/saved/SavedItem.h"
+
+#include <QWidget>
+
+class QToolButton;
+
+namespace vozurive {
+
+class Tappable;
+
+// One saved doctor or location on the Saved page: its kind, name and when it was saved, which open
+// the record as a whole by a tap (or Enter), and a button that removes it (Delete does the same
+// while the row has the focus). The row only reports; the page acts.
+class SavedItemRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SavedItemRow(const SavedItem &item, QWidget *parent = nullptr);
+
+    const SavedItem &item() const { return m_item; }
+    // The part that opens the record; it takes the row's focus.
+    Tappable *opener() const { return m_opener; }
+    QToolButton *removeButton() const { return m_remove; }
+
+    // "Doctor, saved January 2, 2027", in the user's time zone.
+    QString description() const;
+
+signals:
+    void openRequested(const SavedItem &item);
+    void removeRequested(const SavedItem &item);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    SavedItem m_item;
+    Tappable *m_opener;
+    QToolButton *m_remove;
+};
+
+} // namespace vozurive

@@ -1,0 +1,147 @@
+#include "ui/saved/SavedPage.h"
+
+#include "core/log/CustomLogger.h"
+#include "core/saved/SavedItemStore.h"
+#include "ui/app/AppContext.h"
+#include "ui/app/PageRequests.h"
+#include "ui/saved/SavedItemRow.h"
+#include "ui/style/Theme.h"
+#include "ui/widgets/PageAppBar.h"
+#include "ui/widgets/ReadableColumn.h"
+#include "ui/widgets/Semantics.h"
+#include "ui/widgets/SnackBar.h"
+#include "ui/widgets/Tappable.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace vozurive {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLabel *bodyText(const QString &text = {})
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(Theme::font(Theme::bodyMediumSize));
+    return label;
+}
+
+} // namespace
+
+SavedPage::SavedPage(const AppContext &context, const QString &returnTo, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_returnTo(returnTo)
+    , m_appBar(new PageAppBar(u"Saved"_s, this))
+    , m_storeNotice(bodyText())
+    , m_empty(bodyText())
+    , m_list(new QVBoxLayout)
+{
+    setObjectName(u"SavedPage"_s);
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Theme::color(Theme::screenBackground));
+    setPalette(background);
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(m_appBar);
+
+    auto *body = new QWidget;
+    body->setMaximumWidth(readableWidth + 32);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(8);
+    m_storeNotice->setObjectName(u"savedStoreNotice"_s);
+    column->addWidget(m_storeNotice);
+    m_empty->setObjectName(u"savedEmpty"_s);
+    column->addWidget(m_empty);
+    m_list->setSpacing(8);
+    column->addLayout(m_list);
+    column->addStretch(1);
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto *centred = new QWidget;
+    auto *centring = new QHBoxLayout(centred);
+    centring->setContentsMargins(0, 0, 0, 0);
+    centring->addWidget(body);
+    scroll->setWidget(centred);
+    page->addWidget(scroll, 1);
+
+    if (m_context.saved)
+        connect(m_context.saved, &SavedItemStore::changed, this, &SavedPage::refresh);
+    refresh();
+}
+
+void SavedPage::refresh()
+{
+    // The row that had the focus goes; the focus stays on the page, at the row now in its place.
+    int focusedIndex = -1;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i]->isAncestorOf(focusWidget()) || m_rows[i]->hasFocus())
+            focusedIndex = i;
+    }
+    qDeleteAll(m_rows);
+    m_rows.clear();
+
+    const QString notice = m_context.saved ? m_context.saved->notice() : QString();
+    m_storeNotice->setText(notice);
+    m_storeNotice->setAccessibleName(notice);
+    m_storeNotice->setVisible(!notice.isEmpty());
+
+    const QList<SavedItem> items = m_context.saved ? m_context.saved->items() : QList<SavedItem>();
+    for (const SavedItem &item : items) {
+        auto *row = new SavedItemRow(item);
+        connect(row, &SavedItemRow::openRequested, this, &SavedPage::open);
+        connect(row, &SavedItemRow::removeRequested, this, &SavedPage::remove);
+        m_list->addWidget(row);
+        m_rows.append(row);
+    }
+    if (!m_context.saved || !m_context.saved->isOpen())
+        m_empty->setText(u"Saved doctors and locations cannot be kept on this computer now."_s);
+    else
+        m_empty->setText(
+            u"Nothing is saved yet. To keep a doctor or a location here, open it and choose the "
+            "bookmark button at the top of its page, or press Ctrl+D. A saved record can be read "
+            "here even while the search service cannot be reached."_s);
+    m_empty->setAccessibleName(m_empty->text());
+    m_empty->setVisible(m_rows.isEmpty());
+    if (focusedIndex >= 0 && !m_rows.isEmpty())
+        m_rows[std::min(focusedIndex, int(m_rows.size()) - 1)]->setFocus(Qt::OtherFocusReason);
+    else if (focusedIndex >= 0)
+        m_appBar->setFocus(Qt::OtherFocusReason);
+}
+
+void SavedPage::open(const SavedItem &item)
+{
+    clog().info(u"Selected saved "_s + toString(item.kind) + u": "_s + item.name);
+    if (!m_context.pages)
+        return;
+    DetailRequest request;
+    request.kind = item.kind;
+    request.id = item.id;
+    request.name = item.name;
+    request.loadingText = u"Loading details for "_s + item.name + u"..."_s;
+    request.returnTo = u"Saved"_s;
+    m_context.pages->requestDetail(request);
+}
+
+void SavedPage::remove(const SavedItem &item)
+{
+    if (!m_context.saved)
+        return;
+    if (m_context.saved->remove(item.kind, item.id))
+        SnackBar::showMessage(this, item.name + u" was removed from saved."_s);
+    else
+        SnackBar::showMessage(this, u"Could not remove "_s + item.name + u" from saved."_s);
+}
+
+} // namespace vozurive

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/saved/SavedItem.h"
+
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace vozurive {
+
+struct AppContext;
+class PageAppBar;
+class SavedItemRow;
+
+// The page of saved doctors and locations, newest first: each row opens its record's detail,
+// fetched afresh by its identifier (or read from the kept copy when the service cannot be reached),
+// and can be removed. With nothing saved it says how to save. The list follows the store: a record
+// saved or removed elsewhere shows here at once.
+class SavedPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `returnTo` names the screen the back arrow goes to.
+    SavedPage(const AppContext &context, const QString &returnTo, QWidget *parent = nullptr);
+
+    PageAppBar *appBar() const { return m_appBar; }
+    QList<SavedItemRow *> rows() const { return m_rows; }
+    // Says how to save while the list is empty, or why nothing can be saved.
+    QLabel *emptyText() const { return m_empty; }
+    // What went wrong with the saved items' file, when something did.
+    QLabel *storeNotice() const { return m_storeNotice; }
+
+    // Builds the rows again from the store.
+    void refresh();
+
+private:
+    void open(const SavedItem &item);
+    void remove(const SavedItem &item);
+
+    const AppContext &m_context;
+    QString m_returnTo;
+    PageAppBar *m_appBar;
+    QLabel *m_storeNotice;
+    QLabel *m_empty;
+    QVBoxLayout *m_list;
+    QList<SavedItemRow *> m_rows;
+};
+
+} // namespace vozurive

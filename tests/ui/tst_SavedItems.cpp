@@ -1,0 +1,282 @@
+#include "DetailTestSupport.h"
+#include "core/saved/SavedItemStore.h"
+#include "support/LogCapture.h"
+#include "ui/detail/DetailActions.h"
+#include "ui/detail/DetailErrorPage.h"
+#include "ui/saved/SavedItemRow.h"
+#include "ui/saved/SavedPage.h"
+#include "ui/widgets/ClickableContact.h"
+#include "ui/widgets/SnackBar.h"
+#include "ui/widgets/Tappable.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+using namespace vozurive;
+
+namespace {
+
+const QString doctorName = u"Dana Q. Whitfield, MD"_s;
+const QString locationName = u"Harbor Heart Clinic - Long Beach"_s;
+
+// A window whose pages are opened by the router against a scripted service, with saved records
+// kept in a temporary data folder.
+struct SavedFixture : test::CardFixture
+{
+    QTemporaryDir folder;
+    std::unique_ptr<SavedItemStore> store;
+
+    SavedFixture()
+    {
+        const std::string doctor = test::doctorDetailAnswer().dump();
+        const std::string location = test::locationDetailAnswer().dump();
+        server.on("/api/v1/vozurive/detail",
+                  [doctor, location](const test::ScriptedHttpServer::RecordedRequest &request) {
+                      test::ScriptedHttpServer::Response response;
+                      response.body = request.target.find("ID=L-77") != std::string::npos ? location : doctor;
+                      return response;
+                  });
+        openStore();
+        router.setOptionsSource([] { return test::detailOptions(); });
+        navigator.resize(800, 900);
+        navigator.show();
+        if (!QTest::qWaitForWindowExposed(&navigator))
+            qFatal("no window");
+    }
+
+    // The store as a new start of the program finds it.
+    void openStore()
+    {
+        context.saved = nullptr;
+        store = std::make_unique<SavedItemStore>(folder.filePath(u"saved.sqlite"_s));
+        context.saved = store.get();
+    }
+
+    void requestDetail(RecordKind kind, const QString &id, const QString &name)
+    {
+        DetailRequest request;
+        request.kind = kind;
+        request.id = id;
+        request.name = name;
+        request.loadingText = u"Loading"_s;
+        request.returnTo = u"matches"_s;
+        pages.requestDetail(request);
+    }
+
+    SearchDetail *shownDetail() const
+    {
+        auto *detail = qobject_cast<SearchDetail *>(navigator.top());
+        return detail && detail->bodyView() ? detail : nullptr;
+    }
+    SavedPage *savedPage() const { return qobject_cast<SavedPage *>(navigator.top()); }
+
+    // Opens the doctor's detail and saves it with Ctrl+D.
+    void saveDoctor()
+    {
+        requestDetail(RecordKind::doctor, u"P-1001"_s, doctorName);
+        QTRY_VERIFY(shownDetail());
+        SearchDetail *detail = shownDetail();
+        detail->setFocus();
+        QTest::keySequence(detail->window(), QKeySequence(Qt::CTRL | Qt::Key_D));
+        QTRY_VERIFY(store->contains(RecordKind::doctor, u"P-1001"_s));
+    }
+};
+
+QStringList rowNames(SavedPage *page)
+{
+    QStringList names;
+    for (SavedItemRow *row : page->rows())
+        names << row->item().name;
+    return names;
+}
+
+} // namespace
+
+class tst_SavedItems : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void saveToggleNamesWhatItDoes()
+    {
+        SavedFixture fixture;
+        fixture.requestDetail(RecordKind::doctor, u"P-1001"_s, doctorName);
+        QTRY_VERIFY(fixture.shownDetail());
+        QToolButton *toggle = fixture.shownDetail()->actions()->saveButton();
+        QVERIFY(toggle);
+        QCOMPARE(toggle->accessibleName(), u"Save "_s + doctorName);
+        QVERIFY(!toggle->isChecked());
+
+        toggle->click();
+        QVERIFY(fixture.store->contains(RecordKind::doctor, u"P-1001"_s));
+        QCOMPARE(toggle->accessibleName(), u"Remove "_s + doctorName + u" from saved"_s);
+        QVERIFY(toggle->isChecked());
+        QVERIFY(SnackBar::current(fixture.shownDetail()));
+
+        // The answer is kept as the service sent it, for reading it while the service is away.
+        const std::optional<SavedItem> kept = fixture.store->item(RecordKind::doctor, u"P-1001"_s);
+        QCOMPARE(kept->name, doctorName);
+        QCOMPARE(Json::parse(kept->answer.toStdString()), test::doctorDetailAnswer());
+
+        toggle->click();
+        QVERIFY(!fixture.store->contains(RecordKind::doctor, u"P-1001"_s));
+        QCOMPARE(toggle->accessibleName(), u"Save "_s + doctorName);
+    }
+
+    void savedPageListsNewestFirstAndOpensAfresh()
+    {
+        SavedFixture fixture;
+        fixture.saveDoctor();
+        fixture.requestDetail(RecordKind::location, u"L-77"_s, locationName);
+        QTRY_VERIFY(fixture.shownDetail() && fixture.shownDetail()->record().isLocation());
+        fixture.shownDetail()->actions()->toggleSaved();
+
+        // Kept across a restart.
+        fixture.openStore();
+        fixture.pages.requestSaved();
+        QTRY_VERIFY(fixture.savedPage());
+        SavedPage *page = fixture.savedPage();
+        QCOMPARE(rowNames(page), (QStringList { locationName, doctorName }));
+        QVERIFY(!page->emptyText()->isVisible());
+        QCOMPARE(QAccessible::queryAccessibleInterface(page->rows().at(1)->opener())->text(QAccessible::Name),
+                 doctorName + u", "_s + page->rows().at(1)->description());
+
+        fixture.server.clearRequests();
+        page->rows().at(1)->opener()->setFocus();
+        QTest::keyClick(page->rows().at(1)->opener(), Qt::Key_Return);
+        QTRY_VERIFY(fixture.shownDetail());
+        QCOMPARE(fixture.shownDetail()->record().name(), doctorName);
+        QCOMPARE(fixture.shownDetail()->returnLink()->text(), u"Return to Saved"_s);
+        QVERIFY(fixture.shownDetail()->notice().isEmpty());
+        // Fetched afresh by its identifier.
+        QCOMPARE(fixture.server.requestsTo("/api/v1/vozurive/detail").size(), std::size_t(1));
+    }
+
+    void removingFromTheSavedPage()
+    {
+        SavedFixture fixture;
+        fixture.saveDoctor();
+        fixture.pages.requestSaved();
+        QTRY_VERIFY(fixture.savedPage());
+        SavedPage *page = fixture.savedPage();
+        QCOMPARE(page->rows().size(), 1);
+        QCOMPARE(page->rows().at(0)->removeButton()->accessibleName(),
+                 u"Remove "_s + doctorName + u" from saved"_s);
+        page->rows().at(0)->opener()->setFocus();
+        QTest::keyClick(page->rows().at(0)->opener(), Qt::Key_Delete);
+        QVERIFY(!fixture.store->contains(RecordKind::doctor, u"P-1001"_s));
+        QVERIFY(page->rows().isEmpty());
+        QVERIFY(page->emptyText()->isVisible());
+        QVERIFY(page->emptyText()->text().contains(u"Ctrl+D"_s));
+        // The detail page under it follows.
+        fixture.router.close(page);
+        QTRY_VERIFY(fixture.shownDetail());
+        QVERIFY(!fixture.shownDetail()->actions()->saveButton()->isChecked());
+    }
+
+    void outageShowsTheKeptCopy()
+    {
+        SavedFixture fixture;
+        fixture.saveDoctor();
+        fixture.server.goDown();
+        test::LogCapture log;
+        fixture.pages.requestSaved();
+        QTRY_VERIFY(fixture.savedPage());
+        QTest::keyClick(fixture.savedPage()->rows().at(0)->opener(), Qt::Key_Space);
+        QTRY_VERIFY(fixture.shownDetail());
+        SearchDetail *detail = fixture.shownDetail();
+        QVERIFY(detail->noticeLabel()->isVisible());
+        QVERIFY(
+            detail->notice().startsWith(u"The service could not be reached. This is the copy saved on "_s));
+        QCOMPARE(detail->noticeLabel()->accessibleName(), detail->notice());
+        // Its phone numbers still call.
+        QList<ClickableContact *> contacts = detail->findChildren<ClickableContact *>();
+        QVERIFY(!contacts.isEmpty());
+        ClickableContact *phone = contacts.first();
+        QVERIFY(phone->isPhone());
+        phone->activate();
+        QTRY_COMPARE(fixture.launcher.launched.size(), 1);
+        QVERIFY(fixture.launcher.launched.first().toString().startsWith(u"tel:+1"_s));
+        fixture.server.comeBack();
+    }
+
+    void notSavedDuringAnOutageIsAnError()
+    {
+        SavedFixture fixture;
+        fixture.server.goDown();
+        test::LogCapture log;
+        fixture.requestDetail(RecordKind::doctor, u"P-1001"_s, doctorName);
+        QTRY_VERIFY(qobject_cast<DetailErrorPage *>(fixture.navigator.top()));
+        fixture.server.comeBack();
+    }
+
+    void moreActionsMenu()
+    {
+        SavedFixture fixture;
+        fixture.requestDetail(RecordKind::doctor, u"P-1001"_s, doctorName);
+        QTRY_VERIFY(fixture.shownDetail());
+        DetailActions *actions = fixture.shownDetail()->actions();
+        QCOMPARE(actions->menuButton()->accessibleName(), u"More actions"_s);
+        QCOMPARE(actions->menu()->accessibleName(), u"More actions"_s);
+        QStringList texts;
+        for (QAction *action : actions->menu()->actions())
+            texts << action->text();
+        QCOMPARE(texts,
+                 (QStringList { u"Save contact card…"_s, u"Print…"_s, u"Save as PDF…"_s, u"Copy link"_s }));
+
+        actions->copyLinkAction()->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"vozurive:doctor/P-1001"_s);
+
+        QCOMPARE(actions->contactCardFileName(), u"Dana Q. Whitfield, MD.vcf"_s);
+        QCOMPARE(actions->pdfFileName(), u"Dana Q. Whitfield, MD.pdf"_s);
+        QTemporaryDir folder;
+        const QString card = folder.filePath(actions->contactCardFileName());
+        QVERIFY(actions->writeContactCard(card));
+        QFile cardFile(card);
+        QVERIFY(cardFile.open(QIODevice::ReadOnly));
+        QVERIFY(cardFile.readAll().startsWith("BEGIN:VCARD\r\nVERSION:4.0\r\n"));
+        const QString pdf = folder.filePath(actions->pdfFileName());
+        QVERIFY(actions->writePdf(pdf));
+        QFile pdfFile(pdf);
+        QVERIFY(pdfFile.open(QIODevice::ReadOnly));
+        QVERIFY(pdfFile.read(5) == "%PDF-");
+
+        // A folder that is not there: a message, and no file.
+        test::LogCapture log;
+        const QString nowhere = folder.filePath(u"missing/card.vcf"_s);
+        QVERIFY(!actions->writeContactCard(nowhere));
+        QVERIFY(!QFile::exists(nowhere));
+        QVERIFY(SnackBar::current(fixture.shownDetail())
+                    ->text()
+                    .startsWith(u"The contact card could not be written"_s));
+
+        // Choosing the file opens a dialog that does not hold up the event loop.
+        actions->contactCardAction()->trigger();
+        auto *dialog = fixture.shownDetail()->window()->findChild<QWidget *>(u"saveFileDialog"_s);
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        dialog->close();
+    }
+
+    void nothingToSaveInAWindowWithoutStore()
+    {
+        SavedFixture fixture;
+        fixture.context.saved = nullptr;
+        fixture.requestDetail(RecordKind::doctor, u"P-1001"_s, doctorName);
+        QTRY_VERIFY(fixture.shownDetail());
+        QVERIFY(!fixture.shownDetail()->actions()->saveButton());
+        QVERIFY(fixture.shownDetail()->actions()->menuButton());
+    }
+};
+
+QTEST_MAIN(tst_SavedItems)
+#include "tst_SavedItems.moc"
