@@ -520,6 +520,92 @@ private slots:
         QCOMPARE(context.launcher.launched.size(), 1);
     }
 
+    // "Call to schedule" logs its press and dials the first phone number the contact block lists
+    // that is not a fax: the doctor's own numbers before the location's. With no such number, or
+    // for "Click to schedule", the press is only logged.
+    void callToScheduleDialsTheFirstPhone_data()
+    {
+        QTest::addColumn<QString>("doctorContact"); // the doctor's contact_info
+        QTest::addColumn<QString>("locationContact"); // the first location's; empty: the fixture's
+        QTest::addColumn<bool>("openScheduling");
+        QTest::addColumn<QString>("dialled"); // empty: nothing is launched
+        QTest::newRow("the doctor's primary number")
+            << uR"({"phone_number": "+1 (562) 555-0100", "phone_number_alt": "562-555-0101",
+                   "phone_number_alt_type": "Mobile"})"_s
+            << QString() << false << u"tel:+15625550100"_s;
+        QTest::newRow("the doctor's alternative when the primary is missing")
+            << uR"({"phone_number_alt": "562-555-0101", "phone_number_alt_type": "Mobile",
+                   "fax_number": "562-555-0109"})"_s
+            << QString() << false << u"tel:+15625550101"_s;
+        QTest::newRow("a fax first in the list is passed over")
+            << uR"({"fax_number": "562-555-0109"})"_s << QString() << false << u"tel:+15625550100"_s;
+        QTest::newRow("the location's number when the doctor has none")
+            << u"{}"_s << uR"({"location_phone_number": "562.555.0200", "fax_number": "562-555-0203"})"_s
+            << false << u"tel:+15625550200"_s;
+        QTest::newRow("only faxes and an address")
+            << uR"({"fax_number": "562-555-0109"})"_s
+            << uR"({"fax_number": "562-555-0203", "email_address": "harbor@example.org"})"_s << false
+            << QString();
+        QTest::newRow("no contact at all") << u"{}"_s << u"{}"_s << false << QString();
+        QTest::newRow("Click to schedule only logs")
+            << uR"({"phone_number": "562-555-0100"})"_s << QString() << true << QString();
+    }
+
+    void callToScheduleDialsTheFirstPhone()
+    {
+        QFETCH(QString, doctorContact);
+        QFETCH(QString, locationContact);
+        QFETCH(bool, openScheduling);
+        QFETCH(QString, dialled);
+        Context context;
+        test::LogCapture log;
+        test::DetailScreen screen(test::doctorDetailAnswer([&](Json &detail) {
+                                      detail["contact_info"] = Json::parse(doctorContact.toStdString());
+                                      if (!locationContact.isEmpty())
+                                          detail["locations"][0]["contact_info"] =
+                                              Json::parse(locationContact.toStdString());
+                                      detail["flags"]["open_scheduling"] = openScheduling;
+                                  }),
+                                  context.context, context.options);
+        auto *button = screen->bodyView()->findChild<QPushButton *>();
+        QVERIFY(button);
+        QCOMPARE(button->text(), openScheduling ? u"Click to schedule"_s : u"Call to schedule"_s);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(log.matching(u"pressed"_s).size(), 1);
+        if (dialled.isEmpty()) {
+            QTest::qWait(20);
+            QVERIFY(context.launcher.asked.isEmpty());
+            QVERIFY(context.launcher.launched.isEmpty());
+        } else {
+            QTRY_COMPARE(context.launcher.launched.size(), 1);
+            QCOMPARE(context.launcher.asked.first().toString(), dialled);
+            QCOMPARE(context.launcher.launched.first().toString(), dialled);
+        }
+        QVERIFY(!SnackBar::current(screen.get()));
+    }
+
+    // A dialer that cannot be opened: the same snack bar as a tapped number, naming the number as
+    // received; a press from the keyboard does the same.
+    void callToScheduleFailsWithTheSnackBar()
+    {
+        Context context;
+        context.launcher.canLaunchAnswer = false;
+        test::LogCapture log;
+        test::DetailScreen screen(test::doctorDetailAnswer([](Json &detail) {
+                                      detail["contact_info"]["phone_number"] = "+1 (562) 555-0100";
+                                  }),
+                                  context.context, context.options);
+        auto *button = screen->bodyView()->findChild<QPushButton *>();
+        QVERIFY(button);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QTRY_VERIFY(SnackBar::current(screen.get()));
+        QCOMPARE(SnackBar::current(screen.get())->text(), u"Unable to call +1 (562) 555-0100"_s);
+        QCOMPARE(context.launcher.asked.size(), 1);
+        QVERIFY(context.launcher.launched.isEmpty());
+        QCOMPARE(log.matching(u"pressed"_s).size(), 1);
+    }
+
     void contactRows_data()
     {
         QTest::addColumn<QString>("number");

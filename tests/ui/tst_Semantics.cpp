@@ -2,6 +2,7 @@
 #include "ui/widgets/Tappable.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -93,6 +94,46 @@ private slots:
                  u"Tap to view details for Clinic"_s);
         actions->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(taps.size(), 1);
+    }
+
+    // A further action is listed after the tap by its text without the mnemonic, only while it is
+    // enabled, and not at all once deleted; asking for it triggers it and requests no tap.
+    void offeredActionsFollowTheirAction()
+    {
+        const QString press = QAccessibleActionInterface::pressAction();
+        Semantics node;
+        node.setButton(true);
+        auto *copy = new QAction(u"&Copy"_s, &node);
+        copy->setStatusTip(u"Copy the number"_s);
+        copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+        node.addAccessibleAction(copy);
+        node.addAccessibleAction(copy);
+        QSignalSpy taps(&node, &Semantics::tapRequested);
+        QSignalSpy triggered(copy, &QAction::triggered);
+        QAccessibleActionInterface *actions = accessible(&node)->actionInterface();
+        QCOMPARE(actions->actionNames(), (QStringList { press, u"Copy"_s }));
+        QCOMPARE(actions->localizedActionDescription(u"Copy"_s), u"Copy the number"_s);
+        QCOMPARE(actions->keyBindingsForAction(u"Copy"_s), QStringList { u"Ctrl+C"_s });
+        actions->doAction(u"Copy"_s);
+        QCOMPARE(triggered.size(), 1);
+        QCOMPARE(taps.size(), 0);
+
+        copy->setEnabled(false);
+        QCOMPARE(actions->actionNames(), QStringList { press });
+        actions->doAction(u"Copy"_s);
+        QCOMPARE(triggered.size(), 1);
+
+        delete copy;
+        QVERIFY(node.accessibleActions().isEmpty());
+        QCOMPARE(actions->actionNames(), QStringList { press });
+        actions->doAction(u"Copy"_s);
+        QCOMPARE(taps.size(), 0);
+
+        // A node without a tap offers its further actions alone.
+        Semantics text(u"562-555-0100"_s, new QLabel(u"562-555-0100"_s));
+        auto *copyText = new QAction(u"Copy"_s, &text);
+        text.addAccessibleAction(copyText);
+        QCOMPARE(accessible(&text)->actionInterface()->actionNames(), QStringList { u"Copy"_s });
     }
 
     void tappableIsTappedByAWholeClickOrItsKeys_data()

@@ -16,6 +16,8 @@
 #include "ui/widgets/BulletList.h"
 #include "ui/widgets/BulletPoint.h"
 #include "ui/widgets/BulletPointWidget.h"
+#include "ui/widgets/ClickableContact.h"
+#include "ui/widgets/ClickableContactInfo.h"
 #include "ui/widgets/IconText.h"
 #include "ui/widgets/SectionHeader.h"
 #include "ui/widgets/SvgPicture.h"
@@ -184,7 +186,18 @@ QWidget *schedulingButton(const DetailSectionParts &parts)
                               Theme::css(Theme::brandBlue), Theme::css(Theme::white),
                               Theme::css(Theme::focusOnBlue), Theme::css(Theme::brandBluePressed)));
     button->setCursor(Qt::PointingHandCursor);
-    QObject::connect(button, &QPushButton::clicked, button, [] { clog().info(u"pressed"_s); });
+    // "Call to schedule" dials the doctor's first phone number, as a tap on that number in the
+    // contact block does; without a number it only logs.
+    std::optional<Contact> phone;
+    if (!doctor.openScheduling())
+        phone = ClickableContactInfo::firstPhoneContact(parts.record().doctorContactInfo(),
+                                                        parts.record().locationContactInfo());
+    UrlLauncher *launcher = parts.context().launcher;
+    QObject::connect(button, &QPushButton::clicked, button, [button, phone, launcher] {
+        clog().info(u"pressed"_s);
+        if (phone)
+            ClickableContact::activateContact(*phone, launcher, button);
+    });
     return button;
 }
 

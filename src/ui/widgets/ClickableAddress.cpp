@@ -7,6 +7,7 @@
 #include "ui/style/TextStyles.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/BorderContainer.h"
+#include "ui/widgets/CopyableText.h"
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/TextBlock.h"
 
@@ -47,6 +48,16 @@ public:
         row->setContentsMargins(pinSize + 5, 0, 0, 0);
         row->setSpacing(0);
         row->addWidget(m_text, 1);
+    }
+
+    // The address text, as given to the block that draws it.
+    const QString &text() const { return m_text->text(); }
+
+    bool isOnDrawnPart(const QPointF &point) const
+    {
+        const QList<QRectF> parts = drawnParts();
+        return std::any_of(parts.begin(), parts.end(),
+                           [&point](const QRectF &part) { return part.contains(point); });
     }
 
 protected:
@@ -126,13 +137,6 @@ private:
         return parts;
     }
 
-    bool isOnDrawnPart(const QPointF &point) const
-    {
-        const QList<QRectF> parts = drawnParts();
-        return std::any_of(parts.begin(), parts.end(),
-                           [&point](const QRectF &part) { return part.contains(point); });
-    }
-
     void setHovered(bool hovered)
     {
         if (hovered == m_hovered)
@@ -188,6 +192,10 @@ ClickableAddress::ClickableAddress(const Address &address, const QString &semant
         // click gives it the focus only on the link itself (see AddressLink), not beside it.
         setFocusPolicy(Qt::TabFocus);
         FocusRing::attach(this);
+        // Like a tap, a right click opens the menu only on what the link draws.
+        m_copyable = new CopyableText(
+            this, [link] { return link->text(); },
+            [this, link](const QPoint &point) { return link->isOnDrawnPart(link->mapFrom(this, point)); });
     } catch (const std::exception &error) {
         clog().error(u"ClickableAddress error: "_s + QString::fromUtf8(error.what()), error);
         m_failed = true;

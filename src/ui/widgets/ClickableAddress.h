@@ -8,11 +8,14 @@
 
 namespace vozurive {
 
+class CopyableText;
 class UrlLauncher;
 
 // A one-line address with a location pin, in the address style, that opens the address's
 // directions in a maps application when tapped (or Enter / Space while focused). Read as one link
-// labelled `semanticsLabel`; the link itself is the Tab stop.
+// labelled `semanticsLabel`; the link itself is the Tab stop. Its "Copy" (a right click on the pin or
+// the text, the context menu keys or Ctrl+C while focused, or assistive technology) copies the
+// one-line text as shown.
 // An address without its one-line text cannot be shown: the error is logged and a placeholder
 // stands in its place.
 class ClickableAddress : public Semantics
@@ -37,6 +40,9 @@ public:
     // Opens the directions; a failure is logged (the screen keeps what it shows).
     void activate();
 
+    // The address's "Copy" action and context menu; null for the placeholder.
+    CopyableText *copyable() const { return m_copyable; }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -44,6 +50,7 @@ private:
     Address m_address;
     UrlLauncher *m_launcher;
     bool m_failed = false;
+    CopyableText *m_copyable = nullptr;
 };
 
 } // namespace vozurive

@@ -7,6 +7,7 @@
 #include "ui/style/TextStyles.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/BorderContainer.h"
+#include "ui/widgets/CopyableText.h"
 #include "ui/widgets/NamedSectionHeight.h"
 #include "ui/widgets/SnackBar.h"
 #include "ui/widgets/TextBlock.h"
@@ -34,6 +35,17 @@ TextBlock *linkText(const QString &text, int maxLines)
     return block;
 }
 
+QCoro::Task<> activateAsync(Contact contact, UrlLauncher *launcher, QPointer<QWidget> anchor)
+{
+    const bool phone = contact.type() == ContactType::phone;
+    const QString failure = phone ? u"Unable to call "_s + contact.phoneNumber().value_or(QString())
+                                  : u"Unable to email "_s + contact.emailAddress().value_or(QString());
+    const bool opened = co_await ClickableContact::launchContact(std::move(contact), launcher);
+    // The widget may have left the screen while the launcher answered.
+    if (!opened && anchor && anchor->isVisible())
+        SnackBar::showMessage(anchor, failure);
+}
+
 } // namespace
 
 QString toString(PhoneNumberTypeLocation location)
@@ -57,6 +69,7 @@ ClickableContact::ClickableContact(const Contact &contact, NamedSectionRegistry 
     , m_index(index)
     , m_numberTypeLocation(numberTypeLocation)
     , m_launcher(launcher)
+    , m_copyable(new CopyableText(this, [this] { return displayValue(); }))
 {
     setButton(true);
     setExcludeSemantics(true);
@@ -155,21 +168,30 @@ QString ClickableContact::dialledNumber(const QString &phoneNumber)
 
 QUrl ClickableContact::uri() const
 {
+    return uriOf(m_contact);
+}
+
+QUrl ClickableContact::uriOf(const Contact &contact)
+{
     QUrl url;
-    if (isPhone()) {
+    if (contact.type() == ContactType::phone) {
         url.setScheme(u"tel"_s);
-        url.setPath(dialledNumber(m_contact.phoneNumber().value_or(QString())));
+        url.setPath(dialledNumber(contact.phoneNumber().value_or(QString())));
     } else {
         url.setScheme(u"mailto"_s);
-        url.setPath(m_contact.emailAddress().value_or(QString()));
+        url.setPath(contact.emailAddress().value_or(QString()));
     }
     return url;
 }
 
 QCoro::Task<bool> ClickableContact::launch()
 {
-    const QUrl url = uri();
-    UrlLauncher *launcher = m_launcher;
+    return launchContact(m_contact, m_launcher);
+}
+
+QCoro::Task<bool> ClickableContact::launchContact(Contact contact, UrlLauncher *launcher)
+{
+    const QUrl url = uriOf(contact);
     if (!launcher || url.path().isEmpty())
         co_return false;
     if (!co_await launcher->canLaunch(url))
@@ -179,18 +201,13 @@ QCoro::Task<bool> ClickableContact::launch()
 
 void ClickableContact::activate()
 {
-    runGuarded(isPhone() ? u"Error calling: "_s : u"Error sending an e-mail: "_s, activateAsync());
+    activateContact(m_contact, m_launcher, this);
 }
 
-QCoro::Task<> ClickableContact::activateAsync()
+void ClickableContact::activateContact(const Contact &contact, UrlLauncher *launcher, QWidget *anchor)
 {
-    QPointer<ClickableContact> self(this);
-    const QString failure = isPhone() ? u"Unable to call "_s + m_contact.phoneNumber().value_or(QString())
-                                      : u"Unable to email "_s + m_contact.emailAddress().value_or(QString());
-    const bool opened = co_await launch();
-    // The row may have left the screen while the launcher answered.
-    if (!opened && self && self->isVisible())
-        SnackBar::showMessage(self, failure);
+    runGuarded(contact.type() == ContactType::phone ? u"Error calling: "_s : u"Error sending an e-mail: "_s,
+               activateAsync(contact, launcher, anchor));
 }
 
 void ClickableContact::paintEvent(QPaintEvent *)

@@ -22,6 +22,19 @@ Contacts ClickableContactInfo::makeContacts(const std::optional<DoctorContactInf
     return Contacts(doctorContactInfo, locationContactInfo);
 }
 
+std::optional<Contact>
+ClickableContactInfo::firstPhoneContact(const std::optional<DoctorContactInfo> &doctorContactInfo,
+                                        const std::optional<LocationContactInfo> &locationContactInfo)
+{
+    if (!doctorContactInfo && !locationContactInfo)
+        return std::nullopt;
+    for (const Contact &contact : Contacts(doctorContactInfo, locationContactInfo).displayContacts()) {
+        if (contact.type() == ContactType::phone && !contact.isFax())
+            return contact;
+    }
+    return std::nullopt;
+}
+
 ClickableContactInfo::ClickableContactInfo(const std::optional<DoctorContactInfo> &doctorContactInfo,
                                            const std::optional<LocationContactInfo> &locationContactInfo,
                                            NamedSectionRegistry *bodyHeights, UrlLauncher *launcher,

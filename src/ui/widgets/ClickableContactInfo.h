@@ -35,6 +35,12 @@ public:
 
     static constexpr int labelRightAboveWidth = 410;
 
+    // The first phone number among the rows the block would show that is not a fax; none when there
+    // is no such number (or no contact info at all).
+    static std::optional<Contact>
+    firstPhoneContact(const std::optional<DoctorContactInfo> &doctorContactInfo,
+                      const std::optional<LocationContactInfo> &locationContactInfo);
+
 private:
     static Contacts makeContacts(const std::optional<DoctorContactInfo> &doctorContactInfo,
                                  const std::optional<LocationContactInfo> &locationContactInfo);

@@ -1,6 +1,7 @@
 #include "ui/widgets/Semantics.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QVBoxLayout>
 
 namespace vozurive {
@@ -80,26 +81,70 @@ public:
     // What a tap does: toggles a node with a checked state, presses anything else that acts.
     QString tapAction() const { return node()->checked() ? toggleAction() : pressAction(); }
 
+    bool hasTap() const
+    {
+        return node()->isButton() || node()->isLink() || node()->checked() || !node()->hint().isEmpty();
+    }
+
+    // The node's further action called `name`, or null.
+    QAction *offeredAction(const QString &name) const
+    {
+        for (QAction *action : node()->accessibleActions()) {
+            if (action->isEnabled() && action->isVisible() && action->iconText() == name)
+                return action;
+        }
+        return nullptr;
+    }
+
     QStringList actionNames() const override
     {
         if (!node()->isEnabled())
             return {};
-        if (node()->isButton() || node()->isLink() || node()->checked() || !node()->hint().isEmpty())
-            return { tapAction() };
-        return {};
+        QStringList names;
+        if (hasTap())
+            names.append(tapAction());
+        for (QAction *action : node()->accessibleActions()) {
+            if (action->isEnabled() && action->isVisible())
+                names.append(action->iconText());
+        }
+        return names;
+    }
+
+    QString localizedActionName(const QString &name) const override
+    {
+        if (offeredAction(name))
+            return name;
+        return QAccessibleWidget::localizedActionName(name);
     }
 
     QString localizedActionDescription(const QString &name) const override
     {
         if (name == tapAction() && !node()->hint().isEmpty())
             return node()->hint();
+        if (QAction *action = offeredAction(name))
+            return action->statusTip().isEmpty() ? name : action->statusTip();
         return QAccessibleWidget::localizedActionDescription(name);
+    }
+
+    QStringList keyBindingsForAction(const QString &name) const override
+    {
+        if (QAction *action = offeredAction(name)) {
+            QStringList keys;
+            for (const QKeySequence &shortcut : action->shortcuts())
+                keys.append(shortcut.toString(QKeySequence::NativeText));
+            return keys;
+        }
+        return QAccessibleWidget::keyBindingsForAction(name);
     }
 
     void doAction(const QString &name) override
     {
-        if (name == tapAction() && actionNames().contains(name))
+        if (!actionNames().contains(name))
+            return;
+        if (name == tapAction() && hasTap())
             emit node()->tapRequested();
+        else if (QAction *action = offeredAction(name))
+            action->trigger();
     }
 };
 
@@ -262,6 +307,22 @@ void Semantics::setExcludeSemantics(bool exclude)
 void Semantics::setHiddenFromAccessibility(bool hidden)
 {
     m_hiddenFromAccessibility = hidden;
+}
+
+void Semantics::addAccessibleAction(QAction *action)
+{
+    if (action && !accessibleActions().contains(action))
+        m_accessibleActions.append(action);
+}
+
+QList<QAction *> Semantics::accessibleActions() const
+{
+    QList<QAction *> actions;
+    for (const QPointer<QAction> &action : m_accessibleActions) {
+        if (action)
+            actions.append(action);
+    }
+    return actions;
 }
 
 Semantics *Semantics::hidden(QWidget *content, QWidget *parent)

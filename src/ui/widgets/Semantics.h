@@ -2,9 +2,12 @@
 
 #include <QAccessible>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <optional>
+
+class QAction;
 
 namespace vozurive {
 
@@ -12,9 +15,9 @@ namespace vozurive {
 // button, link, heading, container and live-region flags, a checked state (a check box, or a radio button
 // when it is in a mutually exclusive group), and whether the semantics of its content are hidden
 // (then the node is read as its label alone). A node can also be hidden from accessibility
-// altogether. Assistive technology reads it through the interface that Semantics registers with
-// QAccessible; the node's children are the accessible widgets found below it, where plain
-// unlabelled container widgets are looked through.
+// altogether, and can offer actions besides its tap (a "Copy"). Assistive technology reads it through the
+// interface that Semantics registers with QAccessible; the node's children are the accessible widgets found
+// below it, where plain unlabelled container widgets are looked through.
 class Semantics : public QWidget
 {
     Q_OBJECT
@@ -55,6 +58,13 @@ public:
     bool isHiddenFromAccessibility() const { return m_hiddenFromAccessibility; }
     void setHiddenFromAccessibility(bool hidden);
 
+    // Offers `action` to assistive technology after the tap: named by its text without the
+    // mnemonic, described by its status tip, with its shortcut as key binding, and triggered when
+    // asked while it is enabled. The node does not own it; a deleted action drops out.
+    void addAccessibleAction(QAction *action);
+    // The offered actions that still exist, in the order they were added.
+    QList<QAction *> accessibleActions() const;
+
     // Wraps `content` in a node that hides it from accessibility.
     static Semantics *hidden(QWidget *content, QWidget *parent = nullptr);
 
@@ -83,6 +93,7 @@ private:
     bool m_liveRegion = false;
     bool m_excludeSemantics = false;
     bool m_hiddenFromAccessibility = false;
+    QList<QPointer<QAction>> m_accessibleActions;
 };
 
 } // namespace vozurive
