@@ -10,13 +10,12 @@
 #include "ui/print/RecordPrinter.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
+#include "ui/widgets/CopyableText.h"
 #include "ui/widgets/SnackBar.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -278,7 +277,7 @@ void DetailActions::copyLink()
         RecordLink::make(m_record.isDoctor() ? RecordKind::doctor : RecordKind::location, m_record.id());
     if (!link)
         return;
-    QGuiApplication::clipboard()->setText(link->toString());
+    CopyableText::toClipboard(link->toString());
     tell(u"Link copied: "_s + link->toString());
 }
 
