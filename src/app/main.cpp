@@ -2,6 +2,7 @@
 #include "core/services/ServiceUrl.h"
 #include "core/settings/Settings.h"
 #include "ui/platform/PackageInfo.h"
+#include "ui/shell/ExportCommand.h"
 #include "ui/shell/MyApp.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ using namespace vozurive;
 
 int main(int argc, char *argv[])
 {
+    // An export runs without a display.
+    ExportCommand::prepareEnvironment(argc, argv);
     QApplication application(argc, argv);
     QApplication::setOrganizationName(u"vozurive"_s);
     QApplication::setApplicationName(u"vozurive"_s);
@@ -35,6 +38,21 @@ int main(int argc, char *argv[])
             + QLatin1String(ServiceUrl::defaultUrl) + u'.',
         u"URL"_s, QLatin1String(ServiceUrl::defaultUrl));
     parser.addOption(serviceUrlOption);
+    const QCommandLineOption exportOption(
+        u"export"_s, u"Write the record of the link to the --output file without a window: vcard or pdf."_s,
+        u"FORMAT"_s);
+    parser.addOption(exportOption);
+    const QCommandLineOption outputOption(u"output"_s, u"The file --export writes."_s, u"FILE"_s);
+    parser.addOption(outputOption);
+    parser.addPositionalArgument(u"link"_s,
+                                 u"A record link, vozurive:doctor/<ID> or vozurive:location/<ID>: the record "
+                                 "to open, or with --export the record to write."_s,
+                                 u"[link]"_s);
+    // Wrong arguments are a usage error (status 2); --help and --version are then left to process().
+    if (!parser.parse(QCoreApplication::arguments())) {
+        QTextStream(stderr) << "vozurive: " << parser.errorText() << Qt::endl;
+        return 2;
+    }
     parser.process(application);
 
     // Given on the command line, the address is used for this run whatever the settings keep.
@@ -46,6 +64,17 @@ int main(int argc, char *argv[])
             return 2;
         }
         commandLineUrl = serviceUrl.url;
+    }
+
+    if (parser.isSet(exportOption) || parser.isSet(outputOption)) {
+        ExportCommand::Arguments arguments;
+        if (parser.isSet(exportOption))
+            arguments.format = parser.value(exportOption);
+        if (parser.isSet(outputOption))
+            arguments.output = parser.value(outputOption);
+        arguments.links = parser.positionalArguments();
+        arguments.serviceUrl = commandLineUrl;
+        return ExportCommand(std::move(arguments)).exec();
     }
 
     // The package information is read once, logged, and handed to the user interface.
