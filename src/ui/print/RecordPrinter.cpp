@@ -37,7 +37,8 @@ QFont printFont(qreal points, QFont::Weight weight = QFont::Normal)
     font.setPointSizeF(points);
     font.setWeight(weight);
     // Any letter spacing turns the shaper's ligatures off (Qt 6.4 has no switch of its own): "Office"
-    // stays six letters that a search in the PDF, or text copied out of it, finds.
+    // stays six letters that a search in the PDF, or text copied out of it, finds. 0.05 px is about
+    // the smallest spacing Qt keeps (its fixed-point 1/64 px); nothing a reader can see.
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.05);
     return font;
 }
