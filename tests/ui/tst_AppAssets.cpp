@@ -1,6 +1,8 @@
 #include "ui/widgets/ProfileImage.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSvgRenderer>
@@ -63,6 +65,21 @@ private slots:
             QString::fromUtf8(validator.readAllStandardOutput() + validator.readAllStandardError());
         QVERIFY2(validator.exitStatus() == QProcess::NormalExit && validator.exitCode() == 0,
                  qPrintable(output));
+    }
+
+    void desktopEntryOpensRecordLinks()
+    {
+        // The desktop hands vozurive: links to the program, one link as its argument.
+        QFile file(assetsDir + u"/vozurive.desktop"_s);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QMap<QString, QString> keys;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            const qsizetype equals = line.indexOf(u'=');
+            if (equals > 0)
+                keys.insert(line.left(equals), line.mid(equals + 1));
+        }
+        QVERIFY(keys.value(u"MimeType"_s).split(u';').contains(u"x-scheme-handler/vozurive"_s));
+        QCOMPARE(keys.value(u"Exec"_s), u"vozurive %u"_s);
     }
 };
 
