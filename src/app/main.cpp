@@ -1,7 +1,11 @@
+#include "core/export/RecordLink.h"
 #include "core/log/CustomLogger.h"
+#include "core/saved/KeptSearchOptions.h"
+#include "core/saved/SavedItemStore.h"
 #include "core/services/ServiceUrl.h"
 #include "core/settings/Settings.h"
 #include "ui/platform/PackageInfo.h"
+#include "ui/platform/RunningInstance.h"
 #include "ui/shell/ExportCommand.h"
 #include "ui/shell/MyApp.h"
 
@@ -9,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QSettings>
 #include <QTextStream>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -77,13 +82,49 @@ int main(int argc, char *argv[])
         return ExportCommand(std::move(arguments)).exec();
     }
 
+    // A link is a kind and an ID; anything else is refused before anything is fetched.
+    const QStringList links = parser.positionalArguments();
+    if (links.size() > 1) {
+        QTextStream(stderr) << "vozurive: give one link at a time" << Qt::endl;
+        return 2;
+    }
+    std::optional<RecordLink> link;
+    if (!links.isEmpty()) {
+        const RecordLink::Result parsed = RecordLink::parse(links.first());
+        if (!parsed.link) {
+            QTextStream(stderr) << "vozurive: " << parsed.error << Qt::endl;
+            return 2;
+        }
+        link = parsed.link;
+    }
+    // While a window of this user is open, a link goes to it and this start ends.
+    RunningInstance instance;
+    if (link && instance.handOff(link->toString()))
+        return 0;
+    if (!instance.listen())
+        clog().info(u"Links of later starts go to the window that is already open: "_s
+                    + instance.errorString());
+
     // The package information is read once, logged, and handed to the user interface.
     clog().info(packageInfo.logLine());
 
-    // The choices kept between runs, in ~/.config/vozurive/vozurive.conf on Linux.
+    // The choices kept between runs, in ~/.config/vozurive/vozurive.conf on Linux; the saved
+    // records and the options for reading them, in ~/.local/share/vozurive.
     const std::unique_ptr<QSettings> store = Settings::openUserStore();
     Settings settings(*store);
+    SavedItemStore saved(SavedItemStore::defaultPath());
+    const KeptSearchOptions keptOptions(KeptSearchOptions::defaultPath());
     MyApp window(packageInfo, settings, commandLineUrl);
+    window.keepSavedItems(&saved, &keptOptions);
+    QObject::connect(&instance, &RunningInstance::messageReceived, &window,
+                     [&window](const QString &message) {
+                         window.bringToFront();
+                         if (!message.isEmpty())
+                             window.openLink(message);
+                     });
     window.show();
+    // After the home screen's first frame, as a link clicked later would be.
+    if (link)
+        QTimer::singleShot(0, &window, [&window, text = link->toString()] { window.openLink(text); });
     return QApplication::exec();
 }

@@ -117,6 +117,14 @@ std::shared_ptr<const SearchOptions> MyApp::lastOptions()
     return m_lastOptions;
 }
 
+void MyApp::bringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
 void MyApp::openLink(const QString &text)
 {
     const RecordLink::Result parsed = RecordLink::parse(text);

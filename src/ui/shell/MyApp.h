@@ -55,6 +55,8 @@ public:
     // Opens the detail of the record a link names (a `vozurive:` link); a text that is no such link
     // is refused with a message, and nothing is fetched.
     void openLink(const QString &link);
+    // Shows the window above the others, restored when it was minimised, and asks for the focus.
+    void bringToFront();
 
     // Searches are made from `origin` from now on; the panels search again.
     void applyOrigin(const SearchOrigin &origin);
