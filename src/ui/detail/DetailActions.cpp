@@ -112,6 +112,9 @@ DetailActions::DetailActions(const SearchDetailRecord &record, json::AnswerJson 
     m_menuButton = appBarButton(u"more_vert"_s, u"More actions"_s);
     m_menuButton->setMenu(m_menu);
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
+    // The dots say there is a menu; the style's arrow under them would only crowd the bar.
+    m_menuButton->setStyleSheet(m_menuButton->styleSheet()
+                                + u"QToolButton::menu-indicator { image: none; }"_s);
 }
 
 bool DetailActions::isSaved() const

@@ -94,6 +94,7 @@ void SearchMatches::loadNow()
 
 void SearchMatches::loadSearchOptions()
 {
+    m_loadFailed = false;
     setLoadProblem({});
     runGuarded(u"Error getting search options: "_s, initSearchOptions());
 }
@@ -109,8 +110,11 @@ QCoro::Task<> SearchMatches::initSearchOptions()
             co_await SearchOptionsService(m_context.hostName, *m_context.http).getSearchOptions());
     } catch (const std::exception &error) {
         // Logged by the caller; the user learns it too and may try again.
-        if (self)
+        if (self) {
             setLoadProblem(QString::fromUtf8(error.what()) + u" from\n"_s + m_context.hostName);
+            m_loadFailed = true;
+            emit loadFailed();
+        }
         throw;
     }
     if (!self)

@@ -40,6 +40,8 @@ public:
     // Absent until the options have loaded.
     const std::shared_ptr<const SearchOptions> &searchOptions() const { return m_searchOptions; }
     bool isReady() const { return m_searchOptions != nullptr; }
+    // Whether the last load of the options failed (and no new one runs).
+    bool hasLoadFailed() const { return m_loadFailed; }
     // 0 Doctors, 1 Locations.
     int selectedTab() const { return m_selectedTab; }
 
@@ -71,6 +73,8 @@ public:
 signals:
     // The options have loaded and the tabs are shown.
     void ready();
+    // The options could not be loaded; the screen says so and offers to try again.
+    void loadFailed();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -99,6 +103,7 @@ private:
     QLabel *m_originLine = nullptr;
     Semantics *m_originNode = nullptr;
     bool m_loadScheduled = false;
+    bool m_loadFailed = false;
     QStackedWidget *m_screens;
     CircularProgressIndicator *m_progress = nullptr;
     FailureNotice *m_loadProblem = nullptr;

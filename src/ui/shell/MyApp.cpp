@@ -102,10 +102,19 @@ void MyApp::watchOptions(SearchMatches *home)
 {
     connect(home, &SearchMatches::ready, this, [this, home] {
         m_lastOptions = home->searchOptions();
-        // Kept only where saved records are: they are what needs them while the service is away.
+        // Kept only by a window that keeps saved records: their pages need them while the service
+        // is away.
         if (m_keptOptions && m_context.saved && m_lastOptions)
             m_keptOptions->keep(*m_lastOptions);
+        openPendingLink();
     });
+    connect(home, &SearchMatches::loadFailed, this, &MyApp::openPendingLink);
+}
+
+void MyApp::openPendingLink()
+{
+    if (const std::optional<QString> link = std::exchange(m_pendingLink, std::nullopt))
+        openLink(*link);
 }
 
 std::shared_ptr<const SearchOptions> MyApp::lastOptions()
@@ -135,6 +144,10 @@ void MyApp::openLink(const QString &text)
         return;
     }
     const RecordLink &link = *parsed.link;
+    if (m_home && !m_home->isReady() && !m_home->hasLoadFailed() && !lastOptions()) {
+        m_pendingLink = text;
+        return;
+    }
     clog().info(u"Opening link "_s + link.toString());
     DetailRequest request;
     request.kind = link.kind();

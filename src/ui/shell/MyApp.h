@@ -53,7 +53,8 @@ public:
     void keepSavedItems(SavedItemStore *saved, const KeptSearchOptions *keptOptions);
 
     // Opens the detail of the record a link names (a `vozurive:` link); a text that is no such link
-    // is refused with a message, and nothing is fetched.
+    // is refused with a message, and nothing is fetched. A doctor's page takes its headers from the
+    // search options, so a link that comes while they load waits until they are there (or failed).
     void openLink(const QString &link);
     // Shows the window above the others, restored when it was minimised, and asks for the focus.
     void bringToFront();
@@ -77,8 +78,9 @@ protected:
 private:
     void build(const QString &hostName);
     void placeWindow(const QByteArray &geometry);
-    // Keeps the options of a home screen that loaded them.
+    // Keeps the options of a home screen that loaded them, and opens a link that waited for them.
     void watchOptions(SearchMatches *home);
+    void openPendingLink();
     // The options loaded in this run, or else those kept from an earlier one.
     std::shared_ptr<const SearchOptions> lastOptions();
     // Writes every choice to the settings, when there are any.
@@ -93,6 +95,8 @@ private:
     Settings *m_settings = nullptr;
     StoredSettings m_stored;
     const KeptSearchOptions *m_keptOptions = nullptr;
+    // A link that came before the options were known, opened once they are.
+    std::optional<QString> m_pendingLink;
     std::shared_ptr<const SearchOptions> m_lastOptions;
 };
 
