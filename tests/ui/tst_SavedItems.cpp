@@ -114,12 +114,12 @@ private slots:
         QToolButton *toggle = fixture.shownDetail()->actions()->saveButton();
         QVERIFY(toggle);
         QCOMPARE(toggle->accessibleName(), u"Save "_s + doctorName);
-        QVERIFY(!toggle->isChecked());
+        QVERIFY(!fixture.shownDetail()->actions()->isSaved());
 
         toggle->click();
         QVERIFY(fixture.store->contains(RecordKind::doctor, u"P-1001"_s));
         QCOMPARE(toggle->accessibleName(), u"Remove "_s + doctorName + u" from saved"_s);
-        QVERIFY(toggle->isChecked());
+        QVERIFY(fixture.shownDetail()->actions()->isSaved());
         QVERIFY(SnackBar::current(fixture.shownDetail()));
 
         // The answer is kept as the service sent it, for reading it while the service is away.
@@ -180,7 +180,7 @@ private slots:
         // The detail page under it follows.
         fixture.router.close(page);
         QTRY_VERIFY(fixture.shownDetail());
-        QVERIFY(!fixture.shownDetail()->actions()->saveButton()->isChecked());
+        QCOMPARE(fixture.shownDetail()->actions()->saveButton()->accessibleName(), u"Save "_s + doctorName);
     }
 
     void outageShowsTheKeptCopy()

@@ -77,8 +77,9 @@ DetailActions::DetailActions(const SearchDetailRecord &record, json::AnswerJson 
     , m_screen(screen)
 {
     if (m_context.saved) {
+        // A button whose name says what pressing it does (a screen reader would read a check box
+        // named "Remove … from saved" as checked, which says it twice); the icon shows the state.
         m_saveButton = appBarButton(u"bookmark_border"_s, QString());
-        m_saveButton->setCheckable(true);
         connect(m_saveButton, &QToolButton::clicked, this, &DetailActions::toggleSaved);
         auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), screen);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
@@ -129,7 +130,6 @@ void DetailActions::showSaved()
     if (!m_saveButton)
         return;
     const bool saved = isSaved();
-    m_saveButton->setChecked(saved);
     m_saveButton->setIcon(
         MaterialIcons::icon(saved ? u"bookmark"_s : u"bookmark_border"_s, Theme::color(Theme::white)));
     const QString name = saved ? QString(u"Remove "_s + m_record.name() + u" from saved"_s)

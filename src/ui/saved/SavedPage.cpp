@@ -89,7 +89,12 @@ void SavedPage::refresh()
         if (m_rows[i]->isAncestorOf(focusWidget()) || m_rows[i]->hasFocus())
             focusedIndex = i;
     }
-    qDeleteAll(m_rows);
+    // The rows go later: the one whose remove button or key started this is still handling it.
+    for (SavedItemRow *row : std::as_const(m_rows)) {
+        row->hide();
+        m_list->removeWidget(row);
+        row->deleteLater();
+    }
     m_rows.clear();
 
     const QString notice = m_context.saved ? m_context.saved->notice() : QString();
