@@ -45,7 +45,7 @@ QToolButton *appBarButton(const QString &icon, const QString &name)
     return button;
 }
 
-// Writes `bytes` through `write` into `path` at once or not at all.
+// Writes the file at `path` through `write` at once or not at all.
 bool writeWhole(const QString &path, const std::function<bool(QIODevice *, QString *)> &write, QString *error)
 {
     QSaveFile file(path);
@@ -62,6 +62,14 @@ bool writeWhole(const QString &path, const std::function<bool(QIODevice *, QStri
         return false;
     }
     return true;
+}
+
+RecordSheet sheetOf(const SearchDetailRecord &record, const SearchOrigin &origin,
+                    const SearchOptions *options)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return record.isDoctor() ? RecordSheet::fromDoctor(record.doctor(), origin, now, options)
+                             : RecordSheet::fromLocation(record.location(), origin, now, options);
 }
 
 } // namespace
@@ -205,56 +213,36 @@ void DetailActions::chooseFile(const QString &title, const QString &fileName, co
 
 bool DetailActions::writeContactCard(const QString &path)
 {
-    QString error;
-    const bool written = writeWhole(
-        path,
-        [this](QIODevice *device, QString *reason) {
-            VCardWriter writer;
-            const bool ok = m_record.isDoctor() ? writer.write(m_record.doctor(), device)
-                                                : writer.write(m_record.location(), device);
-            *reason = writer.errorString();
-            return ok;
-        },
-        &error);
-    if (!written) {
-        const QString why = u"Contact card not written to "_s + path + u": "_s + error;
-        clog().error(why, VozuriveError(why));
-        tell(u"The contact card could not be written to "_s + path + u": "_s + error);
-        return false;
-    }
-    tell(u"Contact card saved to "_s + path);
-    return true;
+    return writeFile(path, u"contact card"_s, [this](QIODevice *device, QString *reason) {
+        VCardWriter writer;
+        const bool written = m_record.isDoctor() ? writer.write(m_record.doctor(), device)
+                                                 : writer.write(m_record.location(), device);
+        *reason = writer.errorString();
+        return written;
+    });
 }
-
-namespace {
-
-RecordSheet sheetOf(const SearchDetailRecord &record, const SearchOrigin &origin,
-                    const SearchOptions *options)
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    return record.isDoctor() ? RecordSheet::fromDoctor(record.doctor(), origin, now, options)
-                             : RecordSheet::fromLocation(record.location(), origin, now, options);
-}
-
-} // namespace
 
 bool DetailActions::writePdf(const QString &path)
 {
     const RecordSheet sheet = sheetOf(m_record, m_context.origin, m_searchOptions.get());
+    return writeFile(path, u"PDF"_s, [&sheet](QIODevice *device, QString *reason) {
+        return RecordPrinter::writePdf(sheet, device, reason);
+    });
+}
+
+bool DetailActions::writeFile(const QString &path, const QString &what,
+                              const std::function<bool(QIODevice *, QString *)> &write)
+{
     QString error;
-    const bool written = writeWhole(
-        path,
-        [&sheet](QIODevice *device, QString *reason) {
-            return RecordPrinter::writePdf(sheet, device, reason);
-        },
-        &error);
-    if (!written) {
-        const QString why = u"PDF not written to "_s + path + u": "_s + error;
+    if (!writeWhole(path, write, &error)) {
+        const QString why = u"The "_s + what + u" could not be written to "_s + path + u": "_s + error;
         clog().error(why, VozuriveError(why));
-        tell(u"The PDF could not be written to "_s + path + u": "_s + error);
+        tell(why);
         return false;
     }
-    tell(u"PDF saved to "_s + path);
+    QString saved = what + u" saved to "_s + path;
+    saved[0] = saved[0].toUpper();
+    tell(saved);
     return true;
 }
 

@@ -5,8 +5,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class QAction;
+class QIODevice;
 class QMenu;
 class QToolButton;
 
@@ -58,6 +60,9 @@ private:
     // Asks where to write, starting in the documents folder with `fileName`, then calls `write`.
     void chooseFile(const QString &title, const QString &fileName, const QString &filter,
                     bool (DetailActions::*write)(const QString &));
+    // Writes the file through `write` and says how it went; `what` names it ("PDF").
+    bool writeFile(const QString &path, const QString &what,
+                   const std::function<bool(QIODevice *, QString *)> &write);
     void showSaved();
     void tell(const QString &message) const;
 

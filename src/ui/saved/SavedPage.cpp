@@ -7,13 +7,12 @@
 #include "ui/saved/SavedItemRow.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/PageAppBar.h"
-#include "ui/widgets/ReadableColumn.h"
+#include "ui/widgets/ReadableScrollArea.h"
 #include "ui/widgets/Semantics.h"
 #include "ui/widgets/SnackBar.h"
 #include "ui/widgets/Tappable.h"
 
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vozurive {
@@ -53,7 +52,6 @@ SavedPage::SavedPage(const AppContext &context, const QString &returnTo, QWidget
     page->addWidget(m_appBar);
 
     auto *body = new QWidget;
-    body->setMaximumWidth(readableWidth + 32);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(8);
@@ -65,16 +63,7 @@ SavedPage::SavedPage(const AppContext &context, const QString &returnTo, QWidget
     column->addLayout(m_list);
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    auto *centred = new QWidget;
-    auto *centring = new QHBoxLayout(centred);
-    centring->setContentsMargins(0, 0, 0, 0);
-    centring->addWidget(body);
-    scroll->setWidget(centred);
-    page->addWidget(scroll, 1);
+    page->addWidget(new ReadableScrollArea(body), 1);
 
     if (m_context.saved)
         connect(m_context.saved, &SavedItemStore::changed, this, &SavedPage::refresh);

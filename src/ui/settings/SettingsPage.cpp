@@ -10,7 +10,7 @@
 #include "ui/style/Theme.h"
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/PageAppBar.h"
-#include "ui/widgets/ReadableColumn.h"
+#include "ui/widgets/ReadableScrollArea.h"
 #include "ui/widgets/Semantics.h"
 
 #include <QHBoxLayout>
@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vozurive {
@@ -114,7 +113,6 @@ SettingsPage::SettingsPage(const AppContext &context, const QString &returnTo, Q
     outer->addStretch(1);
     outer->addLayout(column, 100);
     outer->addStretch(1);
-    body->setMaximumWidth(readableWidth + 32);
 
     column->addWidget(heading(u"Search near"_s));
     column->addWidget(m_originNode);
@@ -147,17 +145,7 @@ SettingsPage::SettingsPage(const AppContext &context, const QString &returnTo, Q
     column->addLayout(backRow);
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    // Tab moves between the controls, and the area scrolls to the one with focus.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    auto *centred = new QWidget;
-    auto *centring = new QHBoxLayout(centred);
-    centring->setContentsMargins(0, 0, 0, 0);
-    centring->addWidget(body);
-    scroll->setWidget(centred);
-    page->addWidget(scroll, 1);
+    page->addWidget(new ReadableScrollArea(body), 1);
 
     connect(m_placeField, &PlaceSearchField::placeChosen, this, [this](const Place &place) {
         emit originChosen(place.origin());
