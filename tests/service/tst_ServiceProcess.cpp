@@ -124,7 +124,7 @@ private Q_SLOTS:
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitCode(), 2);
         QVERIFY(process.readAllStandardOutput().isEmpty());
-        QVERIFY(process.readAllStandardError().contains("usage: vozurive-service"));
+        QVERIFY(process.readAllStandardError().contains("Usage: vozurive-service [OPTION]..."));
     }
 
     void stopDuringStartUpEndsTheService_data()

@@ -82,8 +82,12 @@ bool ServiceCommandLine::isPublicUrl(const std::string &text)
 
 const char *ServiceCommandLine::usage()
 {
-    return "usage: vozurive-service [--host ADDR] [--port N] [--db FILE] [--doctors N] [--locations N]\n"
-           "                        [--facilities CSV] [--threads N] [--public-url URL]\n"
+    // GNU form ("Usage:", a description, "Options:"), from which help2man writes the manual page.
+    return "Usage: vozurive-service [OPTION]...\n"
+           "Serves the search API of the Vozurive client over HTTP from an SQLite database, generated\n"
+           "with a demo dataset when the file is missing.\n"
+           "\n"
+           "Options:\n"
            "  --host ADDR       address to listen on (default 127.0.0.1)\n"
            "  --port N          port to listen on, 0 for a free one (default 8787)\n"
            "  --db FILE         SQLite database; generated when missing, used as it is otherwise\n"
@@ -94,6 +98,8 @@ const char *ServiceCommandLine::usage()
            "  --threads N       request threads (default 16)\n"
            "  --public-url URL  where clients reach the service, for the photo URLs in answers\n"
            "                    (default http://HOST:PORT of the listening address)\n"
+           "  -h, --help        show this help and exit\n"
+           "\n"
            "The first line on standard output is \"listening on HOST:PORT\"; one line per request goes\n"
            "to standard error. SIGINT or SIGTERM stops the service.\n";
 }
