@@ -265,6 +265,13 @@ private slots:
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->isVisible());
         dialog->close();
+
+        // Print… (and Ctrl+P) asks for the printer the same way.
+        QTest::keySequence(fixture.shownDetail()->window(), QKeySequence::Print);
+        auto *printDialog = fixture.shownDetail()->window()->findChild<QWidget *>(u"printDialog"_s);
+        QVERIFY(printDialog);
+        QTRY_VERIFY(printDialog->isVisible());
+        printDialog->close();
     }
 
     void nothingToSaveInAWindowWithoutStore()
