@@ -1,5 +1,6 @@
 #include "DetailTestSupport.h"
 #include "KeyboardTestSupport.h"
+#include "core/util/PhoneFormatter.h"
 #include "support/LogCapture.h"
 #include "support/ParsedJson.h"
 #include "ui/cards/DoctorAtLocationCard.h"
@@ -576,7 +577,12 @@ private slots:
             QTest::qWait(20);
             QVERIFY(context.launcher.asked.isEmpty());
             QVERIFY(context.launcher.launched.isEmpty());
+            QVERIFY(button->accessibleDescription().isEmpty());
         } else {
+            // Heard before pressing: the number it calls, in its display form.
+            QCOMPARE(button->accessibleDescription(),
+                     u"Calls "_s
+                         + PhoneFormatter::formatPhoneNumber(dialled.mid(qsizetype(qstrlen("tel:+1")))));
             QTRY_COMPARE(context.launcher.launched.size(), 1);
             QCOMPARE(context.launcher.asked.first().toString(), dialled);
             QCOMPARE(context.launcher.launched.first().toString(), dialled);

@@ -1,6 +1,7 @@
 #include "core/log/CustomLogger.h"
 #include "core/log/VozuriveError.h"
 #include "core/options/SearchOptions.h"
+#include "core/util/PhoneFormatter.h"
 #include "ui/app/AppContext.h"
 #include "ui/cards/LocationForDoctorCard.h"
 #include "ui/detail/BodyHeightsCalculator.h"
@@ -192,6 +193,10 @@ QWidget *schedulingButton(const DetailSectionParts &parts)
     if (!doctor.openScheduling())
         phone = ClickableContactInfo::firstPhoneContact(parts.record().doctorContactInfo(),
                                                         parts.record().locationContactInfo());
+    // A screen reader says which number the button calls, as a sighted user reads it in the block.
+    if (phone && phone->phoneNumber())
+        button->setAccessibleDescription(u"Calls "_s
+                                         + PhoneFormatter::formatPhoneNumber(*phone->phoneNumber()));
     UrlLauncher *launcher = parts.context().launcher;
     QObject::connect(button, &QPushButton::clicked, button, [button, phone, launcher] {
         clog().info(u"pressed"_s);
