@@ -147,8 +147,20 @@ private slots:
         SavedPage *page = fixture.savedPage();
         QCOMPARE(rowNames(page), (QStringList { locationName, doctorName }));
         QVERIFY(!page->emptyText()->isVisible());
-        QCOMPARE(QAccessible::queryAccessibleInterface(page->rows().at(1)->opener())->text(QAccessible::Name),
-                 doctorName + u", "_s + page->rows().at(1)->description());
+        // Under each name, what its kept answer says: a doctor's specialties and address.
+        QSignalSpy summaries(page, &SavedPage::summariesShown);
+        QVERIFY(summaries.wait());
+        SavedItemRow *doctorRow = page->rows().at(1);
+        const SearchDetailServiceResponse kept =
+            SearchDetailServiceResponse::fromJson(test::parsed(test::doctorDetailAnswer()));
+        QCOMPARE(doctorRow->summary(),
+                 kept.doctor()->specialties().join(u", "_s) + u" · "_s
+                     + *kept.doctor()->address()->address());
+        const SearchDetailServiceResponse keptLocation =
+            SearchDetailServiceResponse::fromJson(test::parsed(test::locationDetailAnswer()));
+        QCOMPARE(page->rows().at(0)->summary(), *keptLocation.location()->address().address());
+        QCOMPARE(QAccessible::queryAccessibleInterface(doctorRow->opener())->text(QAccessible::Name),
+                 doctorName + u", "_s + doctorRow->summary() + u", "_s + doctorRow->description());
 
         fixture.server.clearRequests();
         page->rows().at(1)->opener()->setFocus();
@@ -159,6 +171,26 @@ private slots:
         QVERIFY(fixture.shownDetail()->notice().isEmpty());
         // Fetched afresh by its identifier.
         QCOMPARE(fixture.server.requestsTo("/api/v1/vozurive/detail").size(), std::size_t(1));
+    }
+
+    // A kept answer that cannot be read costs its row the summary, nothing else.
+    void unreadableKeptAnswerShowsNoSummary()
+    {
+        SavedFixture fixture;
+        SavedItem item;
+        item.kind = RecordKind::doctor;
+        item.id = u"P-1001"_s;
+        item.name = doctorName;
+        item.answer = "{\"detail\": [";
+        QVERIFY(fixture.store->save(item));
+        fixture.pages.requestSaved();
+        QTRY_VERIFY(fixture.savedPage());
+        QSignalSpy summaries(fixture.savedPage(), &SavedPage::summariesShown);
+        QVERIFY(summaries.wait());
+        QCOMPARE(fixture.savedPage()->rows().size(), 1);
+        QVERIFY(fixture.savedPage()->rows().at(0)->summary().isEmpty());
+        QTest::keyClick(fixture.savedPage()->rows().at(0)->opener(), Qt::Key_Return);
+        QTRY_VERIFY(fixture.shownDetail());
     }
 
     void removingFromTheSavedPage()

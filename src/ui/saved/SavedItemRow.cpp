@@ -59,13 +59,20 @@ SavedItemRow::SavedItemRow(const SavedItem &item, QWidget *parent)
     name->setFont(Theme::font(Theme::titleMediumSize, QFont::Medium));
     name->setMaxLines(2);
     name->setElide(true);
+    m_summary = new TextBlock(QString());
+    m_summary->setFont(Theme::font(Theme::bodyMediumSize));
+    m_summary->setMaxLines(2);
+    m_summary->setElide(true);
+    m_summary->hide();
     auto *when = new TextBlock(description());
     when->setFont(Theme::font(Theme::bodyMediumSize));
     when->setColor(Theme::color(Theme::grey600));
     lines->addWidget(name);
+    lines->addWidget(m_summary);
     lines->addWidget(when);
     contentRow->addLayout(lines, 1);
-    m_opener = new Tappable(content, m_item.name + u", "_s + description(), u"Opens the detail"_s);
+    m_opener = new Tappable(content, QString(), u"Opens the detail"_s);
+    nameOpener();
     m_opener->installEventFilter(this);
 
     const QString removeName = u"Remove "_s + m_item.name + u" from saved"_s;
@@ -94,6 +101,27 @@ QString SavedItemRow::description() const
     if (!m_item.savedAt.isValid())
         return kind;
     return kind + u", saved "_s + english.toString(m_item.savedAt.toLocalTime().date(), u"MMMM d, yyyy"_s);
+}
+
+void SavedItemRow::setSummary(const QString &summary)
+{
+    m_summary->setText(summary);
+    m_summary->setVisible(!summary.isEmpty());
+    nameOpener();
+}
+
+QString SavedItemRow::summary() const
+{
+    return m_summary->text();
+}
+
+void SavedItemRow::nameOpener()
+{
+    QStringList parts { m_item.name };
+    if (!m_summary->text().isEmpty())
+        parts << m_summary->text();
+    parts << description();
+    m_opener->setLabel(parts.join(u", "_s));
 }
 
 bool SavedItemRow::eventFilter(QObject *watched, QEvent *event)

@@ -9,6 +9,7 @@ class QToolButton;
 namespace vozurive {
 
 class Tappable;
+class TextBlock;
 
 // One saved doctor or location on the Saved page: its kind, name and when it was saved, which open
 // the record as a whole by a tap (or Enter), and a button that removes it (Delete does the same
@@ -27,6 +28,10 @@ public:
 
     // "Doctor, saved January 2, 2027", in the user's time zone.
     QString description() const;
+    // What the kept answer says of the record (a doctor's specialties, the address), shown under
+    // the name and read with it; empty until known.
+    void setSummary(const QString &summary);
+    QString summary() const;
 
 signals:
     void openRequested(const SavedItem &item);
@@ -37,7 +42,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Names the opener for assistive technology: the name, the summary and the description.
+    void nameOpener();
+
     SavedItem m_item;
+    TextBlock *m_summary;
     Tappable *m_opener;
     QToolButton *m_remove;
 };

@@ -1,7 +1,10 @@
 #include "ui/saved/SavedPage.h"
 
+#include "core/json/JsonParse.h"
 #include "core/log/CustomLogger.h"
 #include "core/saved/SavedItemStore.h"
+#include "core/search/SearchDetailServiceResponse.h"
+#include "core/util/WorkerThread.h"
 #include "ui/app/AppContext.h"
 #include "ui/app/PageRequests.h"
 #include "ui/saved/SavedItemRow.h"
@@ -28,6 +31,35 @@ QLabel *bodyText(const QString &text = {})
     label->setWordWrap(true);
     label->setFont(Theme::font(Theme::bodyMediumSize));
     return label;
+}
+
+// What a row says of its record under the name, from the kept answer: a doctor's specialties and
+// address, a location's address. Empty when the answer cannot be read.
+QString summaryOf(const QByteArray &answer)
+{
+    constexpr qsizetype maxLength = 200;
+    try {
+        const json::Document document = json::parseAnswer(answer);
+        if (!document.isJson())
+            return {};
+        const SearchDetailServiceResponse response = SearchDetailServiceResponse::fromJson(document);
+        QStringList parts;
+        std::optional<Address> address;
+        if (const std::optional<Doctor> &doctor = response.doctor()) {
+            if (!doctor->specialties().isEmpty())
+                parts << doctor->specialties().join(u", "_s);
+            address = doctor->address();
+        } else if (const std::optional<Location> &location = response.location()) {
+            address = location->address();
+        }
+        if (address && address->address() && !address->address()->isEmpty())
+            parts << *address->address();
+        const QString summary = parts.join(u" · "_s).simplified();
+        return summary.size() > maxLength ? summary.left(maxLength - 1) + u'…' : summary;
+    } catch (const std::exception &) {
+        // A kept answer that cannot be read shows no summary; opening the record says more.
+        return {};
+    }
 }
 
 } // namespace
@@ -107,11 +139,34 @@ void SavedPage::refresh()
             "bookmark button at the top of its page, or press Ctrl+D. A saved record can be read "
             "here even while the search service cannot be reached."_s);
     m_empty->setAccessibleName(m_empty->text());
+    showSummaries(items);
     m_empty->setVisible(m_rows.isEmpty());
     if (focusedIndex >= 0 && !m_rows.isEmpty())
         m_rows[std::min(focusedIndex, int(m_rows.size()) - 1)]->setFocus(Qt::OtherFocusReason);
     else if (focusedIndex >= 0)
         m_appBar->setFocus(Qt::OtherFocusReason);
+}
+
+void SavedPage::showSummaries(const QList<SavedItem> &items)
+{
+    // Read off the UI thread; a list built again meanwhile drops what comes for the old one.
+    const quint64 generation = ++m_generation;
+    QList<QByteArray> answers;
+    for (const SavedItem &item : items)
+        answers << item.answer;
+    auto read = [answers] {
+        QStringList summaries;
+        for (const QByteArray &answer : answers)
+            summaries << summaryOf(answer);
+        return summaries;
+    };
+    QCoro::connect(onWorkerThread(read), this, [this, generation](const QStringList &summaries) {
+        if (generation != m_generation || summaries.size() != m_rows.size())
+            return;
+        for (int i = 0; i < m_rows.size(); ++i)
+            m_rows[i]->setSummary(summaries[i]);
+        emit summariesShown();
+    });
 }
 
 void SavedPage::open(const SavedItem &item)

@@ -36,7 +36,12 @@ public:
     // Builds the rows again from the store.
     void refresh();
 
+signals:
+    // The rows show what their kept answers say of the records.
+    void summariesShown();
+
 private:
+    void showSummaries(const QList<SavedItem> &items);
     void open(const SavedItem &item);
     void remove(const SavedItem &item);
 
@@ -47,6 +52,7 @@ private:
     QLabel *m_empty;
     QVBoxLayout *m_list;
     QList<SavedItemRow *> m_rows;
+    quint64 m_generation = 0;
 };
 
 } // namespace vozurive
