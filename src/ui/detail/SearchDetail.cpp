@@ -12,6 +12,7 @@
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/TextStyles.h"
 #include "ui/style/Theme.h"
+#include "ui/widgets/BodyText.h"
 #include "ui/widgets/BorderContainer.h"
 #include "ui/widgets/ClickableAddress.h"
 #include "ui/widgets/ClickableContactInfo.h"
@@ -192,11 +193,8 @@ SearchDetail::SearchDetail(SearchDetailRecord record, json::AnswerJson responseD
     m_appBar = bar;
     m_appBarTitle = bar->title();
     page->addWidget(m_appBar);
-    m_notice = new QLabel;
+    m_notice = bodyText();
     m_notice->setObjectName(u"detailNotice"_s);
-    m_notice->setTextFormat(Qt::PlainText);
-    m_notice->setWordWrap(true);
-    m_notice->setFont(Theme::font(Theme::bodyMediumSize));
     m_notice->setContentsMargins(10, 6, 10, 6);
     m_notice->setAutoFillBackground(true);
     QPalette noticeColours = m_notice->palette();

@@ -9,6 +9,7 @@
 #include "ui/app/PageRequests.h"
 #include "ui/saved/SavedItemRow.h"
 #include "ui/style/Theme.h"
+#include "ui/widgets/BodyText.h"
 #include "ui/widgets/PageAppBar.h"
 #include "ui/widgets/ReadableScrollArea.h"
 #include "ui/widgets/Semantics.h"
@@ -23,15 +24,6 @@ namespace vozurive {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QLabel *bodyText(const QString &text = {})
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(Theme::font(Theme::bodyMediumSize));
-    return label;
-}
 
 // What a row says of its record under the name, from the kept answer: a doctor's specialties and
 // address, a location's address. Empty when the answer cannot be read.

@@ -8,6 +8,7 @@
 #include "ui/app/AppContext.h"
 #include "ui/settings/PlaceSearchField.h"
 #include "ui/style/Theme.h"
+#include "ui/widgets/BodyText.h"
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/PageAppBar.h"
 #include "ui/widgets/ReadableScrollArea.h"
@@ -37,15 +38,6 @@ QWidget *heading(const QString &text)
     auto *node = new Semantics(text, label);
     node->setHeading(true);
     return node;
-}
-
-QLabel *bodyText(const QString &text = {})
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(Theme::font(Theme::bodyMediumSize));
-    return label;
 }
 
 QPushButton *button(const QString &text)
