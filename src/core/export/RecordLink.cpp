@@ -116,14 +116,10 @@ RecordLink::Result RecordLink::parse(const QString &text)
 
     const QStringList segments = rest.split(u'/');
     const QString &kindText = segments.first();
-    std::optional<RecordKind> kind;
-    if (kindText == u"doctor"_s)
-        kind = RecordKind::doctor;
-    else if (kindText == u"location"_s)
-        kind = RecordKind::location;
-    else if (kindText.isEmpty())
+    const std::optional<RecordKind> kind = recordKindOf(kindText);
+    if (!kind && kindText.isEmpty())
         return refused(u"it names no kind (expected doctor or location)"_s);
-    else
+    if (!kind)
         return refused(u"unknown kind %1 (expected doctor or location)"_s.arg(quoted(kindText)));
     if (segments.size() < 2)
         return refused(u"it names no ID (expected vozurive:%1/<ID>)"_s.arg(kindText));

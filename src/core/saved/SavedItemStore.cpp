@@ -77,15 +77,6 @@ bool isKnown(RecordKind kind)
     return kind == RecordKind::doctor || kind == RecordKind::location;
 }
 
-std::optional<RecordKind> kindOf(const QString &text)
-{
-    if (text == toString(RecordKind::doctor))
-        return RecordKind::doctor;
-    if (text == toString(RecordKind::location))
-        return RecordKind::location;
-    return std::nullopt;
-}
-
 struct CloseDatabase
 {
     void operator()(sqlite3 *db) const noexcept { sqlite3_close_v2(db); }
@@ -447,7 +438,7 @@ std::optional<SavedItem> readRow(const Statement &row, const QString &path)
     QString bad;
     SavedItem item;
     const std::optional<QString> kindText = row.text(0, 16);
-    const std::optional<RecordKind> kind = kindText ? kindOf(*kindText) : std::nullopt;
+    const std::optional<RecordKind> kind = kindText ? recordKindOf(*kindText) : std::nullopt;
     const std::optional<QString> id = row.text(1, SavedItemStore::maxIdLength);
     const std::optional<QString> name = row.text(2, SavedItemStore::maxNameLength);
     const std::optional<QByteArray> answer = row.bytes(4, SavedItemStore::maxAnswerBytes);

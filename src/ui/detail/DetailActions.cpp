@@ -108,7 +108,7 @@ DetailActions::DetailActions(const SearchDetailRecord &record, json::AnswerJson 
                               u"Save as PDF…"_s, this, &DetailActions::choosePdfFile);
     m_copyLink = m_menu->addAction(MaterialIcons::icon(u"link"_s, Theme::color(Theme::brandBlue)),
                                    u"Copy link"_s, this, &DetailActions::copyLink);
-    if (!RecordLink::make(m_record.isDoctor() ? RecordKind::doctor : RecordKind::location, m_record.id())) {
+    if (!RecordLink::make(m_record.kind(), m_record.id())) {
         m_copyLink->setEnabled(false);
         m_copyLink->setToolTip(u"This record's identifier cannot be written as a link."_s);
     }
@@ -128,9 +128,7 @@ DetailActions::DetailActions(const SearchDetailRecord &record, json::AnswerJson 
 
 bool DetailActions::isSaved() const
 {
-    return m_context.saved
-        && m_context.saved->contains(m_record.isDoctor() ? RecordKind::doctor : RecordKind::location,
-                                     m_record.id());
+    return m_context.saved && m_context.saved->contains(m_record.kind(), m_record.id());
 }
 
 void DetailActions::showSaved()
@@ -150,7 +148,7 @@ void DetailActions::toggleSaved()
 {
     if (!m_context.saved)
         return;
-    const RecordKind kind = m_record.isDoctor() ? RecordKind::doctor : RecordKind::location;
+    const RecordKind kind = m_record.kind();
     if (isSaved()) {
         if (m_context.saved->remove(kind, m_record.id()))
             tell(m_record.name() + u" was removed from saved."_s);
@@ -264,8 +262,7 @@ void DetailActions::print()
 
 void DetailActions::copyLink()
 {
-    const std::optional<RecordLink> link =
-        RecordLink::make(m_record.isDoctor() ? RecordKind::doctor : RecordKind::location, m_record.id());
+    const std::optional<RecordLink> link = RecordLink::make(m_record.kind(), m_record.id());
     if (!link)
         return;
     CopyableText::toClipboard(link->toString());

@@ -7,6 +7,7 @@
 #include "core/records/Location.h"
 #include "core/records/LocationContactInfo.h"
 #include "core/records/ProviderURLs.h"
+#include "core/records/RecordKind.h"
 #include "core/records/StarRating.h"
 
 #include <QString>
@@ -28,6 +29,7 @@ public:
 
     bool isDoctor() const { return m_doctor.has_value(); }
     bool isLocation() const { return m_location.has_value(); }
+    RecordKind kind() const { return isDoctor() ? RecordKind::doctor : RecordKind::location; }
     // The doctor; throws "Doctor is null" for a location.
     const Doctor &doctor() const;
     // The location; throws "Location is null" for a doctor.
