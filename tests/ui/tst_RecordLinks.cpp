@@ -9,6 +9,7 @@
 #include "ui/shell/Navigator.h"
 #include "ui/widgets/SnackBar.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -139,6 +140,8 @@ private slots:
         user.shownDetail()->actions()->toggleSaved();
         QVERIFY(user.saved->contains(RecordKind::doctor, u"P-1001"_s));
 
+        // The options loaded are kept on a worker thread.
+        QTRY_VERIFY(QFile::exists(user.keptOptions->path()));
         user.server.goDown();
         test::LogCapture log;
         MyApp &second = user.start();

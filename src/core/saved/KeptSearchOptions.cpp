@@ -30,11 +30,14 @@ bool KeptSearchOptions::keep(const SearchOptions &options) const
     Json kept = Json::object();
     kept["doctors"] = options.doctorOptions().toJson();
     kept["locations"] = options.locationOptions().toJson();
-    const std::string text = kept.dump();
+    const QByteArray text = QByteArray::fromStdString(kept.dump());
+    // Most starts load the options kept last time: the file is then left as it is.
+    QFile existing(m_path);
+    if (existing.size() == text.size() && existing.open(QIODevice::ReadOnly) && existing.readAll() == text)
+        return true;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         const QString why =
             u"The search options could not be kept in "_s + m_path + u": "_s + file.errorString();
         clog().error(why, VozuriveError(why));

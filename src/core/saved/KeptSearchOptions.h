@@ -22,7 +22,8 @@ public:
 
     const QString &path() const { return m_path; }
 
-    // Writes the options whole (or not at all); false, logged, when the file cannot be written.
+    // Writes the options whole (or not at all), unless the file holds them already; false, logged,
+    // when the file cannot be written. Safe to call from a worker thread.
     bool keep(const SearchOptions &options) const;
     // The kept options; none, logged, when there are none or the file cannot be read as options.
     std::optional<SearchOptions> read() const;

@@ -22,6 +22,7 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace vozurive {
@@ -103,9 +104,10 @@ void MyApp::watchOptions(SearchMatches *home)
     connect(home, &SearchMatches::ready, this, [this, home] {
         m_lastOptions = home->searchOptions();
         // Kept only by a window that keeps saved records: their pages need them while the service
-        // is away.
+        // is away. Written off the UI thread, as the file is flushed to the disk.
         if (m_keptOptions && m_context.saved && m_lastOptions)
-            m_keptOptions->keep(*m_lastOptions);
+            QThreadPool::globalInstance()->start(
+                [kept = *m_keptOptions, options = m_lastOptions] { kept.keep(*options); });
         openPendingLink();
     });
     connect(home, &SearchMatches::loadFailed, this, &MyApp::openPendingLink);
