@@ -69,13 +69,18 @@ QWidget *PageRouter::pageOf(QWidget *widget) const
     return nullptr;
 }
 
+bool PageRouter::focusIfOpen(const QPointer<QWidget> &page)
+{
+    if (!page || !pageOf(page))
+        return false;
+    page->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 void PageRouter::openSettings()
 {
-    // One settings page at a time: asked again, the open one gets the focus.
-    if (m_settingsPage && pageOf(m_settingsPage)) {
-        m_settingsPage->setFocus(Qt::OtherFocusReason);
+    if (focusIfOpen(m_settingsPage))
         return;
-    }
     auto *page = new SettingsPage(m_context, u"Vozurive"_s);
     connect(page, &SettingsPage::originChosen, this, &PageRouter::originChosen);
     connect(page, &SettingsPage::serviceUrlChosen, this, &PageRouter::serviceUrlChosen);
@@ -86,11 +91,8 @@ void PageRouter::openSettings()
 
 void PageRouter::openSaved()
 {
-    // One page of saved items at a time, as with the settings.
-    if (m_savedPage && pageOf(m_savedPage)) {
-        m_savedPage->setFocus(Qt::OtherFocusReason);
+    if (focusIfOpen(m_savedPage))
         return;
-    }
     auto *page = new SavedPage(m_context, u"Vozurive"_s);
     m_savedPage = page;
     open(page, page->appBar());

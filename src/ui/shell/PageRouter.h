@@ -55,6 +55,9 @@ private:
     void retryDetail(const DetailRequest &request, QWidget *errorPage);
     QCoro::Task<> showDetail(DetailRequest request, QPointer<QWidget> loading);
     QWidget *pageOf(QWidget *widget) const;
+    // One settings page and one Saved page at a time: asked again, the open one gets the focus.
+    // True when `page` is open.
+    bool focusIfOpen(const QPointer<QWidget> &page);
     void openSettings();
     void openSaved();
 
