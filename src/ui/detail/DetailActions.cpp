@@ -11,6 +11,7 @@
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/CopyableText.h"
+#include "ui/widgets/PageAppBar.h"
 #include "ui/widgets/SnackBar.h"
 
 #include <QAction>
@@ -32,16 +33,8 @@ namespace {
 
 QToolButton *appBarButton(const QString &icon, const QString &name)
 {
-    auto *button = new QToolButton;
-    button->setIcon(MaterialIcons::icon(icon, Theme::color(Theme::white)));
-    button->setIconSize(QSize(22, 22));
-    button->setAutoRaise(true);
-    button->setFixedSize(34, 34);
-    button->setStyleSheet(Theme::appBarButtonStyleSheet(button->width()));
-    button->setCursor(Qt::PointingHandCursor);
+    QToolButton *button = PageAppBar::iconButton(icon, name, 34, 22);
     button->setFocusPolicy(Qt::StrongFocus);
-    button->setAccessibleName(name);
-    button->setToolTip(name);
     return button;
 }
 

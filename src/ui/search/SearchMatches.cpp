@@ -14,6 +14,7 @@
 #include "ui/widgets/CircularProgressIndicator.h"
 #include "ui/widgets/FailureNotice.h"
 #include "ui/widgets/FilledBox.h"
+#include "ui/widgets/PageAppBar.h"
 #include "ui/widgets/Semantics.h"
 #include "ui/widgets/SlideOverlay.h"
 #include "ui/widgets/TabSvg.h"
@@ -199,15 +200,7 @@ QWidget *SearchMatches::buildAppBar()
     toolbar->setFixedHeight(30);
     auto *row = new QHBoxLayout(toolbar);
     row->setContentsMargins(4, 0, 4, 0);
-    auto *menu = new QToolButton;
-    menu->setIcon(MaterialIcons::icon(u"menu"_s, white));
-    menu->setIconSize(QSize(22, 22));
-    menu->setAutoRaise(true);
-    menu->setFixedSize(30, 30);
-    menu->setStyleSheet(Theme::appBarButtonStyleSheet(menu->width()));
-    menu->setCursor(Qt::PointingHandCursor);
-    menu->setAccessibleName(u"Open Vozurive Menu"_s);
-    menu->setToolTip(u"Open Vozurive Menu"_s);
+    QToolButton *menu = PageAppBar::iconButton(u"menu"_s, u"Open Vozurive Menu"_s, 30, 22);
     connect(menu, &QToolButton::clicked, this, &SearchMatches::openDrawer);
     row->addWidget(menu);
     auto *title = whiteLabel(u"Vozurive"_s, 20);

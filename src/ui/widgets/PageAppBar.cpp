@@ -15,6 +15,20 @@ namespace vozurive {
 
 using namespace Qt::StringLiterals;
 
+QToolButton *PageAppBar::iconButton(const QString &icon, const QString &name, int diameter, int iconSize)
+{
+    auto *button = new QToolButton;
+    button->setIcon(MaterialIcons::icon(icon, Theme::color(Theme::white)));
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setAutoRaise(true);
+    button->setFixedSize(diameter, diameter);
+    button->setStyleSheet(Theme::appBarButtonStyleSheet(diameter));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    return button;
+}
+
 PageAppBar::PageAppBar(const QString &title, QWidget *parent)
     : QWidget(parent)
     , m_back(new QToolButton(this))

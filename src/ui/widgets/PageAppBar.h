@@ -26,6 +26,10 @@ public:
 
     static constexpr int barHeight = 48;
 
+    // A round icon button of an app bar, white on the bar's blue, named `name` for screen readers
+    // and in its tooltip, `diameter` wide with the icon `iconSize` high.
+    static QToolButton *iconButton(const QString &icon, const QString &name, int diameter, int iconSize);
+
 signals:
     // The back arrow or a back shortcut (Escape, Alt+Left) was used; the page router closes the
     // page.
