@@ -1,12 +1,12 @@
 #include "ui/detail/DetailActions.h"
 
 #include "core/export/RecordLink.h"
-#include "core/export/RecordSheet.h"
 #include "core/export/VCardWriter.h"
 #include "core/log/CustomLogger.h"
 #include "core/log/VozuriveError.h"
 #include "core/saved/SavedItemStore.h"
 #include "ui/app/AppContext.h"
+#include "ui/detail/RecordFile.h"
 #include "ui/print/RecordPrinter.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
@@ -55,14 +55,6 @@ bool writeWhole(const QString &path, const std::function<bool(QIODevice *, QStri
         return false;
     }
     return true;
-}
-
-RecordSheet sheetOf(const SearchDetailRecord &record, const SearchOrigin &origin,
-                    const SearchOptions *options)
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    return record.isDoctor() ? RecordSheet::fromDoctor(record.doctor(), origin, now, options)
-                             : RecordSheet::fromLocation(record.location(), origin, now, options);
 }
 
 } // namespace
@@ -204,26 +196,19 @@ void DetailActions::chooseFile(const QString &title, const QString &fileName, co
 
 bool DetailActions::writeContactCard(const QString &path)
 {
-    return writeFile(path, u"contact card"_s, [this](QIODevice *device, QString *reason) {
-        VCardWriter writer;
-        const bool written = m_record.isDoctor() ? writer.write(m_record.doctor(), device)
-                                                 : writer.write(m_record.location(), device);
-        *reason = writer.errorString();
-        return written;
-    });
+    return writeFile(path, RecordFile::contactCard, u"contact card"_s);
 }
 
 bool DetailActions::writePdf(const QString &path)
 {
-    const RecordSheet sheet = sheetOf(m_record, m_context.origin, m_searchOptions.get());
-    return writeFile(path, u"PDF"_s, [&sheet](QIODevice *device, QString *reason) {
-        return RecordPrinter::writePdf(sheet, device, reason);
-    });
+    return writeFile(path, RecordFile::pdf, u"PDF"_s);
 }
 
-bool DetailActions::writeFile(const QString &path, const QString &what,
-                              const std::function<bool(QIODevice *, QString *)> &write)
+bool DetailActions::writeFile(const QString &path, RecordFile file, const QString &what)
 {
+    const auto write = [this, file](QIODevice *device, QString *reason) {
+        return writeRecordFile(file, m_record, m_context.origin, m_searchOptions.get(), device, reason);
+    };
     QString error;
     if (!writeWhole(path, write, &error)) {
         const QString why = u"The "_s + what + u" could not be written to "_s + path + u": "_s + error;
@@ -247,7 +232,7 @@ void DetailActions::print()
     // The printer lives as long as the dialog that prints to it.
     connect(dialog, &QObject::destroyed, [printer] { delete printer; });
     connect(dialog, &QDialog::accepted, this, [this, printer] {
-        RecordPrinter::print(sheetOf(m_record, m_context.origin, m_searchOptions.get()), *printer);
+        RecordPrinter::print(recordSheet(m_record, m_context.origin, m_searchOptions.get()), *printer);
         clog().info(u"Printed "_s + m_record.name());
     });
     dialog->open();

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "core/json/AnswerJson.h"
+#include "ui/detail/RecordFile.h"
 #include "ui/detail/SearchDetailRecord.h"
 
 #include <QObject>
 #include <QPointer>
-#include <functional>
 
 class QAction;
-class QIODevice;
 class QMenu;
 class QToolButton;
 
@@ -60,9 +59,9 @@ private:
     // Asks where to write, starting in the documents folder with `fileName`, then calls `write`.
     void chooseFile(const QString &title, const QString &fileName, const QString &filter,
                     bool (DetailActions::*write)(const QString &));
-    // Writes the file through `write` and says how it went; `what` names it ("PDF").
-    bool writeFile(const QString &path, const QString &what,
-                   const std::function<bool(QIODevice *, QString *)> &write);
+    // Writes the record's file to `path` at once or not at all, and says how it went; `what`
+    // names it ("PDF").
+    bool writeFile(const QString &path, RecordFile file, const QString &what);
     void showSaved();
     void tell(const QString &message) const;
 

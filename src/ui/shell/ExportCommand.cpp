@@ -1,14 +1,12 @@
 #include "ui/shell/ExportCommand.h"
 
 #include "core/export/RecordSheet.h"
-#include "core/export/VCardWriter.h"
 #include "core/log/CustomLogger.h"
 #include "core/services/SearchDetailService.h"
 #include "core/services/ServiceUrl.h"
 #include "core/settings/Settings.h"
-#include "ui/print/RecordPrinter.h"
+#include "ui/detail/SearchDetailRecord.h"
 
-#include <QDateTime>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QSaveFile>
@@ -25,11 +23,6 @@ namespace {
 
 // The longest line the command prints; the outside texts in it (error texts, names) are bounded.
 constexpr qsizetype maxMessageLength = 1000;
-
-QString kindWord(RecordKind kind)
-{
-    return toString(kind);
-}
 
 RecordKind otherKind(RecordKind kind)
 {
@@ -112,9 +105,9 @@ int ExportCommand::exec()
         return fail(usageError, problem);
     const QString format = m_arguments.format->trimmed().toLower();
     if (format == u"vcard"_s)
-        m_format = Format::vcard;
+        m_format = RecordFile::contactCard;
     else if (format == u"pdf"_s)
-        m_format = Format::pdf;
+        m_format = RecordFile::pdf;
     else
         return fail(usageError,
                     u"unknown export format \""_s + bounded(*m_arguments.format).left(40)
@@ -158,12 +151,13 @@ QCoro::Task<int> ExportCommand::fetchAndWrite(RecordLink link, QString hostName,
                 co_return fail(failed, u"cannot write "_s + *m_arguments.output + u": "_s + error);
             const QString name = link.kind() == RecordKind::doctor ? response.doctor()->wholeName()
                                                                    : response.location()->name();
-            QTextStream(stdout) << "Wrote " << (m_format == Format::vcard ? "the contact card" : "the PDF")
+            QTextStream(stdout) << "Wrote "
+                                << (m_format == RecordFile::contactCard ? "the contact card" : "the PDF")
                                 << " of " << bounded(name) << " to " << *m_arguments.output << Qt::endl;
             co_return succeeded;
         }
     } catch (const std::exception &error) {
-        problem = u"the service at "_s + hostName + u" sent a "_s + kindWord(link.kind())
+        problem = u"the service at "_s + hostName + u" sent a "_s + toString(link.kind())
             + u" that could not be read: "_s + QString::fromUtf8(error.what());
     }
     m_file->cancelWriting();
@@ -173,7 +167,7 @@ QCoro::Task<int> ExportCommand::fetchAndWrite(RecordLink link, QString hostName,
 QString ExportCommand::fetchProblem(const RecordLink &link, const QString &hostName,
                                     const SearchDetailServiceResponse &response) const
 {
-    const QString kind = kindWord(link.kind());
+    const QString kind = toString(link.kind());
     const QString service = u"the service at "_s + hostName;
     if (const std::optional<ServiceFailure> &failure = response.failure()) {
         const QString detail = bounded(failure->message);
@@ -205,7 +199,7 @@ QString ExportCommand::fetchProblem(const RecordLink &link, const QString &hostN
     if (hasOther) {
         const RecordKind other = otherKind(link.kind());
         const std::optional<RecordLink> otherLink = RecordLink::make(other, link.id());
-        return link.id() + u" is a "_s + kindWord(other) + u", not a "_s + kind
+        return link.id() + u" is a "_s + toString(other) + u", not a "_s + kind
             + (otherLink ? u": use "_s + otherLink->toString() : QString());
     }
     // An answer without "detail" is the service's word for an identifier it does not know.
@@ -215,20 +209,10 @@ QString ExportCommand::fetchProblem(const RecordLink &link, const QString &hostN
 bool ExportCommand::write(const RecordLink &link, const SearchDetailServiceResponse &response,
                           const SearchOrigin &origin, QString *error)
 {
-    const bool doctor = link.kind() == RecordKind::doctor;
-    bool written = false;
-    if (m_format == Format::vcard) {
-        VCardWriter writer;
-        written = doctor ? writer.write(*response.doctor(), m_file.get())
-                         : writer.write(*response.location(), m_file.get());
-        if (!written)
-            *error = writer.errorString();
-    } else {
-        const QDateTime now = QDateTime::currentDateTime();
-        const RecordSheet sheet = doctor ? RecordSheet::fromDoctor(*response.doctor(), origin, now)
-                                         : RecordSheet::fromLocation(*response.location(), origin, now);
-        written = RecordPrinter::writePdf(sheet, m_file.get(), error);
-    }
+    const SearchDetailRecord record = link.kind() == RecordKind::doctor
+        ? SearchDetailRecord(*response.doctor())
+        : SearchDetailRecord(*response.location());
+    bool written = writeRecordFile(m_format, record, origin, nullptr, m_file.get(), error);
     if (written && !m_file->commit()) {
         *error = m_file->errorString();
         written = false;

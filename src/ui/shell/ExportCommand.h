@@ -3,6 +3,7 @@
 #include "core/export/RecordLink.h"
 #include "core/search/SearchDetailServiceResponse.h"
 #include "core/search/SearchOrigin.h"
+#include "ui/detail/RecordFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,7 +32,6 @@ class ExportCommand
 {
 public:
     enum Status { succeeded = 0, failed = 1, usageError = 2 };
-    enum class Format { vcard, pdf };
 
     struct Arguments
     {
@@ -69,7 +69,7 @@ private:
     int fail(Status status, const QString &message) const;
 
     Arguments m_arguments;
-    Format m_format = Format::vcard;
+    RecordFile m_format = RecordFile::contactCard;
     std::unique_ptr<QSaveFile> m_file;
     std::unique_ptr<QNetworkAccessManager> m_http;
 };
