@@ -1,4 +1,5 @@
 #include "DetailTestSupport.h"
+#include "KeyboardTestSupport.h"
 #include "core/saved/SavedItemStore.h"
 #include "support/LogCapture.h"
 #include "ui/detail/DetailActions.h"
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -304,6 +306,41 @@ private slots:
         QVERIFY(printDialog);
         QTRY_VERIFY(printDialog->isVisible());
         printDialog->close();
+    }
+
+    // Every Tab stop of the detail page (with its save and menu buttons) and of the Saved page is
+    // heard by name, acts and shows its focus; Escape leaves the Saved page with the focus back
+    // where it was.
+    void keyboardAndScreenReader()
+    {
+        SavedFixture fixture;
+        auto *opener = new QPushButton(u"Saved"_s, fixture.home);
+        opener->show();
+        fixture.navigator.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fixture.navigator));
+        fixture.saveDoctor();
+        SearchDetail *detail = fixture.shownDetail();
+        detail->returnLink()->setFocus();
+        QList<QWidget *> stops = test::tabCycle();
+        QVERIFY(stops.contains(detail->actions()->saveButton()));
+        QVERIFY(stops.contains(detail->actions()->menuButton()));
+        QCOMPARE(test::firstFaultyTabStop(stops), QString());
+        fixture.router.close(detail);
+        QTRY_COMPARE(fixture.navigator.top(), fixture.home);
+
+        opener->setFocus();
+        QCOMPARE(QApplication::focusWidget(), opener);
+        fixture.pages.requestSaved();
+        QTRY_VERIFY(fixture.savedPage());
+        SavedPage *page = fixture.savedPage();
+        page->rows().at(0)->opener()->setFocus();
+        stops = test::tabCycle();
+        QVERIFY(stops.contains(page->rows().at(0)->opener()));
+        QVERIFY(stops.contains(page->rows().at(0)->removeButton()));
+        QCOMPARE(test::firstFaultyTabStop(stops), QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(fixture.navigator.top(), fixture.home);
+        QTRY_COMPARE(QApplication::focusWidget(), opener);
     }
 
     void nothingToSaveInAWindowWithoutStore()

@@ -93,6 +93,10 @@ class DetailAppBar : public QWidget
 public:
     DetailAppBar(const QString &title, ReturnLink *link, const QList<QWidget *> &actions)
     {
+        // The link is taken first, so that Tab goes from it, where the page's focus lands, to the
+        // buttons and then into the page; taken after them, the buttons would stand before it in
+        // the focus chain, where Tab into the page never stops.
+        link->setParent(this);
         setFixedHeight(appBarHeight);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(8, 4, 8, 4);
