@@ -92,6 +92,7 @@ struct LocationRecord
     std::vector<TermId> ailments;
     std::vector<TermId> insurances;
     std::vector<ServiceHours> hours; // the first entry is the location's own opening hours
+    std::string lastUpdated; // "YYYY-MM-DD": when its source last changed it; empty when unknown
 
     // Derived when the dataset is loaded.
     std::vector<uint32_t> doctors;
@@ -147,6 +148,7 @@ struct DoctorRecord
     std::vector<TermId> services;
     std::vector<EducationEntry> education;
     std::vector<uint32_t> locations; // indexes into the dataset's locations
+    std::string lastUpdated; // "YYYY-MM-DD": when its source last changed it; empty when unknown
 
     // Derived when the dataset is loaded.
     std::vector<TermId> appointmentTypes;
