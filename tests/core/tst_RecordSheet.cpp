@@ -178,6 +178,13 @@ private slots:
             << QStringList { u"Primary: 562-555-0100"_s, u"Location: 562-555-0200"_s,
                              u"Office: 562-555-0201"_s, u"Fax: 562-555-0203"_s,
                              u"E-Mail: harbor@example.org"_s };
+        QTest::newRow("location: when the directory last changed it, under the contacts")
+            << u"location"_s << u"/last_updated"_s << u"\"2025-11-30\""_s << u"Contact Information"_s
+            << QStringList {
+                   u"Primary: 562-555-0100"_s,      u"Location: 562-555-0200"_s,
+                   u"Office: 562-555-0201"_s,       u"Fax: 562-555-0203"_s,
+                   u"E-Mail: harbor@example.org"_s, u"Directory information updated on November 30, 2025"_s
+               };
         QTest::newRow("location: services")
             << u"location"_s << QString() << QString() << u"Services at this location"_s
             << QStringList { u"Laboratory, X-Ray"_s };

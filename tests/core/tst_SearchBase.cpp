@@ -75,6 +75,8 @@ private Q_SLOTS:
             << u"/urls/photo_profile_url"_qs << u"5"_qs << u"\"photo_profile_url\""_qs;
         QTest::newRow("average without fraction") << u"/rating/average"_qs << u"4"_qs << u"\"average\""_qs;
         QTest::newRow("count with fraction") << u"/rating/count"_qs << u"87.0"_qs << u"\"count\""_qs;
+        QTest::newRow("last updated as number")
+            << u"/last_updated"_qs << u"20260304"_qs << u"\"last_updated\""_qs;
     }
 
     void badValuesFailTheRead()
@@ -89,6 +91,32 @@ private Q_SLOTS:
         } catch (const JsonReadError &error) {
             QVERIFY2(error.message().contains(message), qPrintable(error.message()));
         }
+    }
+
+    // An imported directory's detail answers say when its source last changed the record.
+    void directoryUpdated_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a date") << u"\"2026-03-04\""_qs << QDate(2026, 3, 4)
+                                << u"Directory information updated on March 4, 2026"_qs;
+        QTest::newRow("absent") << u"absent"_qs << QDate() << QString();
+        QTest::newRow("null") << u"null"_qs << QDate() << QString();
+        QTest::newRow("no date") << u"\"yesterday\""_qs << QDate() << QString();
+        QTest::newRow("no such day") << u"\"2026-02-30\""_qs << QDate() << QString();
+        QTest::newRow("a time besides") << u"\"2026-03-04T10:00:00Z\""_qs << QDate() << QString();
+    }
+
+    void directoryUpdated()
+    {
+        QFETCH(QString, value);
+        QFETCH(QDate, date);
+        QFETCH(QString, text);
+        const Json json = withValue(recordFixture(u"doctor-search.json"_qs), u"/last_updated"_qs, value);
+        const SearchBase base = SearchBase::fromJson(std::nullopt, test::parsed(json));
+        QCOMPARE(base.directoryUpdated().value_or(QDate()), date);
+        QCOMPARE(base.directoryUpdatedText(), text);
     }
 
     void keywordOrder_data()

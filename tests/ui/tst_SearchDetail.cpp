@@ -255,6 +255,54 @@ private slots:
         QVERIFY2(found, qPrintable(distance));
     }
 
+    // An imported directory's answer says when its source last changed the record: the line stands
+    // below the contacts, and a screen reader reads it as text; without the date there is no line.
+    void directoryUpdatedLineFollowsTheContacts_data()
+    {
+        QTest::addColumn<bool>("isDoctor");
+        QTest::addColumn<QString>("lastUpdated"); // empty: the answer does not say
+        QTest::addColumn<QString>("line");
+        QTest::newRow("doctor") << true << u"2025-06-01"_s
+                                << u"Directory information updated on June 1, 2025"_s;
+        QTest::newRow("location") << false << u"2024-12-24"_s
+                                  << u"Directory information updated on December 24, 2024"_s;
+        QTest::newRow("doctor without the date") << true << QString() << QString();
+    }
+
+    void directoryUpdatedLineFollowsTheContacts()
+    {
+        QFETCH(bool, isDoctor);
+        QFETCH(QString, lastUpdated);
+        QFETCH(QString, line);
+        Context context;
+        const auto stamp = [&](Json &detail) {
+            if (!lastUpdated.isEmpty())
+                detail["last_updated"] = lastUpdated.toStdString();
+        };
+        test::DetailScreen screen(isDoctor ? test::doctorDetailAnswer(stamp)
+                                           : test::locationDetailAnswer(stamp),
+                                  context.context, context.options);
+        QWidget *root = screen->displayRoot();
+        QLabel *found = nullptr;
+        for (QLabel *label : root->findChildren<QLabel *>()) {
+            if (label->text().startsWith(u"Directory information updated on"_s))
+                found = label;
+        }
+        if (line.isEmpty()) {
+            QVERIFY(!found);
+            return;
+        }
+        QVERIFY(found);
+        QCOMPARE(found->text(), line);
+        QCOMPARE(found->textFormat(), Qt::PlainText);
+        QWidget *contacts = root->findChild<QWidget *>(u"body.headingInfo.data.contactInfo"_s);
+        QVERIFY(contacts);
+        QVERIFY(found->mapTo(root, QPoint()).y() >= contacts->mapTo(root, QPoint(0, contacts->height())).y());
+        QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(found);
+        QVERIFY(heard);
+        QCOMPARE(heard->text(QAccessible::Name), line);
+    }
+
     void locationScreenShowsChipsHoursServicesAndProviders()
     {
         Context context;

@@ -10,6 +10,14 @@
 namespace vozurive::service {
 namespace {
 
+// When the directory the record came from last changed it: a detail answer carries it only when the
+// source said, so answers from the generated demo stay as they were.
+void lastUpdatedMember(JsonWriter &out, const std::string &date)
+{
+    if (!date.empty())
+        out.member("last_updated", date);
+}
+
 // "(562) 412-3456" from ten digits; other texts as they are; null when empty.
 void phoneMember(JsonWriter &out, std::string_view name, std::string_view digits)
 {
@@ -464,8 +472,10 @@ void locationJson(JsonWriter &out, const Dataset &dataset, uint32_t index, doubl
     locationLinks(out.key("links"), l, medicalGroup);
     geoLocationJson(out.key("geo_location"), l.point);
     out.member("provider_count", int(l.doctors.size()));
-    if (detail)
+    if (detail) {
         locationProviders(out.key("providers"), dataset, l, context);
+        lastUpdatedMember(out, l.lastUpdated);
+    }
     out.endObject();
 }
 
@@ -490,7 +500,7 @@ RecordJson::DoctorMatchParts RecordJson::doctorMatchParts(const Dataset &dataset
         parts.soonest = out.take();
     }
     doctorSummaryFlags(out, d);
-    out.member("gender", std::string_view(&d.gender, 1));
+    out.textOrNull("gender", d.gender == 'U' ? std::string_view() : std::string_view(&d.gender, 1));
     parts.last = out.take();
     return parts;
 }
@@ -545,7 +555,7 @@ void RecordJson::doctorDetail(JsonWriter &out, const Dataset &dataset, uint32_t 
     out.key("attributes").beginObject();
     out.textOrNull("bio_html", d.bioHtml);
     out.textOrNull("areas_of_interest", d.areasOfInterest);
-    out.member("gender", d.gender == 'F' ? "Female" : "Male");
+    out.textOrNull("gender", d.gender == 'F' ? "Female" : d.gender == 'M' ? "Male" : "");
     out.textOrNull("medicare_number", d.medicareNumber);
     out.textOrNull("medicaid_number", d.medicaidNumber);
     phoneMember(out, "phone_number", d.providerPhone);
@@ -564,6 +574,7 @@ void RecordJson::doctorDetail(JsonWriter &out, const Dataset &dataset, uint32_t 
         out.endObject();
     }
     out.endArray();
+    lastUpdatedMember(out, d.lastUpdated);
     out.endObject();
 }
 

@@ -88,6 +88,13 @@ QStringList contactLines(const Contacts &contacts)
     return lines;
 }
 
+// "Directory information updated on …" under the contacts, as the detail screen shows it.
+QStringList updatedLine(const SearchBase &record)
+{
+    const QString text = record.directoryUpdatedText();
+    return text.isEmpty() ? QStringList() : QStringList { text };
+}
+
 // The first number of the contact list that is not a fax, with its label.
 QString firstPhoneLine(const Contacts &contacts)
 {
@@ -281,7 +288,7 @@ RecordSheet RecordSheet::fromDoctor(const Doctor &doctor, const SearchOrigin &or
 
     if (const std::optional<Address> &address = doctor.address())
         sheet.add(u"Address"_s, { address->locationName().value_or(QString()), addressLine(*address) });
-    sheet.add(u"Contact Information"_s, contactLines(doctor.contacts()));
+    sheet.add(u"Contact Information"_s, contactLines(doctor.contacts()) + updatedLine(doctor));
     sheet.add(u"Rating and Distance"_s, ratingAndDistance(doctor.rating(), doctor.distanceMiles(), origin));
 
     QStringList scheduling;
@@ -333,7 +340,7 @@ RecordSheet RecordSheet::fromLocation(const Location &location, const SearchOrig
     sheet.m_subtitle = id.isEmpty() ? u"Location"_s : u"Location"_s + partSeparator + id;
 
     sheet.add(u"Address"_s, { addressLine(location.address()) });
-    sheet.add(u"Contact Information"_s, contactLines(location.contacts()));
+    sheet.add(u"Contact Information"_s, contactLines(location.contacts()) + updatedLine(location));
     sheet.add(u"Rating and Distance"_s,
               ratingAndDistance(location.rating(), location.distanceMiles(), origin));
     if (location.hasSpecialties())

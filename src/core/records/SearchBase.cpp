@@ -2,6 +2,7 @@
 
 #include "core/json/JsonReader.h"
 
+#include <QLocale>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -29,7 +30,20 @@ SearchBase SearchBase::fromJson(const std::optional<QString> &searchKeyword, jso
     sortByKeyword(base.m_specialties, searchKeyword);
     std::sort(base.m_languages.begin(), base.m_languages.end());
     std::sort(base.m_insurances.begin(), base.m_insurances.end());
+    if (const std::optional<QString> updated = json::optionalText(json, "last_updated")) {
+        const QDate date = QDate::fromString(*updated, Qt::ISODate);
+        if (date.isValid() && updated->size() == 10)
+            base.m_directoryUpdated = date;
+    }
     return base;
+}
+
+QString SearchBase::directoryUpdatedText() const
+{
+    if (!m_directoryUpdated)
+        return {};
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return u"Directory information updated on "_s + english.toString(*m_directoryUpdated, u"MMMM d, yyyy"_s);
 }
 
 Json SearchBase::toJson() const

@@ -5,6 +5,7 @@
 #include "core/records/ProviderURLs.h"
 #include "core/records/StarRating.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -32,6 +33,12 @@ public:
     const QStringList &languages() const { return m_languages; }
     const QStringList &insurances() const { return m_insurances; }
     const std::optional<QString> &searchKeyword() const { return m_searchKeyword; }
+    // When the directory the service took the record from last changed it ("last_updated", a
+    // YYYY-MM-DD text that only detail answers of imported directories carry); none when the answer
+    // does not say or the text is no such date.
+    const std::optional<QDate> &directoryUpdated() const { return m_directoryUpdated; }
+    // "Directory information updated on March 4, 2026", or empty without that date.
+    QString directoryUpdatedText() const;
 
     bool hasSpecialties() const { return !m_specialties.isEmpty(); }
     bool hasInsurances() const { return !m_insurances.isEmpty(); }
@@ -56,6 +63,7 @@ private:
     QStringList m_languages;
     QStringList m_insurances;
     std::optional<QString> m_searchKeyword;
+    std::optional<QDate> m_directoryUpdated;
 };
 
 } // namespace vozurive

@@ -424,6 +424,12 @@ QWidget *SearchDetail::headingInfoRow(bool offstage)
             heights.section(u"body.headingInfo.data.contactInfo"_s)
                 .attach(new BorderContainer(u"body.headingInfo.data.contactInfo"_s, contacts, options)));
     }
+    // How fresh the directory's facts are: the one line of trust a listing can give.
+    if (const QString updated = m_record.directoryUpdatedText(); !updated.isEmpty()) {
+        QLabel *updatedLine = bodyText(updated);
+        updatedLine->setContentsMargins(0, 0, 0, 7);
+        dataItems->addWidget(updatedLine);
+    }
     if (m_record.hasBio() && toggles.showHeadingInfoBioLink()) {
         auto *block = new QWidget;
         auto *blockItems = column(block);

@@ -69,6 +69,11 @@ const StarRating &SearchDetailRecord::rating() const
     return isDoctor() ? doctor().rating() : location().rating();
 }
 
+QString SearchDetailRecord::directoryUpdatedText() const
+{
+    return isDoctor() ? doctor().directoryUpdatedText() : location().directoryUpdatedText();
+}
+
 Contacts SearchDetailRecord::contacts() const
 {
     return isDoctor() ? doctor().contacts() : location().contacts();

@@ -48,6 +48,8 @@ public:
     // The distance with exactly one decimal and " mi".
     QString distanceText() const;
     const StarRating &rating() const;
+    // "Directory information updated on …", or empty when the answer does not say.
+    QString directoryUpdatedText() const;
     Contacts contacts() const;
     bool hasContacts() const { return contacts().isNotEmpty(); }
     std::optional<DoctorContactInfo> doctorContactInfo() const;
