@@ -3,8 +3,30 @@
 #include "text/TextFolding.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vozurive::service {
+namespace {
+
+uint32_t headOf(const char *key)
+{
+    uint32_t head = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto byte = uint8_t(*key);
+        head = head << 8 | byte;
+        key += byte ? 1 : 0; // a shorter key is padded with zeros, which sort first
+    }
+    return head;
+}
+
+} // namespace
+
+bool PlaceKeys::before(const Key &a, const Key &b, const char *text)
+{
+    if (a.head != b.head)
+        return a.head < b.head;
+    return std::strcmp(text + a.offset, text + b.offset) < 0;
+}
 
 std::string PlaceKeys::add(std::string_view city, std::string_view state, std::string_view zip)
 {
@@ -26,22 +48,25 @@ std::string PlaceKeys::add(std::string_view city, std::string_view state, std::s
             m_text += word;
         }
     }
+    std::string labelKey = m_text.substr(begin);
+    m_text += '\0';
     const auto keyFrom = [&](size_t word, Match match) {
-        m_keys.push_back({ starts[word], uint32_t(m_text.size() - starts[word]), place, match });
+        m_keys.push_back({ starts[word], headOf(m_text.data() + starts[word]), place, match });
     };
     keyFrom(0, Match::cityPrefix);
     for (size_t word = 1; word < cityWords.size(); ++word)
         keyFrom(word, Match::cityWord);
     if (!zipWords.empty())
         keyFrom(starts.size() - zipWords.size(), Match::zipPrefix);
-    return m_text.substr(begin);
+    return labelKey;
 }
 
 void PlaceKeys::finish(std::vector<uint32_t> ranked)
 {
     m_text.shrink_to_fit();
     m_keys.shrink_to_fit();
-    std::sort(m_keys.begin(), m_keys.end(), [this](const Key &a, const Key &b) { return text(a) < text(b); });
+    std::sort(m_keys.begin(), m_keys.end(),
+              [text = m_text.data()](const Key &a, const Key &b) { return before(a, b, text); });
     m_ranked = std::move(ranked);
     m_rank.assign(m_places, 0);
     for (uint32_t position = 0; position < m_ranked.size(); ++position)

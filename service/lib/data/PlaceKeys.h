@@ -10,10 +10,10 @@ namespace vozurive::service {
 
 // The folded keys that find places by a typed prefix: a place's label from its start ("long beach
 // ca 90802"), from each later word of the city ("beach ca 90802") and its ZIP code ("90802"). Each
-// key is the end of its place's label key, so one text holds the labels and a list sorted by key
-// says where each key starts: many places take little memory. Filled once (add, then finish);
-// then a lookup is a binary search and a walk over the keys that start with what was typed. Read by
-// any number of threads at once.
+// key is the end of its place's label key, so one text holds the label keys (each ended by a NUL,
+// which no folded word holds) and a list sorted by key says where each key starts: many places take
+// little memory. Filled once (add, then finish); then a lookup is a binary search and a walk over
+// the keys that start with what was typed. Read by any number of threads at once.
 class PlaceKeys
 {
 public:
@@ -38,15 +38,13 @@ private:
     struct Key
     {
         uint32_t offset; // in m_text; the key runs to the end of its label key
-        uint32_t length;
+        uint32_t head; // the key's first four bytes as a big-endian number: most comparisons end there
         uint32_t place;
         Match match;
     };
 
-    std::string_view text(const Key &key) const
-    {
-        return std::string_view(m_text).substr(key.offset, key.length);
-    }
+    std::string_view text(const Key &key) const { return m_text.data() + key.offset; }
+    static bool before(const Key &a, const Key &b, const char *text);
 
     std::string m_text; // the label keys, one after the other
     std::vector<Key> m_keys; // by text
