@@ -2,6 +2,7 @@
 // URLs built by the client's parameter classes from the options the service publishes.
 #include "ServiceFixture.h"
 #include "demo/FacilityImporter.h"
+#include "geo/Gazetteer.h"
 #include "geo/GeoPoint.h"
 #include "support/ParsedJson.h"
 #include "text/TextFolding.h"
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 #include <map>
+#include <set>
 #include <sstream>
 
 using namespace Qt::StringLiterals;
@@ -72,57 +74,85 @@ std::string folded(const std::string &text)
 struct ExpectedPlace
 {
     int match = 3; // 0: a ZIP prefix, 1: a city prefix, 2: a later word of the city, 3: none
-    int locations = 0;
+    bool inDataset = false;
+    int weight = 0; // the dataset's: its locations; the gazetteer's: the ZIP codes of its city
     double longitude = 0;
     double latitude = 0;
 };
 
-// The places of the dataset's locations by label, with how the keyword finds each.
+// How a typed (folded) text finds a city, state and ZIP code; a text without letters or digits
+// finds nothing.
+int matchOf(const std::string &typed, const std::string &city, const std::string &state,
+            const std::string &zip)
+{
+    if (typed.empty())
+        return 3;
+    const std::vector<std::string> cityWords = service::foldedWords(city);
+    const std::string label = folded(city + " " + state + " " + zip);
+    if (folded(zip).starts_with(typed))
+        return 0;
+    if (label.starts_with(typed))
+        return 1;
+    // The label from the second word of the city on, the third, …
+    size_t start = 0;
+    for (size_t word = 1; word < cityWords.size(); ++word) {
+        start = label.find(' ', start) + 1;
+        if (label.substr(start).starts_with(typed))
+            return 2;
+    }
+    return 3;
+}
+
+// The places that a keyword finds by label, with how it finds each: those of the dataset's
+// locations, then the gazetteer's ZIP codes that are none of them.
 std::map<std::string, ExpectedPlace> placesFound(const service::Dataset &dataset, const std::string &keyword)
 {
     const std::string typed = folded(keyword);
     std::map<std::string, ExpectedPlace> places;
+    std::set<std::string> datasetPlaces;
     for (const service::LocationRecord &location : dataset.locations) {
         ExpectedPlace &place = places[location.city + ", " + location.stateCode + " " + location.zipCode];
-        ++place.locations;
+        place.inDataset = true;
+        ++place.weight;
         place.longitude += location.point.longitude;
         place.latitude += location.point.latitude;
-        const std::vector<std::string> cityWords = service::foldedWords(location.city);
-        const std::string label = folded(location.city + " " + location.stateCode + " " + location.zipCode);
-        if (folded(location.zipCode).starts_with(typed)) {
-            place.match = 0;
-        } else if (label.starts_with(typed)) {
-            place.match = 1;
-        } else {
-            // The label from the second word of the city on, the third, …
-            size_t start = 0;
-            for (size_t word = 1; word < cityWords.size(); ++word) {
-                start = label.find(' ', start) + 1;
-                if (label.substr(start).starts_with(typed))
-                    place.match = 2;
-            }
-        }
+        place.match = matchOf(typed, location.city, location.stateCode, location.zipCode);
+        datasetPlaces.insert(folded(location.city) + "|" + folded(location.stateCode) + "|"
+                             + folded(location.zipCode));
     }
     for (auto &[label, place] : places) {
-        place.longitude /= place.locations;
-        place.latitude /= place.locations;
+        place.longitude /= place.weight;
+        place.latitude /= place.weight;
+    }
+    std::map<std::string, int> zipCodesOfCity;
+    for (const service::ZipCodePlace &zip : service::Gazetteer::unitedStates().places())
+        ++zipCodesOfCity[folded(std::string(zip.city) + " " + std::string(zip.stateCode))];
+    for (const service::ZipCodePlace &zip : service::Gazetteer::unitedStates().places()) {
+        const std::string city(zip.city), state(zip.stateCode), code(zip.zipCode);
+        const int match = matchOf(typed, city, state, code);
+        if (match == 3 || datasetPlaces.count(folded(city) + "|" + folded(state) + "|" + code))
+            continue;
+        places[city + ", " + state + " " + code] = { match, false, zipCodesOfCity[folded(city + " " + state)],
+                                                     zip.point.longitude, zip.point.latitude };
     }
     return places;
 }
 
-// The labels of the places that a keyword should find, best first: by how it finds them, then
-// more locations first, then by label.
+// The labels of the places that a keyword should find, best first: the dataset's by how it finds
+// them, then more locations first, then by label; then the gazetteer's by how it finds them, then
+// the cities with more ZIP codes first, then by label.
 std::vector<std::string> expectedLabels(const std::map<std::string, ExpectedPlace> &places)
 {
-    std::vector<std::tuple<int, int, std::string>> ranked;
+    std::vector<std::tuple<bool, int, int, std::string, std::string>> ranked;
     for (const auto &[label, place] : places) {
         if (place.match < 3)
-            ranked.emplace_back(place.match, -place.locations, label);
+            ranked.emplace_back(!place.inDataset, place.match, -place.weight,
+                                place.inDataset ? label : folded(label), label);
     }
     std::sort(ranked.begin(), ranked.end());
     std::vector<std::string> labels;
-    for (const auto &[match, locations, label] : ranked)
-        labels.push_back(label);
+    for (const auto &entry : ranked)
+        labels.push_back(std::get<4>(entry));
     return labels;
 }
 
@@ -655,8 +685,8 @@ private Q_SLOTS:
                         [](const LocationProvider &p) { return p.providerId() == QLatin1String("5990"); }));
     }
 
-    // The places of the dataset that a typed city or ZIP code starts, at most ten, each with the
-    // centre of its locations.
+    // The places that a typed city or ZIP code starts, at most ten: the dataset's first, each with
+    // the centre of its locations, then the gazetteer's US ZIP codes, each with its point.
     void placesForATypedPrefix_data()
     {
         QTest::addColumn<QString>("keyword");
@@ -664,14 +694,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         // Every place's ZIP code starts with 9: the ten with the most locations.
         QTest::newRow("zip digit") << u"9"_s << u"Long Beach, CA 90802"_s << 10;
+        // The gazetteer's 90802 is the dataset's place.
         QTest::newRow("zip") << u"90802"_s << u"Long Beach, CA 90802"_s << 1;
-        QTest::newRow("city prefix") << u"long"_s << u"Long Beach, CA 90802"_s << 1;
-        // No city starts with "bea"; Long Beach has the most locations of those with a word that does.
-        QTest::newRow("later word") << u"bea"_s << u"Long Beach, CA 90802"_s << -1;
-        QTest::newRow("case and accents") << u"BÉA"_s << u"Long Beach, CA 90802"_s << -1;
-        QTest::newRow("label") << u"Long Beach, CA 908"_s << u"Long Beach, CA 90802"_s << 1;
-        QTest::newRow("city letter") << u"s"_s << QString() << -1;
+        // The dataset's Long Beach first, then the gazetteer's other Long Beach ZIP codes.
+        QTest::newRow("city prefix") << u"long"_s << u"Long Beach, CA 90802"_s << 10;
+        // No city of the dataset starts with "bea"; Long Beach has the most locations of those
+        // with a word that does.
+        QTest::newRow("later word") << u"bea"_s << u"Long Beach, CA 90802"_s << 10;
+        QTest::newRow("case and accents") << u"BÉA"_s << u"Long Beach, CA 90802"_s << 10;
+        QTest::newRow("label") << u"Long Beach, CA 908"_s << u"Long Beach, CA 90802"_s << 10;
+        QTest::newRow("city letter") << u"s"_s << QString() << 10;
+        // Only the gazetteer knows these.
+        QTest::newRow("gazetteer zip") << u"06510"_s << u"New Haven, CT 06510"_s << 1;
+        QTest::newRow("gazetteer zip prefix") << u"0651"_s << u"New Haven, CT 06510"_s << 10;
+        QTest::newRow("gazetteer city") << u"Hartford"_s << u"Hartford, CT 06101"_s << 10;
+        QTest::newRow("gazetteer later word") << u"hills ca 902"_s << u"Beverly Hills, CA 90209"_s << 5;
         QTest::newRow("nothing") << u"zzz"_s << QString() << 0;
+        QTest::newRow("no letters or digits") << u"- ,"_s << QString() << 0;
     }
 
     void placesForATypedPrefix()
@@ -689,7 +728,7 @@ private Q_SLOTS:
         const auto places = placesFound(m_service->dataset(), keyword.toStdString());
         std::vector<std::string> expected = expectedLabels(places);
         if (count == 10)
-            QVERIFY(expected.size() > 10);
+            QVERIFY(expected.size() >= 10);
         expected.resize(std::min<size_t>(expected.size(), 10));
         std::vector<std::string> labels;
         for (const Json &place : answer) {
@@ -704,10 +743,7 @@ private Q_SLOTS:
             QVERIFY(std::abs(place["latitude"].get<double>() - wanted.latitude) < 1e-5);
         }
         QCOMPARE(labels, expected);
-        if (count >= 0)
-            QCOMPARE(labels.size(), size_t(count));
-        else
-            QVERIFY(labels.size() > 1);
+        QCOMPARE(labels.size(), size_t(count));
         if (!first.isEmpty())
             QCOMPARE(labels.front(), first.toStdString());
     }
@@ -757,17 +793,53 @@ private Q_SLOTS:
                 labels.push_back(place["label"].get<std::string>());
             return labels;
         };
-        QCOMPARE(labelsFor(u"bea"_s),
-                 (std::vector<std::string> { "Beaumont, CA 92223", "Long Beach, CA 90802",
-                                             "Long Beach, CA 90803", "Seal Beach, CA 90740" }));
+        // The imported places first, then the gazetteer's ZIP codes that are none of them.
+        const auto startsWith = [](const std::vector<std::string> &labels,
+                                   const std::vector<std::string> &first) {
+            return labels.size() >= first.size() && std::equal(first.begin(), first.end(), labels.begin());
+        };
+        const std::vector<std::string> bea = labelsFor(u"bea"_s);
+        QVERIFY(startsWith(bea,
+                           { "Beaumont, CA 92223", "Long Beach, CA 90802", "Long Beach, CA 90803",
+                             "Seal Beach, CA 90740" }));
+        QCOMPARE(bea.size(), size_t(10));
+        QCOMPARE(bea[4], std::string("Beaumont, TX 77701"));
         QCOMPARE(labelsFor(u"9080"_s),
-                 (std::vector<std::string> { "Long Beach, CA 90802", "Long Beach, CA 90803" }));
+                 (std::vector<std::string> {
+                     "Long Beach, CA 90802", "Long Beach, CA 90803", "Long Beach, CA 90801",
+                     "Long Beach, CA 90804", "Long Beach, CA 90805", "Long Beach, CA 90806",
+                     "Long Beach, CA 90807", "Long Beach, CA 90808", "Long Beach, CA 90809" }));
+        // The gazetteer's San Jose, CA 95112 is the imported San José, CA 95112: there once.
         const Json sanJose = parsed(imported.get(placesPath(u"san jose"_s)))["places"];
-        QCOMPARE(sanJose.size(), size_t(1));
+        QCOMPARE(sanJose.size(), size_t(10));
         QCOMPARE(sanJose[0]["label"], Json("San José, CA 95112"));
         QCOMPARE(sanJose[0]["city"], Json("San José"));
         QCOMPARE(sanJose[0]["longitude"].get<double>(), -121.88);
         QCOMPARE(sanJose[0]["latitude"].get<double>(), 37.34);
+        for (size_t i = 1; i < sanJose.size(); ++i) {
+            QVERIFY(sanJose[i]["label"].get<std::string>().starts_with("San Jose, CA 95"));
+            QVERIFY(sanJose[i]["zip"] != Json("95112"));
+        }
+    }
+
+    // A ZIP+4, or the beginning of one, finds its ZIP code's place.
+    void placesOfAZipPlusFour_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("with dash") << u"06510-1234"_s << u"New Haven, CT 06510"_s;
+        QTest::newRow("begun") << u"06510-1"_s << u"New Haven, CT 06510"_s;
+        QTest::newRow("run together") << u"902101234"_s << u"Beverly Hills, CA 90210"_s;
+        QTest::newRow("dataset place") << u"90802 0001"_s << u"Long Beach, CA 90802"_s;
+    }
+
+    void placesOfAZipPlusFour()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(QString, label);
+        const Json body = parsed(m_service->get(placesPath(keyword)));
+        QCOMPARE(body["places"].size(), size_t(1));
+        QCOMPARE(body["places"][0]["label"].get<std::string>(), label.toStdString());
     }
 
     void unknownDetailIsNotFound()

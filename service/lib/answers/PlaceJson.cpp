@@ -4,13 +4,12 @@
 
 namespace vozurive::service {
 
-std::string placesJson(const PlaceIndex &index, const std::vector<uint32_t> &places)
+std::string placesJson(const std::vector<Place> &places)
 {
     JsonWriter out;
     out.beginObject();
     out.key("places").beginArray();
-    for (const uint32_t i : places) {
-        const Place &place = index.place(i);
+    for (const Place &place : places) {
         out.beginObject();
         out.member("label", place.label);
         out.member("city", place.city);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "data/PlaceIndex.h"
+#include "data/Place.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,6 @@ namespace vozurive::service {
 
 // The answer to a places request, as JSON text: {"places":[{"label", "city", "state", "zip",
 // "longitude", "latitude"}, …]} with the given places in their order.
-std::string placesJson(const PlaceIndex &index, const std::vector<uint32_t> &places);
+std::string placesJson(const std::vector<Place> &places);
 
 } // namespace vozurive::service

@@ -5,31 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <tuple>
 
 namespace vozurive::service {
 namespace {
-
-// Folded words joined by single spaces: the form in which keys and typed texts are compared.
-std::string joined(const std::vector<std::string> &words, size_t from = 0)
-{
-    std::string text;
-    for (size_t i = from; i < words.size(); ++i) {
-        if (i > from)
-            text += ' ';
-        text += words[i];
-    }
-    return text;
-}
-
-// "City, ST ZIP"; a missing state or ZIP code is left out with its separator.
-std::string labelOf(const std::string &city, const std::string &state, const std::string &zip)
-{
-    std::string rest = state;
-    if (!zip.empty())
-        rest += (rest.empty() ? "" : " ") + zip;
-    return rest.empty() ? city : city + ", " + rest;
-}
 
 // Six decimals, about a tenth of a metre: the mean of many points carries no more.
 double roundedDegrees(double degrees)
@@ -37,34 +17,47 @@ double roundedDegrees(double degrees)
     return std::round(degrees * 1e6) / 1e6;
 }
 
+bool isDigits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A typed ZIP+4, or the beginning of one ("90802 12" folded from "90802-12", "908021"), looks for
+// its five-digit ZIP code: no place's key holds the four more digits.
+std::string_view withoutPlusFour(std::string_view key)
+{
+    if (key.size() <= 5 || !isDigits(key.substr(0, 5)))
+        return key;
+    const std::string_view rest = key.substr(key[5] == ' ' ? 6 : 5);
+    return rest.size() <= 4 && isDigits(rest) ? key.substr(0, 5) : key;
+}
+
 } // namespace
 
-PlaceIndex::PlaceIndex(const std::vector<LocationRecord> &locations)
+PlaceIndex::PlaceIndex(const std::vector<LocationRecord> &locations, const GazetteerIndex &gazetteer)
+    : m_gazetteer(&gazetteer)
 {
     // Locations whose city, state and ZIP code fold alike share a place, spelt as the first of
     // them is.
     std::map<std::tuple<std::string, std::string, std::string>, uint32_t> byKey;
     std::vector<GeoPoint> sums;
-    std::vector<size_t> cityWordCounts;
     for (const LocationRecord &location : locations) {
         if (!isCleanUtf8(location.city) || !isCleanUtf8(location.stateCode) || !isCleanUtf8(location.zipCode))
             continue;
-        const std::vector<std::string> cityWords = foldedWords(location.city);
-        if (cityWords.empty())
+        std::string city = placeKey(location.city);
+        if (city.empty())
             continue;
         const auto [entry, added] =
-            byKey.try_emplace({ joined(cityWords), joined(foldedWords(location.stateCode)),
-                                joined(foldedWords(location.zipCode)) },
+            byKey.try_emplace({ std::move(city), placeKey(location.stateCode), placeKey(location.zipCode) },
                               uint32_t(m_places.size()));
         if (added) {
             Place place;
             place.city = std::string(trimmed(location.city));
             place.stateCode = std::string(trimmed(location.stateCode));
             place.zipCode = std::string(trimmed(location.zipCode));
-            place.label = labelOf(place.city, place.stateCode, place.zipCode);
+            place.label = placeLabel(place.city, place.stateCode, place.zipCode);
             m_places.push_back(std::move(place));
             sums.push_back({});
-            cityWordCounts.push_back(cityWords.size());
         }
         const uint32_t index = entry->second;
         ++m_places[index].locations;
@@ -77,57 +70,35 @@ PlaceIndex::PlaceIndex(const std::vector<LocationRecord> &locations)
         Place &place = m_places[i];
         place.centre = { roundedDegrees(sums[i].longitude / place.locations),
                          roundedDegrees(sums[i].latitude / place.locations) };
-        const std::vector<std::string> labelWords = foldedWords(place.label);
-        labelKeys.push_back(joined(labelWords));
-        if (const std::string zip = joined(foldedWords(place.zipCode)); !zip.empty())
-            m_keys.push_back({ zip, i, Match::zipPrefix });
-        m_keys.push_back({ labelKeys.back(), i, Match::cityPrefix });
-        // The label's words begin with the city's.
-        for (size_t word = 1; word < cityWordCounts[i]; ++word)
-            m_keys.push_back({ joined(labelWords, word), i, Match::cityWord });
+        labelKeys.push_back(m_keys.add(place.city, place.stateCode, place.zipCode));
+        if (const std::optional<uint32_t> zip = gazetteer.samePlace(place))
+            m_zipCodesInDataset.push_back(*zip);
     }
-    std::sort(m_keys.begin(), m_keys.end(), [](const Key &a, const Key &b) {
-        return std::tie(a.text, a.place, a.match) < std::tie(b.text, b.place, b.match);
-    });
+    std::sort(m_zipCodesInDataset.begin(), m_zipCodesInDataset.end());
 
-    m_ranked.resize(m_places.size());
-    for (uint32_t i = 0; i < m_ranked.size(); ++i)
-        m_ranked[i] = i;
-    std::sort(m_ranked.begin(), m_ranked.end(), [&](uint32_t a, uint32_t b) {
+    // Among places of equal match: more locations first, then by label.
+    std::vector<uint32_t> ranked(m_places.size());
+    std::iota(ranked.begin(), ranked.end(), 0);
+    std::sort(ranked.begin(), ranked.end(), [&](uint32_t a, uint32_t b) {
         if (m_places[a].locations != m_places[b].locations)
             return m_places[a].locations > m_places[b].locations;
         return std::tie(labelKeys[a], m_places[a].label, a) < std::tie(labelKeys[b], m_places[b].label, b);
     });
-    m_rank.resize(m_places.size());
-    for (uint32_t position = 0; position < m_ranked.size(); ++position)
-        m_rank[m_ranked[position]] = position;
+    m_keys.finish(std::move(ranked));
 }
 
-std::vector<uint32_t> PlaceIndex::find(std::string_view typed, size_t limit) const
+std::vector<Place> PlaceIndex::find(std::string_view typed, size_t limit) const
 {
-    const std::string prefix = joined(foldedWords(typed));
-    if (prefix.empty() || limit == 0)
-        return {};
-    // Each key that starts with the text, as its match and the place's rank in one number: the
-    // order of the numbers is the order of the answer.
-    std::vector<uint64_t> found;
-    for (auto key = std::lower_bound(m_keys.begin(), m_keys.end(), prefix,
-                                     [](const Key &k, const std::string &text) { return k.text < text; });
-         key != m_keys.end() && key->text.starts_with(prefix); ++key)
-        found.push_back(uint64_t(key->match) << 32 | m_rank[key->place]);
-    std::sort(found.begin(), found.end());
-    // A place found by several keys counts with its best match, which comes first. The answer is a
-    // few places, so looking through those taken is cheaper than marking every place.
-    std::vector<uint32_t> places;
-    for (const uint64_t code : found) {
-        const uint32_t place = m_ranked[uint32_t(code)];
-        if (std::find(places.begin(), places.end(), place) == places.end()) {
-            places.push_back(place);
-            if (places.size() == limit)
-                break;
-        }
+    const std::string key = placeKey(typed);
+    const std::string_view prefix = withoutPlusFour(key);
+    std::vector<Place> found;
+    for (const uint32_t place : m_keys.find(prefix, limit))
+        found.push_back(m_places[place]);
+    if (m_gazetteer && found.size() < limit) {
+        for (const uint32_t zip : m_gazetteer->find(prefix, limit - found.size(), m_zipCodesInDataset))
+            found.push_back(m_gazetteer->place(zip));
     }
-    return places;
+    return found;
 }
 
 } // namespace vozurive::service

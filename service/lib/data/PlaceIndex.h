@@ -1,61 +1,42 @@
 #pragma once
 
+#include "data/GazetteerIndex.h"
+#include "data/Place.h"
+#include "data/PlaceKeys.h"
 #include "data/Records.h"
-#include "geo/GeoPoint.h"
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace vozurive::service {
 
-// One place of the dataset: a city, state and ZIP code that locations share, with the mean of
-// their points as its centre.
-struct Place
-{
-    std::string city;
-    std::string stateCode;
-    std::string zipCode;
-    std::string label; // "Long Beach, CA 90802"
-    GeoPoint centre;
-    uint32_t locations = 0; // how many of the dataset's locations lie in it
-};
-
-// The places of a dataset's locations and the folded keys that find them by a typed prefix: the
-// ZIP code, the label from its start ("long beach ca 90802") and the label from each later word of
-// the city ("beach ca 90802"). Built once; a lookup is a binary search and a walk over the keys
-// that start with what was typed. Read by any number of threads at once.
+// The places to search near that a typed prefix finds: first the places of a dataset's locations
+// (a city, state and ZIP code that locations share, with the mean of their points as its centre),
+// then the ZIP codes of the gazetteer, each a place once. Both are found by their ZIP code, their
+// label from its start ("long beach ca 90802") and their label from each later word of the city
+// ("beach ca 90802"). Built once, when the dataset is loaded; read by any number of threads.
 class PlaceIndex
 {
 public:
-    PlaceIndex() = default;
-    explicit PlaceIndex(const std::vector<LocationRecord> &locations);
+    PlaceIndex() = default; // finds nothing
+    explicit PlaceIndex(const std::vector<LocationRecord> &locations,
+                        const GazetteerIndex &gazetteer = GazetteerIndex::unitedStates());
 
-    // How a place matches what was typed, best first.
-    enum class Match : uint8_t { zipPrefix, cityPrefix, cityWord };
+    // The places that a typed text starts (case, accents and punctuation ignored), at most `limit`:
+    // the dataset's places by how they match, then those with more locations, then by label; then
+    // the gazetteer's ZIP codes that are no place of the dataset, by how they match, then the
+    // cities with more ZIP codes, then by label. Nothing for a text without letters or digits.
+    std::vector<Place> find(std::string_view typed, size_t limit) const;
 
-    // The places that a typed text starts (case, accents and punctuation ignored), at most `limit`,
-    // best first: by how they match, then the places with more locations, then by label. Nothing
-    // for a text without letters or digits.
-    std::vector<uint32_t> find(std::string_view typed, size_t limit) const;
-
-    const Place &place(uint32_t index) const { return m_places[index]; }
+    // The places of the dataset's locations.
     const std::vector<Place> &places() const { return m_places; }
 
 private:
-    struct Key
-    {
-        std::string text;
-        uint32_t place;
-        Match match;
-    };
-
     std::vector<Place> m_places;
-    std::vector<Key> m_keys; // by text
-    // The places ordered by more locations first, then by label, and each place's position there.
-    std::vector<uint32_t> m_ranked;
-    std::vector<uint32_t> m_rank;
+    PlaceKeys m_keys;
+    const GazetteerIndex *m_gazetteer = nullptr;
+    std::vector<uint32_t> m_zipCodesInDataset; // the gazetteer's places that are a dataset place, sorted
 };
 
 } // namespace vozurive::service

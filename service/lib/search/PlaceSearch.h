@@ -8,8 +8,9 @@
 
 namespace vozurive::service {
 
-// The places of the dataset that a typed city name or ZIP code starts (/api/v1/vozurive/places):
-// the index is built from the locations once, when the service loads its dataset.
+// The places that a typed city name or ZIP code starts (/api/v1/vozurive/places): those of the
+// dataset's locations, then the US ZIP codes of the built-in gazetteer. The index is built from the
+// locations once, when the service loads its dataset.
 class PlaceSearch
 {
 public:
