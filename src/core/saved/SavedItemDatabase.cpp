@@ -481,8 +481,12 @@ QDateTime timeOf(qint64 milliseconds)
     return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC);
 }
 
-// One row of selectColumns, or none (logged) when a value is not one this store writes.
-std::optional<SavedItem> readRow(const Statement &row, const QString &path)
+// Whether a row that is skipped is told in the log.
+enum class Skipped { logged, quiet };
+
+// One row of the table's columns (and its rowid), or none (logged, unless asked not to) when a value
+// is not one this store writes.
+std::optional<SavedItem> readRow(const Statement &row, const QString &path, Skipped skipped = Skipped::logged)
 {
     QString bad;
     SavedItem item;
@@ -505,6 +509,8 @@ std::optional<SavedItem> readRow(const Statement &row, const QString &path)
                                            : row.type(5) != SQLITE_NULL)
         bad = u"the time of its answer"_s;
     if (!bad.isEmpty()) {
+        if (skipped == Skipped::quiet)
+            return std::nullopt;
         logError(u"Saved items: skipping row "_s + QString::number(row.number(6)) + u" of "_s + path + u": "_s
                  + bad + u" cannot be read"_s);
         return std::nullopt;
@@ -674,9 +680,18 @@ std::optional<QString> SavedItemDatabase::unwritable() const
 
 QSet<QString> SavedItemDatabase::keys() const
 {
+    // The rows the list shows; those it skips are told when the list is read.
     QSet<QString> keys;
-    for (const SavedItem &item : items())
-        keys.insert(keyOf(item.kind, item.id));
+    if (!m_db)
+        return keys;
+    Statement rows(m_db.get(), "SELECT kind, id, name, saved_at, NULL, answered_at, rowid FROM saved_items");
+    while (rows.next()) {
+        if (std::optional<SavedItem> item = readRow(rows, m_path, Skipped::quiet))
+            keys.insert(keyOf(item->kind, item->id));
+    }
+    if (rows.resultCode() != SQLITE_DONE)
+        logError(u"Saved items: the list could not be read from "_s + m_path + u": "_s
+                 + errorText(m_db.get(), rows.resultCode()));
     return keys;
 }
 
@@ -685,7 +700,7 @@ QList<SavedItem> SavedItemDatabase::items() const
     if (!m_db)
         return {};
     Statement rows(m_db.get(), "SELECT kind, id, name, saved_at, answer, answered_at, rowid FROM saved_items "
-                   "ORDER BY saved_at DESC, seq DESC");
+                               "ORDER BY saved_at DESC, seq DESC");
     QList<SavedItem> items;
     while (rows.next()) {
         if (std::optional<SavedItem> item = readRow(rows, m_path))
