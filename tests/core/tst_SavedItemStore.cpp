@@ -1,5 +1,6 @@
 #include "core/saved/SavedItemStore.h"
 #include "core/services/JsonRequest.h"
+#include "support/FileModes.h"
 #include "support/LogCapture.h"
 
 #include <QDir>
@@ -8,9 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <linux/capability.h>
 #include <sqlite3.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -70,39 +69,6 @@ bool updateAnswer(SavedItemStore &store, RecordKind kind, const QString &id, con
 {
     return QCoro::waitFor(store.updateAnswer(kind, id, answer, answeredAt)).isDone();
 }
-
-// While it lives, the calling thread and the threads it starts obey the files' modes and owners even
-// as root: it drops CAP_DAC_OVERRIDE from the effective capabilities, and gives it back at the end.
-class WithFileModes
-{
-public:
-    WithFileModes()
-    {
-        if (geteuid() != 0)
-            return;
-        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-        if (syscall(SYS_capget, &header, m_kept) != 0)
-            return;
-        __user_cap_data_struct dropped[2] = { m_kept[0], m_kept[1] };
-        dropped[CAP_DAC_OVERRIDE / 32].effective &= ~(1u << (CAP_DAC_OVERRIDE % 32));
-        m_dropped = syscall(SYS_capset, &header, dropped) == 0;
-    }
-    ~WithFileModes()
-    {
-        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-        if (m_dropped)
-            syscall(SYS_capset, &header, m_kept);
-    }
-    WithFileModes(const WithFileModes &) = delete;
-    WithFileModes &operator=(const WithFileModes &) = delete;
-
-    // Whether a file this process may not write by its mode and owner is really closed to it.
-    bool holds() const { return geteuid() != 0 || m_dropped; }
-
-private:
-    __user_cap_data_struct m_kept[2] {};
-    bool m_dropped = false;
-};
 
 QStringList idsOf(const QList<SavedItem> &items)
 {
@@ -317,7 +283,7 @@ private Q_SLOTS:
         {
             test::LogCapture log;
             QVERIFY(!updateAnswer(store, RecordKind::doctor, u"P-1"_s,
-                                        QByteArray(SavedItemStore::maxAnswerBytes + 1, 'x'), at(12)));
+                                  QByteArray(SavedItemStore::maxAnswerBytes + 1, 'x'), at(12)));
             QCOMPARE(log.matching(u"larger than"_s).size(), 1);
         }
         QCOMPARE(item(store, RecordKind::doctor, u"P-1"_s)->answer, QByteArray("fresh"));
@@ -384,14 +350,13 @@ private Q_SLOTS:
         // The limits themselves are accepted.
         QTest::newRow("ID of 256") << doctor << QString(256, u'i') << u"Dr. A"_s << qsizetype(0) << at(1)
                                    << QString();
-        QTest::newRow("name of 1000") << doctor << u"a"_s << QString(1000, u'n') << qsizetype(0) << at(1)
-                                      << QString();
+        QTest::newRow("name of 1000")
+            << doctor << u"a"_s << QString(1000, u'n') << qsizetype(0) << at(1) << QString();
         QTest::newRow("empty name") << doctor << u"a"_s << QString() << qsizetype(0) << at(1) << QString();
         QTest::newRow("answer at the reader's limit")
             << doctor << u"a"_s << u"Dr. A"_s << maxAnswer << at(1) << QString();
-        QTest::newRow("saved in 2000")
-            << doctor << u"a"_s << u"Dr. A"_s << qsizetype(0) << QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC)
-            << QString();
+        QTest::newRow("saved in 2000") << doctor << u"a"_s << u"Dr. A"_s << qsizetype(0)
+                                       << QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC) << QString();
         QTest::newRow("saved an hour ahead")
             << doctor << u"a"_s << u"Dr. A"_s << qsizetype(0) << now.addSecs(3600) << QString();
     }
@@ -491,8 +456,9 @@ private Q_SLOTS:
                 // A real store with enough in it to fill many pages.
                 SavedItemStore store(path());
                 for (int i = 0; i < 20; ++i)
-                    QVERIFY(save(store, saved(RecordKind::doctor, QString::number(i), u"Dr. %1"_s.arg(i),
-                                             at(i), QByteArray(3000, char('a' + i)), at(i))));
+                    QVERIFY(save(store,
+                                 saved(RecordKind::doctor, QString::number(i), u"Dr. %1"_s.arg(i), at(i),
+                                       QByteArray(3000, char('a' + i)), at(i))));
             }
             if (damage == u"truncated"_s) {
                 const QByteArray whole = contentsOf(path());
@@ -516,7 +482,8 @@ private Q_SLOTS:
             qPrintable(kept.first()));
         // Kept byte for byte, and the user is told where and why.
         QCOMPARE(contentsOf(keptPath), original);
-        QVERIFY2(settled(store).notice().contains(QDir::toNativeSeparators(keptPath)), qPrintable(settled(store).notice()));
+        QVERIFY2(settled(store).notice().contains(QDir::toNativeSeparators(keptPath)),
+                 qPrintable(settled(store).notice()));
         QVERIFY2(settled(store).notice().contains(reason), qPrintable(settled(store).notice()));
         QVERIFY(settled(store).notice().contains(u"new, empty list"_s));
         QCOMPARE(log.matching(kept.first()).size(), 1);
@@ -576,7 +543,8 @@ private Q_SLOTS:
             "INSERT INTO saved_items VALUES ('doctor', 't', 'Time', 'yesterday', NULL, NULL, 12);"
             "INSERT INTO saved_items VALUES ('doctor', CAST(x'c328' AS TEXT), 'UTF-8', 1700000000000, NULL, "
             "NULL, 13);"
-            "INSERT INTO saved_items VALUES ('doctor', 'a', 'Answer', 1700000000000, 'text, not bytes', NULL, 14);"
+            "INSERT INTO saved_items VALUES ('doctor', 'a', 'Answer', 1700000000000, 'text, not bytes', "
+            "NULL, 14);"
             "INSERT INTO saved_items VALUES ('doctor', 'n', x'00ff', 1700000000000, NULL, NULL, 15);"
             "INSERT INTO saved_items VALUES ('doctor', 'w', 'When', 1700000000000, NULL, 2.5, 16);"
             "INSERT INTO saved_items VALUES ('location', 'ok', 'Clinic', 1700000005000, x'7b7d', NULL, 17);"
@@ -633,8 +601,8 @@ private Q_SLOTS:
     void closedInAFolderThatCannotBeWritten()
     {
         QFETCH(QByteArray, existing);
-        const WithFileModes modes;
-        if (!modes.holds())
+        const test::FileModes modes;
+        if (!modes.hold())
             QSKIP("the folder's mode cannot be made to apply to this process");
         const QString folder = QFileInfo(path()).absolutePath();
         QVERIFY(QDir().mkpath(folder));
@@ -646,7 +614,8 @@ private Q_SLOTS:
 
         SavedItemStore store(path());
         QVERIFY(!settled(store).isOpen());
-        QVERIFY2(settled(store).notice().contains(QDir::toNativeSeparators(folder)), qPrintable(settled(store).notice()));
+        QVERIFY2(settled(store).notice().contains(QDir::toNativeSeparators(folder)),
+                 qPrintable(settled(store).notice()));
         QVERIFY(!save(store, saved(RecordKind::doctor, u"a"_s, u"Dr. A"_s, at(1))));
         QVERIFY(!updateAnswer(store, RecordKind::doctor, u"a"_s, "{}", at(1)));
         QVERIFY(!remove(store, RecordKind::doctor, u"a"_s));
@@ -673,12 +642,13 @@ private Q_SLOTS:
         {
             SavedItemStore store(path());
             for (int i = 0; i < 3; ++i)
-                QVERIFY(save(store, saved(RecordKind::doctor, QString::number(i), u"Dr. %1"_s.arg(i), at(i))));
+                QVERIFY(
+                    save(store, saved(RecordKind::doctor, QString::number(i), u"Dr. %1"_s.arg(i), at(i))));
             ids = idsOf(items(store));
         }
         const QString folder = QFileInfo(path()).absolutePath();
-        const WithFileModes modes;
-        if (!modes.holds())
+        const test::FileModes modes;
+        if (!modes.hold())
             QSKIP("the file's mode cannot be made to apply to this process");
         const auto restore = qScopeGuard([&] {
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -706,7 +676,8 @@ private Q_SLOTS:
         QVERIFY(store.notice().contains(QDir::toNativeSeparators(path())));
         QVERIFY(store.savingOff().contains(u"can only be read"_s));
 
-        const SavedChange refused = QCoro::waitFor(store.save(saved(RecordKind::doctor, u"new"_s, u"New"_s, at(9))));
+        const SavedChange refused =
+            QCoro::waitFor(store.save(saved(RecordKind::doctor, u"new"_s, u"New"_s, at(9))));
         QCOMPARE(refused.result, SavedChange::failed);
         QCOMPARE(refused.error, store.savingOff());
         QVERIFY(!remove(store, RecordKind::doctor, u"1"_s));

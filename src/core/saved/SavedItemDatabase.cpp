@@ -377,7 +377,7 @@ Opening openDatabase(const QString &path)
 {
     const bool existed = QFileInfo::exists(path);
     const int mode = mayWriteIn(QFileInfo(path).absolutePath()) ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
-                                                                 : SQLITE_OPEN_READONLY;
+                                                                : SQLITE_OPEN_READONLY;
     sqlite3 *opened = nullptr;
     // SQLite opens a file it may not write to be read only.
     const int openRc = sqlite3_open_v2(QFile::encodeName(path).constData(), &opened, mode, nullptr);
@@ -586,7 +586,8 @@ void SavedItemDatabase::openOnce()
 {
     if (m_path.isEmpty()) {
         close(u"there is no folder to keep them in"_s,
-              u"Make sure your home folder exists and can be written, then restart Vozurive."_s, u"no path"_s);
+              u"Make sure your home folder exists and can be written, then restart Vozurive."_s,
+              u"no path"_s);
         return;
     }
     const QString folder = QDir::toNativeSeparators(QFileInfo(m_path).absolutePath());
@@ -661,12 +662,12 @@ void SavedItemDatabase::openOnce()
           u"longer need it."_s;
     m_state.access = SavedAccess::writable;
     m_state.notice = u"The file of your saved doctors and locations could not be used because "_s
-        + first.reason + u", so a new, empty list was started. The old file was kept unchanged as "_s + keptName
-        + u". "_s + action;
+        + first.reason + u", so a new, empty list was started. The old file was kept unchanged as "_s
+        + keptName + u". "_s + action;
     m_state.savingOff.clear();
     m_state.retrying = false;
-    logError(u"Saved items: "_s + fileName + u" could not be used ("_s + first.detail + u"); it was kept as "_s
-             + keptName + u" and a new store was created"_s);
+    logError(u"Saved items: "_s + fileName + u" could not be used ("_s + first.detail
+             + u"); it was kept as "_s + keptName + u" and a new store was created"_s);
 }
 
 std::optional<QString> SavedItemDatabase::unwritable() const
@@ -699,8 +700,9 @@ QList<SavedItem> SavedItemDatabase::items() const
 {
     if (!m_db)
         return {};
-    Statement rows(m_db.get(), "SELECT kind, id, name, saved_at, answer, answered_at, rowid FROM saved_items "
-                               "ORDER BY saved_at DESC, seq DESC");
+    Statement rows(m_db.get(),
+                   "SELECT kind, id, name, saved_at, answer, answered_at, rowid FROM saved_items "
+                   "ORDER BY saved_at DESC, seq DESC");
     QList<SavedItem> items;
     while (rows.next()) {
         if (std::optional<SavedItem> item = readRow(rows, m_path))
@@ -718,7 +720,8 @@ std::optional<SavedItem> SavedItemDatabase::item(RecordKind kind, const QString 
 {
     if (!m_db || !isKnown(kind) || id.isEmpty() || id.size() > SavedItemStore::maxIdLength)
         return std::nullopt;
-    Statement row(m_db.get(), "SELECT kind, id, name, saved_at, answer, answered_at, rowid FROM saved_items "
+    Statement row(m_db.get(),
+                  "SELECT kind, id, name, saved_at, answer, answered_at, rowid FROM saved_items "
                   "WHERE kind = ?1 AND id = ?2");
     row.bind(1, toString(kind));
     row.bind(2, id);
@@ -777,8 +780,8 @@ SavedChange SavedItemDatabase::remove(RecordKind kind, const QString &id)
     if (!isKnown(kind) || id.isEmpty() || id.size() > SavedItemStore::maxIdLength)
         return { SavedChange::nothingToDo, {} };
     const auto failed = [&](const QString &why) {
-        logError(u"Saved items: "_s + described(kind, id) + u" could not be removed from "_s + m_path + u": "_s
-                 + why);
+        logError(u"Saved items: "_s + described(kind, id) + u" could not be removed from "_s + m_path
+                 + u": "_s + why);
         return SavedChange { SavedChange::failed, why };
     };
     if (const std::optional<QString> why = unwritable())
@@ -801,7 +804,8 @@ SavedChange SavedItemDatabase::updateAnswer(RecordKind kind, const QString &id, 
         return SavedChange { SavedChange::failed, why };
     };
     if (answer.size() > SavedItemStore::maxAnswerBytes)
-        return failed(u"it is larger than "_s + QString::number(SavedItemStore::maxAnswerBytes) + u" bytes"_s);
+        return failed(u"it is larger than "_s + QString::number(SavedItemStore::maxAnswerBytes)
+                      + u" bytes"_s);
     if (const std::optional<QString> why = unwritable())
         return failed(*why);
     Statement update(m_db.get(),

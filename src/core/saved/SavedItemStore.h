@@ -89,7 +89,8 @@ public:
     // Replaces the kept answer of a saved item with a fresh one received at `answeredAt` (now, when
     // invalid) and emits answerUpdated(); nothing to do when the item is not saved; failed when the
     // answer is over maxAnswerBytes or the write failed (logged).
-    QCoro::Task<SavedChange> updateAnswer(RecordKind kind, QString id, QByteArray answer, QDateTime answeredAt);
+    QCoro::Task<SavedChange> updateAnswer(RecordKind kind, QString id, QByteArray answer,
+                                          QDateTime answeredAt);
 
 signals:
     // The list of saved items changed (opened, an item saved, replaced or removed).

@@ -39,16 +39,15 @@ QCoro::Task<std::invoke_result_t<Work &>> onWorkerThread(Work work,
         std::optional<Result> value;
         std::exception_ptr error;
     };
-    QFuture<Outcome> future =
-        QtConcurrent::run(pool, [work = std::move(work)]() mutable noexcept {
-            Outcome outcome;
-            try {
-                outcome.value.emplace(work());
-            } catch (...) {
-                outcome.error = std::current_exception();
-            }
-            return outcome;
-        });
+    QFuture<Outcome> future = QtConcurrent::run(pool, [work = std::move(work)]() mutable noexcept {
+        Outcome outcome;
+        try {
+            outcome.value.emplace(work());
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        return outcome;
+    });
     // Awaited as a future without a result: QCoro's own result would be a copy. Named, for the
     // reason given above.
     QFuture<void> finished(future);

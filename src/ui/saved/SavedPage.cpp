@@ -142,6 +142,8 @@ void SavedPage::showRows(const QList<SavedItem> &items)
         connect(row, &SavedItemRow::openRequested, this, &SavedPage::open);
         connect(row, &SavedItemRow::removeRequested, this, &SavedPage::remove);
         m_list->addWidget(row);
+        // At once: a layout shows a widget added to a visible page only later.
+        row->show();
         m_rows.append(row);
     }
     if (!m_context.saved || !m_context.saved->isOpen())
@@ -211,8 +213,9 @@ void SavedPage::remove(const SavedItem &item)
     QCoro::connect(m_context.saved->remove(item.kind, item.id), this,
                    [this, name = item.name](const SavedChange &change) {
                        if (change.result == SavedChange::failed)
-                           SnackBar::showMessage(this, u"Could not remove "_s + name + u" from saved: "_s
-                                                           + change.error + u'.');
+                           SnackBar::showMessage(this,
+                                                 u"Could not remove "_s + name + u" from saved: "_s
+                                                     + change.error + u'.');
                        else
                            SnackBar::showMessage(this, name + u" was removed from saved."_s);
                    });
