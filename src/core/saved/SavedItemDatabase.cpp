@@ -604,6 +604,8 @@ void SavedItemDatabase::openOnce()
     const bool existed = QFileInfo::exists(m_path);
     Opening first = openDatabase(m_path);
     if (first.verdict == Opening::usable) {
+        if (m_state.retrying)
+            clog().info(u"Saved items: "_s + fileName + u" is free again and open"_s);
         m_db.reset(first.db.release());
         m_state = { SavedAccess::writable, {}, {}, false };
         return;
