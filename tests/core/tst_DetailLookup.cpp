@@ -47,7 +47,7 @@ private slots:
         m_folder = std::make_unique<QTemporaryDir>();
         QVERIFY(m_folder->isValid());
         m_store = std::make_unique<SavedItemStore>(m_folder->filePath(u"saved.sqlite"_s));
-        QVERIFY(m_store->isOpen());
+        QTRY_VERIFY(m_store->isOpen());
     }
     void cleanup()
     {
@@ -61,14 +61,15 @@ private slots:
         test::ScriptedHttpServer server;
         server.on(detailPath, test::ScriptedHttpServer::Response { 200, served.toStdString() });
         const QDateTime longAgo = QDateTime::currentDateTimeUtc().addDays(-30);
-        QVERIFY(m_store->save(savedDoctor("{\"old\":true}", longAgo)));
+        QVERIFY(QCoro::waitFor(m_store->save(savedDoctor("{\"old\":true}", longAgo))).isDone());
 
         DetailLookup lookup(server.baseUrl(), m_http, m_store.get());
         const DetailLookupResult result =
             test::awaitResult(lookup.lookUp(RecordKind::doctor, u"P-1001"_s, SearchOrigin()));
         QVERIFY(!result.keptCopyFrom);
         QVERIFY(result.response.doctor());
-        const std::optional<SavedItem> kept = m_store->item(RecordKind::doctor, u"P-1001"_s);
+        // The fresh answer is kept in the background; a read after it sees it.
+        const std::optional<SavedItem> kept = QCoro::waitFor(m_store->item(RecordKind::doctor, u"P-1001"_s));
         QVERIFY(kept);
         // Kept as it arrived, byte for byte.
         QCOMPARE(kept->answer, served);
@@ -85,7 +86,7 @@ private slots:
         const DetailLookupResult result =
             test::awaitResult(lookup.lookUp(RecordKind::doctor, u"P-1001"_s, SearchOrigin()));
         QVERIFY(result.response.doctor());
-        QVERIFY(m_store->items().isEmpty());
+        QVERIFY(QCoro::waitFor(m_store->items()).isEmpty());
     }
 
     void keptCopyStandsInForAMissingAnswer_data()
@@ -103,7 +104,9 @@ private slots:
         QFETCH(QString, outage);
         QFETCH(bool, keptCopyShown);
         const QDateTime savedAt = QDateTime::currentDateTimeUtc().addDays(-3);
-        QVERIFY(m_store->save(savedDoctor(test::fixtureBytes(u"records/doctor-detail.json"_s), savedAt)));
+        QVERIFY(QCoro::waitFor(
+                    m_store->save(savedDoctor(test::fixtureBytes(u"records/doctor-detail.json"_s), savedAt)))
+                    .isDone());
 
         test::ClosedPort closed;
         test::ScriptedHttpServer server;
@@ -141,7 +144,7 @@ private slots:
     void unreadableKeptCopyGivesTheFailure()
     {
         QFETCH(QByteArray, kept);
-        QVERIFY(m_store->save(savedDoctor(kept, QDateTime::currentDateTimeUtc())));
+        QVERIFY(QCoro::waitFor(m_store->save(savedDoctor(kept, QDateTime::currentDateTimeUtc()))).isDone());
         test::ClosedPort closed;
         test::LogCapture log;
         DetailLookup lookup(closed.baseUrl(), m_http, m_store.get());
@@ -160,7 +163,7 @@ private slots:
                   test::ScriptedHttpServer::Response {
                       200, test::fixtureBytes(u"records/doctor-detail.json"_s).toStdString(),
                       "application/json", std::chrono::milliseconds(100) });
-        QVERIFY(m_store->save(savedDoctor("{}", QDateTime::currentDateTimeUtc())));
+        QVERIFY(QCoro::waitFor(m_store->save(savedDoctor("{}", QDateTime::currentDateTimeUtc()))).isDone());
         DetailLookup lookup(server.baseUrl(), m_http, m_store.get());
         QCoro::Task<DetailLookupResult> running =
             lookup.lookUp(RecordKind::doctor, u"P-1001"_s, SearchOrigin());

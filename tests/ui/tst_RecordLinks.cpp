@@ -138,7 +138,7 @@ private slots:
         first.openLink(u"vozurive:doctor/P-1001"_s);
         QTRY_VERIFY(user.shownDetail());
         user.shownDetail()->actions()->toggleSaved();
-        QVERIFY(user.saved->contains(RecordKind::doctor, u"P-1001"_s));
+        QTRY_VERIFY(user.saved->contains(RecordKind::doctor, u"P-1001"_s));
 
         // The options loaded are kept on a worker thread.
         QTRY_VERIFY(QFile::exists(user.keptOptions->path()));

@@ -1,6 +1,7 @@
 #include "DetailTestSupport.h"
 #include "KeyboardTestSupport.h"
 #include "core/saved/SavedItemStore.h"
+#include "support/FileModes.h"
 #include "support/LogCapture.h"
 #include "ui/detail/DetailActions.h"
 #include "ui/detail/DetailErrorPage.h"
@@ -81,6 +82,18 @@ struct SavedFixture : test::CardFixture
     }
     SavedPage *savedPage() const { return qobject_cast<SavedPage *>(navigator.top()); }
 
+    // Opens the Saved page and waits until it lists what is saved, with what the rows' kept answers
+    // say; null when it did not.
+    SavedPage *openSaved()
+    {
+        pages.requestSaved();
+        SavedPage *page = savedPage();
+        if (!page)
+            return nullptr;
+        QSignalSpy summaries(page, &SavedPage::summariesShown);
+        return summaries.wait() ? page : nullptr;
+    }
+
     // Opens the doctor's detail and saves it with Ctrl+D.
     void saveDoctor()
     {
@@ -119,18 +132,21 @@ private slots:
         QVERIFY(!fixture.shownDetail()->actions()->isSaved());
 
         toggle->click();
-        QVERIFY(fixture.store->contains(RecordKind::doctor, u"P-1001"_s));
+        QTRY_VERIFY(fixture.store->contains(RecordKind::doctor, u"P-1001"_s));
         QCOMPARE(toggle->accessibleName(), u"Remove "_s + doctorName + u" from saved"_s);
         QVERIFY(fixture.shownDetail()->actions()->isSaved());
         QVERIFY(SnackBar::current(fixture.shownDetail()));
+        QCOMPARE(SnackBar::current(fixture.shownDetail())->text(),
+                 u"Saved. "_s + doctorName + u" is kept under Saved in the menu."_s);
 
         // The answer is kept as the service sent it, for reading it while the service is away.
-        const std::optional<SavedItem> kept = fixture.store->item(RecordKind::doctor, u"P-1001"_s);
+        const std::optional<SavedItem> kept =
+            QCoro::waitFor(fixture.store->item(RecordKind::doctor, u"P-1001"_s));
         QCOMPARE(kept->name, doctorName);
         QCOMPARE(Json::parse(kept->answer.toStdString()), test::doctorDetailAnswer());
 
         toggle->click();
-        QVERIFY(!fixture.store->contains(RecordKind::doctor, u"P-1001"_s));
+        QTRY_VERIFY(!fixture.store->contains(RecordKind::doctor, u"P-1001"_s));
         QCOMPARE(toggle->accessibleName(), u"Save "_s + doctorName);
     }
 
@@ -142,16 +158,13 @@ private slots:
         QTRY_VERIFY(fixture.shownDetail() && fixture.shownDetail()->record().isLocation());
         fixture.shownDetail()->actions()->toggleSaved();
 
-        // Kept across a restart.
+        // Kept across a restart, even one that comes while the save is under way.
         fixture.openStore();
-        fixture.pages.requestSaved();
-        QTRY_VERIFY(fixture.savedPage());
-        SavedPage *page = fixture.savedPage();
+        SavedPage *page = fixture.openSaved();
+        QVERIFY(page);
         QCOMPARE(rowNames(page), (QStringList { locationName, doctorName }));
         QVERIFY(!page->emptyText()->isVisible());
         // Under each name, what its kept answer says: a doctor's specialties and address.
-        QSignalSpy summaries(page, &SavedPage::summariesShown);
-        QVERIFY(summaries.wait());
         SavedItemRow *doctorRow = page->rows().at(1);
         const SearchDetailServiceResponse kept =
             SearchDetailServiceResponse::fromJson(test::parsed(test::doctorDetailAnswer()));
@@ -184,11 +197,8 @@ private slots:
         item.id = u"P-1001"_s;
         item.name = doctorName;
         item.answer = "{\"detail\": [";
-        QVERIFY(fixture.store->save(item));
-        fixture.pages.requestSaved();
-        QTRY_VERIFY(fixture.savedPage());
-        QSignalSpy summaries(fixture.savedPage(), &SavedPage::summariesShown);
-        QVERIFY(summaries.wait());
+        QVERIFY(QCoro::waitFor(fixture.store->save(item)).isDone());
+        QVERIFY(fixture.openSaved());
         QCOMPARE(fixture.savedPage()->rows().size(), 1);
         QVERIFY(fixture.savedPage()->rows().at(0)->summary().isEmpty());
         QTest::keyClick(fixture.savedPage()->rows().at(0)->opener(), Qt::Key_Return);
@@ -199,16 +209,15 @@ private slots:
     {
         SavedFixture fixture;
         fixture.saveDoctor();
-        fixture.pages.requestSaved();
-        QTRY_VERIFY(fixture.savedPage());
-        SavedPage *page = fixture.savedPage();
+        SavedPage *page = fixture.openSaved();
+        QVERIFY(page);
         QCOMPARE(page->rows().size(), 1);
         QCOMPARE(page->rows().at(0)->removeButton()->accessibleName(),
                  u"Remove "_s + doctorName + u" from saved"_s);
         page->rows().at(0)->opener()->setFocus();
         QTest::keyClick(page->rows().at(0)->opener(), Qt::Key_Delete);
+        QTRY_VERIFY(page->rows().isEmpty());
         QVERIFY(!fixture.store->contains(RecordKind::doctor, u"P-1001"_s));
-        QVERIFY(page->rows().isEmpty());
         QVERIFY(page->emptyText()->isVisible());
         QVERIFY(page->emptyText()->text().contains(u"Ctrl+D"_s));
         // The detail page under it follows.
@@ -223,8 +232,7 @@ private slots:
         fixture.saveDoctor();
         fixture.server.goDown();
         test::LogCapture log;
-        fixture.pages.requestSaved();
-        QTRY_VERIFY(fixture.savedPage());
+        QVERIFY(fixture.openSaved());
         QTest::keyClick(fixture.savedPage()->rows().at(0)->opener(), Qt::Key_Space);
         QTRY_VERIFY(fixture.shownDetail());
         SearchDetail *detail = fixture.shownDetail();
@@ -330,9 +338,8 @@ private slots:
 
         opener->setFocus();
         QCOMPARE(QApplication::focusWidget(), opener);
-        fixture.pages.requestSaved();
-        QTRY_VERIFY(fixture.savedPage());
-        SavedPage *page = fixture.savedPage();
+        SavedPage *page = fixture.openSaved();
+        QVERIFY(page);
         page->rows().at(0)->opener()->setFocus();
         stops = test::tabCycle();
         QVERIFY(stops.contains(page->rows().at(0)->opener()));
@@ -341,6 +348,49 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_COMPARE(fixture.navigator.top(), fixture.home);
         QTRY_COMPARE(QApplication::focusWidget(), opener);
+    }
+
+    // A store that this user may only read (here: mode 444, as root too) is listed as it is; the
+    // Saved page says that saving is off, and the save button and Ctrl+D say why instead of saving.
+    void readOnlyStoreSaysSavingIsOff()
+    {
+        SavedFixture fixture;
+        fixture.saveDoctor();
+        const QString path = fixture.store->path();
+        fixture.context.saved = nullptr;
+        fixture.store.reset();
+        const test::FileModes modes;
+        if (!modes.hold())
+            QSKIP("the file's mode cannot be made to apply to this process");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const auto restore =
+            qScopeGuard([&] { QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner); });
+        test::LogCapture log;
+        fixture.openStore();
+
+        SavedPage *page = fixture.openSaved();
+        QVERIFY(page);
+        QCOMPARE(rowNames(page), QStringList { doctorName });
+        QTRY_VERIFY(page->storeNotice()->isVisible());
+        QVERIFY(page->storeNotice()->text().startsWith(u"Saving is off"_s));
+        // Removing says why it cannot.
+        page->rows().at(0)->opener()->setFocus();
+        QTest::keyClick(page->rows().at(0)->opener(), Qt::Key_Delete);
+        QCOMPARE(SnackBar::current(page)->text(), fixture.store->savingOff());
+        QCOMPARE(page->rows().size(), 1);
+        fixture.router.close(page);
+
+        fixture.requestDetail(RecordKind::location, u"L-77"_s, locationName);
+        QTRY_VERIFY(fixture.shownDetail() && fixture.shownDetail()->record().isLocation());
+        SearchDetail *detail = fixture.shownDetail();
+        QToolButton *toggle = detail->actions()->saveButton();
+        QCOMPARE(toggle->toolTip(), fixture.store->savingOff());
+        QCOMPARE(toggle->accessibleDescription(), fixture.store->savingOff());
+        detail->setFocus();
+        QTest::keySequence(detail->window(), QKeySequence(Qt::CTRL | Qt::Key_D));
+        QCOMPARE(SnackBar::current(detail)->text(), fixture.store->savingOff());
+        QCOMPARE(QCoro::waitFor(fixture.store->items()).size(), 1);
+        QVERIFY(!fixture.store->contains(RecordKind::location, u"L-77"_s));
     }
 
     void nothingToSaveInAWindowWithoutStore()

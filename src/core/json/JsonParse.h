@@ -12,6 +12,9 @@ namespace vozurive::json {
 // The deepest nesting of objects and lists that an answer may have. Deeper text is refused before
 // any value is built: converting and destroying nested values recurses once per level.
 inline constexpr int maxDepth = 512;
+// The largest answer read, in bytes: larger ones are refused as failed requests (no screen needs
+// more). A saved record keeps its answer up to the same size, so whatever is shown can be saved.
+inline constexpr qint64 maxAnswerBytes = 16 * 1024 * 1024;
 
 // The deepest nesting of objects and lists in the text, counted outside strings. Counting stops as
 // soon as it passes `limit`, so the result is at most limit + 1.

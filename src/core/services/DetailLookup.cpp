@@ -43,6 +43,7 @@ QCoro::Task<DetailLookupResult> DetailLookup::lookUp(RecordKind kind, QString id
         if (std::optional<DetailLookupResult> kept = co_await keptCopy(kind, id))
             co_return std::move(*kept);
     } else if (!failure && holdsKind(response, kind) && m_saved && m_saved->contains(kind, id)) {
+        // Kept while the page shows: nothing waits for the write, which logs its own failure.
         m_saved->updateAnswer(kind, id, response.rawAnswer().text(), QDateTime::currentDateTimeUtc());
     }
     co_return DetailLookupResult { std::move(response), std::nullopt };
@@ -52,7 +53,8 @@ QCoro::Task<std::optional<DetailLookupResult>> DetailLookup::keptCopy(RecordKind
 {
     if (!m_saved)
         co_return std::nullopt;
-    const std::optional<SavedItem> item = m_saved->item(kind, id);
+    QCoro::Task<std::optional<SavedItem>> reading = m_saved->item(kind, id);
+    const std::optional<SavedItem> item = co_await std::move(reading);
     if (!item || item->answer.isEmpty())
         co_return std::nullopt;
     const QByteArray answer = item->answer;

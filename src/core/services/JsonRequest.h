@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/JsonDocument.h"
+#include "core/json/JsonParse.h"
 #include "core/log/SourceLocation.h"
 #include "core/search/ServiceFailure.h"
 #include "core/util/WorkerThread.h"
@@ -16,8 +17,7 @@ class QNetworkAccessManager;
 
 namespace vozurive {
 
-// Answers larger than this are refused as failed requests; no screen needs more.
-inline constexpr qint64 maxAnswerBytes = 16 * 1024 * 1024;
+using json::maxAnswerBytes;
 // A request that has not finished after this long is aborted as a failure. A transfer timeout set
 // on the network manager (`setTransferTimeout`) replaces it.
 inline constexpr std::chrono::milliseconds defaultRequestTimeout { 30'000 };

@@ -12,7 +12,8 @@
 
 namespace vozurive {
 
-// Runs `work` on a thread of Qt's global thread pool and gives its result to the awaiting
+// Runs `work` on a thread of `pool` (Qt's global thread pool unless another is given; a pool of one
+// thread runs its works one after the other, in the order given) and gives its result to the awaiting
 // coroutine, which resumes on its own thread (through that thread's event loop). An exception that
 // `work` throws is rethrown there with its type intact.
 //
@@ -22,7 +23,9 @@ namespace vozurive {
 //
 // Pass `work` as a named object, not as a temporary made inside the co_await expression: GCC 12 can
 // destroy such a temporary twice (seen with a lambda that owns a QByteArray).
-template<typename Work> QCoro::Task<std::invoke_result_t<Work &>> onWorkerThread(Work work)
+template<typename Work>
+QCoro::Task<std::invoke_result_t<Work &>> onWorkerThread(Work work,
+                                                         QThreadPool *pool = QThreadPool::globalInstance())
 {
     using Result = std::invoke_result_t<Work &>;
     static_assert(!std::is_void_v<Result> && !std::is_reference_v<Result>,
@@ -36,16 +39,15 @@ template<typename Work> QCoro::Task<std::invoke_result_t<Work &>> onWorkerThread
         std::optional<Result> value;
         std::exception_ptr error;
     };
-    QFuture<Outcome> future =
-        QtConcurrent::run(QThreadPool::globalInstance(), [work = std::move(work)]() mutable noexcept {
-            Outcome outcome;
-            try {
-                outcome.value.emplace(work());
-            } catch (...) {
-                outcome.error = std::current_exception();
-            }
-            return outcome;
-        });
+    QFuture<Outcome> future = QtConcurrent::run(pool, [work = std::move(work)]() mutable noexcept {
+        Outcome outcome;
+        try {
+            outcome.value.emplace(work());
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        return outcome;
+    });
     // Awaited as a future without a result: QCoro's own result would be a copy. Named, for the
     // reason given above.
     QFuture<void> finished(future);

@@ -77,8 +77,10 @@ DetailActions::DetailActions(const SearchDetailRecord &record, json::AnswerJson 
         auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), screen);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, &DetailActions::toggleSaved);
-        // Removed on the Saved page, or saved in another window's page of the same record.
+        // Removed on the Saved page, or saved in another window's page of the same record; or the
+        // file turned out to be read only.
         connect(m_context.saved, &SavedItemStore::changed, this, &DetailActions::showSaved);
+        connect(m_context.saved, &SavedItemStore::stateChanged, this, &DetailActions::showSaved);
         showSaved();
     }
 
@@ -126,33 +128,48 @@ void DetailActions::showSaved()
     const QString name = saved ? QString(u"Remove "_s + m_record.name() + u" from saved"_s)
                                : QString(u"Save "_s + m_record.name());
     m_saveButton->setAccessibleName(name);
-    m_saveButton->setToolTip(name + u" (Ctrl+D)"_s);
+    // Still pressed when saving is off, to say why.
+    const QString off = m_context.saved->savingOff();
+    m_saveButton->setAccessibleDescription(off);
+    m_saveButton->setToolTip(off.isEmpty() ? name + u" (Ctrl+D)"_s : off);
 }
 
 void DetailActions::toggleSaved()
 {
-    if (!m_context.saved)
+    // A press while the last one is under way would undo it.
+    if (!m_context.saved || m_saving)
         return;
+    if (const QString off = m_context.saved->savingOff(); !off.isEmpty()) {
+        tell(off);
+        return;
+    }
     const RecordKind kind = m_record.kind();
+    const QString name = m_record.name();
+    QCoro::Task<SavedChange> changing;
+    QString done;
+    QString failed;
     if (isSaved()) {
-        if (m_context.saved->remove(kind, m_record.id()))
-            tell(m_record.name() + u" was removed from saved."_s);
-        else
-            tell(u"Could not remove "_s + m_record.name() + u" from saved."_s);
+        changing = m_context.saved->remove(kind, m_record.id());
+        done = name + u" was removed from saved."_s;
+        failed = u"Could not remove "_s + name + u" from saved: "_s;
     } else {
         SavedItem item;
         item.kind = kind;
         item.id = m_record.id();
-        item.name = m_record.name();
+        item.name = name;
         item.savedAt = QDateTime::currentDateTimeUtc();
         item.answer = m_answer.text();
         item.answeredAt = item.savedAt;
-        if (m_context.saved->save(item))
-            tell(u"Saved. "_s + m_record.name() + u" is kept under Saved in the menu."_s);
-        else
-            tell(u"Could not save "_s + m_record.name() + u"."_s);
+        changing = m_context.saved->save(std::move(item));
+        done = u"Saved. "_s + name + u" is kept under Saved in the menu."_s;
+        failed = u"Could not save "_s + name + u": "_s;
     }
-    showSaved();
+    m_saving = true;
+    QCoro::connect(std::move(changing), this, [this, done, failed](const SavedChange &change) {
+        m_saving = false;
+        tell(change.result == SavedChange::failed ? failed + change.error + u'.' : done);
+        showSaved();
+    });
 }
 
 QString DetailActions::contactCardFileName() const

@@ -39,8 +39,10 @@ public:
     QAction *pdfAction() const { return m_pdf; }
     QAction *copyLinkAction() const { return m_copyLink; }
 
+    // Whether the record is saved, as the store last knew.
     bool isSaved() const;
-    // Saves the record, or removes it when it is saved.
+    // Saves the record, or removes it when it is saved; the store answers later, and a message says
+    // how it went (or why saving is off). Pressed again before that, it does nothing.
     void toggleSaved();
     // Write the contact card or the PDF to `path`; false, with the reason said in a message, when
     // the file could not be written. Nothing is left behind by a failed write.
@@ -77,6 +79,8 @@ private:
     QAction *m_print;
     QAction *m_pdf;
     QAction *m_copyLink;
+    // A save or removal is under way.
+    bool m_saving = false;
 };
 
 } // namespace vozurive

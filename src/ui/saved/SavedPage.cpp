@@ -89,12 +89,39 @@ SavedPage::SavedPage(const AppContext &context, const QString &returnTo, QWidget
 
     page->addWidget(new ReadableScrollArea(body), 1);
 
-    if (m_context.saved)
+    if (m_context.saved) {
         connect(m_context.saved, &SavedItemStore::changed, this, &SavedPage::refresh);
+        connect(m_context.saved, &SavedItemStore::stateChanged, this, &SavedPage::showState);
+    }
+    // Until the list is read, the page shows neither rows nor the words for an empty list.
+    m_empty->hide();
+    showState();
     refresh();
 }
 
+void SavedPage::showState()
+{
+    const QString notice = m_context.saved ? m_context.saved->notice() : QString();
+    m_storeNotice->setText(notice);
+    m_storeNotice->setAccessibleName(notice);
+    m_storeNotice->setVisible(!notice.isEmpty());
+}
+
 void SavedPage::refresh()
+{
+    // A list read for an older refresh is dropped.
+    const quint64 generation = ++m_generation;
+    if (!m_context.saved) {
+        showRows({});
+        return;
+    }
+    QCoro::connect(m_context.saved->items(), this, [this, generation](const QList<SavedItem> &items) {
+        if (generation == m_generation)
+            showRows(items);
+    });
+}
+
+void SavedPage::showRows(const QList<SavedItem> &items)
 {
     // The row that had the focus goes; the focus stays on the page, at the row now in its place.
     int focusedIndex = -1;
@@ -102,7 +129,7 @@ void SavedPage::refresh()
         if (m_rows[i]->isAncestorOf(focusWidget()) || m_rows[i]->hasFocus())
             focusedIndex = i;
     }
-    // The rows go later: the one whose remove button or key started this is still handling it.
+    // The rows go later: the one whose remove button or key started this may still be handling it.
     for (SavedItemRow *row : std::as_const(m_rows)) {
         row->hide();
         m_list->removeWidget(row);
@@ -110,21 +137,19 @@ void SavedPage::refresh()
     }
     m_rows.clear();
 
-    const QString notice = m_context.saved ? m_context.saved->notice() : QString();
-    m_storeNotice->setText(notice);
-    m_storeNotice->setAccessibleName(notice);
-    m_storeNotice->setVisible(!notice.isEmpty());
-
-    const QList<SavedItem> items = m_context.saved ? m_context.saved->items() : QList<SavedItem>();
     for (const SavedItem &item : items) {
         auto *row = new SavedItemRow(item);
         connect(row, &SavedItemRow::openRequested, this, &SavedPage::open);
         connect(row, &SavedItemRow::removeRequested, this, &SavedPage::remove);
         m_list->addWidget(row);
+        // At once: a layout shows a widget added to a visible page only later.
+        row->show();
         m_rows.append(row);
     }
     if (!m_context.saved || !m_context.saved->isOpen())
         m_empty->setText(u"Saved doctors and locations cannot be kept on this computer now."_s);
+    else if (m_context.saved->access() == SavedAccess::readOnly)
+        m_empty->setText(u"Nothing is saved."_s);
     else
         m_empty->setText(
             u"Nothing is saved yet. To keep a doctor or a location here, open it and choose the "
@@ -137,12 +162,13 @@ void SavedPage::refresh()
         m_rows[std::min(focusedIndex, int(m_rows.size()) - 1)]->setFocus(Qt::OtherFocusReason);
     else if (focusedIndex >= 0)
         m_appBar->setFocus(Qt::OtherFocusReason);
+    emit rowsShown();
 }
 
 void SavedPage::showSummaries(const QList<SavedItem> &items)
 {
     // Read off the UI thread; a list built again meanwhile drops what comes for the old one.
-    const quint64 generation = ++m_generation;
+    const quint64 generation = m_generation;
     QList<QByteArray> answers;
     for (const SavedItem &item : items)
         answers << item.answer;
@@ -179,10 +205,20 @@ void SavedPage::remove(const SavedItem &item)
 {
     if (!m_context.saved)
         return;
-    if (m_context.saved->remove(item.kind, item.id))
-        SnackBar::showMessage(this, item.name + u" was removed from saved."_s);
-    else
-        SnackBar::showMessage(this, u"Could not remove "_s + item.name + u" from saved."_s);
+    if (const QString off = m_context.saved->savingOff(); !off.isEmpty()) {
+        SnackBar::showMessage(this, off);
+        return;
+    }
+    // The row goes when the store says the list changed.
+    QCoro::connect(m_context.saved->remove(item.kind, item.id), this,
+                   [this, name = item.name](const SavedChange &change) {
+                       if (change.result == SavedChange::failed)
+                           SnackBar::showMessage(this,
+                                                 u"Could not remove "_s + name + u" from saved: "_s
+                                                     + change.error + u'.');
+                       else
+                           SnackBar::showMessage(this, name + u" was removed from saved."_s);
+                   });
 }
 
 } // namespace vozurive

@@ -17,7 +17,9 @@ class SavedItemRow;
 // The page of saved doctors and locations, newest first: each row opens its record's detail,
 // fetched afresh by its identifier (or read from the kept copy when the service cannot be reached),
 // and can be removed. With nothing saved it says how to save. The list follows the store: a record
-// saved or removed elsewhere shows here at once.
+// saved or removed elsewhere shows here once the store has it. Above the list, a line says what is
+// wrong with the saved items' file, when something is (for one that can only be read: that saving
+// is off).
 class SavedPage : public QWidget
 {
     Q_OBJECT
@@ -33,14 +35,18 @@ public:
     // What went wrong with the saved items' file, when something did.
     QLabel *storeNotice() const { return m_storeNotice; }
 
-    // Builds the rows again from the store.
+    // Reads the list from the store again and then builds the rows.
     void refresh();
 
 signals:
+    // The rows show the list last read.
+    void rowsShown();
     // The rows show what their kept answers say of the records.
     void summariesShown();
 
 private:
+    void showState();
+    void showRows(const QList<SavedItem> &items);
     void showSummaries(const QList<SavedItem> &items);
     void open(const SavedItem &item);
     void remove(const SavedItem &item);

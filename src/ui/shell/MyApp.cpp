@@ -23,7 +23,6 @@
 #include <QNetworkAccessManager>
 #include <QScreen>
 #include <QThreadPool>
-#include <QTimer>
 
 namespace vozurive {
 
@@ -90,13 +89,18 @@ void MyApp::keepSavedItems(SavedItemStore *saved, const KeptSearchOptions *keptO
 {
     m_context.saved = saved;
     m_keptOptions = keptOptions;
-    if (saved && !saved->notice().isEmpty()) {
-        const QString why = u"Saved items: "_s + saved->notice();
-        clog().error(why, VozuriveError(why));
-        // Said once the window is up, where the user sees it.
-        QTimer::singleShot(0, this,
-                           [this, notice = saved->notice()] { SnackBar::showMessage(this, notice); });
-    }
+    if (!saved)
+        return;
+    // The store opens its file on its own thread and says how it went; each new notice is said once,
+    // where the user sees it.
+    const auto tell = [this, saved, told = std::make_shared<QString>()] {
+        if (saved->notice().isEmpty() || saved->notice() == *told)
+            return;
+        *told = saved->notice();
+        SnackBar::showMessage(this, *told);
+    };
+    connect(saved, &SavedItemStore::stateChanged, this, tell);
+    tell();
 }
 
 void MyApp::watchOptions(SearchMatches *home)
