@@ -90,8 +90,8 @@ struct SavedFixture : test::CardFixture
         SavedPage *page = savedPage();
         if (!page)
             return nullptr;
-        QSignalSpy summaries(page, &SavedPage::summariesShown);
-        return summaries.wait() ? page : nullptr;
+        // Read on workers that may finish before anything here could wait for a signal.
+        return QTest::qWaitFor([page] { return page->showsSummaries(); }, 10000) ? page : nullptr;
     }
 
     // Opens the doctor's detail and saves it with Ctrl+D.

@@ -169,6 +169,7 @@ void SavedPage::showSummaries(const QList<SavedItem> &items)
 {
     // Read off the UI thread; a list built again meanwhile drops what comes for the old one.
     const quint64 generation = m_generation;
+    m_showsSummaries = false;
     QList<QByteArray> answers;
     for (const SavedItem &item : items)
         answers << item.answer;
@@ -183,7 +184,7 @@ void SavedPage::showSummaries(const QList<SavedItem> &items)
             return;
         for (int i = 0; i < m_rows.size(); ++i)
             m_rows[i]->setSummary(summaries[i]);
-        emit summariesShown();
+        m_showsSummaries = true;
     });
 }
 

@@ -37,12 +37,13 @@ public:
 
     // Reads the list from the store again and then builds the rows.
     void refresh();
+    // Whether the rows show what their kept answers say of the records (read after the rows are
+    // built, off the UI thread).
+    bool showsSummaries() const { return m_showsSummaries; }
 
 signals:
     // The rows show the list last read.
     void rowsShown();
-    // The rows show what their kept answers say of the records.
-    void summariesShown();
 
 private:
     void showState();
@@ -59,6 +60,7 @@ private:
     QVBoxLayout *m_list;
     QList<SavedItemRow *> m_rows;
     quint64 m_generation = 0;
+    bool m_showsSummaries = false;
 };
 
 } // namespace vozurive
