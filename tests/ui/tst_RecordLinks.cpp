@@ -10,7 +10,6 @@
 #include "ui/widgets/SnackBar.h"
 
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,7 +35,6 @@ struct User
 {
     QTemporaryDir folder;
     test::ScriptedHttpServer server;
-    std::unique_ptr<QSettings> store;
     std::unique_ptr<Settings> settings;
     std::unique_ptr<SavedItemStore> saved;
     std::unique_ptr<KeptSearchOptions> keptOptions;
@@ -53,8 +51,7 @@ struct User
     {
         window.reset();
         saved.reset();
-        store = std::make_unique<QSettings>(folder.filePath(u"vozurive.conf"_s), QSettings::IniFormat);
-        settings = std::make_unique<Settings>(*store);
+        settings = std::make_unique<Settings>(folder.filePath(u"vozurive.conf"_s));
         saved = std::make_unique<SavedItemStore>(folder.filePath(u"saved.sqlite"_s));
         keptOptions = std::make_unique<KeptSearchOptions>(folder.filePath(u"search-options.json"_s));
         window = std::make_unique<MyApp>(demoPackage, *settings, server.baseUrl());
