@@ -27,9 +27,9 @@ class WholeFileWriter;
 // unknown ID, a service that cannot be reached or answers badly, a file that cannot be written (a
 // full disk, say) or an output that is no regular file (a FIFO or a device, which is left as it is).
 // A failure prints one line on standard error, beginning "vozurive: ", and leaves no file behind
-// and an earlier file as it was (the file is written whole, see WholeFileWriter). The developer log (clog,
-// and Qt's own warnings) is silenced while the command runs, so that this line is the only one; it says what
-// the log would have said of the failure.
+// and an earlier file as it was (the file is written whole, see WholeFileWriter). The developer log
+// (clog, and Qt's own warnings) is silenced while the command runs, so that this line is the only
+// one; it says what the log would have said of the failure.
 class ExportCommand
 {
 public:
