@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QSettings>
 #include <QTextStream>
 #include <QTimer>
 
@@ -110,8 +109,7 @@ int main(int argc, char *argv[])
 
     // The choices kept between runs, in ~/.config/vozurive/vozurive.conf on Linux; the saved
     // records and the options for reading them, in ~/.local/share/vozurive.
-    const std::unique_ptr<QSettings> store = Settings::openUserStore();
-    Settings settings(*store);
+    Settings settings(Settings::userPath());
     SavedItemStore saved(SavedItemStore::defaultPath());
     const KeptSearchOptions keptOptions(KeptSearchOptions::defaultPath());
     MyApp window(packageInfo, settings, commandLineUrl);

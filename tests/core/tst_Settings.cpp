@@ -1,10 +1,14 @@
 #include "core/settings/Settings.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace Qt::StringLiterals;
 using namespace vozurive;
@@ -28,10 +32,12 @@ private:
         file.write(bytes);
     }
 
-    StoredSettings readBack()
+    StoredSettings readBack() { return Settings(path()).read(); }
+
+    QByteArray fileBytes() const
     {
-        QSettings store(path(), QSettings::IniFormat);
-        return Settings(store).read();
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
 private Q_SLOTS:
@@ -53,25 +59,62 @@ private Q_SLOTS:
         chosen.serviceUrl = u"https://search.example.org"_s;
         chosen.windowGeometry = QByteArray("\x01\xd9\xd0\xcb\x00\x03", 6);
         chosen.selectedTab = 1;
-        {
-            QSettings store(path(), QSettings::IniFormat);
-            QVERIFY(Settings(store).write(chosen));
-        }
+        QVERIFY(Settings(path()).write(chosen));
         QCOMPARE(readBack(), chosen);
+        // In the format of QSettings, which reads it as the choices written.
+        const QSettings store(path(), QSettings::IniFormat);
+        QCOMPARE(store.status(), QSettings::NoError);
+        QCOMPARE(store.value(u"origin/label"_s).toString(), u"Inglewood, CA 90301"_s);
+        QCOMPARE(store.value(u"window/geometry"_s).toByteArray(), chosen.windowGeometry);
 
         // A later write replaces the whole: choices taken back are gone from the file.
         StoredSettings later;
         later.selectedTab = 0;
-        {
-            QSettings store(path(), QSettings::IniFormat);
-            QVERIFY(Settings(store).write(later));
-        }
+        QVERIFY(Settings(path()).write(later));
         QCOMPARE(readBack(), later);
-        QFile file(path());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray text = file.readAll();
+        const QByteArray text = fileBytes();
         QVERIFY(!text.contains("origin"));
         QVERIFY(!text.contains("example.org"));
+        // Nothing is left beside it.
+        QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden).filter(u"-%1."_s.arg(m_case)),
+                 QStringList { QFileInfo(path()).fileName() });
+    }
+
+    // Whatever the choices hold, they read back as written: texts with the characters the format
+    // gives a meaning to, and geometries of every byte.
+    void oddValuesReadBack_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QByteArray>("geometry");
+        QByteArray everyByte;
+        for (int byte = 0; byte < 256; ++byte)
+            everyByte += char(byte);
+        QTest::newRow("format characters") << u"a,b;c=d \"e\" \\ [f] #g"_s << QByteArray(",;=\"\\()@");
+        QTest::newRow("spaces at the ends") << u"  Long Beach  "_s << QByteArray(" x ");
+        QTest::newRow("typed-value look-alikes") << u"@ByteArray(x)"_s << QByteArray("@Invalid()");
+        QTest::newRow("a lone @") << u"@"_s << QByteArray("@");
+        QTest::newRow("control characters before hex digits") << u"\x01a\tb\nc\x7f"
+                                                                 "0"_s
+                                                              << QByteArray("\x01"
+                                                                            "a\x80"
+                                                                            "F\xff"
+                                                                            "9",
+                                                                            6);
+        QTest::newRow("not ASCII") << u"Peñasco, Curaçao – 東京 🏥"_s << everyByte;
+        QTest::newRow("empty") << QString() << QByteArray(1, '\0');
+    }
+
+    void oddValuesReadBack()
+    {
+        QFETCH(QString, label);
+        QFETCH(QByteArray, geometry);
+        StoredSettings chosen;
+        chosen.origin = SearchOrigin { -118.35, 33.96, label };
+        chosen.windowGeometry = geometry;
+        test::LogCapture log;
+        QVERIFY(Settings(path()).write(chosen));
+        QCOMPARE(readBack(), chosen);
+        QVERIFY2(log.entries().isEmpty(), qPrintable(log.plainEntries().join(u'\n')));
     }
 
     // A place name with a comma, as QSettings writes it (quoted) and as a person may (not quoted).
@@ -163,36 +206,116 @@ private Q_SLOTS:
         QTest::newRow("geometry too large")
             << "[window]\ngeometry=@ByteArray(" + QByteArray(Settings::maxGeometryBytes + 1, 'g') + ")\n";
         QTest::newRow("unclosed section") << QByteArray("[origin\nlongitude=1\n");
+        QTest::newRow("larger than a settings file")
+            << "[window]\ntab=1\n" + QByteArray(Settings::maxFileBytes, '\n');
     }
 
+    // The damage is said once, when the file is read; the writes that follow work and say nothing.
     void damagedFile()
     {
         QFETCH(QByteArray, bytes);
         writeFile(bytes);
         test::LogCapture log;
-        const StoredSettings settings = readBack();
-        QVERIFY(settings.origin.isDefault());
-        QCOMPARE(settings.serviceUrl, std::nullopt);
-        QVERIFY(settings.windowGeometry.isEmpty());
-        QCOMPARE(settings.selectedTab, 0);
+        Settings settings(path());
+        const StoredSettings read = settings.read();
+        QVERIFY(read.origin.isDefault());
+        QCOMPARE(read.serviceUrl, std::nullopt);
+        QVERIFY(read.windowGeometry.isEmpty());
+        QCOMPARE(read.selectedTab, 0);
+        // Said at most once (binary noise may read as no keys at all).
+        const QStringList said = log.matching(u"Settings: "_s);
+        QVERIFY2(said.size() <= 1, qPrintable(said.join(u'\n')));
 
         // Choices made afterwards are kept all the same.
         StoredSettings chosen;
         chosen.selectedTab = 1;
-        {
-            QSettings store(path(), QSettings::IniFormat);
-            Settings(store).write(chosen);
-        }
-        QCOMPARE(readBack().selectedTab, 1);
+        QVERIFY(settings.write(chosen));
+        chosen.origin = SearchOrigin { -118.35, 33.96, u"Inglewood"_s };
+        QVERIFY(settings.write(chosen));
+        QCOMPARE(log.matching(u"Settings: "_s), said);
+        QCOMPARE(readBack(), chosen);
     }
 
-    void userStoreLocation()
+    // A FIFO or a device in place of the file is never opened (a FIFO would make the start wait for
+    // ever) and never written over: the defaults are used, and each write says it was not made.
+    void notARegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("FIFO") << u"fifo"_s << u"it is a FIFO, not a regular file"_s;
+        QTest::newRow("character device") << u"device"_s << u"it is a character device, not a regular file"_s;
+        QTest::newRow("folder") << u"folder"_s << u"it is a folder, not a regular file"_s;
+    }
+
+    void notARegularFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, problem);
+        const QByteArray native = QFile::encodeName(path());
+        if (kind == u"fifo"_s)
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        else if (kind == u"folder"_s)
+            QVERIFY(QDir().mkdir(path()));
+        // The null device's numbers, in the test's own folder: never the real /dev/null.
+        else if (::mknod(native.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("device nodes cannot be made here");
+        struct stat before;
+        QCOMPARE(::stat(native.constData(), &before), 0);
+
+        test::LogCapture log;
+        Settings settings(path());
+        QCOMPARE(settings.read(), StoredSettings());
+        QStringList said = log.matching(u"Settings: "_s);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains(u"is not read ("_s + problem + u"); the defaults are used"_s),
+                 qPrintable(said.first()));
+        StoredSettings chosen;
+        chosen.selectedTab = 1;
+        QVERIFY(!settings.write(chosen));
+        said = log.matching(u"Settings: "_s);
+        QCOMPARE(said.size(), 2);
+        QVERIFY2(said.last().contains(u"could not be written: "_s + problem), qPrintable(said.last()));
+
+        struct stat after;
+        QCOMPARE(::stat(native.constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+    }
+
+    // A write that cannot complete (here a file size limit, which fails the writes as a full disk
+    // does) keeps the file as it was, and says why.
+    void failedWriteKeepsTheFile()
+    {
+        StoredSettings kept;
+        kept.selectedTab = 1;
+        QVERIFY(Settings(path()).write(kept));
+        const QByteArray before = fileBytes();
+
+        StoredSettings chosen;
+        chosen.origin = SearchOrigin { -118.35, 33.96, u"Inglewood, CA 90301"_s };
+        chosen.windowGeometry = QByteArray(2000, '\x01');
+        test::LogCapture log;
+        {
+            const test::FileSizeLimit limit(before.size());
+            QVERIFY(!Settings(path()).write(chosen));
+        }
+        QCOMPARE(fileBytes(), before);
+        const QStringList said = log.matching(u"Settings: "_s);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains(u"could not be written: File too large"_s), qPrintable(said.first()));
+        QCOMPARE(readBack(), kept);
+    }
+
+    // Where QSettings keeps the settings of organisation and application "vozurive".
+    void userPath()
     {
         QStandardPaths::setTestModeEnabled(true);
-        const std::unique_ptr<QSettings> store = Settings::openUserStore();
-        QVERIFY2(store->fileName().endsWith(u"/vozurive/vozurive.conf"_s), qPrintable(store->fileName()));
-        QVERIFY(store->fileName().startsWith(
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
+        const QString path = Settings::userPath();
+        QVERIFY2(path.endsWith(u"/vozurive/vozurive.conf"_s), qPrintable(path));
+        QVERIFY(path.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
+        QCOMPARE(path,
+                 QSettings(QSettings::NativeFormat, QSettings::UserScope, u"vozurive"_s, u"vozurive"_s)
+                     .fileName());
     }
 };
 

@@ -1,12 +1,16 @@
 #include "support/ClosedPort.h"
+#include "support/FileSizeLimit.h"
 #include "support/Fixtures.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace Qt::StringLiterals;
 using vozurive::test::ClosedPort;
@@ -66,11 +70,21 @@ class tst_ExportCommand : public QObject
 {
     Q_OBJECT
 
+    // How the client is started beside its arguments: through a program that then runs it (the
+    // client and its arguments come after `wrapper`), and with a change made in the child before.
+    struct Launch
+    {
+        QStringList wrapper;
+        std::function<void()> childSetup;
+    };
+
     // Runs the built client with a home of its own (no settings of the user's are read) and no
     // platform chosen: the command must choose one that needs no display.
-    Run run(const QStringList &arguments, const QString &home)
+    Run run(const QStringList &arguments, const QString &home, const Launch &launch = {})
     {
         QProcess client;
+        if (launch.childSetup)
+            client.setChildProcessModifier(launch.childSetup);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(u"QT_QPA_PLATFORM"_s);
         environment.remove(u"DISPLAY"_s);
@@ -79,7 +93,11 @@ class tst_ExportCommand : public QObject
         environment.insert(u"XDG_CONFIG_HOME"_s, home + u"/.config"_s);
         client.setProcessEnvironment(environment);
         client.setWorkingDirectory(home);
-        client.start(QStringLiteral(VOZURIVE_CLIENT_EXECUTABLE), arguments);
+        const QString program = QStringLiteral(VOZURIVE_CLIENT_EXECUTABLE);
+        if (launch.wrapper.isEmpty())
+            client.start(program, arguments);
+        else
+            client.start(launch.wrapper.first(), launch.wrapper.mid(1) + QStringList { program } + arguments);
         Run result;
         if (!client.waitForFinished(60'000)) {
             client.kill();
@@ -241,6 +259,117 @@ private slots:
         QCOMPARE(result.exitCode, 1);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("kept"));
+    }
+
+    // A disk that cannot take the file fails the export with the system's reason and keeps the
+    // file that was there. A small file system filled up (mounted by the test in a mount namespace
+    // of its own, when that can be done), and a file size limit, which fails writes the same way.
+    void fullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("disk");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full file system") << u"tmpfs"_s << u"No space left on device"_s;
+        QTest::newRow("file size limit") << u"limit"_s << u"File too large"_s;
+    }
+
+    void fullDiskKeepsTheOldFile()
+    {
+        QFETCH(QString, disk);
+        QFETCH(QString, reason);
+        QTemporaryDir home;
+        ScriptedHttpServer server;
+        server.on(detailPath, detailAnswer);
+        const QString folder = home.filePath(u"disk"_s);
+        QVERIFY(QDir().mkdir(folder));
+        const QString output = folder + u"/card.vcf"_s;
+        Launch launch;
+        if (disk == u"limit"_s) {
+            QFile file(output);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("kept");
+            file.close();
+            launch.childSetup = [] { vozurive::test::FileSizeLimit::applyToChild(64); };
+        } else {
+            const QString unshare = QStandardPaths::findExecutable(u"unshare"_s);
+            if (unshare.isEmpty())
+                QSKIP("unshare is not installed");
+            // In a mount namespace of its own (as root, or as a user mapped to root): a 64 KiB file
+            // system over the folder, the old card in it, the rest filled up; after the client has
+            // run, what the folder holds is copied out beside it, as the file system goes with the
+            // namespace.
+            const QString script = uR"(dir=$1; shift
+mount -t tmpfs -o size=64k tmpfs "$dir" || exit 99
+printf kept > "$dir/card.vcf"
+head -c 1048576 /dev/zero > "$dir/fill" 2>/dev/null
+"$@"; status=$?
+cp "$dir/card.vcf" "$dir.card"
+ls -A "$dir" > "$dir.entries"
+exit $status)"_s;
+            launch.wrapper = QStringList { unshare, u"-Urm"_s, u"sh"_s, u"-c"_s, script, u"sh"_s, folder };
+        }
+        const Run result = run({ u"--export"_s, u"vcard"_s, u"vozurive:doctor/P-1001"_s, u"--output"_s,
+                                 output, u"--service-url"_s, server.baseUrl() },
+                               home.path(), launch);
+        if (result.exitCode == 99)
+            QSKIP("a file system cannot be mounted here");
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.out.isEmpty());
+        QCOMPARE(result.err.size(), 1);
+        QVERIFY2(result.err.first().startsWith(u"vozurive: cannot write "_s + output + u": "_s)
+                     && result.err.first().endsWith(u": "_s + reason),
+                 qPrintable(result.err.first()));
+        QFile kept(disk == u"limit"_s ? output : folder + u".card"_s);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("kept"));
+        if (disk == u"limit"_s) {
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList { u"card.vcf"_s });
+        } else {
+            QFile entries(folder + u".entries"_s);
+            QVERIFY(entries.open(QIODevice::ReadOnly));
+            QCOMPARE(entries.readAll(), QByteArray("card.vcf\nfill\n"));
+        }
+    }
+
+    // An output that is no regular file is refused before anything is fetched and left as it is:
+    // neither opened (a FIFO would wait for a reader) nor replaced (as root, /dev/null would be).
+    void outputThatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << u"FIFO"_s;
+        QTest::newRow("character device") << u"character device"_s;
+    }
+
+    void outputThatIsNoRegularFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir home;
+        ScriptedHttpServer server;
+        server.on(detailPath, detailAnswer);
+        const QString output = home.filePath(u"out"_s);
+        const QByteArray native = QFile::encodeName(output);
+        if (kind == u"FIFO"_s)
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        // The null device's numbers, in the test's own folder: never the real /dev/null.
+        else if (::mknod(native.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("device nodes cannot be made here");
+        struct stat before;
+        QCOMPARE(::lstat(native.constData(), &before), 0);
+
+        const Run result = run({ u"--export"_s, u"vcard"_s, u"vozurive:doctor/P-1001"_s, u"--output"_s,
+                                 output, u"--service-url"_s, server.baseUrl() },
+                               home.path());
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.err,
+                 QStringList { u"vozurive: cannot write "_s + output + u": it is a "_s + kind
+                               + u", not a regular file"_s });
+        QVERIFY(server.requestsTo(detailPath).empty());
+        struct stat after;
+        QCOMPARE(::lstat(native.constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+                 QStringList { u"out"_s });
     }
 
     // Without --service-url the command asks the service the settings keep, around the place they

@@ -55,21 +55,14 @@ struct Service
 struct KeptSettings
 {
     QTemporaryDir folder;
-    std::unique_ptr<QSettings> store;
     std::unique_ptr<Settings> settings;
 
     Settings &open()
     {
-        settings.reset();
-        store = std::make_unique<QSettings>(folder.filePath(u"vozurive.conf"_s), QSettings::IniFormat);
-        settings = std::make_unique<Settings>(*store);
+        settings = std::make_unique<Settings>(folder.filePath(u"vozurive.conf"_s));
         return *settings;
     }
-    StoredSettings readBack()
-    {
-        QSettings again(folder.filePath(u"vozurive.conf"_s), QSettings::IniFormat);
-        return Settings(again).read();
-    }
+    StoredSettings readBack() { return Settings(folder.filePath(u"vozurive.conf"_s)).read(); }
 };
 
 void showReady(MyApp &window)

@@ -10,9 +10,9 @@
 #include "ui/widgets/SnackBar.h"
 
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +36,6 @@ struct User
 {
     QTemporaryDir folder;
     test::ScriptedHttpServer server;
-    std::unique_ptr<QSettings> store;
     std::unique_ptr<Settings> settings;
     std::unique_ptr<SavedItemStore> saved;
     std::unique_ptr<KeptSearchOptions> keptOptions;
@@ -53,8 +52,7 @@ struct User
     {
         window.reset();
         saved.reset();
-        store = std::make_unique<QSettings>(folder.filePath(u"vozurive.conf"_s), QSettings::IniFormat);
-        settings = std::make_unique<Settings>(*store);
+        settings = std::make_unique<Settings>(folder.filePath(u"vozurive.conf"_s));
         saved = std::make_unique<SavedItemStore>(folder.filePath(u"saved.sqlite"_s));
         keptOptions = std::make_unique<KeptSearchOptions>(folder.filePath(u"search-options.json"_s));
         window = std::make_unique<MyApp>(demoPackage, *settings, server.baseUrl());
@@ -154,6 +152,37 @@ private slots:
         QCOMPARE(detail->record().doctor().contactInfo().phoneNumber(),
                  std::optional<QString>(u"562-555-0100"_s));
         user.server.comeBack();
+    }
+
+    // A FIFO in place of the settings file and of the kept options: neither is opened (the start
+    // would wait for a writer for ever) nor written over; the window starts with the defaults, opens
+    // links and says in the log what it left alone.
+    void fifosInPlaceOfTheKeptFilesFreezeNothing()
+    {
+        User user;
+        const QStringList fifos { user.folder.filePath(u"vozurive.conf"_s),
+                                  user.folder.filePath(u"search-options.json"_s) };
+        for (const QString &fifo : fifos)
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        test::LogCapture log;
+        MyApp &window = user.start();
+        window.openLink(u"vozurive:doctor/P-1001"_s);
+        QTRY_VERIFY(user.shownDetail());
+        QVERIFY(!user.shownDetail()->buildFailed());
+        window.close();
+        QCOMPARE(log.matching(u"vozurive.conf is not read (it is a FIFO, not a regular file)"_s).size(), 1);
+        QCOMPARE(
+            log.matching(u"vozurive.conf could not be written: it is a FIFO, not a regular file"_s).size(),
+            1);
+        QCOMPARE(
+            log.matching(u"search-options.json cannot be read: it is a FIFO, not a regular file"_s).size(),
+            1);
+        QTRY_COMPARE(log.matching(u"could not be kept in "_s + fifos.last()).size(), 1);
+        for (const QString &fifo : fifos) {
+            struct stat after;
+            QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &after), 0);
+            QVERIFY(S_ISFIFO(after.st_mode));
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 #include "KeyboardTestSupport.h"
 #include "core/saved/SavedItemStore.h"
 #include "support/FileModes.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "ui/detail/DetailActions.h"
 #include "ui/detail/DetailErrorPage.h"
@@ -285,7 +286,9 @@ private slots:
         QVERIFY(actions->writeContactCard(card));
         QFile cardFile(card);
         QVERIFY(cardFile.open(QIODevice::ReadOnly));
-        QVERIFY(cardFile.readAll().startsWith("BEGIN:VCARD\r\nVERSION:4.0\r\n"));
+        const QByteArray cardBytes = cardFile.readAll();
+        cardFile.close();
+        QVERIFY(cardBytes.startsWith("BEGIN:VCARD\r\nVERSION:4.0\r\n"));
         const QString pdf = folder.filePath(actions->pdfFileName());
         QVERIFY(actions->writePdf(pdf));
         QFile pdfFile(pdf);
@@ -300,6 +303,16 @@ private slots:
         QVERIFY(SnackBar::current(fixture.shownDetail())
                     ->text()
                     .startsWith(u"The contact card could not be written"_s));
+
+        // A disk that cannot take the card (a file size limit fails the writes as a full disk does):
+        // the card saved before stays, and the message says why.
+        {
+            const test::FileSizeLimit limit(64);
+            QVERIFY(!actions->writeContactCard(card));
+        }
+        QVERIFY(cardFile.open(QIODevice::ReadOnly));
+        QCOMPARE(cardFile.readAll(), cardBytes);
+        QVERIFY(SnackBar::current(fixture.shownDetail())->text().endsWith(u": File too large"_s));
 
         // Choosing the file opens a dialog that does not hold up the event loop.
         actions->contactCardAction()->trigger();

@@ -12,7 +12,7 @@ class Location;
 
 // Writes a doctor or a care location as a vCard 4.0 (RFC 6350): UTF-8, CRLF line ends, lines folded
 // at 75 octets without splitting a character, text values escaped. The record comes in, the bytes go
-// to a device the caller opened; the caller chooses the file and commits it (a QSaveFile, say).
+// to a device the caller opened; the caller chooses the file and commits it (a WholeFileWriter, say).
 //
 // A doctor's card: FN, N (from the name parts), TITLE (the specialties), the numbers the detail screen
 // shows, and for each of the doctor's locations (grouped as loc1, loc2, ...) its ORG, ADR, TEL, EMAIL

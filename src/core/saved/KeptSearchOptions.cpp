@@ -6,11 +6,11 @@
 #include "core/log/CustomLogger.h"
 #include "core/log/VozuriveError.h"
 #include "core/saved/SavedItemStore.h"
+#include "core/util/WholeFileReader.h"
+#include "core/util/WholeFileWriter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace vozurive {
 
@@ -32,14 +32,12 @@ bool KeptSearchOptions::keep(const SearchOptions &options) const
     kept["locations"] = options.locationOptions().toJson();
     const QByteArray text = QByteArray::fromStdString(kept.dump());
     // Most starts load the options kept last time: the file is then left as it is.
-    QFile existing(m_path);
-    if (existing.size() == text.size() && existing.open(QIODevice::ReadOnly) && existing.readAll() == text)
+    if (WholeFileReader::read(m_path, maxFileBytes).bytes == text)
         return true;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        const QString why =
-            u"The search options could not be kept in "_s + m_path + u": "_s + file.errorString();
+    QString error;
+    if (!WholeFileWriter::writeWhole(m_path, text, &error)) {
+        const QString why = u"The search options could not be kept in "_s + m_path + u": "_s + error;
         clog().error(why, VozuriveError(why));
         return false;
     }
@@ -48,16 +46,16 @@ bool KeptSearchOptions::keep(const SearchOptions &options) const
 
 std::optional<SearchOptions> KeptSearchOptions::read() const
 {
-    QFile file(m_path);
-    if (!file.exists())
+    const WholeFileReader::Result file = WholeFileReader::read(m_path, maxFileBytes);
+    if (file.isMissing())
         return std::nullopt;
-    if (file.size() > maxFileBytes || !file.open(QIODevice::ReadOnly)) {
-        const QString why = u"The kept search options in "_s + m_path + u" cannot be read"_s;
+    if (!file.bytes) {
+        const QString why = u"The kept search options in "_s + m_path + u" cannot be read: "_s + file.error;
         clog().error(why, VozuriveError(why));
         return std::nullopt;
     }
     try {
-        const json::Document document = json::parseAnswer(file.read(maxFileBytes));
+        const json::Document document = json::parseAnswer(*file.bytes);
         if (!document.isJson())
             throw JsonReadError(u"the kept search options are not JSON"_s);
         const json::Value root = json::requireObject(document.root(), "kept search options");

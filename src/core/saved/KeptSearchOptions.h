@@ -22,10 +22,12 @@ public:
 
     const QString &path() const { return m_path; }
 
-    // Writes the options whole (or not at all), unless the file holds them already; false, logged,
-    // when the file cannot be written. Safe to call from a worker thread.
+    // Writes the options whole (or not at all: the file kept before stays), unless the file holds
+    // them already; false, logged, when the file cannot be written or the path is no regular file
+    // (which is left as it is). Reads and writes the disk: call it on a worker thread.
     bool keep(const SearchOptions &options) const;
-    // The kept options; none, logged, when there are none or the file cannot be read as options.
+    // The kept options; none, logged, when there are none or the file cannot be read as options (a
+    // path that is no regular file is not opened). Reads the disk: call it on a worker thread.
     std::optional<SearchOptions> read() const;
 
 private:

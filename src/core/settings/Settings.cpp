@@ -3,9 +3,15 @@
 #include "core/log/CustomLogger.h"
 #include "core/log/VozuriveError.h"
 #include "core/services/ServiceUrl.h"
+#include "core/settings/IniText.h"
+#include "core/util/FileStatus.h"
+#include "core/util/WholeFileWriter.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace vozurive {
 
@@ -127,52 +133,67 @@ QString numberText(double value)
 
 } // namespace
 
-Settings::Settings(QSettings &store)
-    : m_store(store)
+Settings::Settings(QString path)
+    : m_path(std::move(path))
 { }
+
+QString Settings::userPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + u"/vozurive/vozurive.conf"_s;
+}
 
 StoredSettings Settings::read() const
 {
-    if (m_store.status() == QSettings::FormatError) {
+    // QSettings opens the file itself, and would wait for ever on a FIFO: what stands at the path
+    // is looked at first.
+    const FileStatus file = FileStatus::of(m_path);
+    if (file.isMissing())
+        return {};
+    QString problem = file.problem;
+    if (file.isRegular() && file.size > maxFileBytes)
+        problem = u"it is larger than "_s + QString::number(maxFileBytes) + u" bytes"_s;
+    if (!problem.isEmpty()) {
         const QString why =
-            u"Settings: "_s + m_store.fileName() + u" could not be read; the defaults are used"_s;
+            u"Settings: "_s + m_path + u" is not read ("_s + problem + u"); the defaults are used"_s;
+        clog().error(why, VozuriveError(why));
+        return {};
+    }
+    const QSettings store(m_path, QSettings::IniFormat);
+    if (store.status() != QSettings::NoError) {
+        const QString why = u"Settings: "_s + m_path + u" could not be read; the defaults are used"_s;
         clog().error(why, VozuriveError(why));
         return {};
     }
     StoredSettings settings;
-    settings.origin = readOrigin(m_store);
-    settings.serviceUrl = readServiceUrl(m_store);
-    settings.windowGeometry = readGeometry(m_store);
-    settings.selectedTab = readTab(m_store);
+    settings.origin = readOrigin(store);
+    settings.serviceUrl = readServiceUrl(store);
+    settings.windowGeometry = readGeometry(store);
+    settings.selectedTab = readTab(store);
     return settings;
 }
 
 bool Settings::write(const StoredSettings &settings)
 {
-    m_store.clear();
+    IniText text;
     if (!settings.origin.isDefault()) {
-        m_store.setValue(longitudeKey, numberText(settings.origin.longitude));
-        m_store.setValue(latitudeKey, numberText(settings.origin.latitude));
-        m_store.setValue(labelKey, settings.origin.label);
+        text.addText(labelKey, settings.origin.label);
+        text.addText(latitudeKey, numberText(settings.origin.latitude));
+        text.addText(longitudeKey, numberText(settings.origin.longitude));
     }
     if (settings.serviceUrl)
-        m_store.setValue(serviceUrlKey, *settings.serviceUrl);
+        text.addText(serviceUrlKey, *settings.serviceUrl);
     if (!settings.windowGeometry.isEmpty())
-        m_store.setValue(geometryKey, settings.windowGeometry);
-    m_store.setValue(tabKey, settings.selectedTab);
-    m_store.sync();
-    if (m_store.status() != QSettings::NoError) {
-        const QString why = u"Settings: "_s + m_store.fileName() + u" could not be written"_s;
+        text.addBytes(geometryKey, settings.windowGeometry);
+    text.addText(tabKey, QString::number(settings.selectedTab));
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QString error;
+    if (!WholeFileWriter::writeWhole(m_path, text.bytes(), &error)) {
+        const QString why = u"Settings: "_s + m_path + u" could not be written: "_s + error;
         clog().error(why, VozuriveError(why));
         return false;
     }
     return true;
-}
-
-std::unique_ptr<QSettings> Settings::openUserStore()
-{
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, u"vozurive"_s,
-                                       u"vozurive"_s);
 }
 
 } // namespace vozurive

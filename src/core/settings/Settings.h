@@ -4,10 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
-#include <memory>
 #include <optional>
-
-class QSettings;
 
 namespace vozurive {
 
@@ -26,24 +23,30 @@ struct StoredSettings
     bool operator==(const StoredSettings &other) const = default;
 };
 
-// Reads and writes the kept choices in one QSettings store, and nowhere else. Every value read is
-// checked: one that is unreadable or out of range is ignored with a log line and its default used;
-// a store that cannot be read as a whole gives the defaults.
+// Reads and writes the kept choices in one settings file, in the INI format of QSettings, and
+// nowhere else. Every value read is checked: one that is unreadable or out of range is ignored with a
+// log line and its default used; a file that cannot be read as a whole gives the defaults, said once.
+// A path that is no regular file (a FIFO, a device) is never opened: it gives the defaults and is
+// never written over. The file is written whole or not at all: a write that cannot complete (a
+// full disk) keeps the file as it was, and says why.
 class Settings
 {
 public:
-    // `store` must outlive this object.
-    explicit Settings(QSettings &store);
+    explicit Settings(QString path);
 
     StoredSettings read() const;
-    // Writes every choice, replacing what the store held, and flushes it to disk. Returns false
-    // (logged) when the store could not be written.
+    // Writes every choice, replacing what the file held, flushed to the disk. Returns false (logged)
+    // when the file could not be written; a write that worked logs nothing.
     bool write(const StoredSettings &settings);
 
-    // The user's own store: organisation and application "vozurive" in the native format, which on
-    // Linux is ~/.config/vozurive/vozurive.conf.
-    static std::unique_ptr<QSettings> openUserStore();
+    const QString &path() const { return m_path; }
 
+    // The user's own file: ~/.config/vozurive/vozurive.conf (in $XDG_CONFIG_HOME when it is set),
+    // where QSettings keeps organisation and application "vozurive".
+    static QString userPath();
+
+    // No settings file Vozurive writes comes near this size; a larger one is not read.
+    static constexpr qint64 maxFileBytes = 64 * 1024;
     // A stored window geometry larger than this is no geometry Qt wrote.
     static constexpr qsizetype maxGeometryBytes = 4096;
     static constexpr int tabCount = 2;
@@ -51,7 +54,7 @@ public:
     static constexpr qsizetype maxUrlLength = 2048;
 
 private:
-    QSettings &m_store;
+    QString m_path;
 };
 
 } // namespace vozurive

@@ -5,6 +5,7 @@
 #include "core/log/CustomLogger.h"
 #include "core/log/VozuriveError.h"
 #include "core/saved/SavedItemStore.h"
+#include "core/util/WholeFileWriter.h"
 #include "ui/app/AppContext.h"
 #include "ui/detail/RecordFile.h"
 #include "ui/print/RecordPrinter.h"
@@ -20,7 +21,6 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -41,15 +41,13 @@ QToolButton *appBarButton(const QString &icon, const QString &name)
 // Writes the file at `path` through `write` at once or not at all.
 bool writeWhole(const QString &path, const std::function<bool(QIODevice *, QString *)> &write, QString *error)
 {
-    QSaveFile file(path);
+    WholeFileWriter file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
         return false;
     }
-    if (!write(&file, error)) {
-        file.cancelWriting();
+    if (!write(&file, error))
         return false;
-    }
     if (!file.commit()) {
         *error = file.errorString();
         return false;

@@ -5,13 +5,12 @@
 #include "core/services/SearchDetailService.h"
 #include "core/services/ServiceUrl.h"
 #include "core/settings/Settings.h"
+#include "core/util/WholeFileWriter.h"
 #include "ui/detail/SearchDetailRecord.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
-#include <QSaveFile>
 #include <QScopeGuard>
-#include <QSettings>
 #include <QTextStream>
 #include <cstring>
 
@@ -116,13 +115,12 @@ int ExportCommand::exec()
     if (!parsed.link)
         return fail(usageError, parsed.error);
 
-    const std::unique_ptr<QSettings> store = Settings::openUserStore();
-    const StoredSettings stored = Settings(*store).read();
+    const StoredSettings stored = Settings(Settings::userPath()).read();
     const QString hostName =
         m_arguments.serviceUrl.value_or(stored.serviceUrl.value_or(QLatin1String(ServiceUrl::defaultUrl)));
 
     // The file is opened before anything is fetched: a path that cannot be written costs no request.
-    m_file = std::make_unique<QSaveFile>(*m_arguments.output);
+    m_file = std::make_unique<WholeFileWriter>(*m_arguments.output);
     if (!m_file->open(QIODevice::WriteOnly))
         return fail(failed, u"cannot write "_s + *m_arguments.output + u": "_s + m_file->errorString());
 
@@ -160,7 +158,7 @@ QCoro::Task<int> ExportCommand::fetchAndWrite(RecordLink link, QString hostName,
         problem = u"the service at "_s + hostName + u" sent a "_s + toString(link.kind())
             + u" that could not be read: "_s + QString::fromUtf8(error.what());
     }
-    m_file->cancelWriting();
+    m_file->close();
     co_return fail(failed, problem);
 }
 
@@ -212,14 +210,15 @@ bool ExportCommand::write(const RecordLink &link, const SearchDetailServiceRespo
     const SearchDetailRecord record = link.kind() == RecordKind::doctor
         ? SearchDetailRecord(*response.doctor())
         : SearchDetailRecord(*response.location());
-    bool written = writeRecordFile(m_format, record, origin, nullptr, m_file.get(), error);
-    if (written && !m_file->commit()) {
-        *error = m_file->errorString();
-        written = false;
+    if (!writeRecordFile(m_format, record, origin, nullptr, m_file.get(), error)) {
+        m_file->close();
+        return false;
     }
-    if (!written)
-        m_file->cancelWriting();
-    return written;
+    if (!m_file->commit()) {
+        *error = m_file->errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace vozurive

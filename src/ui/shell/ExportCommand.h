@@ -12,9 +12,10 @@
 #include <qcoro/qcorotask.h>
 
 class QNetworkAccessManager;
-class QSaveFile;
 
 namespace vozurive {
+
+class WholeFileWriter;
 
 // `vozurive --export vcard|pdf LINK --output FILE`: fetches one doctor or location from the service
 // and writes its contact card or its PDF without a window. The service address is --service-url,
@@ -23,11 +24,12 @@ namespace vozurive {
 //
 // Exit status 0 when the file is written (one line on standard output says where), 2 for wrong
 // arguments or a refused link (nothing is fetched), 1 for everything that goes wrong later: an
-// unknown ID, a service that cannot be reached or answers badly, a file that cannot be written. A
-// failure prints one line on standard error, beginning "vozurive: ", and leaves no file behind (the
-// file is written through a QSaveFile and committed only when whole). The developer log (clog, and
-// Qt's own warnings) is silenced while the command runs, so that this line is the only one; it says
-// what the log would have said of the failure.
+// unknown ID, a service that cannot be reached or answers badly, a file that cannot be written (a
+// full disk, say) or an output that is no regular file (a FIFO or a device, which is left as it is).
+// A failure prints one line on standard error, beginning "vozurive: ", and leaves no file behind
+// and an earlier file as it was (the file is written whole, see WholeFileWriter). The developer log
+// (clog, and Qt's own warnings) is silenced while the command runs, so that this line is the only
+// one; it says what the log would have said of the failure.
 class ExportCommand
 {
 public:
@@ -70,7 +72,7 @@ private:
 
     Arguments m_arguments;
     RecordFile m_format = RecordFile::contactCard;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<WholeFileWriter> m_file;
     std::unique_ptr<QNetworkAccessManager> m_http;
 };
 

@@ -7,6 +7,7 @@
 #include "core/saved/KeptSearchOptions.h"
 #include "core/saved/SavedItemStore.h"
 #include "core/services/ServiceUrl.h"
+#include "core/util/WorkerThread.h"
 #include "ui/app/PageRequests.h"
 #include "ui/platform/ImageLoader.h"
 #include "ui/platform/UrlLauncher.h"
@@ -72,7 +73,7 @@ void MyApp::build(const QString &hostName)
     m_context.http = http;
     auto *pages = new PageRequests(this);
     m_router = new PageRouter(m_navigator, pages, m_context, this);
-    m_router->setOptionsSource([this] { return lastOptions(); });
+    m_router->setOptionsSource([this] { return m_lastOptions; });
     connect(m_router, &PageRouter::originChosen, this, &MyApp::applyOrigin);
     connect(m_router, &PageRouter::serviceUrlChosen, this, &MyApp::applyServiceUrl);
     m_context.pages = pages;
@@ -89,6 +90,8 @@ void MyApp::keepSavedItems(SavedItemStore *saved, const KeptSearchOptions *keptO
 {
     m_context.saved = saved;
     m_keptOptions = keptOptions;
+    if (keptOptions)
+        readKeptOptions();
     if (!saved)
         return;
     // The store opens its file on its own thread and says how it went; each new notice is said once,
@@ -123,13 +126,20 @@ void MyApp::openPendingLink()
         openLink(*link);
 }
 
-std::shared_ptr<const SearchOptions> MyApp::lastOptions()
+void MyApp::readKeptOptions()
 {
-    if (!m_lastOptions && m_keptOptions) {
-        if (std::optional<SearchOptions> kept = m_keptOptions->read())
-            m_lastOptions = std::make_shared<const SearchOptions>(std::move(*kept));
-    }
-    return m_lastOptions;
+    // On a worker thread: the start never waits on the disk.
+    auto read = [kept = *m_keptOptions]() -> std::shared_ptr<const SearchOptions> {
+        std::optional<SearchOptions> options = kept.read();
+        return options ? std::make_shared<const SearchOptions>(std::move(*options)) : nullptr;
+    };
+    QCoro::connect(onWorkerThread(std::move(read)), this, [this](std::shared_ptr<const SearchOptions> kept) {
+        // Options loaded from the service meanwhile are newer.
+        if (!kept || m_lastOptions)
+            return;
+        m_lastOptions = std::move(kept);
+        openPendingLink();
+    });
 }
 
 void MyApp::bringToFront()
@@ -150,7 +160,7 @@ void MyApp::openLink(const QString &text)
         return;
     }
     const RecordLink &link = *parsed.link;
-    if (m_home && !m_home->isReady() && !m_home->hasLoadFailed() && !lastOptions()) {
+    if (m_home && !m_home->isReady() && !m_home->hasLoadFailed() && !m_lastOptions) {
         m_pendingLink = text;
         return;
     }

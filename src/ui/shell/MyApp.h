@@ -48,8 +48,9 @@ public:
     StoredSettings currentSettings() const;
 
     // Lets the user save doctors and locations into `saved` and keeps the search options loaded in
-    // `keptOptions`, for reading saved records while the service cannot be reached. Both must
-    // outlive the window; call before it is shown. Says what went wrong with the store, if anything.
+    // `keptOptions`, for reading saved records while the service cannot be reached; those kept
+    // earlier are read on a worker thread. Both must outlive the window; call before it is shown.
+    // Says what went wrong with the store, if anything.
     void keepSavedItems(SavedItemStore *saved, const KeptSearchOptions *keptOptions);
 
     // Opens the detail of the record a link names (a `vozurive:` link); a text that is no such link
@@ -81,8 +82,8 @@ private:
     // Keeps the options of a home screen that loaded them, and opens a link that waited for them.
     void watchOptions(SearchMatches *home);
     void openPendingLink();
-    // The options loaded in this run, or else those kept from an earlier one.
-    std::shared_ptr<const SearchOptions> lastOptions();
+    // Reads the options kept by an earlier run, off the UI thread, for as long as none are loaded.
+    void readKeptOptions();
     // Writes every choice to the settings, when there are any.
     void keep();
 
@@ -97,6 +98,7 @@ private:
     const KeptSearchOptions *m_keptOptions = nullptr;
     // A link that came before the options were known, opened once they are.
     std::optional<QString> m_pendingLink;
+    // The options loaded in this run, or else those kept from an earlier one.
     std::shared_ptr<const SearchOptions> m_lastOptions;
 };
 
