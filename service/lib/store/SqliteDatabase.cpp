@@ -18,7 +18,13 @@ SqliteDatabase::SqliteDatabase(const std::string &path, Mode mode)
 
 SqliteDatabase::~SqliteDatabase()
 {
+    close();
+}
+
+void SqliteDatabase::close()
+{
     sqlite3_close(m_db);
+    m_db = nullptr;
 }
 
 void SqliteDatabase::interruptOn(std::stop_token stop)
