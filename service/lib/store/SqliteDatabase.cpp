@@ -21,6 +21,11 @@ SqliteDatabase::~SqliteDatabase()
     close();
 }
 
+int64_t SqliteDatabase::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
 void SqliteDatabase::close()
 {
     sqlite3_close(m_db);
