@@ -169,6 +169,10 @@ std::optional<uint32_t> DatasetWriter::addLocation(const LocationRecord &l)
 std::optional<uint32_t> DatasetWriter::addDoctor(const DoctorRecord &d)
 {
     return guarded([&]() -> std::optional<uint32_t> {
+        for (const uint32_t location : d.locations) {
+            if (location >= m_locations)
+                throw DatabaseError("database: doctor " + d.id + " practises at a location not written");
+        }
         Statements &s = *m_statements;
         if (s.idTaken.bind(1, d.id).step() && s.idTaken.integer(0)) {
             s.idTaken.reset();
@@ -198,8 +202,6 @@ std::optional<uint32_t> DatasetWriter::addDoctor(const DoctorRecord &d)
         writeTerms(s.insertDoctorTerm, position, TermKind::ailment, d.ailments);
         writeTerms(s.insertDoctorTerm, position, TermKind::service, d.services);
         for (size_t l = 0; l < d.locations.size(); ++l) {
-            if (d.locations[l] >= m_locations)
-                throw DatabaseError("database: doctor " + d.id + " practises at a location not written");
             s.insertDoctorLocation.bind(1, position).bind(2, int64_t(l)).bind(3, int64_t(d.locations[l])).run();
         }
         for (size_t e = 0; e < d.education.size(); ++e) {
