@@ -376,9 +376,8 @@ private Q_SLOTS:
         QVERIFY(!suggestions.empty() && suggestions.size() <= 10);
         QCOMPARE(suggestions.back().matchType(), u"keyword"_s);
         QCOMPARE(suggestions.back().matchString(), typed);
-        const auto doctor =
-            std::find_if(suggestions.begin(), suggestions.end(),
-                         [&](const TypeaheadSuggestion &s) { return s.id() == m_myDoctor; });
+        const auto doctor = std::find_if(suggestions.begin(), suggestions.end(),
+                                         [&](const TypeaheadSuggestion &s) { return s.id() == m_myDoctor; });
         QVERIFY(doctor != suggestions.end());
         QCOMPARE(doctor->groupDisplayName(), u"Doctor"_s);
         QVERIFY(doctor->distance().has_value());
@@ -667,9 +666,8 @@ private Q_SLOTS:
         const Location &location = *locationDetail.location();
         QCOMPARE(location.locationId(), locationId);
         QVERIFY(location.hasProviders() && (m_nppes || location.hasHours()));
-        QVERIFY(
-            std::any_of(location.providers().begin(), location.providers().end(),
-                        [&](const LocationProvider &p) { return p.providerId() == m_myDoctor; }));
+        QVERIFY(std::any_of(location.providers().begin(), location.providers().end(),
+                            [&](const LocationProvider &p) { return p.providerId() == m_myDoctor; }));
     }
 
     // The places of the dataset that a typed city or ZIP code starts, at most ten, each with the
