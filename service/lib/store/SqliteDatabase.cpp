@@ -18,7 +18,24 @@ SqliteDatabase::SqliteDatabase(const std::string &path, Mode mode)
 
 SqliteDatabase::~SqliteDatabase()
 {
-    sqlite3_close(m_db);
+    close();
+}
+
+int64_t SqliteDatabase::changes() const
+{
+    return sqlite3_changes64(m_db);
+}
+
+int64_t SqliteDatabase::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+void SqliteDatabase::close()
+{
+    // A statement still open keeps the connection until it is finalized.
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
 }
 
 void SqliteDatabase::interruptOn(std::stop_token stop)

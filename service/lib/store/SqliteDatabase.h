@@ -38,6 +38,15 @@ public:
     void execute(const std::string &sql);
     SqliteStatement prepare(const std::string &sql);
 
+    // The rows changed by the statement run last.
+    int64_t changes() const;
+    // The row ID of the row inserted last.
+    int64_t lastInsertRowId() const;
+
+    // Closes the connection, at once or when its last statement is finalized; later calls do
+    // nothing.
+    void close();
+
     sqlite3 *handle() const { return m_db; }
     [[noreturn]] void fail(const std::string &what) const;
 
