@@ -837,6 +837,56 @@ private Q_SLOTS:
         }
     }
 
+    // An imported directory's records say when their source last changed them, and some doctors'
+    // sources do not say their gender: details carry the date only where it is known, and a doctor
+    // of unknown gender is counted under neither choice of the gender filter.
+    void directoryDatesAndUnknownGendersReachTheClient()
+    {
+        service::Dataset dataset = service::DatasetGenerator().generate(60, 8);
+        dataset.doctors[0].lastUpdated = "2025-01-02";
+        dataset.locations[dataset.doctors[0].locations.front()].lastUpdated = "2024-11-30";
+        size_t unknown = 0;
+        for (size_t i = 1; i < dataset.doctors.size(); i += 3, ++unknown)
+            dataset.doctors[i].gender = 'U';
+        const test::ServiceFixture imported(dataset);
+        const auto detailOf = [&](const std::string &id) {
+            const auto reply = imported.get(SearchDetailServiceParameters(QString::fromStdString(id))
+                                                .searchDetailURL(imported.baseUrl()));
+            return parsed(reply);
+        };
+
+        const Json dated = detailOf(dataset.doctors[0].id);
+        QCOMPARE(dated["detail"]["last_updated"], Json("2025-01-02"));
+        const Doctor doctor = *SearchDetailServiceResponse::fromJson(test::parsed(dated)).doctor();
+        QCOMPARE(doctor.directoryUpdated(), std::optional(QDate(2025, 1, 2)));
+        const Json location = detailOf(dataset.locations[dataset.doctors[0].locations.front()].id);
+        QCOMPARE(location["detail"]["last_updated"], Json("2024-11-30"));
+        QCOMPARE(SearchDetailServiceResponse::fromJson(test::parsed(location)).location()->directoryUpdated(),
+                 std::optional(QDate(2024, 11, 30)));
+        const Json undated = detailOf(dataset.doctors[2].id);
+        QVERIFY(!undated["detail"].contains("last_updated"));
+
+        const Json genderless = detailOf(dataset.doctors[1].id);
+        QVERIFY(genderless["detail"]["attributes"]["gender"].is_null());
+        QVERIFY(
+            !SearchDetailServiceResponse::fromJson(test::parsed(genderless)).doctor()->attributes().gender());
+
+        SearchDoctorsParameters parameters;
+        parameters.initDefaults(m_doctorOptions);
+        parameters.set(u"maxRows"_s, 500);
+        parameters.set(u"maxRadiusMiles"_s, 500);
+        const auto reply =
+            imported.get(parameters.searchDoctorsURL(imported.baseUrl(), m_doctorOptions.filterMapping()));
+        const SearchResponse all =
+            SearchResponse::fromJson(std::nullopt, SearchResponseType::doctors, test::parsed(parsed(reply)));
+        QCOMPARE(all.matchCount(), qint64(dataset.doctors.size()));
+        const qint64 female = filterCount(all, u"gender"_s, u"Female"_s).value_or(-1);
+        const qint64 male = filterCount(all, u"gender"_s, u"Male"_s).value_or(-1);
+        QVERIFY(female > 0 && male > 0);
+        QCOMPARE(female + male, all.matchCount() - qint64(unknown));
+        QCOMPARE(filterCount(all, u"gender"_s, u"All"_s), std::optional<qint64>(all.matchCount()));
+    }
+
     // A ZIP+4, or the beginning of one, finds its ZIP code's place.
     void placesOfAZipPlusFour_data()
     {

@@ -71,6 +71,15 @@ bool FacetCounts::passes(size_t facet, const RecordView &record) const
     return !flag.wanted || ((record.flags >> flag.facet.bit) & 1) == unsigned(*flag.wanted);
 }
 
+// "All" counts every record that passes the other filters, also one that has none of the choices
+// (a doctor whose gender the directory does not say).
+void FacetCounts::countChoice(const RecordView &record)
+{
+    ++m_choiceAll;
+    if (record.choice >= 0)
+        ++m_choiceCounts[size_t(record.choice)];
+}
+
 void FacetCounts::count(size_t facet, const RecordView &record)
 {
     if (facet < m_lists.size()) {
@@ -81,8 +90,7 @@ void FacetCounts::count(size_t facet, const RecordView &record)
     facet -= m_lists.size();
     if (m_choice) {
         if (facet == 0) {
-            if (record.choice >= 0)
-                ++m_choiceCounts[size_t(record.choice)];
+            countChoice(record);
             return;
         }
         --facet;
@@ -99,8 +107,8 @@ void FacetCounts::addReturned(const RecordView &record)
         for (TermId id : record.lists[i])
             ++counts[id];
     }
-    if (m_choice && record.choice >= 0)
-        ++m_choiceCounts[size_t(record.choice)];
+    if (m_choice)
+        countChoice(record);
     ++m_passedAll;
     for (uint32_t bits = record.flags & m_flagMask; bits != 0; bits &= bits - 1)
         ++m_setInPassedAll[size_t(std::countr_zero(bits))];
@@ -175,10 +183,7 @@ void FacetCounts::write(JsonWriter &out, size_t cap) const
         out.endObject();
     }
     if (m_choice) {
-        int total = 0;
-        for (int count : m_choiceCounts)
-            total += count;
-        total = capped(total);
+        const int total = capped(m_choiceAll);
         out.beginObject();
         filterHead(out, m_choice->clientProperty, m_choice->description, "pickOne", m_choice->wireName);
         out.key("options").beginObject();

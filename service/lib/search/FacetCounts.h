@@ -94,6 +94,7 @@ private:
     };
 
     bool passes(size_t facet, const RecordView &record) const;
+    void countChoice(const RecordView &record);
     void count(size_t facet, const RecordView &record);
     int flagCount(const FlagState &flag, bool value) const;
 
@@ -102,6 +103,7 @@ private:
     std::optional<ChoiceFacet> m_choice;
     int m_choiceWanted = -1;
     std::vector<int> m_choiceCounts;
+    int m_choiceAll = 0;
     std::vector<FlagGroup> m_groups;
     std::vector<FlagState> m_flags; // all groups' flags in order
     uint32_t m_flagMask = 0; // the bits of all flags
