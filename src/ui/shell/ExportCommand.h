@@ -11,10 +11,11 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class QNetworkAccessManager;
 class QSaveFile;
 
 namespace vozurive {
+
+class NetworkManager;
 
 // `vozurive --export vcard|pdf LINK --output FILE`: fetches one doctor or location from the service
 // and writes its contact card or its PDF without a window. The service address is --service-url,
@@ -71,7 +72,7 @@ private:
     Arguments m_arguments;
     RecordFile m_format = RecordFile::contactCard;
     std::unique_ptr<QSaveFile> m_file;
-    std::unique_ptr<QNetworkAccessManager> m_http;
+    std::unique_ptr<NetworkManager> m_http;
 };
 
 } // namespace vozurive
