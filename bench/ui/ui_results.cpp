@@ -6,6 +6,7 @@
 #include "SearchOptionsAnswer.h"
 #include "core/log/CustomLogger.h"
 #include "core/options/SearchOptions.h"
+#include "core/services/NetworkManager.h"
 #include "support/ParsedJson.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/app/AppContext.h"
@@ -236,7 +237,7 @@ int main(int argc, char **argv)
     const std::string body = answerBody();
     server.on("/api/v1/vozurive/doctors",
               test::ScriptedHttpServer::Response { 200, body, "application/json", {} });
-    QNetworkAccessManager http;
+    NetworkManager http;
     // The search's reply has finished: its bytes have all arrived. The manager tells before the
     // request's own continuation runs, so the reading starts after this moment.
     qint64 arrivedAt = -1;

@@ -2,6 +2,7 @@
 #include "core/json/JsonReadError.h"
 #include "core/log/VozuriveError.h"
 #include "core/services/JsonRequest.h"
+#include "core/services/NetworkManager.h"
 #include "core/services/PlacesService.h"
 #include "core/services/SearchDetailService.h"
 #include "core/services/SearchService.h"
@@ -391,6 +392,10 @@ private Q_SLOTS:
                 << service << u"redirect away"_qs
                 << ServiceFailure::kindName(ServiceFailure::Kind::refusedRedirect)
                 << u"InsecureRedirectError"_qs;
+            QTest::addRow("%s: redirect with a password", k.constData())
+                << service << u"redirect with credentials"_qs
+                << ServiceFailure::kindName(ServiceFailure::Kind::refusedRedirect)
+                << u"InsecureRedirectError"_qs;
             QTest::addRow("%s: redirect within loopback", k.constData())
                 << service << u"redirect home"_qs << u"read"_qs << QString();
             QTest::addRow("%s: stalled answer", k.constData())
@@ -422,6 +427,11 @@ private Q_SLOTS:
         } else if (script == u"redirect away") {
             server.on(path,
                       Response { 301, "", "text/plain", {}, { { "Location", "http://example.invalid/x" } } });
+        } else if (script == u"redirect with credentials") {
+            server.on(
+                path,
+                Response {
+                    307, "", "text/plain", {}, { { "Location", "https://user:secret@example.invalid/x" } } });
         } else if (script == u"redirect home") {
             server.on("/moved", Response { 200, goodAnswer });
             server.on(path, Response { 302, "", "text/plain", {}, { { "Location", "/moved" } } });
@@ -467,7 +477,48 @@ private Q_SLOTS:
             QCOMPARE(errors.size(), 1);
             QCOMPARE(firstWord(errors[0]), errorType);
             QCOMPARE(errors[0].section(u" => "_qs, 0, 0), failure->message);
+            // No password reaches the log.
+            QVERIFY2(!errors[0].contains(u"secret"_qs), qPrintable(errors[0]));
         }
+    }
+
+    // Requests under way when their network manager goes end there and then as cancelled (Qt would
+    // delete their replies unfinished, and whatever awaited them would wait for ever), logged at
+    // info level; a request of a manager that stays is not touched.
+    void requestsEndWhenTheNetworkManagerGoes()
+    {
+        test::ScriptedHttpServer &server = *m_server;
+        const std::chrono::milliseconds stalled { 1500 };
+        server.on(kTypeaheadPath,
+                  Response { 200, R"({"typeahead_results": []})", "application/json", stalled });
+        server.on(kPlacesPath, Response { 200, R"({"places": []})", "application/json", stalled });
+        server.on("/healthz", Response { 200, R"({"status": "ok"})", "application/json", stalled / 3 });
+        auto http = std::make_unique<NetworkManager>();
+        test::LogCapture log;
+        QCoro::Task<TypeaheadAnswer> typeahead =
+            TypeaheadService(server.baseUrl(), *http).getTypeaheadAnswer(TypeaheadParameters(u"car"_qs));
+        QCoro::Task<PlacesAnswer> places = PlacesService(server.baseUrl(), *http).getPlaces(u"Ingle"_qs);
+        QCoro::Task<ServiceHealth> health = ServiceHealth::check(m_http, server.baseUrl());
+        QTRY_COMPARE(server.requests().size(), 3u);
+        QVERIFY(!typeahead.isReady() && !places.isReady());
+
+        http.reset();
+        QVERIFY(typeahead.isReady() && places.isReady());
+        QVERIFY(!health.isReady());
+        const std::optional<ServiceFailure> typeaheadFailure =
+            test::awaitResult(std::move(typeahead)).failure;
+        const std::optional<ServiceFailure> placesFailure = test::awaitResult(std::move(places)).failure;
+        for (const std::optional<ServiceFailure> &failure : { typeaheadFailure, placesFailure }) {
+            QVERIFY(failure);
+            QCOMPARE(ServiceFailure::kindName(failure->kind),
+                     ServiceFailure::kindName(ServiceFailure::Kind::cancelled));
+            QCOMPARE(
+                failure->message,
+                u"OperationCanceledError Cancelled: the network manager closed before the answer came"_qs);
+        }
+        QCOMPARE(log.matching(u"OperationCanceledError Cancelled"_qs).size(), 2);
+        QVERIFY2(errorLines(log).isEmpty(), qPrintable(errorLines(log).join(u'\n')));
+        QVERIFY(test::awaitResult(std::move(health)).isOk());
     }
 
     void typeaheadKeywordOfBlanksIsNotSent()

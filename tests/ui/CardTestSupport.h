@@ -2,6 +2,7 @@
 
 #include "RecordingUrlLauncher.h"
 #include "core/json/Json.h"
+#include "core/services/NetworkManager.h"
 #include "support/Fixtures.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/app/AppContext.h"
@@ -30,7 +31,7 @@ inline Json fixture(const QString &name)
 struct CardFixture
 {
     ScriptedHttpServer server;
-    QNetworkAccessManager http;
+    NetworkManager http;
     RecordingUrlLauncher launcher;
     Navigator navigator;
     PageRequests pages;

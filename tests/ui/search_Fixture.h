@@ -2,6 +2,7 @@
 
 #include "core/json/Json.h"
 #include "core/options/SearchOptions.h"
+#include "core/services/NetworkManager.h"
 #include "support/Fixtures.h"
 #include "support/LogCapture.h"
 #include "support/ParsedJson.h"
@@ -206,7 +207,7 @@ inline void waitUntilListening(ScriptedHttpServer &server, QNetworkAccessManager
 struct SearchFixture
 {
     ScriptedHttpServer server;
-    QNetworkAccessManager http;
+    NetworkManager http;
     AppContext context;
     std::shared_ptr<const SearchOptions> options;
 

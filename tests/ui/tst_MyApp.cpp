@@ -257,6 +257,36 @@ private slots:
                  QStringList { u"-118.18131"_s });
         QVERIFY(!home.originNode()->isVisible());
     }
+
+    // Closing the window while a search and a detail are under way ends both requests there and
+    // then, as cancelled: nothing is left waiting for an answer that has nowhere to go, and no
+    // failure is reported for them.
+    void closingEndsTheRequestsUnderWay()
+    {
+        Service service;
+        const std::chrono::milliseconds stalled { 1500 };
+        ScriptedHttpServer::Response search = jsonAnswer(searchAnswer(true, 3));
+        search.delay = stalled;
+        service.server.on(doctorsPath, search);
+        service.server.on("/api/v1/vozurive/detail",
+                          ScriptedHttpServer::Response { 200, "{}", "application/json", stalled });
+        LogCapture log;
+        auto window = std::make_unique<MyApp>(demoPackage, service.server.baseUrl());
+        showReady(*window);
+        QLineEdit *keyword = window->home()->panel(0)->typeahead()->lineEdit();
+        QTest::keyClicks(keyword, u"heart"_s);
+        QTest::keyClick(keyword, Qt::Key_Return);
+        window->context().pages->requestDetail(DetailRequest { RecordKind::doctor, u"D-1"_s, u"Dr. One"_s,
+                                                               u"Loading"_s, u"Doctors"_s, nullptr });
+        QTRY_COMPARE(service.server.requestsTo(doctorsPath).size(), 1u);
+        QTRY_COMPARE(service.server.requestsTo("/api/v1/vozurive/detail").size(), 1u);
+
+        window->close();
+        window.reset();
+        QCOMPARE(log.matching(u"OperationCanceledError Cancelled"_s).size(), 2);
+        const QStringList errors = log.plainEntries().filter(u"\n  error: "_s);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+    }
 };
 
 QTEST_MAIN(tst_MyApp)

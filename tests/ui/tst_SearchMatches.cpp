@@ -31,7 +31,7 @@ const PackageInfo demoPackage { u"demo"_qs, u"demo"_qs, u"1.2.3"_qs, u"45"_qs };
 struct Home
 {
     ScriptedHttpServer server;
-    QNetworkAccessManager http;
+    NetworkManager http;
     AppContext context;
     std::unique_ptr<SearchMatches> screen;
 

@@ -33,7 +33,7 @@ Json placeJson(const char *label, double longitude, double latitude)
 struct SettingsFixture
 {
     ScriptedHttpServer server;
-    QNetworkAccessManager http;
+    NetworkManager http;
     AppContext context;
     std::unique_ptr<SettingsPage> page;
     QStringList chosenUrls;
@@ -211,6 +211,9 @@ private slots:
         QTest::newRow("plain http to another host")
             << u"http://search.example.org"_s << false << u"plain http is only allowed for a loopback host"_s;
         QTest::newRow("not a URL") << u"search"_s << false << u"Invalid service URL \"search\""_s;
+        QTest::newRow("with a password")
+            << u"https://user:secret@search.example.org"_s << false
+            << u"Invalid service URL \"https://search.example.org\": user names and passwords are not allowed"_s;
         QTest::newRow("https") << u"https://search.example.org/"_s << true
                                << u"Searches now use https://search.example.org."_s;
     }
@@ -228,6 +231,7 @@ private slots:
         QTest::keyClicks(page.serviceAddress(), typed);
         QTest::keyClick(page.serviceAddress(), Qt::Key_Return);
         QVERIFY2(page.addressMessage()->text().contains(message), qPrintable(page.addressMessage()->text()));
+        QVERIFY(!page.addressMessage()->text().contains(u"secret"_s));
         QCOMPARE(page.addressMessage()->isVisible(), true);
         QCOMPARE(settings.chosenUrls.size(), accepted ? 1 : 0);
         if (accepted)

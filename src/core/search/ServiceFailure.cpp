@@ -20,6 +20,8 @@ QString ServiceFailure::kindName(Kind kind)
             return u"refusedRedirect"_s;
         case Kind::unreadableAnswer:
             return u"unreadableAnswer"_s;
+        case Kind::cancelled:
+            return u"cancelled"_s;
         }
         return u"unknown"_s;
     }();
@@ -43,6 +45,8 @@ QString ServiceFailure::userMessage() const
         return u"The service sent the request on to an address that is not allowed."_s;
     case Kind::unreadableAnswer:
         return u"The answer of the service could not be read."_s;
+    case Kind::cancelled:
+        return u"The request was cancelled."_s;
     }
     return u"The service could not answer."_s;
 }

@@ -17,6 +17,7 @@ struct ServiceFailure
         tooLarge, // an answer over the size limit
         refusedRedirect, // a redirect to a URL that the base-URL rule does not allow
         unreadableAnswer, // not JSON, not an object, or without the key the request needs
+        cancelled, // the network manager went (its window closed) before the answer came
     };
 
     Kind kind = Kind::unreachable;

@@ -4,6 +4,7 @@
 #include "core/json/JsonReadError.h"
 #include "core/log/CustomLogger.h"
 #include "core/services/HttpError.h"
+#include "core/services/NetworkManager.h"
 #include "core/services/ServiceUrl.h"
 
 #include <QCoroNetworkReply>
@@ -72,7 +73,8 @@ void watch(QNetworkReply *reply, const std::shared_ptr<Transfer> &transfer, std:
         }
         stop(reply, *transfer, ServiceFailure::Kind::refusedRedirect,
              HttpError(QNetworkReply::InsecureRedirectError,
-                       u"Redirect to "_s + resolved.toDisplayString() + u" refused: "_s + refusal));
+                       u"Redirect to "_s + resolved.toDisplayString(QUrl::RemoveUserInfo) + u" refused: "_s
+                           + refusal));
     });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, transfer] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -113,9 +115,16 @@ std::optional<std::pair<HttpError, ServiceFailure>> failureOf(const QNetworkRepl
     };
     if (transfer.stopped)
         return failure(transfer.stopped->first, transfer.stopped->second);
-    // Apart from the stops above, only the network manager's own transfer timeout cancels a reply.
-    if (reply.error() == QNetworkReply::OperationCanceledError)
+    // Apart from the stops above, a reply is cancelled by its network manager: as it goes, or when
+    // the manager's own transfer timeout runs out.
+    if (reply.error() == QNetworkReply::OperationCanceledError) {
+        const auto *manager = qobject_cast<const NetworkManager *>(reply.manager());
+        if (manager && manager->isClosing())
+            return failure(HttpError(QNetworkReply::OperationCanceledError,
+                                     u"Cancelled: the network manager closed before the answer came"_s),
+                           ServiceFailure::Kind::cancelled);
         return failure(timeoutError(transfer.timeout), ServiceFailure::Kind::timeout);
+    }
     if (reply.error() != QNetworkReply::NoError)
         return failure(HttpError(reply.error(), reply.errorString()),
                        status ? ServiceFailure::Kind::httpStatus : ServiceFailure::Kind::unreachable);
@@ -145,7 +154,11 @@ QCoro::Task<AnswerBytes> getAnswerBytes(QNetworkAccessManager &http, QString url
     watch(reply.get(), transfer, timeout);
     co_await reply.get();
     if (auto failure = failureOf(*reply, *transfer)) {
-        clog().error(failure->first.message(), failure->first);
+        // A request cancelled as its window closed failed nobody: whoever asked is gone.
+        if (failure->second.kind == ServiceFailure::Kind::cancelled)
+            clog().info(failure->first.message());
+        else
+            clog().error(failure->first.message(), failure->first);
         co_return AnswerBytes { {}, std::move(failure->second) };
     }
     transfer->body += reply->readAll();

@@ -45,6 +45,7 @@ struct AnswerBytes
 // failure (no connection, a status outside 200 to 299, a transfer over the time limit, an answer
 // over maxAnswerBytes, a redirect that the base-URL rule refuses) is logged at error level (error
 // type, a blank, the error's text, with an HttpError attached) and gives no bytes and the failure.
+// A request that a NetworkManager cancels as it goes ends at once as cancelled, logged at info level.
 QCoro::Task<AnswerBytes> getAnswerBytes(QNetworkAccessManager &http, QString url);
 
 // Parses an answer's body. A body nested deeper than json::maxDepth throws JsonReadError, raised at

@@ -1,6 +1,7 @@
 #include "core/services/ServiceUrl.h"
 
 #include <QHostAddress>
+#include <QRegularExpression>
 
 namespace vozurive {
 
@@ -30,12 +31,29 @@ QString ServiceUrl::refusal(const QUrl &url)
     return QString();
 }
 
+QString ServiceUrl::shownText(const QString &text)
+{
+    // The authority runs from after the scheme and its slashes (or from the start, when there is no
+    // scheme) to the next slash, '?' or '#'; what comes before its last '@' is the user name and
+    // password. Read by hand, as a text that QUrl refuses may hold a password all the same.
+    static const QRegularExpression schemeAndSlashes(
+        u"^\\s*(?:[A-Za-z][A-Za-z0-9+.-]*:(?=[/\\\\]))?[/\\\\]*"_s);
+    const qsizetype start = schemeAndSlashes.match(text).capturedEnd();
+    qsizetype end = start;
+    while (end < text.size() && !QStringView(u"/\\?#").contains(text[end]))
+        ++end;
+    const qsizetype at = QStringView(text).sliced(start, end - start).lastIndexOf(u'@');
+    if (at < 0)
+        return text;
+    return text.left(start) + text.mid(start + at + 1);
+}
+
 ServiceUrl::Result ServiceUrl::parse(const QString &text)
 {
     const QString trimmed = text.trimmed();
     const QUrl url(trimmed, QUrl::StrictMode);
     auto refuse = [&](const QString &reason) {
-        return Result { std::nullopt, u"Invalid service URL \""_s + text + u"\": "_s + reason };
+        return Result { std::nullopt, u"Invalid service URL \""_s + shownText(text) + u"\": "_s + reason };
     };
     if (trimmed.isEmpty())
         return refuse(u"not a valid URL"_s);

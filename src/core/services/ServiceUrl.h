@@ -21,6 +21,7 @@ public:
         QString error; // why it was refused, otherwise
     };
 
+    // A refusal names the text without the user name and password it may hold (see shownText).
     static Result parse(const QString &text);
     static bool isLoopbackHost(const QString &host);
 
@@ -28,6 +29,10 @@ public:
     // an empty text when it may: https to any host, or plain http to a loopback host, without a
     // user name or password.
     static QString refusal(const QUrl &url);
+
+    // The text of a URL as a log line or a message may show it: without the user name and password
+    // before the host, also when the text is no valid URL (or has no scheme).
+    static QString shownText(const QString &text);
 };
 
 } // namespace vozurive

@@ -4,11 +4,10 @@
 
 #include <QString>
 
-class QNetworkAccessManager;
-
 namespace vozurive {
 
 class ImageLoader;
+class NetworkManager;
 class PageRequests;
 class SavedItemStore;
 class UrlLauncher;
@@ -24,7 +23,7 @@ struct AppContext
 {
     QString hostName;
     SearchOrigin origin;
-    QNetworkAccessManager *http = nullptr;
+    NetworkManager *http = nullptr;
     PageRequests *pages = nullptr;
     ImageLoader *images = nullptr;
     UrlLauncher *launcher = nullptr;

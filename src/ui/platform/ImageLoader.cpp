@@ -94,7 +94,7 @@ void ImageLoader::fail(const QUrl &url, const QString &reason)
 {
     m_waiting.remove(url);
     m_failed.insert(url);
-    clog().info(u"Image not loaded: "_s + url.toDisplayString() + u": "_s + reason);
+    clog().info(u"Image not loaded: "_s + url.toDisplayString(QUrl::RemoveUserInfo) + u": "_s + reason);
     emit finished(url, false);
 }
 

@@ -3,6 +3,7 @@
 #include "core/log/CustomLogger.h"
 #include "core/log/ErrorGuard.h"
 #include "core/options/SearchOptions.h"
+#include "core/services/NetworkManager.h"
 #include "core/services/SearchOptionsService.h"
 #include "ui/app/AppContext.h"
 #include "ui/app/PageRequests.h"

@@ -3,6 +3,7 @@
 #include "core/log/CustomLogger.h"
 #include "core/log/ErrorGuard.h"
 #include "core/search/TypeaheadParameters.h"
+#include "core/services/NetworkManager.h"
 #include "core/services/TypeaheadService.h"
 #include "ui/app/AppContext.h"
 #include "ui/style/MaterialIcons.h"

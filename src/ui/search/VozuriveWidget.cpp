@@ -5,6 +5,7 @@
 #include "core/log/ErrorGuard.h"
 #include "core/options/SearchOptionsForType.h"
 #include "core/search/ParameterChoice.h"
+#include "core/services/NetworkManager.h"
 #include "ui/app/AppContext.h"
 #include "ui/app/PageRequests.h"
 #include "ui/cards/DoctorCard.h"

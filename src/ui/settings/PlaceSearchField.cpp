@@ -2,6 +2,7 @@
 
 #include "core/log/CustomLogger.h"
 #include "core/log/ErrorGuard.h"
+#include "core/services/NetworkManager.h"
 #include "core/services/PlacesService.h"
 #include "ui/app/AppContext.h"
 #include "ui/style/Theme.h"

@@ -2,6 +2,7 @@
 
 #include "core/log/CustomLogger.h"
 #include "core/log/ErrorGuard.h"
+#include "core/services/NetworkManager.h"
 #include "core/services/ServiceHealth.h"
 #include "core/services/ServiceUrl.h"
 #include "core/settings/Settings.h"

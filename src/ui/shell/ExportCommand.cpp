@@ -2,6 +2,7 @@
 
 #include "core/export/RecordSheet.h"
 #include "core/log/CustomLogger.h"
+#include "core/services/NetworkManager.h"
 #include "core/services/SearchDetailService.h"
 #include "core/services/ServiceUrl.h"
 #include "core/settings/Settings.h"
@@ -9,7 +10,6 @@
 #include "ui/detail/SearchDetailRecord.h"
 
 #include <QEventLoop>
-#include <QNetworkAccessManager>
 #include <QScopeGuard>
 #include <QTextStream>
 #include <cstring>
@@ -124,7 +124,7 @@ int ExportCommand::exec()
     if (!m_file->open(QIODevice::WriteOnly))
         return fail(failed, u"cannot write "_s + *m_arguments.output + u": "_s + m_file->errorString());
 
-    m_http = std::make_unique<QNetworkAccessManager>();
+    m_http = std::make_unique<NetworkManager>();
     QEventLoop loop;
     QCoro::connect(fetchAndWrite(*parsed.link, hostName, stored.origin), &loop, [&loop](int status) {
         // Queued, as the task may be done before the loop runs.
@@ -185,6 +185,8 @@ QString ExportCommand::fetchProblem(const RecordLink &link, const QString &hostN
         case ServiceFailure::Kind::refusedRedirect:
         case ServiceFailure::Kind::unreadableAnswer:
             return service + u" sent an answer that cannot be used ("_s + detail + u')';
+        case ServiceFailure::Kind::cancelled:
+            return u"the request to "_s + service + u" was cancelled ("_s + detail + u')';
         }
         return service + u" could not answer ("_s + detail + u')';
     }

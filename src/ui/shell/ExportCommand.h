@@ -11,10 +11,9 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class QNetworkAccessManager;
-
 namespace vozurive {
 
+class NetworkManager;
 class WholeFileWriter;
 
 // `vozurive --export vcard|pdf LINK --output FILE`: fetches one doctor or location from the service
@@ -73,7 +72,7 @@ private:
     Arguments m_arguments;
     RecordFile m_format = RecordFile::contactCard;
     std::unique_ptr<WholeFileWriter> m_file;
-    std::unique_ptr<QNetworkAccessManager> m_http;
+    std::unique_ptr<NetworkManager> m_http;
 };
 
 } // namespace vozurive

@@ -6,6 +6,7 @@
 #include "core/options/SearchOptions.h"
 #include "core/saved/KeptSearchOptions.h"
 #include "core/saved/SavedItemStore.h"
+#include "core/services/NetworkManager.h"
 #include "core/services/ServiceUrl.h"
 #include "core/util/WorkerThread.h"
 #include "ui/app/PageRequests.h"
@@ -21,7 +22,6 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLocale>
-#include <QNetworkAccessManager>
 #include <QScreen>
 #include <QThreadPool>
 
@@ -68,7 +68,7 @@ void MyApp::build(const QString &hostName)
     setMinimumSize(360, 480);
 
     // TLS errors are never ignored: nothing connects to sslErrors to let a request through.
-    auto *http = new QNetworkAccessManager(this);
+    auto *http = new NetworkManager(this);
     m_context.hostName = hostName;
     m_context.http = http;
     auto *pages = new PageRequests(this);
@@ -195,8 +195,12 @@ void MyApp::placeWindow(const QByteArray &geometry)
 
 MyApp::~MyApp()
 {
-    // The pages go before the launcher and the context they use.
+    // The pages go before the launcher and the context they use. Then the requests still under way
+    // are cancelled (see NetworkManager), while the router they report to and the context are
+    // still there: what awaited them runs to its end, finds its page gone and stops.
     delete takeCentralWidget();
+    delete m_context.http;
+    m_context.http = nullptr;
 }
 
 StoredSettings MyApp::currentSettings() const

@@ -4,6 +4,7 @@
 #include "core/log/VozuriveError.h"
 #include "core/saved/SavedItemStore.h"
 #include "core/services/DetailLookup.h"
+#include "core/services/NetworkManager.h"
 #include "ui/app/AppContext.h"
 #include "ui/detail/DetailErrorPage.h"
 #include "ui/detail/JsonViewer.h"
@@ -144,6 +145,9 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
         result = co_await lookup.lookUp(request.kind, request.id, m_context.origin);
         const SearchDetailServiceResponse &response = result->response;
         if (const std::optional<ServiceFailure> &serviceFailure = response.failure()) {
+            // Cancelled as the window closed: there is nobody left to tell.
+            if (serviceFailure->kind == ServiceFailure::Kind::cancelled)
+                co_return;
             failure = serviceFailure->userMessage();
             // Asking again may help when the service failed or could not be reached, not when it
             // sent an answer that cannot be used.
