@@ -30,6 +30,12 @@ std::string shown(std::string_view url)
     return text;
 }
 
+std::string sizeText(size_t bytes)
+{
+    return bytes >= (size_t(1) << 20) ? std::to_string(bytes >> 20) + " MiB"
+                                      : std::to_string(bytes) + " bytes";
+}
+
 // The "next" link of a searchset Bundle; empty when it has none.
 std::string nextLink(const json &bundle)
 {
@@ -99,9 +105,11 @@ void FhirServerCrawler::crawlType(const FhirUrl &base, const std::string &type, 
         const Page answer = fetch(url);
         if (answer.status != 200) {
             const std::string what = shown(url.text()) + " answered HTTP " + std::to_string(answer.status);
-            if (first && page == 1)
+            if (answer.status >= 500 || page > 1)
+                throw std::runtime_error(what);
+            if (first)
                 throw ImportRefused(what + ": not a FHIR server's search");
-            if (required || page > 1)
+            if (required)
                 throw std::runtime_error(what);
             m_report.countSkipped(
                 type, "not offered by the server (HTTP " + std::to_string(answer.status) + ")", "");
@@ -158,8 +166,7 @@ FhirServerCrawler::Page FhirServerCrawler::fetch(const FhirUrl &start)
                 location = response.get_header_value("Location");
                 const std::string length = response.get_header_value("Content-Length");
                 if (!length.empty() && length.size() < 20 && std::stoull(length) > m_limits.maxAnswerBytes) {
-                    stopped =
-                        "an answer larger than " + std::to_string(m_limits.maxAnswerBytes >> 20) + " MiB";
+                    stopped = "an answer larger than " + sizeText(m_limits.maxAnswerBytes);
                     return false;
                 }
                 return true;
@@ -170,8 +177,7 @@ FhirServerCrawler::Page FhirServerCrawler::fetch(const FhirUrl &start)
                     return false;
                 }
                 if (page.body.size() + size > m_limits.maxAnswerBytes) {
-                    stopped =
-                        "an answer larger than " + std::to_string(m_limits.maxAnswerBytes >> 20) + " MiB";
+                    stopped = "an answer larger than " + sizeText(m_limits.maxAnswerBytes);
                     return false;
                 }
                 if (Clock::now() > requestDeadline) {
