@@ -2,6 +2,7 @@
 #include "data/StopRequested.h"
 #include "demo/DatasetGenerator.h"
 #include "demo/FacilityImporter.h"
+#include "import/ImportCommand.h"
 #include "server/SearchServer.h"
 #include "server/ServiceCommandLine.h"
 #include "store/CreationLock.h"
@@ -15,6 +16,7 @@
 #include <iostream>
 #include <pthread.h>
 #include <stop_token>
+#include <string_view>
 #include <thread>
 
 using namespace vozurive::service;
@@ -142,6 +144,11 @@ Dataset openDataset(const ServiceCommandLine &line, const std::stop_token &stop)
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::string_view(argv[1]) == "import") {
+        StopSignals signals;
+        return ImportCommand::run(std::vector<std::string>(argv + 2, argv + argc), signals.token(), std::cout,
+                                  std::cerr);
+    }
     ServiceCommandLine line;
     try {
         line = ServiceCommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "NppesFile.h"
 #include "demo/DatasetGenerator.h"
+#include "geo/Gazetteer.h"
+#include "import/NppesImport.h"
+#include "import/NppesTaxonomy.h"
 #include "server/SearchServer.h"
 #include "store/DatasetStore.h"
 
@@ -52,8 +56,60 @@ public:
     explicit ServiceFixture(const service::Dataset &dataset,
                             const service::ServerSettings &settings = smallSettings())
     {
-        const std::string path = QString(m_folder.path() + u"/service.db"_s).toStdString();
-        service::DatasetStore::save(dataset, path);
+        service::DatasetStore::save(dataset, databasePath());
+        serve(settings);
+    }
+
+    enum class Source { generated, nppes };
+
+    // The small generated dataset written out as an NPPES file with its taxonomy table and read
+    // back by the NPPES import: what such an import keeps of a directory, served.
+    static std::unique_ptr<ServiceFixture> importedFromNppes(size_t doctors = 240, size_t locations = 40)
+    {
+        std::unique_ptr<ServiceFixture> fixture(new ServiceFixture(NotServing {}));
+        const std::string folder = fixture->m_folder.path().toStdString();
+        NppesFile::writeDirectory(service::DatasetGenerator().generate(doctors, locations),
+                                  folder + "/npidata.csv", folder + "/nucc.csv");
+        const service::NppesTaxonomy taxonomy = service::NppesTaxonomy::read(folder + "/nucc.csv");
+        service::ImportReport report;
+        service::NppesImport(folder + "/npidata.csv", taxonomy, service::Gazetteer::unitedStates())
+            .write(fixture->databasePath(), report, {}, {});
+        fixture->serve(smallSettings());
+        return fixture;
+    }
+
+    ~ServiceFixture() { stop(); }
+
+    // The service the contract is checked against: by default one started here (as the constructor
+    // does, or from an NPPES import of the same dataset when VOZURIVE_CONTRACT_SOURCE is "nppes");
+    // with VOZURIVE_SERVICE_URL set, a service already running at that loopback address
+    // (for example replicas behind a proxy), serving the database VOZURIVE_SERVICE_DB and writing
+    // its log lines to the files VOZURIVE_SERVICE_LOGS (separated by ':').
+    static std::unique_ptr<ServiceFixture> forContract()
+    {
+        const QString url = qEnvironmentVariable("VOZURIVE_SERVICE_URL");
+        if (url.isEmpty())
+            return contractSource() == Source::nppes ? importedFromNppes() : std::make_unique<ServiceFixture>();
+        return std::unique_ptr<ServiceFixture>(new ServiceFixture(
+            url, qEnvironmentVariable("VOZURIVE_SERVICE_DB"),
+            qEnvironmentVariable("VOZURIVE_SERVICE_LOGS").split(u':', Qt::SkipEmptyParts)));
+    }
+
+    static Source contractSource()
+    {
+        return qEnvironmentVariable("VOZURIVE_CONTRACT_SOURCE") == u"nppes" ? Source::nppes : Source::generated;
+    }
+
+    std::string databasePath() const { return QString(m_folder.path() + u"/service.db"_s).toStdString(); }
+
+private:
+    struct NotServing
+    { };
+    explicit ServiceFixture(NotServing) { }
+
+    void serve(const service::ServerSettings &settings)
+    {
+        const std::string path = databasePath();
         m_server = std::make_unique<service::SearchServer>(service::DatasetStore::load(path),
                                                            [this](const std::string &line) {
                                                                std::lock_guard lock(m_mutex);
@@ -63,22 +119,7 @@ public:
         m_running = std::async(std::launch::async, [this] { return m_server->run(); });
     }
 
-    ~ServiceFixture() { stop(); }
-
-    // The service the contract is checked against: by default one started here (as the constructor
-    // does); with VOZURIVE_SERVICE_URL set, a service already running at that loopback address
-    // (for example replicas behind a proxy), serving the database VOZURIVE_SERVICE_DB and writing
-    // its log lines to the files VOZURIVE_SERVICE_LOGS (separated by ':').
-    static std::unique_ptr<ServiceFixture> forContract()
-    {
-        const QString url = qEnvironmentVariable("VOZURIVE_SERVICE_URL");
-        if (url.isEmpty())
-            return std::make_unique<ServiceFixture>();
-        return std::unique_ptr<ServiceFixture>(new ServiceFixture(
-            url, qEnvironmentVariable("VOZURIVE_SERVICE_DB"),
-            qEnvironmentVariable("VOZURIVE_SERVICE_LOGS").split(u':', Qt::SkipEmptyParts)));
-    }
-
+public:
     // Whether the service runs elsewhere (forContract() with VOZURIVE_SERVICE_URL).
     bool external() const { return !m_server; }
 

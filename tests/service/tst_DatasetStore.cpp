@@ -4,6 +4,7 @@
 #include "demo/DatasetGenerator.h"
 #include "demo/FacilityImporter.h"
 #include "store/DatasetStore.h"
+#include "store/DatasetWriter.h"
 #include "store/SqliteDatabase.h"
 
 #include <QTemporaryDir>
@@ -30,7 +31,7 @@ std::string fingerprint(const Dataset &dataset)
     for (const LocationRecord &l : dataset.locations) {
         out << l.id << l.npi << l.name << l.addressLine1 << l.addressLine2 << l.city << l.zipCode << l.phone
             << l.fax << l.email << l.websiteUrl << l.bioHtml << l.clockwiseId << l.flags
-            << l.rating.average.value_or(-1) << l.rating.count << '@' << l.point.longitude << ','
+            << l.rating.average.value_or(-1) << l.rating.count << l.lastUpdated << '@' << l.point.longitude << ','
             << l.point.latitude << '|';
         names(TermKind::locationType, l.typeNames);
         names(TermKind::service, l.services);
@@ -44,7 +45,7 @@ std::string fingerprint(const Dataset &dataset)
         out << d.id << d.npi << d.wholeName << d.gender << d.flags << d.soonestDays.value_or(-1)
             << d.soonestMinute << d.bioHtml << d.areasOfInterest << d.providerPhone << d.phoneAlt
             << d.phoneAltType << d.fax << d.email << d.medicareNumber << d.medicaidNumber
-            << d.rating.average.value_or(-1) << d.rating.count << '|';
+            << d.rating.average.value_or(-1) << d.rating.count << d.lastUpdated << '|';
         names(TermKind::specialty, d.specialties);
         names(TermKind::language, d.languages);
         names(TermKind::insurance, d.insurances);
@@ -93,12 +94,88 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         const std::string path = QString(folder.path() + u"/demo.db"_s).toStdString();
-        const Dataset generated = DatasetGenerator().generate(150, 25);
+        Dataset generated = DatasetGenerator().generate(150, 25);
+        generated.doctors[3].gender = 'U';
+        generated.doctors[4].lastUpdated = "2024-02-29";
+        generated.locations[2].lastUpdated = "2023-12-01";
         DatasetStore::save(generated, path);
         QVERIFY(!QFile::exists(QString::fromStdString(path + ".partial")));
         const Dataset loaded = DatasetStore::load(path);
         QVERIFY(fingerprint(generated) == fingerprint(loaded));
         QCOMPARE(loaded.findDoctor("5990"), generated.findDoctor("5990"));
+    }
+
+    // Files written before the dates of last change were kept load with none.
+    void versionOneFilesLoad()
+    {
+        QTemporaryDir folder;
+        const std::string path = QString(folder.path() + u"/v1.db"_s).toStdString();
+        Dataset generated = DatasetGenerator().generate(60, 10);
+        generated.doctors[0].lastUpdated = "2024-02-29";
+        DatasetStore::save(generated, path);
+        {
+            SqliteDatabase db(path, SqliteDatabase::Mode::create);
+            db.execute("ALTER TABLE locations DROP COLUMN last_updated;"
+                       "ALTER TABLE doctors DROP COLUMN last_updated;"
+                       "UPDATE meta SET value = '1' WHERE key = 'schema_version';");
+        }
+        const Dataset loaded = DatasetStore::load(path);
+        generated.doctors[0].lastUpdated.clear();
+        QVERIFY(fingerprint(generated) == fingerprint(loaded));
+    }
+
+    // The target file changes only by commit()'s rename; a writer dropped, stopped or failing
+    // leaves it as it was and no temporary file beside it.
+    void writerTouchesNothingUntilItCommits()
+    {
+        QTemporaryDir folder;
+        const std::string path = QString(folder.path() + u"/directory.db"_s).toStdString();
+        const QString partial = QString::fromStdString(DatasetWriter::partialPath(path));
+        std::ofstream(path) << "the previous file\n";
+        const auto previousKept = [&] {
+            std::ifstream in(path);
+            std::string line;
+            std::getline(in, line);
+            return line == "the previous file" && !QFile::exists(partial);
+        };
+        const Dataset dataset = DatasetGenerator().generate(40, 6);
+        const auto names = [&](TermKind kind, TermId id) -> const std::string & { return dataset.termName(kind, id); };
+        {
+            DatasetWriter writer(path, names);
+            QCOMPARE(writer.addLocation(dataset.locations[0]), std::optional<uint32_t>(0));
+            QCOMPARE(writer.addLocation(dataset.locations[0]), std::nullopt); // the same ID again
+            QVERIFY(QFile::exists(partial));
+        }
+        QVERIFY(previousKept());
+        {
+            std::stop_source stop;
+            DatasetWriter writer(path, names, stop.get_token());
+            writer.addLocation(dataset.locations[0]);
+            stop.request_stop();
+            QVERIFY_THROWS_EXCEPTION(StopRequested, writer.addLocation(dataset.locations[1]));
+            QVERIFY_THROWS_EXCEPTION(StopRequested, writer.commit());
+        }
+        QVERIFY(previousKept());
+        {
+            DatasetWriter writer(path, names);
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, writer.addDoctor(dataset.doctors[0])); // no location yet
+        }
+        QVERIFY(previousKept());
+        {
+            DatasetWriter writer(path, names);
+            for (const LocationRecord &location : dataset.locations)
+                writer.addLocation(location);
+            for (const DoctorRecord &doctor : dataset.doctors)
+                writer.addDoctor(doctor);
+            writer.addDoctorLocation(0, 5);
+            writer.commit();
+        }
+        QVERIFY(!QFile::exists(partial));
+        const Dataset loaded = DatasetStore::load(path);
+        QCOMPARE(loaded.doctors.size(), dataset.doctors.size());
+        std::vector<uint32_t> expected = dataset.doctors[0].locations;
+        expected.push_back(5);
+        QCOMPARE(loaded.doctors[0].locations, expected);
     }
 
     void requestedStopEndsGeneratingSavingAndLoading()

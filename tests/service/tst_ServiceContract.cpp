@@ -133,6 +133,11 @@ class tst_ServiceContract : public QObject
     Q_OBJECT
 
     std::unique_ptr<test::ServiceFixture> m_service;
+    // Served from an NPPES import of the generated dataset, which keeps names, addresses, phone
+    // numbers, specialties and location types, and none of the rest (languages, plans, flags,
+    // hours, photos, education, appointments).
+    bool m_nppes = false;
+    QString m_myDoctor = u"5990"_s; // Elena M. Ruiz, next to the search origin
     SearchOptionsForType m_doctorOptions;
     SearchOptionsForType m_locationOptions;
 
@@ -172,7 +177,7 @@ class tst_ServiceContract : public QObject
             SearchDoctorsParameters parameters;
             parameters.initDefaults(m_doctorOptions);
             parameters.loadFromSuggestion(suggestion);
-            parameters.set(u"myProviders"_s, Json::array({ "5990" }));
+            parameters.set(u"myProviders"_s, Json::array({ m_myDoctor.toStdString() }));
             return search(parameters, SearchResponseType::doctors);
         }
         SearchLocationsParameters parameters;
@@ -185,6 +190,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_service = test::ServiceFixture::forContract();
+        m_nppes = test::ServiceFixture::contractSource() == test::ServiceFixture::Source::nppes
+            && !m_service->external();
+        if (m_nppes) {
+            const service::Dataset generated = service::DatasetGenerator().generate(240, 40);
+            m_myDoctor = QString::fromStdString(generated.doctors[*generated.findDoctor("5990")].npi);
+        }
         m_doctorOptions = SearchOptionsForType::fromJson(
             test::parsed(parsed(m_service->get("/api/v1/vozurive/doctors/options"))));
         m_locationOptions = SearchOptionsForType::fromJson(
@@ -221,7 +232,7 @@ private Q_SLOTS:
         SearchDoctorsParameters parameters;
         parameters.initDefaults(m_doctorOptions);
         parameters.set(u"keyword"_s, "family medicine");
-        parameters.set(u"myProviders"_s, Json::array({ "5990" }));
+        parameters.set(u"myProviders"_s, Json::array({ m_myDoctor.toStdString() }));
         const SearchResponse response = search(parameters, SearchResponseType::doctors);
         QVERIFY(!response.doctors().empty());
         QCOMPARE(response.sortOrderCode(), std::optional<QString>(u"APP"_s));
@@ -232,7 +243,7 @@ private Q_SLOTS:
         for (const Doctor &doctor : response.doctors()) {
             QVERIFY(doctor.specialties().contains(u"Family Medicine"_s));
             QVERIFY(doctor.distanceMiles() <= 25.0);
-            QCOMPARE(doctor.onMyCareteam(), doctor.providerId() == QLatin1String("5990"));
+            QCOMPARE(doctor.onMyCareteam(), doctor.providerId() == m_myDoctor);
             sawMine = sawMine || doctor.onMyCareteam();
             // Soonest appointment first; doctors without one last. All lie in the future.
             if (doctor.soonestNewPatient()) {
@@ -265,6 +276,16 @@ private Q_SLOTS:
                                    << "specialties"
                                    << "Family Medicine"
                                    << "/specialties";
+        QTest::newRow("gender, pick one") << "doctors"
+                                          << "gender"
+                                          << "Female"
+                                          << "/gender";
+        QTest::newRow("location type") << "locations"
+                                       << "locationType"
+                                       << "Primary Care"
+                                       << "/location_type_names";
+        if (m_nppes)
+            return; // the rest is not in NPPES files
         QTest::newRow("language") << "doctors"
                                   << "languages"
                                   << "Spanish"
@@ -273,10 +294,6 @@ private Q_SLOTS:
                                      << "affiliations"
                                      << "Reduvazo Medical Group"
                                      << "";
-        QTest::newRow("gender, pick one") << "doctors"
-                                          << "gender"
-                                          << "Female"
-                                          << "/gender";
         QTest::newRow("accepting new patients") << "doctors"
                                                 << "acceptNewPatients"
                                                 << "true"
@@ -285,10 +302,6 @@ private Q_SLOTS:
                                        << "seesChildren"
                                        << "true"
                                        << "";
-        QTest::newRow("location type") << "locations"
-                                       << "locationType"
-                                       << "Primary Care"
-                                       << "/location_type_names";
         QTest::newRow("walk-ins") << "locations"
                                   << "acceptWalkIns"
                                   << "true"
@@ -365,7 +378,7 @@ private Q_SLOTS:
         QCOMPARE(suggestions.back().matchString(), typed);
         const auto doctor =
             std::find_if(suggestions.begin(), suggestions.end(),
-                         [](const TypeaheadSuggestion &s) { return s.id() == QLatin1String("5990"); });
+                         [&](const TypeaheadSuggestion &s) { return s.id() == m_myDoctor; });
         QVERIFY(doctor != suggestions.end());
         QCOMPARE(doctor->groupDisplayName(), u"Doctor"_s);
         QVERIFY(doctor->distance().has_value());
@@ -375,7 +388,7 @@ private Q_SLOTS:
         parameters.loadFromSuggestion(*doctor);
         const SearchResponse response = search(parameters, SearchResponseType::doctors);
         QVERIFY(std::any_of(response.doctors().begin(), response.doctors().end(),
-                            [](const Doctor &d) { return d.providerId() == QLatin1String("5990"); }));
+                            [&](const Doctor &d) { return d.providerId() == m_myDoctor; }));
     }
 
     void typeaheadHonoursItsIncludeFlags()
@@ -608,6 +621,8 @@ private Q_SLOTS:
 
     void photoUrlsStartWithTheServicesOwnAddress()
     {
+        if (m_nppes)
+            QSKIP("an NPPES import has no photos");
         const QString path = u"/api/v1/vozurive/detail?ID=5990"_s;
         const auto asked = m_service->get(path, { { "Host", "evil.example" } });
         QCOMPARE(asked.status, 200);
@@ -630,16 +645,18 @@ private Q_SLOTS:
     void detailsAreReadByTheClient()
     {
         const auto doctorReply =
-            m_service->get(SearchDetailServiceParameters(u"5990"_s).searchDetailURL(m_service->baseUrl()));
+            m_service->get(SearchDetailServiceParameters(m_myDoctor).searchDetailURL(m_service->baseUrl()));
         QCOMPARE(doctorReply.status, 200);
         const auto doctorDetail = SearchDetailServiceResponse::fromJson(test::parsed(parsed(doctorReply)));
         QVERIFY(doctorDetail.doctor().has_value());
         const Doctor &doctor = *doctorDetail.doctor();
         QCOMPARE(doctor.wholeName(), u"Elena M. Ruiz, MD"_s);
         QVERIFY(doctor.hasLocations() && doctor.address().has_value());
-        QVERIFY(doctor.hasEducation() && doctor.offerScheduling() && doctor.hasAgesTreated());
-        QVERIFY(doctor.attributes().bioHtml().value_or(QString()).startsWith(QLatin1String("<p>")));
-        QCOMPARE(doctor.agesTreated(m_doctorOptions).size(), 6);
+        if (!m_nppes) {
+            QVERIFY(doctor.hasEducation() && doctor.offerScheduling() && doctor.hasAgesTreated());
+            QVERIFY(doctor.attributes().bioHtml().value_or(QString()).startsWith(QLatin1String("<p>")));
+            QCOMPARE(doctor.agesTreated(m_doctorOptions).size(), 6);
+        }
 
         const QString locationId = doctor.locations().front().locationId().value();
         const auto locationReply =
@@ -649,10 +666,10 @@ private Q_SLOTS:
         QVERIFY(locationDetail.location().has_value());
         const Location &location = *locationDetail.location();
         QCOMPARE(location.locationId(), locationId);
-        QVERIFY(location.hasProviders() && location.hasHours());
+        QVERIFY(location.hasProviders() && (m_nppes || location.hasHours()));
         QVERIFY(
             std::any_of(location.providers().begin(), location.providers().end(),
-                        [](const LocationProvider &p) { return p.providerId() == QLatin1String("5990"); }));
+                        [&](const LocationProvider &p) { return p.providerId() == m_myDoctor; }));
     }
 
     // The places of the dataset that a typed city or ZIP code starts, at most ten, each with the
@@ -827,6 +844,8 @@ private Q_SLOTS:
 
     void photosAreServedAtTheirUrls()
     {
+        if (m_nppes)
+            QSKIP("an NPPES import has no photos");
         SearchDoctorsParameters parameters;
         parameters.initDefaults(m_doctorOptions);
         parameters.set(u"maxRows"_s, 500);

@@ -1,5 +1,9 @@
 // The vozurive-service executable: its first output line, its database file, its request log, a
-// clean stop on SIGTERM at any moment, and services started together on one new database.
+// clean stop on SIGTERM at any moment, services started together on one new database, and the
+// import command's exit codes and files.
+#include "NppesFile.h"
+#include "store/CreationLock.h"
+
 #include <httplib.h>
 
 #include <csignal>
@@ -204,6 +208,106 @@ private Q_SLOTS:
         QVERIFY2(secondLog.contains(u"loaded 20000 doctors"_s), qPrintable(secondLog));
         QVERIFY(!QFile::exists(db + ".partial"));
         QVERIFY(!QFile::exists(db + ".lock"));
+    }
+
+    void importExitsWithItsOutcome_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // in the folder: npidata.csv, nucc.csv, other.csv
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said"); // on standard output when written, else on standard error
+        QTest::newRow("written") << QStringList { u"nppes"_s, u"npidata.csv"_s, u"--taxonomy"_s, u"nucc.csv"_s }
+                                 << 0 << u"Individuals (entity type 1): 2 read, 1 used, 1 skipped"_s;
+        QTest::newRow("no taxonomy table") << QStringList { u"nppes"_s, u"npidata.csv"_s } << 2
+                                           << u"give --taxonomy NUCC.csv"_s;
+        QTest::newRow("not an NPPES file")
+            << QStringList { u"nppes"_s, u"other.csv"_s, u"--taxonomy"_s, u"nucc.csv"_s } << 2
+            << u"not an NPPES NPI data file"_s;
+        QTest::newRow("not a taxonomy table")
+            << QStringList { u"nppes"_s, u"npidata.csv"_s, u"--taxonomy"_s, u"other.csv"_s } << 2
+            << u"not the NUCC taxonomy table"_s;
+        QTest::newRow("unknown source kind") << QStringList { u"csv"_s, u"npidata.csv"_s } << 2 << u"nppes or fhir"_s;
+        QTest::newRow("missing file")
+            << QStringList { u"nppes"_s, u"missing.csv"_s, u"--taxonomy"_s, u"nucc.csv"_s } << 1
+            << u"cannot read"_s;
+        QTest::newRow("unwritable database")
+            << QStringList { u"nppes"_s, u"npidata.csv"_s, u"--taxonomy"_s, u"nucc.csv"_s, u"--db"_s,
+                             u"no-such-folder/out.db"_s }
+            << 1 << u"nothing was written"_s;
+    }
+
+    // A written database replaces the previous file; any other outcome leaves it as it was.
+    void importExitsWithItsOutcome()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        QTemporaryDir folder;
+        const auto write = [&](const QString &name, const std::string &text) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text.data(), qint64(text.size()));
+        };
+        using vozurive::test::NppesFile;
+        const std::map<std::string, std::string> address = {
+            { "Provider First Line Business Practice Location Address", "1 PINE AVE" },
+            { "Provider Business Practice Location Address City Name", "LONG BEACH" },
+            { "Provider Business Practice Location Address State Name", "CA" },
+            { "Provider Business Practice Location Address Postal Code", "90802" },
+        };
+        auto doctor = address;
+        doctor.insert({ { "NPI", "1000000002" },
+                        { "Entity Type Code", "1" },
+                        { "Provider Last Name (Legal Name)", "RUIZ" },
+                        { "Provider First Name", "ELENA" },
+                        { "Healthcare Provider Taxonomy Code_1", "900000002X" } });
+        auto deactivated = doctor;
+        deactivated["NPI"] = "1000000003";
+        deactivated["NPI Deactivation Date"] = "01/02/2020";
+        write(u"npidata.csv"_s, NppesFile::header() + NppesFile::row(doctor) + NppesFile::row(deactivated));
+        write(u"nucc.csv"_s, NppesFile::taxonomyTable({ { "900000002X", "Family Medicine" } }));
+        write(u"other.csv"_s, "category,npi,name\nHospital,1234567890,Harbor\n");
+        write(u"out.db"_s, "the previous file\n");
+        if (!arguments.contains(u"--db"_s))
+            arguments << u"--db"_s << u"out.db"_s;
+
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.start(QStringLiteral(VOZURIVE_SERVICE_EXECUTABLE), QStringList { u"import"_s } + arguments);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), exitCode);
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2((exitCode == 0 ? out : err).contains(said), qPrintable(out + err));
+        QVERIFY2(!err.contains(u'\r'), "no status line when standard error is no terminal");
+        QFile database(folder.filePath(u"out.db"_s));
+        QVERIFY(database.open(QIODevice::ReadOnly));
+        QCOMPARE(database.readAll().startsWith("SQLite format 3"), exitCode == 0);
+        if (exitCode == 0)
+            QVERIFY(out.contains(u"wrote 1 doctors and 1 locations to out.db"_s));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 4); // no .partial, no .lock
+    }
+
+    // SIGTERM ends an import cleanly: here while it waits for another process creating the same file.
+    void stopEndsAnImportWithoutAFile()
+    {
+        QTemporaryDir folder;
+        const QString db = folder.filePath(u"out.db"_s);
+        const auto lock = vozurive::service::CreationLock::take(db.toStdString(), [] {});
+        QProcess process;
+        process.start(QStringLiteral(VOZURIVE_SERVICE_EXECUTABLE),
+                      { u"import"_s, u"fhir"_s, folder.path(), u"--db"_s, db });
+        QVERIFY(process.waitForStarted(10000));
+        QString err;
+        QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromUtf8(process.readAllStandardError()))
+                                     .contains(u"another process is creating"_s),
+                                 10000);
+        process.terminate();
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains(u"nothing was written"_s));
+        QVERIFY(!QFile::exists(db));
+        QVERIFY(!QFile::exists(db + u".partial"_s));
     }
 };
 

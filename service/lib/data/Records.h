@@ -124,7 +124,7 @@ struct DoctorRecord
     std::string lastName;
     std::string suffix;
     std::string credentials;
-    char gender = 'F'; // 'F' or 'M'
+    char gender = 'F'; // 'F', 'M' or 'U' when its source does not say
     uint32_t flags = 0; // DoctorFlag bits
     Rating rating;
     // Soonest new-patient appointment: days after the service's start (at least one) and the

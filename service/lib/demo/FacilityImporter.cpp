@@ -51,9 +51,19 @@ bool isUpperCaseText(const std::string &text)
     return std::none_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-// "ADMIRALTY SURGERY CENTER INC" → "Admiralty Surgery Center Inc"; short forms such as LLC, MD or
-// a suite number stay as they are.
-std::string titleCase(const std::string &text)
+std::string digitsOnly(const std::string &text)
+{
+    std::string digits;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+    }
+    return digits;
+}
+
+} // namespace
+
+std::string FacilityImporter::titleCase(const std::string &text)
 {
     if (!isUpperCaseText(text))
         return text;
@@ -81,18 +91,6 @@ std::string titleCase(const std::string &text)
     }
     return out;
 }
-
-std::string digitsOnly(const std::string &text)
-{
-    std::string digits;
-    for (char c : text) {
-        if (c >= '0' && c <= '9')
-            digits += c;
-    }
-    return digits;
-}
-
-} // namespace
 
 FacilityList FacilityImporter::read(const std::string &path)
 {

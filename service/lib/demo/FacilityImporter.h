@@ -37,6 +37,10 @@ public:
     static FacilityList read(const std::string &path);
     static FacilityList parse(std::istream &input);
 
+    // "ADMIRALTY SURGERY CENTER INC" → "Admiralty Surgery Center Inc": a text in capitals in title
+    // case, short forms such as LLC, MD or a suite number left as they are; any other text as it is.
+    static std::string titleCase(const std::string &text);
+
     // The location type names that a facility category stands for.
     static std::vector<std::string> typeNamesFor(const std::string &category);
 };

@@ -1,6 +1,7 @@
 #include "server/ServiceCommandLine.h"
 
 #include "demo/DatasetGenerator.h"
+#include "import/ImportCommandLine.h"
 
 #include <algorithm>
 #include <charconv>
@@ -80,28 +81,34 @@ bool ServiceCommandLine::isPublicUrl(const std::string &text)
     return text.size() <= 200;
 }
 
-const char *ServiceCommandLine::usage()
+std::string ServiceCommandLine::usage()
 {
     // GNU form ("Usage:", a description, "Options:"), from which help2man writes the manual page.
-    return "Usage: vozurive-service [OPTION]...\n"
-           "Serves the search API of the Vozurive client over HTTP from an SQLite database, generated\n"
-           "with a demo dataset when the file is missing.\n"
-           "\n"
-           "Options:\n"
-           "  --host ADDR       address to listen on (default 127.0.0.1)\n"
-           "  --port N          port to listen on, 0 for a free one (default 8787)\n"
-           "  --db FILE         SQLite database; generated when missing, used as it is otherwise\n"
-           "                    (default vozurive-service.db in the current folder)\n"
-           "  --doctors N       doctors in a generated database, up to 1000000 (default 2000)\n"
-           "  --locations N     locations in a generated database, up to 50000 (default 300)\n"
-           "  --facilities CSV  make the locations of a new database from a facility list\n"
-           "  --threads N       request threads (default 16)\n"
-           "  --public-url URL  where clients reach the service, for the photo URLs in answers\n"
-           "                    (default http://HOST:PORT of the listening address)\n"
-           "  -h, --help        show this help and exit\n"
-           "\n"
-           "The first line on standard output is \"listening on HOST:PORT\"; one line per request goes\n"
-           "to standard error. SIGINT or SIGTERM stops the service.\n";
+    std::string text = "Usage: vozurive-service [OPTION]...\n";
+    for (const char *synopsis : { ImportCommandLine::nppesSynopsis, ImportCommandLine::fhirSynopsis })
+        text.append("  or:  ").append(synopsis).append("\n");
+    text += "Serves the search API of the Vozurive client over HTTP from an SQLite database, generated\n"
+            "with a demo dataset when the file is missing; the import commands write a database from\n"
+            "a directory's own data.\n"
+            "\n"
+            "Options:\n"
+            "  --host ADDR       address to listen on (default 127.0.0.1)\n"
+            "  --port N          port to listen on, 0 for a free one (default 8787)\n"
+            "  --db FILE         SQLite database; generated when missing, used as it is otherwise\n"
+            "                    (default vozurive-service.db in the current folder)\n"
+            "  --doctors N       doctors in a generated database, up to 1000000 (default 2000)\n"
+            "  --locations N     locations in a generated database, up to 50000 (default 300)\n"
+            "  --facilities CSV  make the locations of a new database from a facility list\n"
+            "  --threads N       request threads (default 16)\n"
+            "  --public-url URL  where clients reach the service, for the photo URLs in answers\n"
+            "                    (default http://HOST:PORT of the listening address)\n"
+            "  -h, --help        show this help and exit\n"
+            "\n";
+    text += ImportCommandLine::options();
+    text += "\n"
+            "The first line on standard output is \"listening on HOST:PORT\"; one line per request goes\n"
+            "to standard error. SIGINT or SIGTERM stops the service.\n";
+    return text;
 }
 
 ServiceCommandLine ServiceCommandLine::parse(const std::vector<std::string> &arguments)

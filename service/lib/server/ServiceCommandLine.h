@@ -30,7 +30,7 @@ struct ServiceCommandLine
     bool help = false;
 
     static ServiceCommandLine parse(const std::vector<std::string> &arguments);
-    static const char *usage();
+    static std::string usage();
     // Whether the text is an http or https URL of a host, with an optional port and path and
     // nothing else (no user, query or fragment).
     static bool isPublicUrl(const std::string &text);

@@ -7,17 +7,18 @@
 
 namespace vozurive::service {
 
-// Keeps a dataset in an SQLite file. Saving writes a complete new file under a temporary name,
-// flushes it to the disk and only then renames it, so neither an interrupted run nor a power cut
-// leaves a partial database behind; loading reads it back and completes the dataset with
-// Dataset::finish(). Both throw StopRequested when the stop is requested on the way.
+// Keeps a dataset in an SQLite file. Saving writes it through a DatasetWriter: a complete new file
+// under a temporary name, flushed to the disk and only then renamed, so neither an interrupted run
+// nor a power cut leaves a partial database behind; loading reads it back (also a version 1 file,
+// whose records have no dates of last change) and completes the dataset with Dataset::finish().
+// Both throw StopRequested when the stop is requested on the way.
 class DatasetStore
 {
 public:
     static void save(const Dataset &dataset, const std::string &path, std::stop_token stop = {});
     static Dataset load(const std::string &path, std::stop_token stop = {});
 
-    static constexpr int schemaVersion = 1;
+    static constexpr int schemaVersion = 2;
 };
 
 } // namespace vozurive::service

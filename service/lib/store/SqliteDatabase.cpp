@@ -18,7 +18,18 @@ SqliteDatabase::SqliteDatabase(const std::string &path, Mode mode)
 
 SqliteDatabase::~SqliteDatabase()
 {
+    close();
+}
+
+int64_t SqliteDatabase::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+void SqliteDatabase::close()
+{
     sqlite3_close(m_db);
+    m_db = nullptr;
 }
 
 void SqliteDatabase::interruptOn(std::stop_token stop)

@@ -38,6 +38,12 @@ public:
     void execute(const std::string &sql);
     SqliteStatement prepare(const std::string &sql);
 
+    // The row ID of the row inserted last.
+    int64_t lastInsertRowId() const;
+
+    // Closes the connection once its statements are finalized; later calls do nothing.
+    void close();
+
     sqlite3 *handle() const { return m_db; }
     [[noreturn]] void fail(const std::string &what) const;
 
