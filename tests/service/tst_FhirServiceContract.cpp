@@ -90,8 +90,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         service::ImportReport report;
-        const service::Dataset dataset =
-            service::FhirImport::read({ VOZURIVE_FIXTURES_DIR "/fhir/directory" }, report, {}, {});
+        const service::Dataset dataset = service::FhirImport::read(
+            { VOZURIVE_FIXTURES_DIR "/fhir/directory", VOZURIVE_FIXTURES_DIR "/fhir/unknown-gender.json" },
+            report, {}, {});
         m_service = std::make_unique<test::ServiceFixture>(dataset);
         m_doctorOptions = SearchOptionsForType::fromJson(
             test::parsed(parsed(m_service->get("/api/v1/vozurive/doctors/options"))));
@@ -121,6 +122,10 @@ private Q_SLOTS:
         QTest::newRow("gender") << true << "gender"
                                 << "Female"
                                 << "/gender" << 1;
+        // Jordan Lee, of neither gender, is counted in neither.
+        QTest::newRow("gender, male") << true << "gender"
+                                      << "Male"
+                                      << "/gender" << 2;
         QTest::newRow("accepting new patients") << true << "acceptNewPatients"
                                                 << "true"
                                                 << "/accept_new_patients" << 1;
@@ -138,7 +143,7 @@ private Q_SLOTS:
         QFETCH(int, count);
         const auto chosen = parameters(doctors);
         const SearchResponse all = search(*chosen, doctors);
-        QCOMPARE(all.matchCount(), doctors ? 3 : 2);
+        QCOMPARE(all.matchCount(), doctors ? 4 : 2);
         QCOMPARE(filterCount(all, property, value), std::optional<qint64>(count));
 
         if (value == u"true")
@@ -150,7 +155,7 @@ private Q_SLOTS:
         const SearchResponse filtered = search(*chosen, doctors);
         QCOMPARE(filtered.matchCount(), qint64(count));
         const Json expected = value == u"true" ? Json(true)
-            : property == u"gender"            ? Json("F")
+            : property == u"gender"            ? Json(value == u"Female" ? "F" : "M")
                                                : Json(value.toStdString());
         for (const Json &match : filtered.responseJson()["matches"]) {
             const Json &shown = match.at(Json::json_pointer(matchPointer.toStdString()));
@@ -204,10 +209,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("sortCode");
         QTest::addColumn<QStringList>("ids");
-        QTest::newRow("name") << "N" << QStringList { "P-mauro-cormier", "P-samuel-okafor", "P-ana-reyes" };
-        // Harbor Family Clinic lies nearer the search origin than Bayview Heart Center.
+        QTest::newRow("name") << "N"
+                              << QStringList { "P-mauro-cormier", "P-jordan-lee", "P-samuel-okafor",
+                                               "P-ana-reyes" };
+        // Harbor Family Clinic lies nearer the search origin than Bayview Heart Center; ties by name.
         QTest::newRow("distance") << "D"
-                                  << QStringList { "P-mauro-cormier", "P-samuel-okafor", "P-ana-reyes" };
+                                  << QStringList { "P-mauro-cormier", "P-jordan-lee", "P-samuel-okafor",
+                                                   "P-ana-reyes" };
     }
 
     void doctorsComeInTheRequestedOrder()
@@ -240,6 +248,13 @@ private Q_SLOTS:
         QCOMPARE(location.serviceHours().size(), 1);
         QCOMPARE(location.serviceHours().front().description(),
                  std::optional<QString>(u"Mon-Fri 8:00 AM-5:00 PM, Sat 9:00 AM-1:00 PM, Sun closed"_s));
+
+        // A doctor of neither gender is shown as such, not as one of the two.
+        const auto otherReply = m_service->get(
+            SearchDetailServiceParameters(u"P-jordan-lee"_s).searchDetailURL(m_service->baseUrl()));
+        const auto other = SearchDetailServiceResponse::fromJson(test::parsed(parsed(otherReply))).doctor();
+        QVERIFY(other.has_value());
+        QCOMPARE(other->attributes().gender(), std::optional<QString>(u"Unknown"_s));
 
         const auto locationReply = m_service->get(
             SearchDetailServiceParameters(u"L-bayview-heart"_s).searchDetailURL(m_service->baseUrl()));

@@ -545,7 +545,7 @@ void RecordJson::doctorDetail(JsonWriter &out, const Dataset &dataset, uint32_t 
     out.key("attributes").beginObject();
     out.textOrNull("bio_html", d.bioHtml);
     out.textOrNull("areas_of_interest", d.areasOfInterest);
-    out.member("gender", d.gender == 'F' ? "Female" : "Male");
+    out.member("gender", d.gender == 'F' ? "Female" : d.gender == 'M' ? "Male" : "Unknown");
     out.textOrNull("medicare_number", d.medicareNumber);
     out.textOrNull("medicaid_number", d.medicaidNumber);
     phoneMember(out, "phone_number", d.providerPhone);

@@ -242,7 +242,7 @@ DoctorSearch::DoctorSearch(const Dataset &dataset, const LocationDistances &dist
     const auto &doctors = dataset.doctors;
     const size_t count = doctors.size();
     m_flags.reserve(count);
-    m_female.reserve(count);
+    m_genderChoice.reserve(count);
     m_soonest.reserve(count);
     m_facetTermStarts.reserve(count * facetLists + 1);
     m_facetTermStarts.push_back(0);
@@ -252,7 +252,8 @@ DoctorSearch::DoctorSearch(const Dataset &dataset, const LocationDistances &dist
             m_facetTermStarts.push_back(uint32_t(m_facetTerms.size()));
         }
         m_flags.push_back(d.flags);
-        m_female.push_back(d.gender == 'F' ? 1 : 0);
+        // The gender filter's choice: Female, Male, or neither for a doctor of unknown gender.
+        m_genderChoice.push_back(int8_t(d.gender == 'F' ? 0 : d.gender == 'M' ? 1 : -1));
         // Days and minutes as the client's order has always compared them.
         m_soonest.push_back(d.soonestDays ? int64_t(*d.soonestDays) * 1440 + d.soonestMinute
                                           : int64_t(std::numeric_limits<int>::max()));
@@ -277,7 +278,7 @@ FacetCounts::RecordView DoctorSearch::facetView(uint32_t doctor) const
     const uint32_t *starts = m_facetTermStarts.data() + size_t(doctor) * facetLists;
     for (size_t i = 0; i < facetLists; ++i)
         view.lists[i] = std::span(m_facetTerms.data() + starts[i], starts[i + 1] - starts[i]);
-    view.choice = m_female[doctor] ? 0 : 1;
+    view.choice = m_genderChoice[doctor];
     view.flags = m_flags[doctor];
     return view;
 }

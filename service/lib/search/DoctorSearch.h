@@ -40,7 +40,7 @@ private:
     const Dataset &m_dataset;
     const LocationDistances &m_distances;
     std::vector<uint32_t> m_flags; // DoctorFlag bits
-    std::vector<uint8_t> m_female;
+    std::vector<int8_t> m_genderChoice; // 0 female, 1 male, -1 unknown
     // Each doctor's facet lists one after the other in one array (the records' own lists lie all
     // over memory, and a search without keyword reads them for every match): list i of doctor d
     // is [starts[4d + i], starts[4d + i + 1]).
