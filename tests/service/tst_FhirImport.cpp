@@ -1,5 +1,6 @@
 // The FHIR directory import: what each Plan-Net resource becomes, what is left out and why, every
 // kind of source, hostile files, and the crawl of a FHIR server over loopback HTTP.
+#include "data/StopRequested.h"
 #include "geo/Gazetteer.h"
 #include "import/FhirImport.h"
 #include "import/FhirServerCrawler.h"
@@ -487,6 +488,16 @@ private Q_SLOTS:
         QVERIFY2(missing.find("none.ndjson") != std::string::npos, missing.c_str());
     }
 
+    void aRequestedStopEndsTheImport()
+    {
+        std::stop_source stop;
+        stop.request_stop();
+        ImportReport report;
+        QVERIFY(!thrownBy<StopRequested>([&] {
+                     FhirImport::read({ directory }, report, {}, stop.get_token());
+                 }).empty());
+    }
+
     void crawlFollowsNextLinksOnlyOnTheSameServer()
     {
         test::ScriptedHttpServer server;
@@ -538,6 +549,8 @@ private Q_SLOTS:
         QTest::newRow("an answer over the bound") << "large" << false << "an answer larger than";
         QTest::newRow("a redirect to another port") << "redirect" << false << "redirects to";
         QTest::newRow("a server error") << "error" << false << "answered HTTP 500";
+        QTest::newRow("a next link to itself, without end")
+            << "loop" << false << "more than 3 pages of Practitioner";
     }
 
     void crawlBoundsAndRefusals()
@@ -557,12 +570,16 @@ private Q_SLOTS:
             };
         else if (script == u"error")
             answer = { 500, "{}" };
+        else if (script == u"loop")
+            answer.body =
+                bundleOf({ practitionerLine("a") }, server.baseUrl().toStdString() + "/fhir/Practitioner");
         server.on("/fhir/Practitioner", answer);
         server.on("/fhir/PractitionerRole", { 500, "{}" });
 
         ImportReport report;
         FhirServerCrawler::Limits limits;
         limits.maxAnswerBytes = 1000;
+        limits.maxPagesPerType = 3;
         FhirServerCrawler crawler(
             report, [](const nlohmann::json &) {}, {}, {}, limits);
         const auto crawl = [&] { crawler.crawl(server.baseUrl().toStdString() + "/fhir"); };
