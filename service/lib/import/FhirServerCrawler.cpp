@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <charconv>
 #include <stdexcept>
 
 namespace vozurive::service {
@@ -165,7 +166,10 @@ FhirServerCrawler::Page FhirServerCrawler::fetch(const FhirUrl &start)
                 page.status = response.status;
                 location = response.get_header_value("Location");
                 const std::string length = response.get_header_value("Content-Length");
-                if (!length.empty() && length.size() < 20 && std::stoull(length) > m_limits.maxAnswerBytes) {
+                uint64_t announced = 0;
+                const auto parsed = std::from_chars(length.data(), length.data() + length.size(), announced);
+                if (parsed.ec == std::errc::result_out_of_range
+                    || (parsed.ec == std::errc() && announced > m_limits.maxAnswerBytes)) {
                     stopped = "an answer larger than " + sizeText(m_limits.maxAnswerBytes);
                     return false;
                 }
