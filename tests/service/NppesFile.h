@@ -132,7 +132,8 @@ public:
     static std::string taxonomyTable(const std::vector<std::pair<std::string, std::string>> &codes,
                                      const std::string &classificationOf = {})
     {
-        std::string text = "Code,Grouping,Classification,Specialization,Definition,Notes,Display Name,Section\r\n";
+        std::string text =
+            "Code,Grouping,Classification,Specialization,Definition,Notes,Display Name,Section\r\n";
         for (const auto &[code, name] : codes) {
             const std::string classification = name == "Pharmacy" ? "Pharmacy" : classificationOf;
             text += code + ",Made-up Group," + classification + ",,\"A made-up code, for tests.\",," + name

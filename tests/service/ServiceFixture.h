@@ -119,25 +119,6 @@ public:
 
     std::string databasePath() const { return QString(m_folder.path() + u"/service.db"_s).toStdString(); }
 
-private:
-    struct NotServing
-    {
-    };
-    explicit ServiceFixture(NotServing) { }
-
-    void serve(const service::ServerSettings &settings)
-    {
-        const std::string path = databasePath();
-        m_server = std::make_unique<service::SearchServer>(service::DatasetStore::load(path),
-                                                           [this](const std::string &line) {
-                                                               std::lock_guard lock(m_mutex);
-                                                               m_log.push_back(line);
-                                                           });
-        m_port = m_server->bind("127.0.0.1", 0, settings);
-        m_running = std::async(std::launch::async, [this] { return m_server->run(); });
-    }
-
-public:
     // Whether the service runs elsewhere (forContract() with VOZURIVE_SERVICE_URL).
     bool external() const { return !m_server; }
 
@@ -201,6 +182,23 @@ public:
     }
 
 private:
+    struct NotServing
+    {
+    };
+    explicit ServiceFixture(NotServing) { }
+
+    void serve(const service::ServerSettings &settings)
+    {
+        const std::string path = databasePath();
+        m_server = std::make_unique<service::SearchServer>(service::DatasetStore::load(path),
+                                                           [this](const std::string &line) {
+                                                               std::lock_guard lock(m_mutex);
+                                                               m_log.push_back(line);
+                                                           });
+        m_port = m_server->bind("127.0.0.1", 0, settings);
+        m_running = std::async(std::launch::async, [this] { return m_server->run(); });
+    }
+
     // A service running elsewhere, on 127.0.0.1 only.
     ServiceFixture(const QString &url, const QString &database, const QStringList &logFiles)
         : m_logFiles(logFiles)

@@ -31,8 +31,8 @@ std::string fingerprint(const Dataset &dataset)
     for (const LocationRecord &l : dataset.locations) {
         out << l.id << l.npi << l.name << l.addressLine1 << l.addressLine2 << l.city << l.zipCode << l.phone
             << l.fax << l.email << l.websiteUrl << l.bioHtml << l.clockwiseId << l.flags
-            << l.rating.average.value_or(-1) << l.rating.count << l.lastUpdated << '@' << l.point.longitude << ','
-            << l.point.latitude << '|';
+            << l.rating.average.value_or(-1) << l.rating.count << l.lastUpdated << '@' << l.point.longitude
+            << ',' << l.point.latitude << '|';
         names(TermKind::locationType, l.typeNames);
         names(TermKind::service, l.services);
         names(TermKind::ailment, l.ailments);
@@ -139,7 +139,9 @@ private Q_SLOTS:
             return line == "the previous file" && !QFile::exists(partial);
         };
         const Dataset dataset = DatasetGenerator().generate(40, 6);
-        const auto names = [&](TermKind kind, TermId id) -> const std::string & { return dataset.termName(kind, id); };
+        const auto names = [&](TermKind kind, TermId id) -> const std::string & {
+            return dataset.termName(kind, id);
+        };
         {
             DatasetWriter writer(path, names);
             QCOMPARE(writer.addLocation(dataset.locations[0]), std::optional<uint32_t>(0));

@@ -82,7 +82,8 @@ std::string fixture()
     ruiz["Healthcare Provider Taxonomy Code_3"] = "999999999X"; // not in the table
     csv += NppesFile::row(ruiz);
     // Two doctors at one address without an organization share a location made from it.
-    Values chen = individual("1000000003", "CHEN", "DAVID", practice("12 PINE AVE", "908131111", "5625550123"));
+    Values chen =
+        individual("1000000003", "CHEN", "DAVID", practice("12 PINE AVE", "908131111", "5625550123"));
     chen["Provider Sex Code"] = "M";
     csv += NppesFile::row(chen);
     csv += NppesFile::row(individual("1000000004", "NEIL", "PAT", practice("12 Pine Ave", "90813")));
@@ -107,10 +108,12 @@ std::string fixture()
                       { "Healthcare Provider Taxonomy Code_1", "900000004X" },
                       { "Healthcare Provider Primary Taxonomy Switch_1", "Y" } });
     csv += NppesFile::row(pharmacy);
-    std::string short_ = NppesFile::row(individual("1000000010", "SHORT", "SAM", practice("1 A ST", "90802")));
+    std::string short_ =
+        NppesFile::row(individual("1000000010", "SHORT", "SAM", practice("1 A ST", "90802")));
     csv += short_.substr(short_.find(',') + 1); // line 11: a column too few
     csv += NppesFile::row(individual("1000000011", "LATE", "LARA", practice("1 A ST", "90802")));
-    const std::string cut = NppesFile::row(individual("1000000012", "CUT", "CARL", practice("1 A ST", "90802")));
+    const std::string cut =
+        NppesFile::row(individual("1000000012", "CUT", "CARL", practice("1 A ST", "90802")));
     csv += cut.substr(0, cut.size() / 2); // line 13, the file ends in it
     return csv;
 }
@@ -124,7 +127,10 @@ struct Imported
 class Files
 {
 public:
-    std::string path(const char *name) const { return QString(m_folder.path() + u'/' + QLatin1String(name)).toStdString(); }
+    std::string path(const char *name) const
+    {
+        return QString(m_folder.path() + u'/' + QLatin1String(name)).toStdString();
+    }
     std::string write(const char *name, const std::string &text) const
     {
         std::ofstream(path(name), std::ios::binary) << text;
@@ -170,16 +176,20 @@ private Q_SLOTS:
         QVERIFY(individuals);
         QCOMPARE(individuals->read, size_t(7));
         QCOMPARE(individuals->used, size_t(5));
-        QCOMPARE(individuals->skips.at("NPI deactivated").examples, std::vector<std::string> { "1000000005" });
-        QCOMPARE(individuals->skips.at("a location the service cannot place (its ZIP code is not known)").examples,
-                 std::vector<std::string> { "1000000007" });
+        QCOMPARE(individuals->skips.at("NPI deactivated").examples,
+                 std::vector<std::string> { "1000000005" });
+        QCOMPARE(
+            individuals->skips.at("a location the service cannot place (its ZIP code is not known)").examples,
+            std::vector<std::string> { "1000000007" });
         const auto *organizations = report.kind(NppesImport::organizations);
         QCOMPARE(organizations->read, size_t(3));
         QCOMPARE(organizations->used, size_t(2));
-        QCOMPARE(organizations->skips.at("NPI deactivated").examples, std::vector<std::string> { "1000000008" });
+        QCOMPARE(organizations->skips.at("NPI deactivated").examples,
+                 std::vector<std::string> { "1000000008" });
         const auto *codes = report.kind(NppesImport::taxonomyCodes);
         QCOMPARE(codes->skipped(), size_t(1));
-        QCOMPARE(codes->skips.begin()->second.examples, std::vector<std::string> { "999999999X of 1000000002" });
+        QCOMPARE(codes->skips.begin()->second.examples,
+                 std::vector<std::string> { "999999999X of 1000000002" });
         QCOMPARE(report.badLineCount(), size_t(2));
         QCOMPARE(report.badLines()[0].line, uint64_t(11));
         QCOMPARE(report.badLines()[0].source, std::string("npidata.csv"));
@@ -265,7 +275,8 @@ private Q_SLOTS:
             const std::string block(1 << 20, 'x');
             for (int i = 0; i < 100; ++i)
                 out << block;
-            out << "\"\r\n" << NppesFile::row(individual("1000000003", "CHEN", "DAVID", practice("1 A ST", "90802")));
+            out << "\"\r\n"
+                << NppesFile::row(individual("1000000003", "CHEN", "DAVID", practice("1 A ST", "90802")));
         }
         const NppesTaxonomy table = NppesTaxonomy::read(files.write("nucc.csv", taxonomy()));
         ImportReport report;
@@ -295,7 +306,8 @@ private Q_SLOTS:
             QVERIFY(status.starts_with("read "));
             stop.request_stop();
         };
-        QVERIFY_THROWS_EXCEPTION(StopRequested, import.write(files.path("out.db"), report, progress, stop.get_token()));
+        QVERIFY_THROWS_EXCEPTION(StopRequested,
+                                 import.write(files.path("out.db"), report, progress, stop.get_token()));
         QVERIFY(!QFile::exists(QString::fromStdString(files.path("out.db"))));
         QVERIFY(!QFile::exists(QString::fromStdString(DatasetWriter::partialPath(files.path("out.db")))));
     }
@@ -304,14 +316,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QStringList>("records"); // fields joined by '|'; "!" for a record that is bad
-        QTest::newRow("plain and quoted") << QByteArray("a,b,c\n\"d\",\"e,f\",\"\"\n")
-                                          << QStringList { u"a|b|c"_s, u"d|e,f|"_s };
-        QTest::newRow("doubled quotes") << QByteArray("\"say \"\"hi\"\"\",x\n") << QStringList { u"say \"hi\"|x"_s };
-        QTest::newRow("CRLF and blank lines") << QByteArray("a,b\r\n\r\n\nc,d\r\n") << QStringList { u"a|b"_s, u"c|d"_s };
-        QTest::newRow("line break in quotes") << QByteArray("\"one\ntwo\",3\nz,\n")
-                                              << QStringList { u"one\ntwo|3"_s, u"z|"_s };
+        QTest::newRow("plain and quoted")
+            << QByteArray("a,b,c\n\"d\",\"e,f\",\"\"\n") << QStringList { u"a|b|c"_s, u"d|e,f|"_s };
+        QTest::newRow("doubled quotes")
+            << QByteArray("\"say \"\"hi\"\"\",x\n") << QStringList { u"say \"hi\"|x"_s };
+        QTest::newRow("CRLF and blank lines")
+            << QByteArray("a,b\r\n\r\n\nc,d\r\n") << QStringList { u"a|b"_s, u"c|d"_s };
+        QTest::newRow("line break in quotes")
+            << QByteArray("\"one\ntwo\",3\nz,\n") << QStringList { u"one\ntwo|3"_s, u"z|"_s };
         QTest::newRow("no line break at the end") << QByteArray("a,b") << QStringList { u"a|b"_s };
-        QTest::newRow("ends inside quotes") << QByteArray("a,b\n\"open,c\n") << QStringList { u"a|b"_s, u"!"_s };
+        QTest::newRow("ends inside quotes")
+            << QByteArray("a,b\n\"open,c\n") << QStringList { u"a|b"_s, u"!"_s };
         QTest::newRow("too long, then on") << QByteArray("a,b\n" + QByteArray(100, 'x') + ",y\nc,d\n")
                                            << QStringList { u"a|b"_s, u"!"_s, u"c|d"_s };
     }

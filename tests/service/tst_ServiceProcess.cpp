@@ -215,23 +215,25 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments"); // in the folder: npidata.csv, nucc.csv, other.csv
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("said"); // on standard output when written, else on standard error
-        QTest::newRow("written") << QStringList { u"nppes"_s, u"npidata.csv"_s, u"--taxonomy"_s, u"nucc.csv"_s }
+        QTest::newRow("written") << QStringList { u"nppes"_s, u"npidata.csv"_s, u"--taxonomy"_s,
+                                                  u"nucc.csv"_s }
                                  << 0 << u"Individuals (entity type 1): 2 read, 1 used, 1 skipped"_s;
-        QTest::newRow("no taxonomy table") << QStringList { u"nppes"_s, u"npidata.csv"_s } << 2
-                                           << u"give --taxonomy NUCC.csv"_s;
+        QTest::newRow("no taxonomy table")
+            << QStringList { u"nppes"_s, u"npidata.csv"_s } << 2 << u"give --taxonomy NUCC.csv"_s;
         QTest::newRow("not an NPPES file")
             << QStringList { u"nppes"_s, u"other.csv"_s, u"--taxonomy"_s, u"nucc.csv"_s } << 2
             << u"not an NPPES NPI data file"_s;
         QTest::newRow("not a taxonomy table")
             << QStringList { u"nppes"_s, u"npidata.csv"_s, u"--taxonomy"_s, u"other.csv"_s } << 2
             << u"not the NUCC taxonomy table"_s;
-        QTest::newRow("unknown source kind") << QStringList { u"csv"_s, u"npidata.csv"_s } << 2 << u"nppes or fhir"_s;
+        QTest::newRow("unknown source kind")
+            << QStringList { u"csv"_s, u"npidata.csv"_s } << 2 << u"nppes or fhir"_s;
         QTest::newRow("missing file")
             << QStringList { u"nppes"_s, u"missing.csv"_s, u"--taxonomy"_s, u"nucc.csv"_s } << 1
             << u"cannot read"_s;
         QTest::newRow("unwritable database")
-            << QStringList { u"nppes"_s, u"npidata.csv"_s, u"--taxonomy"_s, u"nucc.csv"_s, u"--db"_s,
-                             u"no-such-folder/out.db"_s }
+            << QStringList { u"nppes"_s,    u"npidata.csv"_s, u"--taxonomy"_s,
+                             u"nucc.csv"_s, u"--db"_s,        u"no-such-folder/out.db"_s }
             << 1 << u"nothing was written"_s;
     }
 

@@ -24,7 +24,9 @@ CsvReader::CsvReader(const std::string &path, size_t recordLimit)
     m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0)
         throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::fstat(m_fd, &status) != 0 || S_ISDIR(status.st_mode)) {
         ::close(m_fd);
         throw std::runtime_error("cannot read " + path + ": not a file");

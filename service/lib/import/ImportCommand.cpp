@@ -18,8 +18,8 @@ namespace {
 
 using Written = NppesImport::Written;
 
-Written importNppes(const ImportCommandLine &line, ImportReport &report, const NppesImport::Progress &progress,
-                    const std::stop_token &stop)
+Written importNppes(const ImportCommandLine &line, ImportReport &report,
+                    const NppesImport::Progress &progress, const std::stop_token &stop)
 {
     const NppesTaxonomy taxonomy = NppesTaxonomy::read(line.taxonomyPath);
     NppesImport import(line.inputs.front(), taxonomy, Gazetteer::unitedStates());

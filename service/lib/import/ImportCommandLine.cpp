@@ -54,7 +54,8 @@ ImportCommandLine ImportCommandLine::parse(const std::vector<std::string> &argum
     if (line.help)
         return line;
     if (line.inputs.empty())
-        throw ImportRefused(command + " needs " + (line.source == Source::nppes ? "the NPPES file" : "a source"));
+        throw ImportRefused(command + " needs "
+                            + (line.source == Source::nppes ? "the NPPES file" : "a source"));
     if (line.source == Source::nppes && line.inputs.size() > 1)
         throw ImportRefused("import nppes reads one file, not " + std::to_string(line.inputs.size()));
     if (line.databasePath.empty())

@@ -192,8 +192,8 @@ public:
               stop)
         , m_stop(stop)
         , m_db(prepareTables(m_writer.database()))
-        , m_insertOrganizationAddress(m_db.prepare(
-              "INSERT OR IGNORE INTO temp.organization_addresses(key, location) VALUES(?, ?)"))
+        , m_insertOrganizationAddress(
+              m_db.prepare("INSERT OR IGNORE INTO temp.organization_addresses(key, location) VALUES(?, ?)"))
         , m_findPracticeAddress(m_db.prepare("SELECT id FROM temp.practice_addresses WHERE key = ?"))
         , m_insertPracticeAddress(
               m_db.prepare("INSERT INTO temp.practice_addresses(key, line1, line2, city, state, zip, phone)"
@@ -273,8 +273,9 @@ public:
             }
             insertAddressLocation.bind(1, addresses.integer(0)).bind(2, location).run();
         }
-        auto doctors = m_db.prepare("SELECT d.doctor, a.location FROM temp.doctor_addresses d"
-                                    " JOIN temp.address_locations a ON a.address = d.address ORDER BY d.doctor");
+        auto doctors =
+            m_db.prepare("SELECT d.doctor, a.location FROM temp.doctor_addresses d"
+                         " JOIN temp.address_locations a ON a.address = d.address ORDER BY d.doctor");
         uint64_t linked = 0;
         while (doctors.step()) {
             if (++linked % rowsPerProgress == 0 && progress)
@@ -291,12 +292,13 @@ public:
 private:
     static SqliteDatabase &prepareTables(SqliteDatabase &db)
     {
-        db.execute("CREATE TEMP TABLE organization_addresses(key TEXT PRIMARY KEY, location INTEGER NOT NULL)"
-                   " WITHOUT ROWID;"
-                   "CREATE TEMP TABLE practice_addresses(id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE,"
-                   " line1 TEXT, line2 TEXT, city TEXT, state TEXT, zip TEXT, phone TEXT);"
-                   "CREATE TEMP TABLE doctor_addresses(doctor INTEGER PRIMARY KEY, address INTEGER NOT NULL);"
-                   "CREATE TEMP TABLE address_locations(address INTEGER PRIMARY KEY, location INTEGER NOT NULL);");
+        db.execute(
+            "CREATE TEMP TABLE organization_addresses(key TEXT PRIMARY KEY, location INTEGER NOT NULL)"
+            " WITHOUT ROWID;"
+            "CREATE TEMP TABLE practice_addresses(id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE,"
+            " line1 TEXT, line2 TEXT, city TEXT, state TEXT, zip TEXT, phone TEXT);"
+            "CREATE TEMP TABLE doctor_addresses(doctor INTEGER PRIMARY KEY, address INTEGER NOT NULL);"
+            "CREATE TEMP TABLE address_locations(address INTEGER PRIMARY KEY, location INTEGER NOT NULL);");
         return db;
     }
 
@@ -329,10 +331,9 @@ private:
             return skip("NPI deactivated");
         if (kind == otherEntities)
             return skip("entity type code neither 1 nor 2");
-        for (const size_t column :
-             { m_columns.lastName, m_columns.firstName, m_columns.middleName, m_columns.suffix,
-               m_columns.credential, m_columns.organizationName, m_columns.line1, m_columns.line2,
-               m_columns.city, m_columns.state }) {
+        for (const size_t column : { m_columns.lastName, m_columns.firstName, m_columns.middleName,
+                                     m_columns.suffix, m_columns.credential, m_columns.organizationName,
+                                     m_columns.line1, m_columns.line2, m_columns.city, m_columns.state }) {
             if (!isCleanUtf8(field(column)))
                 return skip("text that is not UTF-8");
         }
@@ -369,7 +370,8 @@ private:
                 continue;
             }
             m_report.countUsed(taxonomyCodes);
-            const bool primary = m_columns.primarySwitch[slot] && field(*m_columns.primarySwitch[slot]) == "Y";
+            const bool primary =
+                m_columns.primarySwitch[slot] && field(*m_columns.primarySwitch[slot]) == "Y";
             if (std::find(entries.begin(), entries.end(), entry) != entries.end())
                 continue;
             if (primary)
@@ -402,7 +404,9 @@ private:
         const auto doctor = m_writer.addDoctor(d);
         if (!doctor)
             return skip("NPI listed twice");
-        m_insertDoctorAddress.bind(1, int64_t(*doctor)).bind(2, practiceAddress(zipCode, d.providerPhone)).run();
+        m_insertDoctorAddress.bind(1, int64_t(*doctor))
+            .bind(2, practiceAddress(zipCode, d.providerPhone))
+            .run();
         m_report.countUsed(individuals);
     }
 

@@ -43,7 +43,7 @@ public:
         size_t locations = 0;
     };
     Written write(const std::string &databasePath, ImportReport &report, const Progress &progress,
-               std::stop_token stop);
+                  std::stop_token stop);
 
     static constexpr size_t taxonomySlots = 15;
 

@@ -96,7 +96,7 @@ std::string schema()
 
 template<size_t N> std::string insertSql(const char *table, const char *columns, const FlagColumn (&flags)[N])
 {
-    std::string sql = "INSERT INTO ";
+    std::string sql = "INSERT OR IGNORE INTO ";
     sql += table;
     sql += "(";
     sql += columns;

@@ -25,8 +25,10 @@ extern const char *const doctorColumns;
 // The CREATE TABLE statements of the current version.
 std::string schema();
 
-// "INSERT INTO table(columns, flag columns) VALUES(?, …)" with one placeholder per column.
-template<size_t N> std::string insertSql(const char *table, const char *columns, const FlagColumn (&flags)[N]);
+// "INSERT OR IGNORE INTO table(columns, flag columns) VALUES(?, …)" with one placeholder per
+// column: a row whose ID is taken is left out.
+template<size_t N>
+std::string insertSql(const char *table, const char *columns, const FlagColumn (&flags)[N]);
 // "SELECT columns, flag columns FROM table ORDER BY position"; for a version 1 file the missing
 // "last_updated" is read as an empty text.
 template<size_t N>

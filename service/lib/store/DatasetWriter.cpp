@@ -55,8 +55,6 @@ struct DatasetWriter::Statements
                                      " school_name, year_graduated) VALUES(?, ?, ?, ?, ?)"))
         , nextDoctorLocation(
               db.prepare("SELECT COALESCE(MAX(position) + 1, 0) FROM doctor_locations WHERE doctor = ?"))
-        , idTaken(db.prepare("SELECT (SELECT 1 FROM locations WHERE id = ?1) OR (SELECT 1 FROM doctors"
-                             " WHERE id = ?1)"))
     { }
 
     SqliteStatement insertLocation;
@@ -67,7 +65,6 @@ struct DatasetWriter::Statements
     SqliteStatement insertDoctorLocation;
     SqliteStatement insertEducation;
     SqliteStatement nextDoctorLocation;
-    SqliteStatement idTaken;
 };
 
 template<typename Step> auto DatasetWriter::guarded(Step &&step)
@@ -92,9 +89,11 @@ DatasetWriter::DatasetWriter(std::string path, TermNames termNames, std::stop_to
         guarded([&] {
             m_db.interruptOn(m_stop);
             // No journal and no syncs while writing: the file is new, and commit() flushes it whole.
-            // The page cache is bounded; TEMP tables of an import live in their own file.
-            m_db.execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-65536;"
-                         " PRAGMA temp_store=FILE; BEGIN;");
+            // The page caches are bounded (32 MiB each); TEMP tables of an import live in their own
+            // file.
+            m_db.execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
+                         " PRAGMA cache_size=-32768; PRAGMA temp_store=FILE; PRAGMA temp.cache_size=-32768;"
+                         " BEGIN;");
             m_db.execute(schema());
             m_statements = std::make_unique<Statements>(m_db);
         });
@@ -130,11 +129,6 @@ std::optional<uint32_t> DatasetWriter::addLocation(const LocationRecord &l)
 {
     return guarded([&]() -> std::optional<uint32_t> {
         Statements &s = *m_statements;
-        if (s.idTaken.bind(1, l.id).step() && s.idTaken.integer(0)) {
-            s.idTaken.reset();
-            return std::nullopt;
-        }
-        s.idTaken.reset();
         const int64_t position = m_locations;
         SqliteStatement &insert = s.insertLocation;
         insert.bind(1, position).bind(2, l.id).bind(3, l.npi).bind(4, l.name).bind(5, l.addressLine1);
@@ -146,6 +140,8 @@ std::optional<uint32_t> DatasetWriter::addLocation(const LocationRecord &l)
         for (const FlagColumn &flag : locationFlags)
             insert.bind(column++, int64_t((l.flags >> flag.bit) & 1));
         insert.run();
+        if (m_db.changes() == 0)
+            return std::nullopt; // the ID is taken
         writeTerms(s.insertLocationTerm, position, TermKind::locationType, l.typeNames);
         writeTerms(s.insertLocationTerm, position, TermKind::service, l.services);
         writeTerms(s.insertLocationTerm, position, TermKind::ailment, l.ailments);
@@ -174,11 +170,6 @@ std::optional<uint32_t> DatasetWriter::addDoctor(const DoctorRecord &d)
                 throw DatabaseError("database: doctor " + d.id + " practises at a location not written");
         }
         Statements &s = *m_statements;
-        if (s.idTaken.bind(1, d.id).step() && s.idTaken.integer(0)) {
-            s.idTaken.reset();
-            return std::nullopt;
-        }
-        s.idTaken.reset();
         const int64_t position = m_doctors;
         SqliteStatement &insert = s.insertDoctor;
         insert.bind(1, position).bind(2, d.id).bind(3, d.npi).bind(4, d.firstName).bind(5, d.middleName);
@@ -190,11 +181,16 @@ std::optional<uint32_t> DatasetWriter::addDoctor(const DoctorRecord &d)
             insert.bindNull(12);
         insert.bind(13, int64_t(d.soonestMinute)).bind(14, d.bioHtml).bind(15, d.areasOfInterest);
         insert.bind(16, d.providerPhone).bind(17, d.phoneAlt).bind(18, d.phoneAltType).bind(19, d.fax);
-        insert.bind(20, d.email).bind(21, d.medicareNumber).bind(22, d.medicaidNumber).bind(23, d.lastUpdated);
+        insert.bind(20, d.email)
+            .bind(21, d.medicareNumber)
+            .bind(22, d.medicaidNumber)
+            .bind(23, d.lastUpdated);
         int column = 24;
         for (const FlagColumn &flag : doctorFlags)
             insert.bind(column++, int64_t((d.flags >> flag.bit) & 1));
         insert.run();
+        if (m_db.changes() == 0)
+            return std::nullopt; // the ID is taken
         writeTerms(s.insertDoctorTerm, position, TermKind::specialty, d.specialties);
         writeTerms(s.insertDoctorTerm, position, TermKind::language, d.languages);
         writeTerms(s.insertDoctorTerm, position, TermKind::insurance, d.insurances);
@@ -202,11 +198,15 @@ std::optional<uint32_t> DatasetWriter::addDoctor(const DoctorRecord &d)
         writeTerms(s.insertDoctorTerm, position, TermKind::ailment, d.ailments);
         writeTerms(s.insertDoctorTerm, position, TermKind::service, d.services);
         for (size_t l = 0; l < d.locations.size(); ++l) {
-            s.insertDoctorLocation.bind(1, position).bind(2, int64_t(l)).bind(3, int64_t(d.locations[l])).run();
+            s.insertDoctorLocation.bind(1, position)
+                .bind(2, int64_t(l))
+                .bind(3, int64_t(d.locations[l]))
+                .run();
         }
         for (size_t e = 0; e < d.education.size(); ++e) {
             s.insertEducation.bind(1, position).bind(2, int64_t(e)).bind(3, d.education[e].educationType);
-            s.insertEducation.bind(4, d.education[e].schoolName).bind(5, int64_t(d.education[e].yearGraduated));
+            s.insertEducation.bind(4, d.education[e].schoolName)
+                .bind(5, int64_t(d.education[e].yearGraduated));
             s.insertEducation.run();
         }
         return m_doctors++;

@@ -21,6 +21,11 @@ SqliteDatabase::~SqliteDatabase()
     close();
 }
 
+int64_t SqliteDatabase::changes() const
+{
+    return sqlite3_changes64(m_db);
+}
+
 int64_t SqliteDatabase::lastInsertRowId() const
 {
     return sqlite3_last_insert_rowid(m_db);

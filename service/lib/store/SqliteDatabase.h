@@ -38,6 +38,8 @@ public:
     void execute(const std::string &sql);
     SqliteStatement prepare(const std::string &sql);
 
+    // The rows changed by the statement run last.
+    int64_t changes() const;
     // The row ID of the row inserted last.
     int64_t lastInsertRowId() const;
 
