@@ -8,6 +8,8 @@
 #include "support/ScriptedHttpServer.h"
 
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 #include <sys/stat.h>
 
@@ -149,6 +151,52 @@ private:
     std::thread m_thread;
     int m_port = 0;
     std::atomic<int> m_requests { 0 };
+};
+
+// An HTTPS server on 127.0.0.1 whose certificate is self-signed, so that no client can verify it.
+class SelfSignedServer
+{
+public:
+    SelfSignedServer()
+        : m_key(EVP_RSA_gen(2048))
+        , m_certificate(X509_new())
+    {
+        ASN1_INTEGER_set(X509_get_serialNumber(m_certificate), 1);
+        X509_gmtime_adj(X509_getm_notBefore(m_certificate), 0);
+        X509_gmtime_adj(X509_getm_notAfter(m_certificate), 3600);
+        X509_set_pubkey(m_certificate, m_key);
+        X509_NAME *name = X509_get_subject_name(m_certificate);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char *>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(m_certificate, name);
+        X509_sign(m_certificate, m_key, EVP_sha256());
+        m_server = std::make_unique<httplib::SSLServer>(m_certificate, m_key);
+        m_server->Get(".*", [this](const httplib::Request &, httplib::Response &response) {
+            ++m_answered;
+            response.set_content(bundleOf({ practitionerLine("a") }), "application/fhir+json");
+        });
+        m_port = m_server->bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server->listen_after_bind(); });
+        for (int i = 0; i < 500 && !m_server->is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~SelfSignedServer()
+    {
+        m_server->stop();
+        m_thread.join();
+        X509_free(m_certificate);
+        EVP_PKEY_free(m_key);
+    }
+    int port() const { return m_port; }
+    int answered() const { return m_answered; }
+
+private:
+    EVP_PKEY *m_key;
+    X509 *m_certificate;
+    std::unique_ptr<httplib::SSLServer> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    std::atomic<int> m_answered { 0 };
 };
 
 } // namespace
@@ -586,6 +634,18 @@ private Q_SLOTS:
         const std::string thrown =
             refused ? thrownBy<ImportRefused>(crawl) : thrownBy<std::runtime_error>(crawl);
         QVERIFY2(thrown.find(message.toStdString()) != std::string::npos, thrown.c_str());
+    }
+
+    void crawlVerifiesCertificates()
+    {
+        SelfSignedServer server;
+        QVERIFY(server.port() > 0);
+        ImportReport report;
+        const std::string url = "https://127.0.0.1:" + std::to_string(server.port()) + "/fhir";
+        const std::string message =
+            thrownBy<std::runtime_error>([&] { FhirImport::read({ url }, report, {}, {}); });
+        QVERIFY2(message.find("certificate could not be verified") != std::string::npos, message.c_str());
+        QCOMPARE(server.answered(), 0);
     }
 
     void crawlAddressRule_data()

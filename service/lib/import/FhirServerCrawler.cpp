@@ -197,7 +197,9 @@ FhirServerCrawler::Page FhirServerCrawler::fetch(const FhirUrl &start)
             throw std::runtime_error(shown(url.text()) + ": " + stopped);
         if (!result)
             throw std::runtime_error("cannot read " + shown(url.text()) + ": "
-                                     + httplib::to_string(result.error()));
+                                     + (result.error() == httplib::Error::SSLServerVerification
+                                            ? std::string("the server's certificate could not be verified")
+                                            : httplib::to_string(result.error())));
         if (page.status < 300 || page.status >= 400 || location.empty())
             return page;
         // A redirect is followed only to the same scheme, host and port.
