@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 namespace vozurive::service {
 namespace {
@@ -192,14 +193,7 @@ public:
               stop)
         , m_stop(stop)
         , m_db(prepareTables(m_writer.database()))
-        , m_insertOrganizationAddress(
-              m_db.prepare("INSERT OR IGNORE INTO temp.organization_addresses(key, location) VALUES(?, ?)"))
-        , m_findPracticeAddress(m_db.prepare("SELECT id FROM temp.practice_addresses WHERE key = ?"))
-        , m_insertPracticeAddress(
-              m_db.prepare("INSERT INTO temp.practice_addresses(key, line1, line2, city, state, zip, phone)"
-                           " VALUES(?, ?, ?, ?, ?, ?, ?)"))
-        , m_insertDoctorAddress(
-              m_db.prepare("INSERT INTO temp.doctor_addresses(doctor, address) VALUES(?, ?)"))
+        , m_staging(std::make_unique<Staging>(m_db))
     {
         m_addressType = m_locationTypes.intern(std::string(addressLocationType));
     }
@@ -244,6 +238,20 @@ public:
     // Gives every doctor the location of its practice address, then completes the file.
     Written finish(const Progress &progress)
     {
+        m_staging.reset();
+        placeAddresses(progress);
+        linkDoctors(progress);
+        if (progress)
+            progress("writing the database to the disk");
+        const Written written { m_writer.doctorCount(), m_writer.locationCount() };
+        m_writer.commit();
+        return written;
+    }
+
+private:
+    // Each practice address is the location of the organization there, or else a location of its own.
+    void placeAddresses(const Progress &progress)
+    {
         auto addresses =
             m_db.prepare("SELECT p.id, p.line1, p.line2, p.city, p.state, p.zip, p.phone, o.location"
                          " FROM temp.practice_addresses p LEFT JOIN temp.organization_addresses o"
@@ -273,6 +281,10 @@ public:
             }
             insertAddressLocation.bind(1, addresses.integer(0)).bind(2, location).run();
         }
+    }
+
+    void linkDoctors(const Progress &progress)
+    {
         auto doctors =
             m_db.prepare("SELECT d.doctor, a.location FROM temp.doctor_addresses d"
                          " JOIN temp.address_locations a ON a.address = d.address ORDER BY d.doctor");
@@ -282,14 +294,28 @@ public:
                 progress("linking " + thousands(linked) + " doctors to their locations");
             m_writer.addDoctorLocation(uint32_t(doctors.integer(0)), uint32_t(doctors.integer(1)));
         }
-        if (progress)
-            progress("writing the database to the disk");
-        const Written written { m_writer.doctorCount(), m_writer.locationCount() };
-        m_writer.commit();
-        return written;
     }
 
-private:
+    // The statements that fill the TEMP tables while the rows are read.
+    struct Staging
+    {
+        explicit Staging(SqliteDatabase &db)
+            : insertOrganizationAddress(
+                db.prepare("INSERT OR IGNORE INTO temp.organization_addresses(key, location) VALUES(?, ?)"))
+            , findPracticeAddress(db.prepare("SELECT id FROM temp.practice_addresses WHERE key = ?"))
+            , insertPracticeAddress(
+                  db.prepare("INSERT INTO temp.practice_addresses(key, line1, line2, city, state, zip, phone)"
+                             " VALUES(?, ?, ?, ?, ?, ?, ?)"))
+            , insertDoctorAddress(
+                  db.prepare("INSERT INTO temp.doctor_addresses(doctor, address) VALUES(?, ?)"))
+        { }
+
+        SqliteStatement insertOrganizationAddress;
+        SqliteStatement findPracticeAddress;
+        SqliteStatement insertPracticeAddress;
+        SqliteStatement insertDoctorAddress;
+    };
+
     static SqliteDatabase &prepareTables(SqliteDatabase &db)
     {
         db.execute(
@@ -404,7 +430,7 @@ private:
         const auto doctor = m_writer.addDoctor(d);
         if (!doctor)
             return skip("NPI listed twice");
-        m_insertDoctorAddress.bind(1, int64_t(*doctor))
+        m_staging->insertDoctorAddress.bind(1, int64_t(*doctor))
             .bind(2, practiceAddress(zipCode, d.providerPhone))
             .run();
         m_report.countUsed(individuals);
@@ -439,7 +465,7 @@ private:
         const auto location = m_writer.addLocation(l);
         if (!location)
             return skip("NPI listed twice");
-        m_insertOrganizationAddress.bind(1, addressKey(zipCode)).bind(2, int64_t(*location)).run();
+        m_staging->insertOrganizationAddress.bind(1, addressKey(zipCode)).bind(2, int64_t(*location)).run();
         m_report.countUsed(organizations);
     }
 
@@ -452,16 +478,17 @@ private:
     int64_t practiceAddress(const std::string &zipCode, const std::string &phone)
     {
         const std::string key = addressKey(zipCode);
-        if (m_findPracticeAddress.bind(1, key).step()) {
-            const int64_t id = m_findPracticeAddress.integer(0);
-            m_findPracticeAddress.reset();
+        Staging &s = *m_staging;
+        if (s.findPracticeAddress.bind(1, key).step()) {
+            const int64_t id = s.findPracticeAddress.integer(0);
+            s.findPracticeAddress.reset();
             return id;
         }
-        m_findPracticeAddress.reset();
-        m_insertPracticeAddress.bind(1, key).bind(2, titleCased(field(m_columns.line1)));
-        m_insertPracticeAddress.bind(3, titleCased(field(m_columns.line2)));
-        m_insertPracticeAddress.bind(4, titleCased(field(m_columns.city)));
-        m_insertPracticeAddress.bind(5, field(m_columns.state)).bind(6, zipCode).bind(7, phone).run();
+        s.findPracticeAddress.reset();
+        s.insertPracticeAddress.bind(1, key).bind(2, titleCased(field(m_columns.line1)));
+        s.insertPracticeAddress.bind(3, titleCased(field(m_columns.line2)));
+        s.insertPracticeAddress.bind(4, titleCased(field(m_columns.city)));
+        s.insertPracticeAddress.bind(5, field(m_columns.state)).bind(6, zipCode).bind(7, phone).run();
         return m_db.lastInsertRowId();
     }
 
@@ -474,10 +501,7 @@ private:
     DatasetWriter m_writer;
     std::stop_token m_stop;
     SqliteDatabase &m_db;
-    SqliteStatement m_insertOrganizationAddress;
-    SqliteStatement m_findPracticeAddress;
-    SqliteStatement m_insertPracticeAddress;
-    SqliteStatement m_insertDoctorAddress;
+    std::unique_ptr<Staging> m_staging; // done with before the writer commits
     std::span<const std::string_view> m_fields;
     uint64_t m_addressLocations = 0;
 };

@@ -206,8 +206,9 @@ Dataset DatasetStore::load(const std::string &path, std::stop_token stop)
         meta.bind(1, "schema_version");
         if (meta.step())
             version = meta.text(0);
-    } catch (const DatabaseError &) {
-        throw DatabaseError("database: " + path + " is not a vozurive-service database");
+    } catch (const DatabaseError &error) {
+        throw DatabaseError("database: " + path + " is not a vozurive-service database (" + error.what()
+                            + ")");
     }
     // Version 1 lacks the dates of last change; its records load without them.
     const int readable = version == "1" ? 1 : version == std::to_string(schemaVersion) ? schemaVersion : 0;

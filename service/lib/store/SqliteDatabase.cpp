@@ -33,7 +33,8 @@ int64_t SqliteDatabase::lastInsertRowId() const
 
 void SqliteDatabase::close()
 {
-    sqlite3_close(m_db);
+    // A statement still open keeps the connection until it is finalized.
+    sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
 

@@ -43,7 +43,8 @@ public:
     // The row ID of the row inserted last.
     int64_t lastInsertRowId() const;
 
-    // Closes the connection once its statements are finalized; later calls do nothing.
+    // Closes the connection, at once or when its last statement is finalized; later calls do
+    // nothing.
     void close();
 
     sqlite3 *handle() const { return m_db; }
