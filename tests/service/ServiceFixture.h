@@ -1,8 +1,10 @@
 #pragma once
 
+#include "FhirFile.h"
 #include "NppesFile.h"
 #include "demo/DatasetGenerator.h"
 #include "geo/Gazetteer.h"
+#include "import/FhirImport.h"
 #include "import/NppesImport.h"
 #include "import/NppesTaxonomy.h"
 #include "server/SearchServer.h"
@@ -60,7 +62,7 @@ public:
         serve(settings);
     }
 
-    enum class Source { generated, nppes };
+    enum class Source { generated, nppes, fhir };
 
     // The small generated dataset written out as an NPPES file with its taxonomy table and read
     // back by the NPPES import: what such an import keeps of a directory, served.
@@ -78,10 +80,22 @@ public:
         return fixture;
     }
 
+    // The same written out as FHIR Plan-Net NDJSON files and read back by the FHIR import.
+    static std::unique_ptr<ServiceFixture> importedFromFhir(size_t doctors = 240, size_t locations = 40)
+    {
+        QTemporaryDir files;
+        FhirFile::writeDirectory(service::DatasetGenerator().generate(doctors, locations),
+                                 files.path().toStdString());
+        service::ImportReport report;
+        return std::make_unique<ServiceFixture>(
+            service::FhirImport::read({ files.path().toStdString() }, report, {}, {}));
+    }
+
     ~ServiceFixture() { stop(); }
 
     // The service the contract is checked against: by default one started here (as the constructor
-    // does, or from an NPPES import of the same dataset when VOZURIVE_CONTRACT_SOURCE is "nppes");
+    // does, or from an NPPES or FHIR import of the same dataset when VOZURIVE_CONTRACT_SOURCE is
+    // "nppes" or "fhir");
     // with VOZURIVE_SERVICE_URL set, a service already running at that loopback address
     // (for example replicas behind a proxy), serving the database VOZURIVE_SERVICE_DB and writing
     // its log lines to the files VOZURIVE_SERVICE_LOGS (separated by ':').
@@ -90,6 +104,7 @@ public:
         const QString url = qEnvironmentVariable("VOZURIVE_SERVICE_URL");
         if (url.isEmpty())
             return contractSource() == Source::nppes ? importedFromNppes()
+                : contractSource() == Source::fhir   ? importedFromFhir()
                                                      : std::make_unique<ServiceFixture>();
         return std::unique_ptr<ServiceFixture>(new ServiceFixture(
             url, qEnvironmentVariable("VOZURIVE_SERVICE_DB"),
@@ -98,8 +113,8 @@ public:
 
     static Source contractSource()
     {
-        return qEnvironmentVariable("VOZURIVE_CONTRACT_SOURCE") == u"nppes" ? Source::nppes
-                                                                            : Source::generated;
+        const QString source = qEnvironmentVariable("VOZURIVE_CONTRACT_SOURCE");
+        return source == u"nppes" ? Source::nppes : source == u"fhir" ? Source::fhir : Source::generated;
     }
 
     std::string databasePath() const { return QString(m_folder.path() + u"/service.db"_s).toStdString(); }

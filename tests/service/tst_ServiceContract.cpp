@@ -167,6 +167,9 @@ class tst_ServiceContract : public QObject
     // numbers, specialties and location types, and none of the rest (languages, plans, flags,
     // hours, photos, education, appointments).
     bool m_nppes = false;
+    // Served from a FHIR import of the generated dataset, which keeps all but the yes/no flags,
+    // photos, ratings, appointments, biographies, ailments and a location's extra hours.
+    bool m_fhir = false;
     QString m_myDoctor = u"5990"_s; // Elena M. Ruiz, next to the search origin
     SearchOptionsForType m_doctorOptions;
     SearchOptionsForType m_locationOptions;
@@ -222,6 +225,10 @@ private Q_SLOTS:
         m_service = test::ServiceFixture::forContract();
         m_nppes = test::ServiceFixture::contractSource() == test::ServiceFixture::Source::nppes
             && !m_service->external();
+        m_fhir = test::ServiceFixture::contractSource() == test::ServiceFixture::Source::fhir
+            && !m_service->external();
+        if (m_fhir)
+            m_myDoctor = u"P-5990"_s;
         if (m_nppes) {
             const service::Dataset generated = service::DatasetGenerator().generate(240, 40);
             m_myDoctor = QString::fromStdString(generated.doctors[*generated.findDoctor("5990")].npi);
@@ -328,6 +335,12 @@ private Q_SLOTS:
                                                 << "acceptNewPatients"
                                                 << "true"
                                                 << "/accept_new_patients";
+        QTest::newRow("opens on weekends") << "locations"
+                                           << "openWeekends"
+                                           << "true"
+                                           << "/open_when/weekends";
+        if (m_fhir)
+            return; // the yes/no flags are not in Plan-Net resources
         QTest::newRow("sees children") << "doctors"
                                        << "seesChildren"
                                        << "true"
@@ -336,10 +349,6 @@ private Q_SLOTS:
                                   << "acceptWalkIns"
                                   << "true"
                                   << "/flags/accept_walk_ins";
-        QTest::newRow("opens on weekends") << "locations"
-                                           << "openWeekends"
-                                           << "true"
-                                           << "/open_when/weekends";
     }
 
     void filterNarrowsToItsCount()
@@ -650,8 +659,8 @@ private Q_SLOTS:
 
     void photoUrlsStartWithTheServicesOwnAddress()
     {
-        if (m_nppes)
-            QSKIP("an NPPES import has no photos");
+        if (m_nppes || m_fhir)
+            QSKIP("an imported directory has no photos");
         const QString path = u"/api/v1/vozurive/detail?ID=5990"_s;
         const auto asked = m_service->get(path, { { "Host", "evil.example" } });
         QCOMPARE(asked.status, 200);
@@ -681,7 +690,7 @@ private Q_SLOTS:
         const Doctor &doctor = *doctorDetail.doctor();
         QCOMPARE(doctor.wholeName(), u"Elena M. Ruiz, MD"_s);
         QVERIFY(doctor.hasLocations() && doctor.address().has_value());
-        if (!m_nppes) {
+        if (!m_nppes && !m_fhir) {
             QVERIFY(doctor.hasEducation() && doctor.offerScheduling() && doctor.hasAgesTreated());
             QVERIFY(doctor.attributes().bioHtml().value_or(QString()).startsWith(QLatin1String("<p>")));
             QCOMPARE(doctor.agesTreated(m_doctorOptions).size(), 6);
@@ -964,8 +973,8 @@ private Q_SLOTS:
 
     void photosAreServedAtTheirUrls()
     {
-        if (m_nppes)
-            QSKIP("an NPPES import has no photos");
+        if (m_nppes || m_fhir)
+            QSKIP("an imported directory has no photos");
         SearchDoctorsParameters parameters;
         parameters.initDefaults(m_doctorOptions);
         parameters.set(u"maxRows"_s, 500);

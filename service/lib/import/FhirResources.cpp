@@ -353,8 +353,12 @@ void readName(const json &resource, FhirResources::Practitioner &p)
             ? p.suffix
             : p.credentials;
         if (into.size() + suffix.size() < maxTextLength)
-            into += (into.empty() ? "" : into == p.suffix ? " " : ", ") + suffix;
+            into += (into.empty() ? "" : &into == &p.suffix ? " " : ", ") + suffix;
     }
+    // A text such as "Hans Solo, MD" gives the credentials that no suffix names.
+    const std::string_view fullText = stringAt(name, "text");
+    if (p.credentials.empty() && p.suffix.empty() && fullText.find(',') != std::string_view::npos)
+        p.credentials = clean(fullText.substr(fullText.find(',') + 1));
 }
 
 } // namespace

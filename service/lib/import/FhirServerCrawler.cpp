@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <charconv>
 #include <stdexcept>
 
 namespace vozurive::service {
@@ -28,6 +29,12 @@ std::string shown(std::string_view url)
     if (url.size() > text.size())
         text.append("…");
     return text;
+}
+
+std::string sizeText(size_t bytes)
+{
+    return bytes >= (size_t(1) << 20) ? std::to_string(bytes >> 20) + " MiB"
+                                      : std::to_string(bytes) + " bytes";
 }
 
 // The "next" link of a searchset Bundle; empty when it has none.
@@ -99,9 +106,11 @@ void FhirServerCrawler::crawlType(const FhirUrl &base, const std::string &type, 
         const Page answer = fetch(url);
         if (answer.status != 200) {
             const std::string what = shown(url.text()) + " answered HTTP " + std::to_string(answer.status);
-            if (first && page == 1)
+            if (answer.status >= 500 || page > 1)
+                throw std::runtime_error(what);
+            if (first)
                 throw ImportRefused(what + ": not a FHIR server's search");
-            if (required || page > 1)
+            if (required)
                 throw std::runtime_error(what);
             m_report.countSkipped(
                 type, "not offered by the server (HTTP " + std::to_string(answer.status) + ")", "");
@@ -157,9 +166,11 @@ FhirServerCrawler::Page FhirServerCrawler::fetch(const FhirUrl &start)
                 page.status = response.status;
                 location = response.get_header_value("Location");
                 const std::string length = response.get_header_value("Content-Length");
-                if (!length.empty() && length.size() < 20 && std::stoull(length) > m_limits.maxAnswerBytes) {
-                    stopped =
-                        "an answer larger than " + std::to_string(m_limits.maxAnswerBytes >> 20) + " MiB";
+                uint64_t announced = 0;
+                const auto parsed = std::from_chars(length.data(), length.data() + length.size(), announced);
+                if (parsed.ec == std::errc::result_out_of_range
+                    || (parsed.ec == std::errc() && announced > m_limits.maxAnswerBytes)) {
+                    stopped = "an answer larger than " + sizeText(m_limits.maxAnswerBytes);
                     return false;
                 }
                 return true;
@@ -170,8 +181,7 @@ FhirServerCrawler::Page FhirServerCrawler::fetch(const FhirUrl &start)
                     return false;
                 }
                 if (page.body.size() + size > m_limits.maxAnswerBytes) {
-                    stopped =
-                        "an answer larger than " + std::to_string(m_limits.maxAnswerBytes >> 20) + " MiB";
+                    stopped = "an answer larger than " + sizeText(m_limits.maxAnswerBytes);
                     return false;
                 }
                 if (Clock::now() > requestDeadline) {
@@ -187,7 +197,9 @@ FhirServerCrawler::Page FhirServerCrawler::fetch(const FhirUrl &start)
             throw std::runtime_error(shown(url.text()) + ": " + stopped);
         if (!result)
             throw std::runtime_error("cannot read " + shown(url.text()) + ": "
-                                     + httplib::to_string(result.error()));
+                                     + (result.error() == httplib::Error::SSLServerVerification
+                                            ? std::string("the server's certificate could not be verified")
+                                            : httplib::to_string(result.error())));
         if (page.status < 300 || page.status >= 400 || location.empty())
             return page;
         // A redirect is followed only to the same scheme, host and port.

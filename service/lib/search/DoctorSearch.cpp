@@ -252,7 +252,8 @@ DoctorSearch::DoctorSearch(const Dataset &dataset, const LocationDistances &dist
             m_facetTermStarts.push_back(uint32_t(m_facetTerms.size()));
         }
         m_flags.push_back(d.flags);
-        m_genderChoice.push_back(d.gender == 'F' ? 0 : d.gender == 'M' ? 1 : -1);
+        // The gender filter's choice: Female, Male, or neither for a doctor of unknown gender.
+        m_genderChoice.push_back(int8_t(d.gender == 'F' ? 0 : d.gender == 'M' ? 1 : -1));
         // Days and minutes as the client's order has always compared them.
         m_soonest.push_back(d.soonestDays ? int64_t(*d.soonestDays) * 1440 + d.soonestMinute
                                           : int64_t(std::numeric_limits<int>::max()));
