@@ -1,6 +1,7 @@
 #include "core/json/JsonReadError.h"
 #include "core/log/AnsiColors.h"
 #include "core/log/CustomLogger.h"
+#include "core/log/SourcePath.h"
 #include "core/log/VozuriveError.h"
 #include "support/LogCapture.h"
 
@@ -32,6 +33,29 @@ class tst_CustomLogger : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A build through ccache, or with a file prefix map as package builds use, names sources
+    // relative to its build folder; the log names the program's own files alike either way.
+    void sourcePaths_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("relative to the build folder")
+            << u"../../../src/app/main.cpp"_s << u"./lib/app/main.cpp"_s;
+        QTest::newRow("relative to the checkout")
+            << u"src/ui/shell/MyApp.cpp"_s << u"./lib/ui/shell/MyApp.cpp"_s;
+        QTest::newRow("a test's file") << u"../../tests/ui/tst_MyApp.cpp"_s << u"tests/ui/tst_MyApp.cpp"_s;
+        QTest::newRow("a library's header")
+            << u"/usr/include/c++/12/bits/stl_vector.h"_s << u"/usr/include/c++/12/bits/stl_vector.h"_s;
+        QTest::newRow("unknown") << QString() << QString();
+    }
+
+    void sourcePaths()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, shown);
+        QCOMPARE(sourcePath(file), shown);
+    }
+
     void traceAndDebugWriteNothing()
     {
         test::LogCapture capture;

@@ -1,6 +1,7 @@
 #include "core/log/CustomLogger.h"
 
 #include "core/log/AnsiColors.h"
+#include "core/log/SourcePath.h"
 #include "core/log/VozuriveError.h"
 
 #include <cstdio>
@@ -76,7 +77,7 @@ QString memberName(const char *functionName)
 // The file, a blank and "line:column"; just the file when the line is unknown.
 QString locationText(const CustomLogger::CallSite &caller)
 {
-    QString location = caller.file;
+    QString location = sourcePath(caller.file);
     if (location.isEmpty() || caller.line == 0)
         return location;
     location += u' ' + QString::number(caller.line);
@@ -113,7 +114,6 @@ QString CustomLogger::callerSuffix(const CallSite &caller)
         const qsizetype lastBlank = location.lastIndexOf(u' ');
         if (lastBlank >= 0)
             location[lastBlank] = u':';
-        location.replace(QStringLiteral(VOZURIVE_SOURCE_ROOT), u"./lib/"_s);
         suffix += u" ("_qs + location + u')';
     }
     return suffix;

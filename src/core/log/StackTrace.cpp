@@ -1,6 +1,7 @@
 #include "core/log/StackTrace.h"
 
-#include <QDir>
+#include "core/log/SourcePath.h"
+
 #include <cxxabi.h>
 #include <execinfo.h>
 
@@ -56,24 +57,6 @@ QStringList symbolFrames(const std::vector<void *> &frames)
 
 #ifdef VOZURIVE_HAVE_LIBBACKTRACE
 
-// A source path as the log lines write it: cleaned, and below the source root as "./lib/…". A build
-// through ccache records paths relative to the build folder ("../../../src/…"); their leading
-// "../" are dropped, so they read from the checkout's top ("src/…", "tests/…").
-QString sourcePath(const char *file)
-{
-    QString path = QDir::cleanPath(QString::fromUtf8(file));
-    const QString root = QStringLiteral(VOZURIVE_SOURCE_ROOT);
-    if (path.startsWith(root))
-        return u"./lib/"_s + path.mid(root.size());
-    if (QDir::isRelativePath(path)) {
-        while (path.startsWith(u"../"_s))
-            path.remove(0, 3);
-        if (path.startsWith(u"src/"_s))
-            return u"./lib/"_s + path.mid(4);
-    }
-    return path;
-}
-
 // The debug information of the running program and its libraries, read once on first use.
 backtrace_state *debugInfo()
 {
@@ -99,7 +82,8 @@ Resolved resolve(uintptr_t pc)
             if (!function)
                 return 0;
             out->functions.append(demangled(function));
-            out->places.append(file ? sourcePath(file) + u':' + QString::number(line) : QString());
+            out->places.append(file ? sourcePath(QString::fromUtf8(file)) + u':' + QString::number(line)
+                                    : QString());
             return 0;
         },
         [](void *, const char *, int) {}, &resolved);
