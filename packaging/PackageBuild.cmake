@@ -10,3 +10,6 @@ set(VOZURIVE_SANITIZE OFF CACHE BOOL "" FORCE)
 set(VOZURIVE_BUILD_SERVICE ON CACHE BOOL "" FORCE)
 set(VOZURIVE_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(VOZURIVE_BUILD_BENCHMARKS OFF CACHE BOOL "" FORCE)
+# dpkg-buildflags has the compiler write the source folder as "." (-ffile-prefix-map); the log lines
+# find the sources' names below this folder.
+set(VOZURIVE_LOG_SOURCE_ROOT "./src" CACHE STRING "" FORCE)

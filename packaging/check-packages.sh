@@ -146,6 +146,18 @@ for doc in vozurive vozurive-service; do
 done
 cmp -s "$root/usr/share/applications/vozurive.desktop" "$source_dir/assets/vozurive.desktop" \
   || fail "the packaged desktop entry differs from assets/vozurive.desktop"
+# No file holds a path of the build machine (the source or the build folder), in ASCII or in UTF-16
+# (Qt's string literals).
+while IFS= read -r -d '' file; do
+  case $file in
+  *.gz) zcat "$file" >"$scratch/text" ;;
+  *) cp "$file" "$scratch/text" ;;
+  esac
+  { strings -a -n 8 "$scratch/text"; strings -a -n 8 -el "$scratch/text"; } >"$scratch/strings"
+  if grep -qF -e "$source_dir" -e "$out" "$scratch/strings"; then
+    fail "${file#"$root"} holds a path of the build machine: $(grep -F -e "$source_dir" -e "$out" "$scratch/strings" | head -n 3)"
+  fi
+done < <(find "$root" -type f -print0)
 # The service's README holds the section of README.md on it (read to the next "## " heading, without
 # the blank lines at its end).
 service_section() {
@@ -179,6 +191,11 @@ if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     | tar -C "$copy" -xf -
 else
   tar -C "$source_dir" --exclude='./build*' --exclude='./obj-*' -cf - . | tar -C "$copy" -xf -
+fi
+# debhelper gives the build a HOME of its own, in which ccache would start empty each time.
+if command -v ccache >/dev/null && [ -z "${CCACHE_DIR:-}" ]; then
+  CCACHE_DIR=$(ccache --get-config cache_dir)
+  export CCACHE_DIR
 fi
 start=$SECONDS
 if ! (cd "$copy" && DEB_BUILD_OPTIONS="parallel=$CMAKE_BUILD_PARALLEL_LEVEL" dpkg-buildpackage -us -uc -b) \
@@ -268,6 +285,12 @@ echo "== the installed service"
 exec_start=$(sed -n 's/^ExecStart=//p' "$unit")
 shipped_args=$(env -i bash -c "set -a; source '$root/etc/default/vozurive-service'; printf %s \"\${VOZURIVE_SERVICE_ARGS-unset}\"")
 [ -z "$shipped_args" ] || fail "the shipped /etc/default/vozurive-service sets VOZURIVE_SERVICE_ARGS='$shipped_args'"
+# It shows the options an administrator changes, and the drop-in that a database elsewhere needs.
+for example in '--port [0-9]' '--public-url https://' '--threads [0-9]' '--db /' '--host 0\.0\.0\.0' \
+  '^#  *ReadWritePaths=/'; do
+  grep -Eq -- "$example" "$root/etc/default/vozurive-service" \
+    || fail "/etc/default/vozurive-service shows no example matching '$example'"
+done
 state=$scratch/state
 mkdir -p "$state"
 read -ra command_line <<<"$exec_start"
