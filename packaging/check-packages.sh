@@ -187,7 +187,7 @@ rm -rf "$out/debhelper"
 mkdir -p "$copy"
 if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   git -C "$source_dir" ls-files -z --cached --others --exclude-standard \
-    | tar -C "$source_dir" --null --files-from=- --no-recursion --ignore-failed-read -cf - 2>/dev/null \
+    | tar -C "$source_dir" --ignore-failed-read --null --files-from=- -cf - \
     | tar -C "$copy" -xf -
 else
   tar -C "$source_dir" --exclude='./build*' --exclude='./obj-*' -cf - . | tar -C "$copy" -xf -
