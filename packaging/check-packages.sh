@@ -23,7 +23,7 @@ mkdir -p "$1"
 out=$(cd "$1" && pwd)
 version=$2
 arch=$(dpkg --print-architecture)
-export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-6}
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 for tool in cmake cpack help2man dpkg-deb dpkg-shlibdeps dpkg-buildflags dpkg-buildpackage dh lintian \
   systemd-analyze curl setpriv; do

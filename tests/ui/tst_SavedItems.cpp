@@ -20,8 +20,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QToolButton>
+#include <QtTest>
 
 using namespace Qt::StringLiterals;
 

@@ -2,6 +2,7 @@
 
 #include "core/log/SourcePath.h"
 
+#include <QStringList>
 #include <cxxabi.h>
 #include <execinfo.h>
 

@@ -1,5 +1,7 @@
 #include "core/settings/IniText.h"
 
+#include <QList>
+
 namespace vozurive {
 
 using namespace Qt::StringLiterals;
