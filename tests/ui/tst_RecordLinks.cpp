@@ -9,6 +9,7 @@
 #include "ui/shell/Navigator.h"
 #include "ui/widgets/SnackBar.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>

@@ -18,7 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QtTest>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;

@@ -3,6 +3,7 @@
 #include "core/util/TextHelpers.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 namespace vozurive {
 
