@@ -18,8 +18,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtTest>
 #include <QToolButton>
+#include <QtTest>
 
 using namespace Qt::StringLiterals;
 

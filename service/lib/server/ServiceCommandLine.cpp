@@ -150,7 +150,7 @@ const char *ServiceCommandLine::usage()
            "  --public-url URL  where clients reach the service, for the photo URLs in answers\n"
            "                    (default http://HOST:PORT of the listening address)\n"
            "  -h, --help        show this help and exit\n"
-           "      --version     show the version and exit\n"
+           "  --version         show the version and exit\n"
            "\n"
            "The first line on standard output is \"listening on HOST:PORT\"; one line per request goes\n"
            "to standard error. SIGINT or SIGTERM stops the service.\n";
