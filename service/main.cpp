@@ -160,6 +160,10 @@ int main(int argc, char **argv)
         std::cout << ServiceCommandLine::usage();
         return 0;
     }
+    if (line.version) {
+        std::cout << ServiceCommandLine::versionText();
+        return 0;
+    }
 
     StopSignals signals;
     try {

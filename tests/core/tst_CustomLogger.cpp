@@ -18,9 +18,9 @@ using namespace Qt::StringLiterals;
 // Stands in for an application class so the suffix can be checked with a known member name.
 struct SearchMatchesState
 {
-    static std::source_location initState()
+    static SourceLocation initState()
     {
-        const auto here = std::source_location::current();
+        const auto here = SourceLocation::current();
         clog().info(u"hello"_s, here);
         return here;
     }
@@ -67,7 +67,7 @@ private Q_SLOTS:
     void infoLineHasExactBytes()
     {
         test::LogCapture capture;
-        const std::source_location site = SearchMatchesState::initState();
+        const SourceLocation site = SearchMatchesState::initState();
         QCOMPARE(capture.entries().size(), 1);
         // The caller lies in a test file outside src/, so its absolute path is kept.
         const QString expected = u"\x1b[95mhello\x1b[0m\x1b[90m => SearchMatchesState::initState ("_qs
@@ -103,11 +103,9 @@ private Q_SLOTS:
 
     void memberNameDropsReturnTypeParametersAndNamespace()
     {
-        const auto site = CustomLogger::CallSite::from(std::source_location::current());
+        const auto site = CustomLogger::CallSite::from(SourceLocation::current());
         QCOMPARE(site.member, u"tst_CustomLogger::memberNameDropsReturnTypeParametersAndNamespace"_qs);
-        const auto lambdaSite = [] {
-            return CustomLogger::CallSite::from(std::source_location::current());
-        }();
+        const auto lambdaSite = [] { return CustomLogger::CallSite::from(SourceLocation::current()); }();
         QVERIFY2(lambdaSite.member.startsWith(
                      u"tst_CustomLogger::memberNameDropsReturnTypeParametersAndNamespace"_qs),
                  qPrintable(lambdaSite.member));

@@ -104,31 +104,70 @@ private Q_SLOTS:
         QCOMPARE(again.exitCode(), 0);
     }
 
+    // Each case: the arguments and the line that says what is wrong with them.
     void refusesBadCommandLines_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("unknown option") << QStringList { u"--colour"_s, u"red"_s };
-        QTest::newRow("port out of range") << QStringList { u"--port"_s, u"70000"_s };
-        QTest::newRow("too many doctors") << QStringList { u"--doctors"_s, u"1000001"_s };
-        QTest::newRow("too many locations") << QStringList { u"--locations"_s, u"50001"_s };
-        QTest::newRow("missing value") << QStringList { u"--db"_s };
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("unknown option")
+            << QStringList { u"--colour"_s, u"red"_s } << QByteArray("unknown option --colour");
+        QTest::newRow("unknown option, last")
+            << QStringList { u"--bogus"_s } << QByteArray("unknown option --bogus");
+        QTest::newRow("argument that is no option")
+            << QStringList { u"serve"_s } << QByteArray("unknown argument serve");
+        QTest::newRow("port out of range") << QStringList { u"--port"_s, u"70000"_s }
+                                           << QByteArray("--port takes a whole number from 0 to 65535");
+        QTest::newRow("too many doctors")
+            << QStringList { u"--doctors"_s, u"1000001"_s } << QByteArray("--doctors takes a whole number");
+        QTest::newRow("too many locations")
+            << QStringList { u"--locations"_s, u"50001"_s } << QByteArray("--locations takes a whole number");
+        QTest::newRow("missing value") << QStringList { u"--db"_s } << QByteArray("--db needs a value");
         QTest::newRow("public URL without scheme")
-            << QStringList { u"--public-url"_s, u"search.example.org"_s };
+            << QStringList { u"--public-url"_s, u"search.example.org"_s } << QByteArray("--public-url takes");
         QTest::newRow("public URL with a query")
-            << QStringList { u"--public-url"_s, u"https://search.example.org/?a=1"_s };
+            << QStringList { u"--public-url"_s, u"https://search.example.org/?a=1"_s }
+            << QByteArray("--public-url takes");
         QTest::newRow("public URL with a user")
-            << QStringList { u"--public-url"_s, u"https://me@search.example.org"_s };
+            << QStringList { u"--public-url"_s, u"https://me@search.example.org"_s }
+            << QByteArray("--public-url takes");
     }
 
     void refusesBadCommandLines()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, message);
         QProcess process;
         process.start(QStringLiteral(VOZURIVE_SERVICE_EXECUTABLE), arguments);
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitCode(), 2);
         QVERIFY(process.readAllStandardOutput().isEmpty());
-        QVERIFY(process.readAllStandardError().contains("Usage: vozurive-service [OPTION]..."));
+        const QByteArray error = process.readAllStandardError();
+        QVERIFY2(error.startsWith("vozurive-service: " + message), error.constData());
+        QVERIFY(error.contains("Usage: vozurive-service [OPTION]..."));
+    }
+
+    // --help and --version answer on standard output and exit at once, whatever else is given.
+    void helpAndVersion_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("help") << QStringList { u"--help"_s }
+                              << QByteArray("Usage: vozurive-service [OPTION]...\n");
+        QTest::newRow("version") << QStringList { u"--port"_s, u"0"_s, u"--version"_s }
+                                 << QByteArray("vozurive-service " VOZURIVE_PROJECT_VERSION "\n");
+    }
+
+    void helpAndVersion()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, output);
+        QProcess process;
+        process.start(QStringLiteral(VOZURIVE_SERVICE_EXECUTABLE), arguments);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray printed = process.readAllStandardOutput();
+        QVERIFY2(printed.startsWith(output), printed.constData());
+        QCOMPARE(process.readAllStandardError(), QByteArray());
     }
 
     void stopDuringStartUpEndsTheService_data()

@@ -12,8 +12,11 @@ namespace {
 std::string wholeName(const DoctorRecord &doctor)
 {
     std::string name = doctor.firstName;
-    if (!doctor.middleName.empty())
-        name += " " + doctor.middleName.substr(0, 1) + ".";
+    if (!doctor.middleName.empty()) { // the initial: "Dana R. Whitfield"
+        name += ' ';
+        name += doctor.middleName.front();
+        name += '.';
+    }
     name += " " + doctor.lastName;
     if (!doctor.suffix.empty())
         name += " " + doctor.suffix;

@@ -1,10 +1,12 @@
 #include "server/ServiceCommandLine.h"
 
+#include "ServiceVersion.h"
 #include "demo/DatasetGenerator.h"
 #include "import/ImportCommandLine.h"
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <string_view>
 
 namespace vozurive::service {
@@ -30,6 +32,55 @@ bool isAlphanumeric(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
+
+// An option followed by its value, and how the value goes into the command line.
+struct ValueOption
+{
+    std::string_view name;
+    void (*apply)(ServiceCommandLine &line, const std::string &value);
+};
+
+const ValueOption valueOptions[] = {
+    { "--host",
+      [](ServiceCommandLine &line, const std::string &value) {
+          if (value.empty())
+              throw UsageError("--host needs an address");
+          line.host = value;
+      } },
+    { "--port",
+      [](ServiceCommandLine &line, const std::string &value) {
+          line.port = int(wholeNumber("--port", value, 0, 65535));
+      } },
+    { "--db",
+      [](ServiceCommandLine &line, const std::string &value) {
+          if (value.empty())
+              throw UsageError("--db needs a file name");
+          line.databasePath = value;
+      } },
+    { "--doctors",
+      [](ServiceCommandLine &line, const std::string &value) {
+          line.doctors = wholeNumber("--doctors", value, 0, DatasetGenerator::maxDoctors);
+          line.sizesGiven = true;
+      } },
+    { "--locations",
+      [](ServiceCommandLine &line, const std::string &value) {
+          line.locations = wholeNumber("--locations", value, 1, DatasetGenerator::maxLocations);
+          line.sizesGiven = true;
+      } },
+    { "--facilities", [](ServiceCommandLine &line, const std::string &value) { line.facilities = value; } },
+    { "--public-url",
+      [](ServiceCommandLine &line, const std::string &value) {
+          if (!ServiceCommandLine::isPublicUrl(value))
+              throw UsageError("--public-url takes an http or https URL such as https://search.example.org");
+          line.publicUrl = value;
+          while (line.publicUrl.back() == '/')
+              line.publicUrl.pop_back();
+      } },
+    { "--threads",
+      [](ServiceCommandLine &line, const std::string &value) {
+          line.threads = int(wholeNumber("--threads", value, 1, 256));
+      } },
+};
 
 } // namespace
 
@@ -103,12 +154,18 @@ std::string ServiceCommandLine::usage()
             "  --public-url URL  where clients reach the service, for the photo URLs in answers\n"
             "                    (default http://HOST:PORT of the listening address)\n"
             "  -h, --help        show this help and exit\n"
+            "  --version         show the version and exit\n"
             "\n";
     text += ImportCommandLine::options();
     text += "\n"
             "The first line on standard output is \"listening on HOST:PORT\"; one line per request goes\n"
             "to standard error. SIGINT or SIGTERM stops the service.\n";
     return text;
+}
+
+std::string ServiceCommandLine::versionText()
+{
+    return "vozurive-service " VOZURIVE_SERVICE_VERSION "\n";
 }
 
 ServiceCommandLine ServiceCommandLine::parse(const std::vector<std::string> &arguments)
@@ -120,40 +177,18 @@ ServiceCommandLine ServiceCommandLine::parse(const std::vector<std::string> &arg
             line.help = true;
             continue;
         }
-        if (i + 1 >= arguments.size())
-            throw UsageError(option.rfind("--", 0) == 0 ? option + " needs a value"
-                                                        : "unknown argument " + option);
-        const std::string &value = arguments[++i];
-        if (option == "--host") {
-            if (value.empty())
-                throw UsageError("--host needs an address");
-            line.host = value;
-        } else if (option == "--port") {
-            line.port = int(wholeNumber(option, value, 0, 65535));
-        } else if (option == "--db") {
-            if (value.empty())
-                throw UsageError("--db needs a file name");
-            line.databasePath = value;
-        } else if (option == "--doctors") {
-            line.doctors = wholeNumber(option, value, 0, DatasetGenerator::maxDoctors);
-            line.sizesGiven = true;
-        } else if (option == "--locations") {
-            line.locations = wholeNumber(option, value, 1, DatasetGenerator::maxLocations);
-            line.sizesGiven = true;
-        } else if (option == "--facilities") {
-            line.facilities = value;
-        } else if (option == "--public-url") {
-            if (!isPublicUrl(value))
-                throw UsageError(
-                    "--public-url takes an http or https URL such as https://search.example.org");
-            line.publicUrl = value;
-            while (line.publicUrl.back() == '/')
-                line.publicUrl.pop_back();
-        } else if (option == "--threads") {
-            line.threads = int(wholeNumber(option, value, 1, 256));
-        } else {
-            throw UsageError("unknown option " + option);
+        if (option == "--version") {
+            line.version = true;
+            continue;
         }
+        const auto known =
+            std::find_if(std::begin(valueOptions), std::end(valueOptions),
+                         [&](const ValueOption &candidate) { return candidate.name == option; });
+        if (known == std::end(valueOptions))
+            throw UsageError((option.starts_with('-') ? "unknown option " : "unknown argument ") + option);
+        if (i + 1 >= arguments.size())
+            throw UsageError(option + " needs a value");
+        known->apply(line, arguments[++i]);
     }
     return line;
 }

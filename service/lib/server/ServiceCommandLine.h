@@ -15,7 +15,7 @@ public:
 };
 
 // vozurive-service [--host ADDR] [--port N] [--db FILE] [--doctors N] [--locations N]
-//                  [--facilities CSV] [--threads N] [--public-url URL]
+//                  [--facilities CSV] [--threads N] [--public-url URL] [--help] [--version]
 struct ServiceCommandLine
 {
     std::string host = "127.0.0.1";
@@ -28,9 +28,13 @@ struct ServiceCommandLine
     int threads = 16;
     std::string publicUrl; // empty: the listening address
     bool help = false;
+    bool version = false;
 
+    // Throws UsageError for an unknown option, a missing value or a value out of range.
     static ServiceCommandLine parse(const std::vector<std::string> &arguments);
     static std::string usage();
+    // "vozurive-service VERSION", the project's version, and a line end.
+    static std::string versionText();
     // Whether the text is an http or https URL of a host, with an optional port and path and
     // nothing else (no user, query or fragment).
     static bool isPublicUrl(const std::string &text);

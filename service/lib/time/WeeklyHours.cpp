@@ -96,9 +96,12 @@ std::string WeeklyHours::description() const
         if (!text.empty())
             text += ", ";
         text += dayNames[order[i]];
-        if (j > i)
-            text += std::string("-") + dayNames[order[j]];
-        text += " " + hoursText(days[order[i]]);
+        if (j > i) {
+            text += '-';
+            text += dayNames[order[j]];
+        }
+        text += ' ';
+        text += hoursText(days[order[i]]);
         i = j + 1;
     }
     return text;

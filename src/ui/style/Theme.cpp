@@ -21,7 +21,7 @@ QPalette Theme::palette()
     // Tones of the brand blue for a light scheme: a dark primary for text on light surfaces,
     // a pale container tone for buttons and hovered rows.
     const QColor primary = color(brandBlue);
-    const QColor onSurface(0x19, 0x1C, 0x1E);
+    const QColor text(0x19, 0x1C, 0x1E);
     const QColor surface(0xF8, 0xF9, 0xFC);
     const QColor container(0xDC, 0xEE, 0xF8);
     const QColor outline(0x71, 0x78, 0x7E);
@@ -29,15 +29,15 @@ QPalette Theme::palette()
     QPalette palette;
     for (const auto group : { QPalette::Active, QPalette::Inactive }) {
         palette.setColor(group, QPalette::Window, surface);
-        palette.setColor(group, QPalette::WindowText, onSurface);
+        palette.setColor(group, QPalette::WindowText, text);
         palette.setColor(group, QPalette::Base, Qt::white);
         palette.setColor(group, QPalette::AlternateBase, container);
-        palette.setColor(group, QPalette::ToolTipBase, onSurface);
+        palette.setColor(group, QPalette::ToolTipBase, text);
         palette.setColor(group, QPalette::ToolTipText, Qt::white);
         palette.setColor(group, QPalette::PlaceholderText, outline);
-        palette.setColor(group, QPalette::Text, onSurface);
+        palette.setColor(group, QPalette::Text, text);
         palette.setColor(group, QPalette::Button, container);
-        palette.setColor(group, QPalette::ButtonText, onSurface);
+        palette.setColor(group, QPalette::ButtonText, text);
         palette.setColor(group, QPalette::BrightText, Qt::white);
         palette.setColor(group, QPalette::Light, Qt::white);
         palette.setColor(group, QPalette::Midlight, QColor(0xE7, 0xEC, 0xF0));
