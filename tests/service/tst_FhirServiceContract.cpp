@@ -1,6 +1,7 @@
 // A directory imported from FHIR, saved to SQLite and served: its filters, counts, typeahead, sort
 // orders, details and places work as on the generated directory, read with the client's own
 // readers and URLs built by its parameter classes.
+#include "ContractReading.h"
 #include "ServiceFixture.h"
 #include "import/FhirImport.h"
 #include "support/ParsedJson.h"
@@ -20,37 +21,8 @@
 using namespace Qt::StringLiterals;
 
 using namespace vozurive;
-
-namespace {
-
-Json parsed(const test::ServiceFixture::Reply &reply)
-{
-    return Json::parse(reply.body);
-}
-
-// The count that a search's filters give for one client property and value.
-std::optional<qint64> filterCount(const SearchResponse &response, const QString &property,
-                                  const QString &value)
-{
-    for (const SearchResponseFilters &filter : response.filters()) {
-        if (filter.filterType() == SearchResultFilterType::group) {
-            for (const SearchResponseFilters &child :
-                 filter.groupChildren().value_or(std::vector<SearchResponseFilters> {})) {
-                if (child.clientProperty() == property)
-                    return child.trueCount();
-            }
-        } else if (filter.clientProperty() == property) {
-            for (const SearchFilterOption &option : filter.options()) {
-                if (option.value == value)
-                    return option.count;
-            }
-            return 0;
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace
+using vozurive::test::filterCount;
+using vozurive::test::parsed;
 
 class tst_FhirServiceContract : public QObject
 {

@@ -1,5 +1,6 @@
 // The service end to end over HTTP, its answers read back with the client's own readers and its
 // URLs built by the client's parameter classes from the options the service publishes.
+#include "ContractReading.h"
 #include "ServiceFixture.h"
 #include "demo/FacilityImporter.h"
 #include "geo/Gazetteer.h"
@@ -26,36 +27,10 @@
 using namespace Qt::StringLiterals;
 
 using namespace vozurive;
+using vozurive::test::filterCount;
+using vozurive::test::parsed;
 
 namespace {
-
-Json parsed(const test::ServiceFixture::Reply &reply)
-{
-    return Json::parse(reply.body);
-}
-
-// The count that a search's filter groups give for one client property and value: a list or
-// pick-one option's count, or a yes/no child's "true" count.
-std::optional<qint64> filterCount(const SearchResponse &response, const QString &property,
-                                  const QString &value)
-{
-    for (const SearchResponseFilters &filter : response.filters()) {
-        if (filter.filterType() == SearchResultFilterType::group) {
-            for (const SearchResponseFilters &child :
-                 filter.groupChildren().value_or(std::vector<SearchResponseFilters> {})) {
-                if (child.clientProperty() == property)
-                    return child.trueCount();
-            }
-        } else if (filter.clientProperty() == property) {
-            for (const SearchFilterOption &option : filter.options()) {
-                if (option.value == value)
-                    return option.count;
-            }
-            return 0;
-        }
-    }
-    return std::nullopt;
-}
 
 QString placesPath(const QString &keyword)
 {
