@@ -103,10 +103,7 @@ void ResultCard::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(card.adjusted(-step * 0.5, 0, step * 0.5, step), cornerRadius + step * 0.5,
                                 cornerRadius + step * 0.5);
     }
-    QColor surface(0xFC, 0xFD, 0xFF);
-    if (isPressed())
-        surface = Theme::color(Theme::focusedCard);
-    painter.setBrush(surface);
+    painter.setBrush(Theme::color(isPressed() ? Theme::focusedCard : Theme::cardSurface));
     painter.drawRoundedRect(card, cornerRadius, cornerRadius);
     if (hasFocus()) {
         painter.setBrush(Qt::NoBrush);

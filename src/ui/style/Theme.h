@@ -44,12 +44,14 @@ public:
     static constexpr QRgb failedText = 0xFFB00020; // a row that could not be built
     static constexpr QRgb accentRed = 0xFFE53935; // favourite heart, layout outlines
     static constexpr QRgb chevronGrey = 0xFF5F6368; // a card's forward arrow
+    static constexpr QRgb cardSurface = 0xFFFCFDFF; // a result card
     static constexpr QRgb focusedCard = 0xFFE6F1F7; // a card with keyboard focus
     static constexpr QRgb imagePlaceholder = 0xFFEEEEEE; // a photo not loaded yet
     static constexpr QRgb starAmber = 0xFFFFC107; // rating stars
     static constexpr QRgb brandBluePressed = 0xFF005F8C; // a brand-blue button while pressed
     static constexpr QRgb focusOnBlue = 0xFFFFD54F; // keyboard focus drawn on a brand-blue button
     static constexpr QRgb snackBarBackground = 0xFF323232; // snack bars
+    static constexpr QRgb scrim = 0x8A000000; // dims the window behind a side menu or sheet
     static constexpr QRgb noticeBackground = 0xFFFFF3E0; // a notice over a page (a kept copy shown)
     static constexpr QRgb noticeText = 0xFF5D4037;
 

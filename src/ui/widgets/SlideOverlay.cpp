@@ -1,5 +1,6 @@
 #include "ui/widgets/SlideOverlay.h"
 
+#include "ui/style/Theme.h"
 #include "ui/widgets/ReadableColumn.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@ namespace vozurive {
 
 namespace {
 constexpr int slideMilliseconds = 200;
-const QColor scrimColor(0, 0, 0, 0x8A);
 
 // The overlays that are open, in the order they were opened (the last is on top).
 QList<QPointer<SlideOverlay>> &openOverlays()
@@ -230,7 +230,7 @@ QRect SlideOverlay::closedGeometry() const
 void SlideOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), scrimColor);
+    painter.fillRect(rect(), Theme::color(Theme::scrim));
 }
 
 void SlideOverlay::mousePressEvent(QMouseEvent *event)

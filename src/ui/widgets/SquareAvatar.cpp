@@ -37,10 +37,8 @@ void SquareAvatar::paint(QPainter &painter, const QRectF &square, const ProfileI
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     // Shadow: grey at 70 % opacity, spread 1, one unit down.
-    QColor shadow(0x9E, 0x9E, 0x9E);
-    shadow.setAlphaF(0.7);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(shadow);
+    painter.setBrush(Theme::color(Theme::grey500, qRound(0.7 * 255)));
     painter.drawRoundedRect(square.adjusted(-1, 0, 1, 2), cornerRadius + 1, cornerRadius + 1);
     painter.setBrush(Theme::color(Theme::white));
     painter.drawRoundedRect(square, cornerRadius, cornerRadius);
