@@ -2,9 +2,16 @@
 
 #include "ServiceFixture.h"
 
+#include "support/ParsedJson.h"
+
 #include "core/json/Json.h"
+#include "core/options/SearchOptionsForType.h"
+#include "core/search/SearchDoctorsParameters.h"
+#include "core/search/SearchLocationsParameters.h"
 #include "core/search/SearchResponse.h"
 #include "core/search/SearchResponseFilters.h"
+
+#include <QDebug>
 
 #include <QString>
 #include <optional>
@@ -40,6 +47,26 @@ inline std::optional<qint64> filterCount(const SearchResponse &response, const Q
         }
     }
     return std::nullopt;
+}
+
+// The search the parameters describe, asked at the service by the URL the client builds and read as
+// the client reads it (the keyword, when there is one, orders the specialties).
+inline SearchResponse searchAnswer(const ServiceFixture &service, SearchParameters &parameters,
+                                   SearchResponseType type, const SearchOptionsForType &options)
+{
+    const QString url = type == SearchResponseType::doctors
+        ? static_cast<SearchDoctorsParameters &>(parameters)
+              .searchDoctorsURL(service.baseUrl(), options.filterMapping())
+        : static_cast<SearchLocationsParameters &>(parameters)
+              .searchLocationsURL(service.baseUrl(), options.filterMapping());
+    const auto reply = service.get(url);
+    if (reply.status != 200)
+        qWarning() << "search answered" << reply.status << QString::fromStdString(reply.body);
+    const Json keyword = parameters[QStringLiteral("keyword")];
+    return SearchResponse::fromJson(keyword.is_string()
+                                        ? std::optional(QString::fromStdString(keyword.get<std::string>()))
+                                        : std::nullopt,
+                                    type, parsed(parsed(reply)));
 }
 
 } // namespace vozurive::test

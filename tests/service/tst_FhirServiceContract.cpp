@@ -45,17 +45,9 @@ class tst_FhirServiceContract : public QObject
 
     SearchResponse search(SearchParameters &parameters, bool doctors)
     {
-        const QString url = doctors
-            ? static_cast<SearchDoctorsParameters &>(parameters)
-                  .searchDoctorsURL(m_service->baseUrl(), m_doctorOptions.filterMapping())
-            : static_cast<SearchLocationsParameters &>(parameters)
-                  .searchLocationsURL(m_service->baseUrl(), m_locationOptions.filterMapping());
-        const auto reply = m_service->get(url);
-        if (reply.status != 200)
-            qWarning() << "search answered" << reply.status << QString::fromStdString(reply.body);
-        return SearchResponse::fromJson(std::nullopt,
-                                        doctors ? SearchResponseType::doctors : SearchResponseType::locations,
-                                        test::parsed(parsed(reply)));
+        return test::searchAnswer(*m_service, parameters,
+                                  doctors ? SearchResponseType::doctors : SearchResponseType::locations,
+                                  doctors ? m_doctorOptions : m_locationOptions);
     }
 
 private Q_SLOTS:

@@ -151,19 +151,8 @@ class tst_ServiceContract : public QObject
 
     SearchResponse search(SearchParameters &parameters, SearchResponseType type)
     {
-        const QString url = type == SearchResponseType::doctors
-            ? static_cast<SearchDoctorsParameters &>(parameters)
-                  .searchDoctorsURL(m_service->baseUrl(), m_doctorOptions.filterMapping())
-            : static_cast<SearchLocationsParameters &>(parameters)
-                  .searchLocationsURL(m_service->baseUrl(), m_locationOptions.filterMapping());
-        const auto reply = m_service->get(url);
-        if (reply.status != 200)
-            qWarning() << "search answered" << reply.status << QString::fromStdString(reply.body);
-        const Json keyword = parameters[u"keyword"_s];
-        return SearchResponse::fromJson(
-            keyword.is_string() ? std::optional(QString::fromStdString(keyword.get<std::string>()))
-                                : std::nullopt,
-            type, test::parsed(parsed(reply)));
+        return test::searchAnswer(*m_service, parameters, type,
+                                  type == SearchResponseType::doctors ? m_doctorOptions : m_locationOptions);
     }
 
     std::vector<TypeaheadSuggestion> suggestions(const QString &typed, bool doctors, bool locations)
