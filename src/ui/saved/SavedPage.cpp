@@ -162,7 +162,6 @@ void SavedPage::showRows(const QList<SavedItem> &items)
         m_rows[std::min(focusedIndex, int(m_rows.size()) - 1)]->setFocus(Qt::OtherFocusReason);
     else if (focusedIndex >= 0)
         m_appBar->setFocus(Qt::OtherFocusReason);
-    emit rowsShown();
 }
 
 void SavedPage::showSummaries(const QList<SavedItem> &items)

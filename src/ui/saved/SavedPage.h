@@ -41,10 +41,6 @@ public:
     // built, off the UI thread).
     bool showsSummaries() const { return m_showsSummaries; }
 
-signals:
-    // The rows show the list last read.
-    void rowsShown();
-
 private:
     void showState();
     void showRows(const QList<SavedItem> &items);
