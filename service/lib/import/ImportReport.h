@@ -55,7 +55,6 @@ public:
     // A line that is no record at all (not JSON, an unknown resource type, a wrong column count).
     void countBadLine(std::string_view source, uint64_t line, std::string_view reason);
 
-    const std::map<std::string, Kind, std::less<>> &kinds() const { return m_kinds; }
     const Kind *kind(std::string_view name) const;
     size_t badLineCount() const { return m_badLineCount; }
     const std::vector<BadLine> &badLines() const { return m_badLines; } // the first few
