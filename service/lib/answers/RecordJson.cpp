@@ -49,14 +49,37 @@ std::string epicDepartmentId(const LocationRecord &l)
     return "EPIC-" + l.id.substr(1);
 }
 
-// The soonest new-patient appointment as ISO 8601 UTC text; none when the doctor has none.
-std::optional<std::string> soonestNewPatient(const DoctorRecord &doctor, const AnswerContext &context)
+// What answers say of a doctor's appointments: the soonest new-patient time as ISO 8601 UTC text
+// (none when there is none) and the flags. Where the feeds have slots of the doctor, the soonest is
+// its earliest free slot that has not begun, and a free one with a booking link means open
+// scheduling; elsewhere both are the directory's.
+struct Appointments
 {
-    if (!doctor.soonestDays)
-        return std::nullopt;
-    const auto day =
-        std::chrono::year_month_day(context.serviceStartDay + std::chrono::days(*doctor.soonestDays));
-    return isoUtc(fromPacific(day, doctor.soonestMinute));
+    std::optional<std::string> soonest;
+    uint32_t flags = 0;
+
+    bool has(DoctorFlag flag) const { return flags & flagBit(flag); }
+};
+
+Appointments appointments(const DoctorRecord &doctor, const AnswerContext &context)
+{
+    Appointments result { std::nullopt, doctor.flags };
+    if (context.slotBook) {
+        const FeedSummary fed = context.slotBook->feedSummary(doctor.id, context.nowSeconds);
+        if (fed.known) {
+            if (fed.soonestFree)
+                result.soonest = isoUtc(std::chrono::sys_seconds(std::chrono::seconds(*fed.soonestFree)));
+            if (fed.bookable)
+                result.flags |= flagBit(DoctorFlag::openScheduling);
+            return result;
+        }
+    }
+    if (doctor.soonestDays) {
+        const auto day =
+            std::chrono::year_month_day(context.serviceStartDay + std::chrono::days(*doctor.soonestDays));
+        result.soonest = isoUtc(fromPacific(day, doctor.soonestMinute));
+    }
+    return result;
 }
 
 // The names of the given terms as a JSON list.
@@ -178,7 +201,7 @@ void nameJson(JsonWriter &out, const DoctorRecord &d)
 }
 
 // The doctor's flags, completed at a location with the location's walk-in, imaging and lab flags.
-void doctorFlagsJson(JsonWriter &out, const DoctorRecord &d, const LocationRecord *l)
+void doctorFlagsJson(JsonWriter &out, const Appointments &d, const LocationRecord *l)
 {
     const auto doctorFlag = [&](std::string_view name, DoctorFlag flag) { out.member(name, d.has(flag)); };
     const auto locationFlag = [&](std::string_view name, LocationFlag flag) {
@@ -211,7 +234,7 @@ void doctorFlagsJson(JsonWriter &out, const DoctorRecord &d, const LocationRecor
 }
 
 // The doctor's summary flags that matches and details both carry.
-void doctorSummaryFlags(JsonWriter &out, const DoctorRecord &d)
+void doctorSummaryFlags(JsonWriter &out, const Appointments &d)
 {
     out.member("accept_new_patients", d.has(DoctorFlag::acceptNewPatients));
     out.member("open_scheduling", d.has(DoctorFlag::openScheduling));
@@ -246,7 +269,7 @@ void doctorLocationJson(JsonWriter &out, const Dataset &dataset, const DoctorRec
     addressJson(out.key("address"), l, std::nullopt);
     locationContactJson(out.key("contact_info"), l);
     coordinatesJson(out.key("coordinates"), l.point);
-    doctorFlagsJson(out.key("flags"), d, &l);
+    doctorFlagsJson(out.key("flags"), appointments(d, context), &l);
     reserveJson(out.key("reserve_my_spot"), l);
     termList(out.key("service_names"), dataset, TermKind::service, l.services);
     termList(out.key("location_type_names"), dataset, TermKind::locationType, l.typeNames);
@@ -339,7 +362,7 @@ void locationProviders(JsonWriter &out, const Dataset &dataset, const LocationRe
         termList(out.key("specialties"), dataset, TermKind::specialty, d.specialties);
         termList(out.key("insurances"), dataset, TermKind::insurance, d.insurances);
         termList(out.key("languages"), dataset, TermKind::language, d.languages);
-        out.member("soonest_new_patient", soonestNewPatient(d, context));
+        out.member("soonest_new_patient", appointments(d, context).soonest);
         doctorUrls(out.key("urls"), d, context);
         out.endObject();
     }
@@ -493,13 +516,14 @@ RecordJson::DoctorMatchParts RecordJson::doctorMatchParts(const Dataset &dataset
     out.member("provider_id", d.id);
     out.member("name", d.wholeName);
     parts.beforeCareteam = out.take();
-    if (const auto soonest = soonestNewPatient(d, context)) {
+    const Appointments booking = appointments(d, context);
+    if (booking.soonest) {
         out.key("calculated_soonest").beginObject();
-        out.member("soonest_new_patient", *soonest);
+        out.member("soonest_new_patient", *booking.soonest);
         out.endObject();
         parts.soonest = out.take();
     }
-    doctorSummaryFlags(out, d);
+    doctorSummaryFlags(out, booking);
     out.textOrNull("gender", d.gender == 'U' ? std::string_view() : std::string_view(&d.gender, 1));
     parts.last = out.take();
     return parts;
@@ -544,14 +568,15 @@ void RecordJson::doctorDetail(JsonWriter &out, const Dataset &dataset, uint32_t 
     out.member("provider_id", d.id);
     nameJson(out.key("name"), d);
     out.member("on_my_careteam", 0);
-    out.member("soonest_new_patient", soonestNewPatient(d, context));
+    const Appointments booking = appointments(d, context);
+    out.member("soonest_new_patient", booking.soonest);
     out.key("locations").beginArray();
     for (uint32_t location : locations)
         doctorLocationJson(out, dataset, d, location, context);
     out.endArray();
-    doctorFlagsJson(out.key("flags"), d, nullptr);
+    doctorFlagsJson(out.key("flags"), booking, nullptr);
     doctorContactJson(out.key("contact_info"), dataset, d, primary);
-    doctorSummaryFlags(out, d);
+    doctorSummaryFlags(out, booking);
     out.key("attributes").beginObject();
     out.textOrNull("bio_html", d.bioHtml);
     out.textOrNull("areas_of_interest", d.areasOfInterest);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "slots/SlotBook.h"
 #include "text/JsonWriter.h"
 #include "time/PacificTime.h"
 
@@ -18,6 +19,10 @@ struct AnswerContext
     PacificMoment now; // for the open-now flags
     GeoPoint origin; // distances are measured from here
     std::chrono::steady_clock::time_point started; // when the request arrived
+    // The slots of feeds, which decide the soonest times and open scheduling of the doctors they
+    // know; none: the directory's alone.
+    const SlotBook *slotBook = nullptr;
+    std::int64_t nowSeconds = 0; // seconds since the Unix epoch: slots that started before have begun
 };
 
 // Writes the JSON forms of doctors and locations that the client reads: search matches and detail

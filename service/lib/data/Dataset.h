@@ -22,6 +22,9 @@ class Dataset
 public:
     std::vector<DoctorRecord> doctors;
     std::vector<LocationRecord> locations;
+    // Made by the demo generator (also when read back from the file it saved): its doctors get the
+    // demo's appointment slots. Imported directories do not.
+    bool generated = false;
 
     TermTable &terms(TermKind kind) { return m_terms[size_t(kind)]; }
     const TermTable &terms(TermKind kind) const { return m_terms[size_t(kind)]; }

@@ -486,6 +486,7 @@ Dataset DatasetGenerator::generate(size_t doctorCount, size_t locationCount, std
     }
     addDoctors(dataset, doctorCount, stop);
     dataset.finish(stop);
+    dataset.generated = true;
     return dataset;
 }
 
@@ -520,6 +521,7 @@ Dataset DatasetGenerator::generate(size_t doctorCount, const std::vector<Facilit
     }
     addDoctors(dataset, doctorCount, stop);
     dataset.finish(stop);
+    dataset.generated = true;
     return dataset;
 }
 

@@ -184,6 +184,15 @@ std::vector<ParameterSpec> makeDetailParameters()
     };
 }
 
+std::vector<ParameterSpec> makeSlotsParameters()
+{
+    ParameterSpec id = definition("id", "ID", ValueType::text, "Doctor or location identifier");
+    id.required = true;
+    ParameterSpec days = number("days", "days", ValueType::integer, "Days ahead", 1, 60);
+    days.defaultValue = 14;
+    return { id, days };
+}
+
 std::vector<ParameterSpec> makePlaceParameters()
 {
     ParameterSpec keyword = definition("keyword", "keyword", ValueType::text, "City name or ZIP code");
@@ -236,6 +245,12 @@ const std::vector<ParameterSpec> &SearchOptionsCatalog::typeaheadParameters()
 const std::vector<ParameterSpec> &SearchOptionsCatalog::detailParameters()
 {
     static const std::vector<ParameterSpec> list = makeDetailParameters();
+    return list;
+}
+
+const std::vector<ParameterSpec> &SearchOptionsCatalog::slotsParameters()
+{
+    static const std::vector<ParameterSpec> list = makeSlotsParameters();
     return list;
 }
 

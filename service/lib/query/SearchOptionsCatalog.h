@@ -28,6 +28,8 @@ public:
     static const std::vector<ParameterSpec> &typeaheadParameters();
     static const std::vector<ParameterSpec> &detailParameters();
     static const std::vector<ParameterSpec> &placeParameters();
+    // The slots of one record: its ID and how many days ahead (1 to 60).
+    static const std::vector<ParameterSpec> &slotsParameters();
     // The longest keyword of a places request, in characters.
     static constexpr size_t placeKeywordLimit = 64;
 

@@ -272,6 +272,48 @@ DoctorSearch::DoctorSearch(const Dataset &dataset, const LocationDistances &dist
     m_soonestOrder = indexOrder(count, [&](uint32_t a, uint32_t b) { return m_soonest[a] < m_soonest[b]; });
 }
 
+std::shared_ptr<const DoctorSearch::FedSoonest> DoctorSearch::fedSoonest(const AnswerContext &context) const
+{
+    if (!context.slotBook)
+        return nullptr;
+    const auto feeds = context.slotBook->feeds();
+    if (std::all_of(feeds->begin(), feeds->end(), [](const auto &feed) { return !feed || feed->empty(); }))
+        return nullptr;
+    const uint64_t generation = context.slotBook->generation();
+    std::lock_guard lock(m_fedSoonestMutex);
+    if (m_fedSoonest && m_fedSoonest->generation == generation
+        && context.nowSeconds < m_fedSoonest->validUntil)
+        return m_fedSoonest;
+    auto made = std::make_shared<FedSoonest>();
+    made->generation = generation;
+    made->validUntil = std::numeric_limits<int64_t>::max();
+    made->keys = m_soonest;
+    for (const auto &feed : *feeds) {
+        if (!feed)
+            continue;
+        for (const auto &[id, slots] : *feed) {
+            const auto doctor = m_dataset.findDoctor(id);
+            if (!doctor)
+                continue;
+            const FeedSummary fed = context.slotBook->feedSummary(id, context.nowSeconds);
+            int64_t key = std::numeric_limits<int>::max();
+            if (fed.soonestFree) {
+                // In the days and minutes of the directory's own keys.
+                const PacificMoment moment =
+                    toPacific(std::chrono::sys_seconds(std::chrono::seconds(*fed.soonestFree)));
+                key = int64_t((std::chrono::sys_days(moment.date) - context.serviceStartDay).count()) * 1440
+                    + moment.minuteOfDay;
+                made->validUntil = std::min(made->validUntil, *fed.soonestFree + 1);
+            }
+            made->keys[*doctor] = key;
+        }
+    }
+    made->order =
+        indexOrder(made->keys.size(), [&](uint32_t a, uint32_t b) { return made->keys[a] < made->keys[b]; });
+    m_fedSoonest = std::move(made);
+    return m_fedSoonest;
+}
+
 FacetCounts::RecordView DoctorSearch::facetView(uint32_t doctor) const
 {
     FacetCounts::RecordView view;
@@ -330,9 +372,14 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
 
     const bool byRating = request.sortCode == "R";
     const bool byName = request.sortCode == "D" || request.sortCode == "N";
-    const std::vector<int64_t> &sortKeys = byRating ? m_ratingRank : byName ? m_nameRank : m_soonest;
+    const auto fed = byRating || byName ? nullptr : fedSoonest(context);
+    const std::vector<int64_t> &sortKeys = byRating ? m_ratingRank
+        : byName                                    ? m_nameRank
+        : fed                                       ? fed->keys
+                                                    : m_soonest;
     const std::vector<uint32_t> &doctorsByKey = byRating ? m_ratingOrder
         : byName                                         ? m_nameOrder
+        : fed                                            ? fed->order
                                                          : m_soonestOrder;
     const bool filtersRecords = services || ailments || appointmentTypes;
     FacetCounts facets = makeFacets(m_dataset, query);

@@ -7,6 +7,8 @@
 #include "search/FacetCounts.h"
 #include "search/LocationDistances.h"
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,18 @@ private:
     static constexpr size_t facetLists = 4;
     FacetCounts::RecordView facetView(uint32_t doctor) const;
 
+    // The soonest order once the feeds' slots are counted: the keys of the doctors they know taken
+    // from their slots. Made again when a feed changes or one of those slots begins.
+    struct FedSoonest
+    {
+        uint64_t generation = 0;
+        int64_t validUntil = 0; // seconds since the Unix epoch
+        std::vector<int64_t> keys;
+        std::vector<uint32_t> order;
+    };
+    // None while no feed has slots.
+    std::shared_ptr<const FedSoonest> fedSoonest(const AnswerContext &context) const;
+
     const Dataset &m_dataset;
     const LocationDistances &m_distances;
     std::vector<uint32_t> m_flags; // DoctorFlag bits
@@ -57,6 +71,8 @@ private:
     std::vector<uint32_t> m_nameOrder;
     std::vector<uint32_t> m_ratingOrder;
     mutable DoctorMatchCache m_matchParts;
+    mutable std::mutex m_fedSoonestMutex;
+    mutable std::shared_ptr<const FedSoonest> m_fedSoonest;
 };
 
 } // namespace vozurive::service

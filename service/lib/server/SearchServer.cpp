@@ -5,6 +5,7 @@
 #include "http/PlainGet.h"
 #include "query/SearchOptionsCatalog.h"
 #include "search/SearchRequest.h"
+#include "slots/DemoSlots.h"
 
 #include <httplib.h>
 
@@ -168,10 +169,16 @@ SearchServer::SearchServer(Dataset dataset, LogSink log)
     , m_typeahead(m_dataset, m_distances)
     , m_detail(m_dataset)
     , m_places(m_dataset)
+    , m_slotsLookup(m_dataset, m_slots)
     , m_log(std::move(log))
     , m_server(std::make_unique<HttpServer>())
     , m_started(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()))
 {
+    if (m_dataset.generated) {
+        auto demo =
+            std::make_shared<const DemoSlots>(m_dataset, std::chrono::sys_days(toPacific(m_started).date));
+        m_slots.setDemo([demo](const std::string &id) { return demo->of(id); });
+    }
     addRoutes();
 }
 
@@ -256,8 +263,13 @@ void SearchServer::closeListenerIfStopped()
 AnswerContext SearchServer::context(const GeoPoint &origin) const
 {
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    return { m_publicUrl, std::chrono::sys_days(toPacific(m_started).date), toPacific(now), origin,
-             requestTimed ? requestStarted : std::chrono::steady_clock::now() };
+    return { m_publicUrl,
+             std::chrono::sys_days(toPacific(m_started).date),
+             toPacific(now),
+             origin,
+             requestTimed ? requestStarted : std::chrono::steady_clock::now(),
+             &m_slots,
+             now.time_since_epoch().count() };
 }
 
 void SearchServer::photo(const httplib::Request &request, httplib::Response &response) const
@@ -424,6 +436,15 @@ void SearchServer::addRoutes()
                              return m_detail.run(query, context(requestOrigin(query)));
                          });
                      });
+    m_routes.emplace(
+        "/api/v1/vozurive/slots", [this](const httplib::Request &request, httplib::Response &response) {
+            answer(response, [&] {
+                const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+                return m_slotsLookup.run(
+                    QueryValues::parse(request.params, SearchOptionsCatalog::slotsParameters()),
+                    now.time_since_epoch().count());
+            });
+        });
     m_routes.emplace("/api/v1/vozurive/places",
                      [this](const httplib::Request &request, httplib::Response &response) {
                          answer(response, [&] {

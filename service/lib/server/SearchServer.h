@@ -8,7 +8,9 @@
 #include "search/LocationDistances.h"
 #include "search/LocationSearch.h"
 #include "search/PlaceSearch.h"
+#include "search/SlotsLookup.h"
 #include "search/TypeaheadSearch.h"
+#include "slots/SlotBook.h"
 
 #include <chrono>
 #include <exception>
@@ -64,6 +66,8 @@ public:
     // The start of the photo URLs in answers.
     const std::string &publicUrl() const { return m_publicUrl; }
     const Dataset &dataset() const { return m_dataset; }
+    // Every record's slots: the demo's (for a generated dataset) and those the feeds give.
+    SlotBook &slotBook() { return m_slots; }
 
 private:
     void addRoutes();
@@ -81,12 +85,14 @@ private:
     void log(const std::string &line) const;
 
     Dataset m_dataset;
+    SlotBook m_slots;
     LocationDistances m_distances;
     DoctorSearch m_doctors;
     LocationSearch m_locations;
     TypeaheadSearch m_typeahead;
     DetailLookup m_detail;
     PlaceSearch m_places;
+    SlotsLookup m_slotsLookup;
     LogSink m_log;
     // The handlers of the service's own GET paths, by path.
     std::unordered_map<std::string, std::function<void(const httplib::Request &, httplib::Response &)>>

@@ -178,6 +178,10 @@ void loadDoctors(SqliteDatabase &db, Dataset &dataset, int version)
     }
 }
 
+// The meta row that tells a file the demo generator made.
+constexpr const char *originKey = "origin";
+constexpr const char *generatedOrigin = "generator";
+
 } // namespace
 
 void DatasetStore::save(const Dataset &dataset, const std::string &path, std::stop_token stop)
@@ -193,6 +197,12 @@ void DatasetStore::save(const Dataset &dataset, const std::string &path, std::st
         if (!writer.addDoctor(doctor))
             throw DatabaseError("database: doctor ID " + doctor.id + " is used twice");
     }
+    if (dataset.generated)
+        writer.database()
+            .prepare("INSERT INTO meta(key, value) VALUES(?, ?)")
+            .bind(1, originKey)
+            .bind(2, generatedOrigin)
+            .run();
     writer.commit();
 }
 
@@ -216,6 +226,9 @@ Dataset DatasetStore::load(const std::string &path, std::stop_token stop)
         throw DatabaseError("database: " + path + " has schema version \"" + version + "\", expected "
                             + std::to_string(schemaVersion));
     Dataset dataset;
+    auto origin = db.prepare("SELECT value FROM meta WHERE key = ?");
+    origin.bind(1, originKey);
+    dataset.generated = origin.step() && origin.text(0) == generatedOrigin;
     try {
         loadLocations(db, dataset, readable);
         loadDoctors(db, dataset, readable);
