@@ -28,11 +28,11 @@ std::optional<SlotsByRecord> SlotFeed::poll(const std::stop_token &stop)
         }
         m_validators = reading.validators;
         m_log(name + std::to_string(reading.freeSlots) + " free slots of "
-              + std::to_string(reading.slots.size()) + " records; "
+              + std::to_string(reading.slotsByRecord.size()) + " records; "
               + std::to_string(reading.unmatchedSchedules) + " schedules and "
               + std::to_string(reading.unmatchedSlots) + " slots match no record; "
               + std::to_string(reading.skippedLines) + " lines skipped");
-        return std::move(reading.slots);
+        return std::move(reading.slotsByRecord);
     } catch (const std::exception &error) {
         m_nextPoll = started + minimumInterval;
         m_status.lastError = error.what();

@@ -79,6 +79,18 @@ std::pair<std::string_view, std::string_view> referenceAt(const json &object, co
                                                        : std::pair<std::string_view, std::string_view>();
 }
 
+// A booking link to keep: an https URL of URL characters only (no markup, blanks or quotes).
+bool isBookingLink(std::string_view link)
+{
+    static constexpr std::string_view others = "-._~:/?#[]@!$&'()*+,;=%";
+    const bool urlCharacters = std::all_of(link.begin(), link.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || others.find(c) != std::string_view::npos;
+    });
+    const auto parsed = link.size() <= maxLinkLength && urlCharacters ? HttpUrl::parse(link) : std::nullopt;
+    return parsed && parsed->scheme == "https";
+}
+
 std::string plainText(std::string_view text, size_t limit)
 {
     std::string plain = plainLine(text, limit);
@@ -228,7 +240,7 @@ public:
 
     SlotFeedReading finish()
     {
-        for (auto &[record, slots] : m_reading.slots)
+        for (auto &[record, slots] : m_reading.slotsByRecord)
             std::sort(slots.begin(), slots.end(),
                       [](const Slot &a, const Slot &b) { return a.start < b.start; });
         for (const auto &[id, schedule] : m_schedules)
@@ -360,18 +372,16 @@ private:
                 continue;
             const std::string_view url = stringAt(extension, "url");
             if (url == bookingLinkExtension) {
-                const std::string_view link = stringAt(extension, "valueUrl");
-                const auto parsed = link.size() <= maxLinkLength ? HttpUrl::parse(link) : std::nullopt;
-                if (parsed && parsed->scheme == "https")
+                if (const std::string_view link = stringAt(extension, "valueUrl"); isBookingLink(link))
                     slot.bookingLink = std::string(link);
             } else if (url == bookingPhoneExtension) {
                 slot.bookingPhone = plainText(stringAt(extension, "valueString"), maxPhoneLength);
             }
         }
         if (!holder.doctor.empty())
-            m_reading.slots[holder.doctor].push_back(slot);
+            m_reading.slotsByRecord[holder.doctor].push_back(slot);
         if (!holder.location.empty())
-            m_reading.slots[holder.location].push_back(std::move(slot));
+            m_reading.slotsByRecord[holder.location].push_back(std::move(slot));
     }
 
     const SlotRecordMatcher &m_matcher;

@@ -22,7 +22,7 @@ struct SlotFeedLimits
     size_t maxResources = 200000; // Locations, Practitioners, roles and Schedules together
     size_t maxSlots = 500000; // free slots kept
     std::chrono::seconds connectTimeout { 10 };
-    std::chrono::seconds readTimeout { 20 };
+    std::chrono::seconds readTimeout { 10 }; // also how long a stop may wait for a silent server
     std::chrono::seconds requestTime { 60 };
     std::chrono::seconds readTime { 300 }; // the whole read of the manifest and its files
 };
@@ -37,7 +37,7 @@ struct SlotFeedValidators
 struct SlotFeedReading
 {
     bool notModified = false; // the manifest answered 304: the slots read before stand
-    SlotsByRecord slots;
+    SlotsByRecord slotsByRecord;
     SlotFeedValidators validators;
     std::chrono::seconds maxAge { 0 }; // the manifest's Cache-Control max-age
     size_t freeSlots = 0;
