@@ -5,6 +5,7 @@
 #include "import/ImportCommand.h"
 #include "server/SearchServer.h"
 #include "server/ServiceCommandLine.h"
+#include "slots/SlotFeedPoller.h"
 #include "store/CreationLock.h"
 #include "store/DatasetStore.h"
 
@@ -168,9 +169,18 @@ int main(int argc, char **argv)
     StopSignals signals;
     try {
         SearchServer server(openDataset(line, signals.token()));
+        SlotFeedPoller feeds(
+            server.dataset(), line.slotFeeds,
+            [&](size_t feed, SlotsByRecord slots) { server.slotBook().replaceFeed(feed, std::move(slots)); },
+            [](const std::string &text) {
+                const std::string logLine = text + "\n";
+                std::fwrite(logLine.data(), 1, logLine.size(), stderr);
+            });
         ServerSettings settings;
         settings.connections.workers = size_t(line.threads);
         settings.publicUrl = line.publicUrl;
+        if (!line.slotFeeds.empty())
+            settings.slotFeeds = [&] { return feeds.statuses(); };
         const int port = server.bind(line.host, line.port, settings);
         if (!isLoopback(line.host))
             std::cerr << "warning: listening on " << line.host << ", reachable from other machines\n";
@@ -179,8 +189,10 @@ int main(int argc, char **argv)
                       << ", which other machines cannot reach: give --public-url\n";
         // Runs at once when the stop came during start-up: run() then returns without serving.
         const std::stop_callback stopServing(signals.token(), [&] { server.stop(); });
-        if (!signals.token().stop_requested())
+        if (!signals.token().stop_requested()) {
             std::cout << "listening on " << line.host << ":" << port << std::endl;
+            feeds.start();
+        }
         return server.run() ? 0 : 1;
     } catch (const StopRequested &) {
         std::cerr << "stopped before serving\n";

@@ -2,9 +2,9 @@
 // kind of source, hostile files, and the crawl of a FHIR server over loopback HTTP.
 #include "data/StopRequested.h"
 #include "geo/Gazetteer.h"
+#include "http/HttpUrl.h"
 #include "import/FhirImport.h"
 #include "import/FhirServerCrawler.h"
-#include "import/FhirUrl.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <httplib.h>
@@ -670,7 +670,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, url);
         QFETCH(bool, allowed);
-        const auto parsed = FhirUrl::parse(url.toStdString());
+        const auto parsed = HttpUrl::parse(url.toStdString());
         QCOMPARE(parsed && parsed->allowed(), allowed);
         if (!allowed) {
             ImportReport report;

@@ -130,6 +130,16 @@ private Q_SLOTS:
         QTest::newRow("public URL with a user")
             << QStringList { u"--public-url"_s, u"https://me@search.example.org"_s }
             << QByteArray("--public-url takes");
+        QTest::newRow("slot feed over plain http elsewhere")
+            << QStringList { u"--slots"_s, u"http://feeds.example.org/$bulk-publish"_s }
+            << QByteArray("--slots takes an https URL");
+        QTest::newRow("slot feed of another scheme")
+            << QStringList { u"--slots"_s, u"ftp://127.0.0.1/$bulk-publish"_s }
+            << QByteArray("--slots takes");
+        QTest::newRow("second slot feed refused")
+            << QStringList { u"--slots"_s, u"https://feeds.example.org/$bulk-publish"_s, u"--slots"_s,
+                             u"file:///etc/passwd"_s }
+            << QByteArray("--slots takes");
     }
 
     void refusesBadCommandLines()

@@ -1,5 +1,7 @@
 #include "import/FhirDocument.h"
 
+#include "text/BoundedJson.h"
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -160,27 +162,6 @@ constexpr std::string_view resourceTypes[] = {
     "VisionPrescription",
 };
 
-// Whether the brackets of a JSON text nest deeper than the limit; strings are skipped.
-bool nestsDeeperThan(std::string_view text, int limit)
-{
-    int depth = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            for (++i; i < text.size() && text[i] != '"'; ++i) {
-                if (text[i] == '\\')
-                    ++i;
-            }
-        } else if (c == '{' || c == '[') {
-            if (++depth > limit)
-                return true;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 // The resource type of a document; none, with the reason, when it has no known one.
 std::optional<std::string_view> resourceTypeOf(const json &document, const char *&reason)
 {
@@ -235,16 +216,7 @@ size_t deliverAt(const json &document, const FhirDocument::Sink &sink, ImportRep
 
 std::optional<json> FhirDocument::parse(std::string_view text, std::string &error)
 {
-    if (nestsDeeperThan(text, maxDepth)) {
-        error = "nested deeper than " + std::to_string(maxDepth) + " levels";
-        return std::nullopt;
-    }
-    json document = json::parse(text.begin(), text.end(), nullptr, false);
-    if (document.is_discarded()) {
-        error = "not JSON";
-        return std::nullopt;
-    }
-    return document;
+    return parseBoundedJson(text, maxDepth, error);
 }
 
 size_t FhirDocument::deliver(const json &document, const Sink &sink, ImportReport &report,

@@ -38,33 +38,9 @@ const json &arrayAt(const json &object, const char *key)
     return value && value->is_array() ? *value : empty;
 }
 
-// Text on one line without control characters, blanks collapsed, cut at a character boundary.
 std::string clean(std::string_view text, size_t limit = maxTextLength)
 {
-    std::string out;
-    out.reserve(std::min(text.size(), limit));
-    bool blank = false;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || c == ' ') {
-            blank = !out.empty();
-            continue;
-        }
-        if (blank) {
-            out += ' ';
-            blank = false;
-        }
-        out += c;
-    }
-    if (out.size() > limit) {
-        size_t cut = limit;
-        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xc0) == 0x80)
-            --cut;
-        out.resize(cut);
-        while (!out.empty() && out.back() == ' ')
-            out.pop_back();
-    }
-    return out;
+    return plainLine(text, limit);
 }
 
 void addDistinct(std::vector<std::string> &list, std::string name)

@@ -1,10 +1,9 @@
 #include "import/FhirServerCrawler.h"
 
 #include "data/StopRequested.h"
+#include "http/BoundedGet.h"
 
-#include <httplib.h>
-
-#include <charconv>
+#include <algorithm>
 #include <stdexcept>
 
 namespace vozurive::service {
@@ -12,8 +11,6 @@ namespace {
 
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
-
-constexpr int maxRedirects = 5;
 
 // The types a directory is made of, in the order they are read. A server that does not offer one
 // of the last four still gives a directory.
@@ -25,16 +22,7 @@ constexpr size_t requiredTypes = 3;
 // A URL shortened for a message or a report.
 std::string shown(std::string_view url)
 {
-    std::string text(url.substr(0, 120));
-    if (url.size() > text.size())
-        text.append("…");
-    return text;
-}
-
-std::string sizeText(size_t bytes)
-{
-    return bytes >= (size_t(1) << 20) ? std::to_string(bytes >> 20) + " MiB"
-                                      : std::to_string(bytes) + " bytes";
+    return BoundedGet::shown(url);
 }
 
 // The "next" link of a searchset Bundle; empty when it has none.
@@ -75,7 +63,7 @@ bool FhirServerCrawler::isUrl(std::string_view source)
 
 void FhirServerCrawler::crawl(const std::string &baseUrl)
 {
-    auto base = FhirUrl::parse(baseUrl);
+    auto base = HttpUrl::parse(baseUrl);
     if (!base || !base->allowed())
         throw ImportRefused(shown(baseUrl)
                             + " is refused: a FHIR server is read over https, or plain http on a loopback "
@@ -91,9 +79,9 @@ void FhirServerCrawler::crawl(const std::string &baseUrl)
         crawlType(*base, directoryTypes[i], i == 0);
 }
 
-void FhirServerCrawler::crawlType(const FhirUrl &base, const std::string &type, bool first)
+void FhirServerCrawler::crawlType(const HttpUrl &base, const std::string &type, bool first)
 {
-    FhirUrl url = base;
+    HttpUrl url = base;
     url.target += "/" + type + "?_count=" + std::to_string(m_limits.pageSize);
     const bool required =
         std::find(directoryTypes, directoryTypes + requiredTypes, type) != directoryTypes + requiredTypes;
@@ -131,7 +119,7 @@ void FhirServerCrawler::crawlType(const FhirUrl &base, const std::string &type, 
         const std::string next = nextLink(*bundle);
         if (next.empty())
             return;
-        auto nextUrl = next.starts_with('/') ? FhirUrl::parse(base.origin() + next) : FhirUrl::parse(next);
+        auto nextUrl = next.starts_with('/') ? HttpUrl::parse(base.origin() + next) : HttpUrl::parse(next);
         if (!nextUrl || !nextUrl->allowed() || !nextUrl->sameOrigin(base)) {
             m_report.countSkipped(type, "next page at another address, not followed", shown(next));
             return;
@@ -140,79 +128,23 @@ void FhirServerCrawler::crawlType(const FhirUrl &base, const std::string &type, 
     }
 }
 
-FhirServerCrawler::Page FhirServerCrawler::fetch(const FhirUrl &start)
+FhirServerCrawler::Page FhirServerCrawler::fetch(const HttpUrl &url)
 {
-    FhirUrl url = start;
-    for (int redirects = 0;; ++redirects) {
-        throwIfStopRequested(m_stop);
-        const auto now = Clock::now();
-        if (now >= m_deadline)
-            throw std::runtime_error("the FHIR server took longer than "
-                                     + std::to_string(m_limits.totalTime.count()) + " s in all");
-        const auto requestDeadline = std::min(m_deadline, now + m_limits.requestTime);
-        httplib::Client client(url.origin());
-        client.set_connection_timeout(m_limits.connectTimeout);
-        client.set_read_timeout(m_limits.readTimeout);
-        client.set_write_timeout(m_limits.readTimeout);
-        client.set_follow_location(false);
-        client.enable_server_certificate_verification(true);
-        client.set_keep_alive(false);
-        Page page;
-        std::string location;
-        std::string stopped; // why the answer was cut off
-        const auto result = client.Get(
-            url.target, { { "Accept", "application/fhir+json" } },
-            [&](const httplib::Response &response) {
-                page.status = response.status;
-                location = response.get_header_value("Location");
-                const std::string length = response.get_header_value("Content-Length");
-                uint64_t announced = 0;
-                const auto parsed = std::from_chars(length.data(), length.data() + length.size(), announced);
-                if (parsed.ec == std::errc::result_out_of_range
-                    || (parsed.ec == std::errc() && announced > m_limits.maxAnswerBytes)) {
-                    stopped = "an answer larger than " + sizeText(m_limits.maxAnswerBytes);
-                    return false;
-                }
-                return true;
-            },
-            [&](const char *data, size_t size) {
-                if (m_stop.stop_requested()) {
-                    stopped = "stop";
-                    return false;
-                }
-                if (page.body.size() + size > m_limits.maxAnswerBytes) {
-                    stopped = "an answer larger than " + sizeText(m_limits.maxAnswerBytes);
-                    return false;
-                }
-                if (Clock::now() > requestDeadline) {
-                    stopped = "an answer that took longer than "
-                        + std::to_string(m_limits.requestTime.count()) + " s";
-                    return false;
-                }
-                page.body.append(data, size);
-                return true;
-            });
-        throwIfStopRequested(m_stop);
-        if (!stopped.empty())
-            throw std::runtime_error(shown(url.text()) + ": " + stopped);
-        if (!result)
-            throw std::runtime_error("cannot read " + shown(url.text()) + ": "
-                                     + (result.error() == httplib::Error::SSLServerVerification
-                                            ? std::string("the server's certificate could not be verified")
-                                            : httplib::to_string(result.error())));
-        if (page.status < 300 || page.status >= 400 || location.empty())
-            return page;
-        // A redirect is followed only to the same scheme, host and port.
-        auto target =
-            location.starts_with('/') ? FhirUrl::parse(url.origin() + location) : FhirUrl::parse(location);
-        if (!target || !target->allowed() || !target->sameOrigin(start))
-            throw std::runtime_error(shown(url.text()) + " redirects to " + shown(location)
-                                     + ", another address, which is not followed");
-        if (redirects == maxRedirects)
-            throw std::runtime_error(shown(start.text()) + ": more than " + std::to_string(maxRedirects)
-                                     + " redirects");
-        url = *target;
-    }
+    throwIfStopRequested(m_stop);
+    if (Clock::now() >= m_deadline)
+        throw std::runtime_error("the FHIR server took longer than "
+                                 + std::to_string(m_limits.totalTime.count()) + " s in all");
+    BoundedGet::Limits limits;
+    limits.maxAnswerBytes = m_limits.maxAnswerBytes;
+    limits.connectTimeout = m_limits.connectTimeout;
+    limits.readTimeout = m_limits.readTimeout;
+    limits.requestTime = m_limits.requestTime;
+    // A redirect is followed only to the same scheme, host and port.
+    BoundedGet::Answer answer =
+        BoundedGet::get(url, { { "Accept", "application/fhir+json" } }, limits, m_deadline, m_stop,
+                        [&](const HttpUrl &, const HttpUrl &to) { return to.sameOrigin(url); });
+    throwIfStopRequested(m_stop);
+    return { answer.status, std::move(answer.body) };
 }
 
 } // namespace vozurive::service

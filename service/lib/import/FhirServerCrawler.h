@@ -1,7 +1,7 @@
 #pragma once
 
+#include "http/HttpUrl.h"
 #include "import/FhirDocument.h"
-#include "import/FhirUrl.h"
 #include "import/ImportReport.h"
 
 #include <chrono>
@@ -50,8 +50,8 @@ private:
         std::string body;
     };
 
-    void crawlType(const FhirUrl &base, const std::string &type, bool first);
-    Page fetch(const FhirUrl &url);
+    void crawlType(const HttpUrl &base, const std::string &type, bool first);
+    Page fetch(const HttpUrl &url);
 
     ImportReport &m_report;
     FhirDocument::Sink m_sink;

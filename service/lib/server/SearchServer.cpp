@@ -222,6 +222,7 @@ int SearchServer::bind(const std::string &host, int port, const ServerSettings &
     m_server->widenBacklog();
     m_host = host;
     m_port = bound;
+    m_slotFeeds = settings.slotFeeds;
     m_publicUrl = settings.publicUrl.empty() ? "http://" + urlHost(host) + ":" + std::to_string(bound)
                                              : settings.publicUrl;
     while (m_publicUrl.size() > 1 && m_publicUrl.back() == '/')
@@ -394,10 +395,16 @@ void SearchServer::addRoutes()
         });
 
     m_routes.emplace("/healthz", [this](const httplib::Request &, httplib::Response &response) {
+        Json feeds = Json::array();
+        for (const SlotFeedStatus &feed : m_slotFeeds ? m_slotFeeds() : std::vector<SlotFeedStatus>())
+            feeds.push_back({ { "source", feed.source },
+                              { "lastSuccess", feed.lastSuccess ? Json(isoUtc(*feed.lastSuccess)) : Json() },
+                              { "lastError", feed.lastError.empty() ? Json() : Json(feed.lastError) } });
         sendJson(response, 200,
                  Json { { "status", "ok" },
                         { "doctors", m_dataset.doctors.size() },
-                        { "locations", m_dataset.locations.size() } });
+                        { "locations", m_dataset.locations.size() },
+                        { "slotFeeds", std::move(feeds) } });
     });
     for (const auto &[path, kind] :
          { std::pair { "doctors", SearchKind::doctors }, std::pair { "locations", SearchKind::locations } }) {

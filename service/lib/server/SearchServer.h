@@ -11,6 +11,7 @@
 #include "search/SlotsLookup.h"
 #include "search/TypeaheadSearch.h"
 #include "slots/SlotBook.h"
+#include "slots/SlotFeed.h"
 
 #include <chrono>
 #include <exception>
@@ -37,6 +38,8 @@ struct ServerSettings
     // Where clients reach the service ("https://search.example.org"): the start of the photo URLs in
     // answers. Empty: the listening address.
     std::string publicUrl;
+    // How the slot feeds have fared, for /healthz; none when the service reads no feed.
+    std::function<std::vector<SlotFeedStatus>()> slotFeeds;
 };
 
 // The HTTP side of the service: routes, validation errors as JSON, one log line per request
@@ -102,6 +105,7 @@ private:
     std::string m_host;
     int m_port = 0;
     std::string m_publicUrl;
+    std::function<std::vector<SlotFeedStatus>()> m_slotFeeds;
     std::string m_keepAlive; // the Keep-Alive field of answers
     std::mutex m_stopMutex;
     bool m_stopRequested = false;

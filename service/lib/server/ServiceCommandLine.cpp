@@ -3,6 +3,7 @@
 #include "ServiceVersion.h"
 #include "demo/DatasetGenerator.h"
 #include "import/ImportCommandLine.h"
+#include "slots/SlotFeedReader.h"
 
 #include <algorithm>
 #include <charconv>
@@ -75,6 +76,12 @@ const ValueOption valueOptions[] = {
           line.publicUrl = value;
           while (line.publicUrl.back() == '/')
               line.publicUrl.pop_back();
+      } },
+    { "--slots",
+      [](ServiceCommandLine &line, const std::string &value) {
+          if (const auto refusal = SlotFeedReader::refusal(value))
+              throw UsageError(*refusal);
+          line.slotFeeds.push_back(value);
       } },
     { "--threads",
       [](ServiceCommandLine &line, const std::string &value) {
@@ -153,6 +160,10 @@ std::string ServiceCommandLine::usage()
             "  --threads N       request threads (default 16)\n"
             "  --public-url URL  where clients reach the service, for the photo URLs in answers\n"
             "                    (default http://HOST:PORT of the listening address)\n"
+            "  --slots SOURCE    read open appointment slots from a SMART Scheduling Links feed:\n"
+            "                    its $bulk-publish manifest as an https URL, an http URL on a\n"
+            "                    loopback host, or a file; polled at most once a minute; may be\n"
+            "                    given more than once\n"
             "  -h, --help        show this help and exit\n"
             "  --version         show the version and exit\n"
             "\n";

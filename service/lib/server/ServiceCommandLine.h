@@ -15,7 +15,8 @@ public:
 };
 
 // vozurive-service [--host ADDR] [--port N] [--db FILE] [--doctors N] [--locations N]
-//                  [--facilities CSV] [--threads N] [--public-url URL] [--help] [--version]
+//                  [--facilities CSV] [--threads N] [--public-url URL] [--slots SOURCE]...
+//                  [--help] [--version]
 struct ServiceCommandLine
 {
     std::string host = "127.0.0.1";
@@ -27,6 +28,7 @@ struct ServiceCommandLine
     std::optional<std::string> facilities;
     int threads = 16;
     std::string publicUrl; // empty: the listening address
+    std::vector<std::string> slotFeeds; // manifest URLs or files, in the order given
     bool help = false;
     bool version = false;
 

@@ -13,6 +13,10 @@ std::string foldText(std::string_view text);
 // The folded words of a text: runs of letters and digits; every other character separates words.
 std::vector<std::string> foldedWords(std::string_view text);
 
+// Text on one line without control characters, blanks collapsed, cut to at most `limit` bytes at a
+// character boundary.
+std::string plainLine(std::string_view text, size_t limit);
+
 // Whether the text is well-formed UTF-8 without control characters.
 bool isCleanUtf8(std::string_view text);
 

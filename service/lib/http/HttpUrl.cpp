@@ -1,4 +1,4 @@
-#include "import/FhirUrl.h"
+#include "http/HttpUrl.h"
 
 #include <algorithm>
 #include <charconv>
@@ -26,11 +26,11 @@ bool isIpv4Loopback(std::string_view host)
 
 } // namespace
 
-std::optional<FhirUrl> FhirUrl::parse(std::string_view text)
+std::optional<HttpUrl> HttpUrl::parse(std::string_view text)
 {
     if (text.size() > maxLength)
         return std::nullopt;
-    FhirUrl url;
+    HttpUrl url;
     const size_t schemeEnd = text.find("://");
     if (schemeEnd == std::string_view::npos)
         return std::nullopt;
@@ -85,23 +85,23 @@ std::optional<FhirUrl> FhirUrl::parse(std::string_view text)
     return url;
 }
 
-bool FhirUrl::isLoopback() const
+bool HttpUrl::isLoopback() const
 {
     return host == "localhost" || host == "::1" || isIpv4Loopback(host);
 }
 
-bool FhirUrl::allowed() const
+bool HttpUrl::allowed() const
 {
     return scheme == "https" || (scheme == "http" && isLoopback());
 }
 
-std::string FhirUrl::origin() const
+std::string HttpUrl::origin() const
 {
     const bool ipv6 = host.find(':') != std::string::npos;
     return scheme + "://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
 
-bool FhirUrl::sameOrigin(const FhirUrl &other) const
+bool HttpUrl::sameOrigin(const HttpUrl &other) const
 {
     return scheme == other.scheme && host == other.host && port == other.port;
 }
