@@ -18,6 +18,8 @@ public:
     // The most slots an answer may hold; an answer with more is refused as unreadable.
     static constexpr qsizetype maxSlots = 500;
 
+    // An answer without slots, of no record.
+    SlotsResponse() = default;
     // The response of a request that failed.
     static SlotsResponse failed(QString id, ServiceFailure failure);
     // The response for an identifier the service does not know.
@@ -41,8 +43,6 @@ public:
     std::optional<AppointmentSlot> earliest() const;
 
 private:
-    SlotsResponse() = default;
-
     QString m_id;
     QString m_idType;
     int m_days = 0;
