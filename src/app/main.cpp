@@ -3,6 +3,7 @@
 #include "core/saved/KeptSearchOptions.h"
 #include "core/saved/SavedItemStore.h"
 #include "core/settings/Settings.h"
+#include "ui/platform/DesktopNotifier.h"
 #include "ui/platform/PackageInfo.h"
 #include "ui/platform/RunningInstance.h"
 #include "ui/shell/AppointmentAlerts.h"
