@@ -3,8 +3,10 @@
 #include "core/saved/KeptSearchOptions.h"
 #include "core/saved/SavedItemStore.h"
 #include "core/settings/Settings.h"
+#include "ui/platform/DesktopNotifier.h"
 #include "ui/platform/PackageInfo.h"
 #include "ui/platform/RunningInstance.h"
+#include "ui/shell/AppointmentAlerts.h"
 #include "ui/shell/ExportCommand.h"
 #include "ui/shell/MyApp.h"
 
@@ -65,6 +67,7 @@ int main(int argc, char *argv[])
     const KeptSearchOptions keptOptions(KeptSearchOptions::defaultPath());
     MyApp window(packageInfo, settings, commandLine.serviceUrl());
     window.keepSavedItems(&saved, &keptOptions);
+    window.watchAppointments(AppointmentAlerts::systemNotifier());
     QObject::connect(&instance, &RunningInstance::messageReceived, &window,
                      [&window](const QString &message) {
                          window.bringToFront();

@@ -686,7 +686,10 @@ private Q_SLOTS:
         // Nothing was renamed, written or added beside it.
         QVERIFY(keptFiles(path()).isEmpty());
         QCOMPARE(contentsOf(path()), original);
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { QFileInfo(path()).fileName() });
+        // The alerts' file beside it was made while the store could still be written.
+        QStringList files = QDir(folder).entryList(QDir::Files);
+        files.removeAll(QFileInfo(SavedItemDatabase::alertsPathOf(path())).fileName());
+        QCOMPARE(files, QStringList { QFileInfo(path()).fileName() });
     }
 
     // A file that another program holds locked is no damaged file: it is left in place. A write waits

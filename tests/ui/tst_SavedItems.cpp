@@ -274,7 +274,8 @@ private slots:
         for (QAction *action : actions->menu()->actions())
             texts << action->text();
         QCOMPARE(texts,
-                 (QStringList { u"Save contact card…"_s, u"Print…"_s, u"Save as PDF…"_s, u"Copy link"_s }));
+                 (QStringList { u"Save contact card…"_s, u"Print…"_s, u"Save as PDF…"_s, u"Copy link"_s,
+                                u"Tell me about earlier appointments"_s }));
 
         actions->copyLinkAction()->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), u"vozurive:doctor/P-1001"_s);

@@ -131,6 +131,11 @@ QString Doctor::soonestAvailable(const QString &timeZone) const
         .toString(shifted(*m_soonestNewPatient, offset), u"dddd M/d h:mm AP"_qs);
 }
 
+QDateTime Doctor::pacificWallClock(const QDateTime &dateTime)
+{
+    return shifted(dateTime, pacificOffsetSeconds);
+}
+
 Contacts Doctor::contacts() const
 {
     return Contacts(m_contactInfo, m_location ? std::optional(m_location->contactInfo()) : std::nullopt);

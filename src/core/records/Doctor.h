@@ -75,6 +75,9 @@ public:
     // UTC-8 all year, without daylight saving; any other zone name gives UTC.
     QString soonestAvailable(const QString &timeZone) const;
     QString soonestPST() const { return soonestAvailable(u"PST"_s); }
+    // The wall-clock time in Pacific time as the program shows it (UTC-8 all year), as a UTC date-time
+    // whose date and time are those the user reads.
+    static QDateTime pacificWallClock(const QDateTime &dateTime);
 
     // Scheduling is offered with open scheduling, or else when new patients are accepted.
     bool offerScheduling() const { return m_openScheduling || m_acceptNewPatients; }

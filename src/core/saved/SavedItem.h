@@ -23,6 +23,11 @@ struct SavedItem
     QByteArray answer;
     // When that answer was received, in UTC; invalid when there is none.
     QDateTime answeredAt;
+    // Whether the user asked to be told when an earlier free appointment appears (doctors only).
+    bool earlierSlotAlerts = false;
+    // The earliest free appointment seen for it while those alerts are on, in UTC; invalid when none
+    // was seen yet.
+    QDateTime earliestSlotSeen;
 
     bool operator==(const SavedItem &) const = default;
 };

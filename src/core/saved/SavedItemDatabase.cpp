@@ -32,6 +32,15 @@ constexpr const char *createTable = "CREATE TABLE saved_items ("
                                     "seq INTEGER NOT NULL, "
                                     "PRIMARY KEY (kind, id))";
 
+// The alerts of earlier appointments live in a file of their own beside the saved items (attached
+// as "alerts"), so that the saved items' file keeps the one layout every version reads: a version
+// without alerts opens it as it always did. A row there means the alerts are on for that record.
+constexpr const char *createAlertsTable = "CREATE TABLE IF NOT EXISTS alerts.slot_alerts ("
+                                          "kind TEXT NOT NULL, "
+                                          "id TEXT NOT NULL, "
+                                          "earliest_seen INTEGER, "
+                                          "PRIMARY KEY (kind, id))";
+
 // What PRAGMA table_info gives for that table: name, declared type, NOT NULL, place in the key.
 struct Column
 {
@@ -519,13 +528,20 @@ std::optional<SavedItem> readRow(const Statement &row, const QString &path, Skip
     item.id = *id;
     item.name = *name;
     item.answer = *answer;
+    item.earlierSlotAlerts = row.type(7) == SQLITE_INTEGER && row.number(7) != 0;
+    // A time of the earliest slot that cannot be read is one not seen yet: the next check sets it.
+    if (item.earlierSlotAlerts && row.type(8) == SQLITE_INTEGER) {
+        const QDateTime seen = timeOf(row.number(8));
+        if (seen.isValid() && seen.date().year() >= 2000)
+            item.earliestSlotSeen = seen;
+    }
     return item;
 }
 
-// Runs the prepared statement in a write transaction of its own: done when it changed a row, nothing
-// to do when it changed none (and nothing was written), failed with SQLite's words for the call that
-// failed.
-SavedChange runWrite(sqlite3 *db, Statement &statement)
+// Runs the prepared statement in a write transaction of its own, and then `also` in the same one
+// when given: done when the first changed a row, nothing to do when it changed none (and nothing was
+// written), failed with SQLite's words for the call that failed.
+SavedChange runWrite(sqlite3 *db, Statement &statement, Statement *also = nullptr)
 {
     Transaction transaction(db);
     if (!transaction.begun())
@@ -534,6 +550,8 @@ SavedChange runWrite(sqlite3 *db, Statement &statement)
         return { SavedChange::failed, errorText(db, statement.resultCode()) };
     if (sqlite3_changes(db) == 0)
         return { SavedChange::nothingToDo, {} };
+    if (also && !also->run())
+        return { SavedChange::failed, errorText(db, also->resultCode()) };
     if (!transaction.commit())
         return { SavedChange::failed, errorText(db, transaction.resultCode()) };
     return { SavedChange::done, {} };
@@ -608,6 +626,7 @@ void SavedItemDatabase::openOnce()
             clog().info(u"Saved items: "_s + fileName + u" is free again and open"_s);
         m_db.reset(first.db.release());
         m_state = { SavedAccess::writable, {}, {}, false };
+        attachAlerts();
         return;
     }
     if (first.verdict == Opening::readable) {
@@ -619,6 +638,7 @@ void SavedItemDatabase::openOnce()
         m_state = { SavedAccess::readOnly, notice, u"Saving is off: "_s + fileName + u" can only be read."_s,
                     false };
         clog().info(u"Saved items: "_s + fileName + u" can only be read; saving is off"_s);
+        attachAlerts();
         return;
     }
     const QString file = u"the file "_s + fileName + u" could not be used because "_s;
@@ -670,6 +690,108 @@ void SavedItemDatabase::openOnce()
     m_state.retrying = false;
     logError(u"Saved items: "_s + fileName + u" could not be used ("_s + first.detail
              + u"); it was kept as "_s + keptName + u" and a new store was created"_s);
+    attachAlerts();
+}
+
+QString SavedItemDatabase::alertsPathOf(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.suffix().isEmpty())
+        return path + u"-alerts"_s;
+    return file.path() + u'/' + file.completeBaseName() + u"-alerts."_s + file.suffix();
+}
+
+void SavedItemDatabase::attachAlerts()
+{
+    m_alerts = false;
+    const QString alertsPath = alertsPathOf(m_path);
+    const bool writable = m_state.access == SavedAccess::writable;
+    // A store that is only read makes no file; one that is there is read as it is.
+    if (!writable && !QFileInfo::exists(alertsPath))
+        return;
+    Statement attach(m_db.get(), "ATTACH DATABASE ?1 AS alerts");
+    attach.bind(1, alertsPath);
+    if (!attach.run()) {
+        logError(u"Saved items: the alerts of earlier appointments cannot be kept: "_s + alertsPath
+                 + u" could not be opened ("_s + errorText(m_db.get(), attach.resultCode()) + u')');
+        return;
+    }
+    if (writable && sqlite3_exec(m_db.get(), createAlertsTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        logError(u"Saved items: the alerts of earlier appointments cannot be kept: "_s + alertsPath + u": "_s
+                 + errorText(m_db.get()));
+        sqlite3_exec(m_db.get(), "DETACH DATABASE alerts", nullptr, nullptr, nullptr);
+        return;
+    }
+    m_alerts = true;
+}
+
+QByteArray SavedItemDatabase::selectItems(const char *answerColumn) const
+{
+    const QByteArray alertColumns = m_alerts ? "a.kind IS NOT NULL, a.earliest_seen" : "0, NULL";
+    QByteArray select = "SELECT s.kind, s.id, s.name, s.saved_at, " + QByteArray(answerColumn)
+        + ", s.answered_at, s.rowid, " + alertColumns + " FROM saved_items s";
+    if (m_alerts)
+        select += " LEFT JOIN alerts.slot_alerts a ON a.kind = s.kind AND a.id = s.id";
+    return select;
+}
+
+QList<SavedItem> SavedItemDatabase::alertedItems() const
+{
+    if (!m_db || !m_alerts)
+        return {};
+    const QByteArray select = selectItems("NULL") + " WHERE a.kind IS NOT NULL ORDER BY s.saved_at DESC";
+    Statement rows(m_db.get(), select.constData());
+    QList<SavedItem> items;
+    while (rows.next()) {
+        if (std::optional<SavedItem> item = readRow(rows, m_path, Skipped::quiet))
+            items.append(std::move(*item));
+    }
+    if (rows.resultCode() != SQLITE_DONE)
+        logError(u"Saved items: the alerts could not be read from "_s + alertsPathOf(m_path) + u": "_s
+                 + errorText(m_db.get(), rows.resultCode()));
+    return items;
+}
+
+SavedChange SavedItemDatabase::setSlotAlerts(RecordKind kind, const QString &id, bool on)
+{
+    if (!isKnown(kind) || id.isEmpty() || id.size() > SavedItemStore::maxIdLength)
+        return { SavedChange::nothingToDo, {} };
+    const auto failed = [&](const QString &why) {
+        logError(u"Saved items: the alerts of earlier appointments for "_s + described(kind, id)
+                 + u" could not be "_s + (on ? u"turned on: "_s : u"turned off: "_s) + why);
+        return SavedChange { SavedChange::failed, why };
+    };
+    if (const std::optional<QString> why = unwritable())
+        return failed(*why);
+    if (!m_alerts)
+        return failed(u"the file "_s + QDir::toNativeSeparators(alertsPathOf(m_path)) + u" cannot be used"_s);
+    // Only a saved record gets alerts; the earliest slot starts unseen.
+    Statement change(m_db.get(),
+                     on ? "INSERT OR IGNORE INTO alerts.slot_alerts (kind, id) "
+                          "SELECT kind, id FROM saved_items WHERE kind = ?1 AND id = ?2"
+                        : "DELETE FROM alerts.slot_alerts WHERE kind = ?1 AND id = ?2");
+    change.bind(1, toString(kind));
+    change.bind(2, id);
+    const SavedChange result = runWrite(m_db.get(), change);
+    return result.result == SavedChange::failed ? failed(result.error) : result;
+}
+
+SavedChange SavedItemDatabase::setEarliestSlotSeen(RecordKind kind, const QString &id, const QDateTime &start)
+{
+    if (!m_alerts || !isKnown(kind) || id.isEmpty() || id.size() > SavedItemStore::maxIdLength)
+        return { SavedChange::nothingToDo, {} };
+    if (const std::optional<QString> why = unwritable())
+        return { SavedChange::failed, *why };
+    Statement update(m_db.get(),
+                     "UPDATE alerts.slot_alerts SET earliest_seen = ?1 WHERE kind = ?2 AND id = ?3");
+    update.bindTime(1, start);
+    update.bind(2, toString(kind));
+    update.bind(3, id);
+    const SavedChange result = runWrite(m_db.get(), update);
+    if (result.result == SavedChange::failed)
+        logError(u"Saved items: the earliest slot seen for "_s + described(kind, id)
+                 + u" could not be kept: "_s + result.error);
+    return result;
 }
 
 std::optional<QString> SavedItemDatabase::unwritable() const
@@ -687,7 +809,9 @@ QSet<QString> SavedItemDatabase::keys() const
     QSet<QString> keys;
     if (!m_db)
         return keys;
-    Statement rows(m_db.get(), "SELECT kind, id, name, saved_at, NULL, answered_at, rowid FROM saved_items");
+    Statement rows(m_db.get(),
+                   "SELECT kind, id, name, saved_at, NULL, answered_at, rowid, 0, NULL "
+                   "FROM saved_items");
     while (rows.next()) {
         if (std::optional<SavedItem> item = readRow(rows, m_path, Skipped::quiet))
             keys.insert(keyOf(item->kind, item->id));
@@ -702,9 +826,8 @@ QList<SavedItem> SavedItemDatabase::items() const
 {
     if (!m_db)
         return {};
-    Statement rows(m_db.get(),
-                   "SELECT kind, id, name, saved_at, answer, answered_at, rowid FROM saved_items "
-                   "ORDER BY saved_at DESC, seq DESC");
+    const QByteArray select = selectItems("s.answer") + " ORDER BY s.saved_at DESC, s.seq DESC";
+    Statement rows(m_db.get(), select.constData());
     QList<SavedItem> items;
     while (rows.next()) {
         if (std::optional<SavedItem> item = readRow(rows, m_path))
@@ -722,9 +845,8 @@ std::optional<SavedItem> SavedItemDatabase::item(RecordKind kind, const QString 
 {
     if (!m_db || !isKnown(kind) || id.isEmpty() || id.size() > SavedItemStore::maxIdLength)
         return std::nullopt;
-    Statement row(m_db.get(),
-                  "SELECT kind, id, name, saved_at, answer, answered_at, rowid FROM saved_items "
-                  "WHERE kind = ?1 AND id = ?2");
+    const QByteArray select = selectItems("s.answer") + " WHERE s.kind = ?1 AND s.id = ?2";
+    Statement row(m_db.get(), select.constData());
     row.bind(1, toString(kind));
     row.bind(2, id);
     if (row.next())
@@ -791,7 +913,13 @@ SavedChange SavedItemDatabase::remove(RecordKind kind, const QString &id)
     Statement erase(m_db.get(), "DELETE FROM saved_items WHERE kind = ?1 AND id = ?2");
     erase.bind(1, toString(kind));
     erase.bind(2, id);
-    const SavedChange change = runWrite(m_db.get(), erase);
+    std::optional<Statement> eraseAlert;
+    if (m_alerts) {
+        eraseAlert.emplace(m_db.get(), "DELETE FROM alerts.slot_alerts WHERE kind = ?1 AND id = ?2");
+        eraseAlert->bind(1, toString(kind));
+        eraseAlert->bind(2, id);
+    }
+    const SavedChange change = runWrite(m_db.get(), erase, eraseAlert ? &*eraseAlert : nullptr);
     return change.result == SavedChange::failed ? failed(change.error) : change;
 }
 

@@ -80,6 +80,18 @@ public:
     SavedChange updateAnswer(RecordKind kind, const QString &id, const QByteArray &answer,
                              const QDateTime &answeredAt);
 
+    // The saved items with the alerts of earlier appointments on, without their kept answers.
+    QList<SavedItem> alertedItems() const;
+    // Turns those alerts on or off for a saved item: done when changed, nothing to do when the item
+    // is not saved or already so; failed (logged) when they cannot be kept.
+    SavedChange setSlotAlerts(RecordKind kind, const QString &id, bool on);
+    // Keeps the start of the earliest free slot seen for an item whose alerts are on (invalid: none).
+    SavedChange setEarliestSlotSeen(RecordKind kind, const QString &id, const QDateTime &start);
+
+    // Where the alerts of the saved items at `path` are kept: "saved-alerts.sqlite" beside
+    // "saved.sqlite".
+    static QString alertsPathOf(const QString &path);
+
     // One text for a kind and an ID, unlike any other pair's.
     static QString keyOf(RecordKind kind, const QString &id);
 
@@ -90,6 +102,11 @@ private:
     };
 
     void openOnce();
+    // Attaches the alerts' file to the open database (creating its table when the store is written);
+    // without it the alerts are off and cannot be turned on (logged).
+    void attachAlerts();
+    // "SELECT" of the item columns readRow takes, from saved_items as "s" joined with the alerts.
+    QByteArray selectItems(const char *answerColumn) const;
     void close(const QString &why, const QString &action, const QString &detail);
     // Why a write cannot be made, or nothing when it can.
     std::optional<QString> unwritable() const;
@@ -99,6 +116,7 @@ private:
     // SQLite's words for why the last opening failed.
     QString m_openError;
     std::unique_ptr<sqlite3, Closer> m_db;
+    bool m_alerts = false;
 };
 
 } // namespace vozurive

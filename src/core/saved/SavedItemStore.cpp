@@ -165,4 +165,31 @@ QCoro::Task<SavedChange> SavedItemStore::updateAnswer(RecordKind kind, QString i
     co_return change;
 }
 
+QCoro::Task<QList<SavedItem>> SavedItemStore::alertedItems()
+{
+    auto read = [](SavedItemDatabase &database) { return database.alertedItems(); };
+    QCoro::Task<QList<SavedItem>> reading = onDatabase(read);
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<SavedChange> SavedItemStore::setSlotAlerts(RecordKind kind, QString id, bool on)
+{
+    const QPointer<SavedItemStore> self(this);
+    auto write = [kind, id, on](SavedItemDatabase &database) { return database.setSlotAlerts(kind, id, on); };
+    QCoro::Task<SavedChange> writing = onDatabase(std::move(write));
+    const SavedChange change = co_await std::move(writing);
+    if (self && change.isDone())
+        emit alertsChanged(kind, id, on);
+    co_return change;
+}
+
+QCoro::Task<SavedChange> SavedItemStore::setEarliestSlotSeen(RecordKind kind, QString id, QDateTime start)
+{
+    auto write = [kind, id, start](SavedItemDatabase &database) {
+        return database.setEarliestSlotSeen(kind, id, start);
+    };
+    QCoro::Task<SavedChange> writing = onDatabase(std::move(write));
+    co_return co_await std::move(writing);
+}
+
 } // namespace vozurive

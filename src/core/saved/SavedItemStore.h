@@ -92,7 +92,17 @@ public:
     QCoro::Task<SavedChange> updateAnswer(RecordKind kind, QString id, QByteArray answer,
                                           QDateTime answeredAt);
 
+    // The saved items whose alerts of earlier appointments are on, without their kept answers.
+    QCoro::Task<QList<SavedItem>> alertedItems();
+    // Turns those alerts on or off for a saved item and emits alertsChanged() when that changed
+    // something; nothing to do when the item is not saved; failed (logged) when it cannot be kept.
+    QCoro::Task<SavedChange> setSlotAlerts(RecordKind kind, QString id, bool on);
+    // Keeps the start of the earliest free slot seen for an item whose alerts are on.
+    QCoro::Task<SavedChange> setEarliestSlotSeen(RecordKind kind, QString id, QDateTime start);
+
 signals:
+    // The alerts of earlier appointments of a saved item were turned on or off.
+    void alertsChanged(RecordKind kind, const QString &id, bool on);
     // The list of saved items changed (opened, an item saved, replaced or removed).
     void changed();
     // A saved item's kept answer was replaced.

@@ -36,6 +36,16 @@ struct DetailRequest
     }
 };
 
+// What opening a doctor's open appointments needs: which record, its name for the page's title, and
+// the phone number offered when there are no appointments to choose (empty when none is known).
+struct AppointmentsRequest
+{
+    RecordKind kind = RecordKind::doctor;
+    QString id;
+    QString name;
+    QString phone;
+};
+
 // The one way screens ask for pages. Cards, links and app bars call these; the shell's page router
 // listens and is the only one that pushes and pops pages.
 class PageRequests : public QObject
@@ -56,6 +66,8 @@ public:
     void requestSettings() { emit settingsRequested(); }
     // Opens the page of saved doctors and locations.
     void requestSaved() { emit savedRequested(); }
+    // Opens the free appointments of a doctor.
+    void requestAppointments(const AppointmentsRequest &request) { emit appointmentsRequested(request); }
 
 signals:
     void detailRequested(const DetailRequest &request);
@@ -63,6 +75,7 @@ signals:
     void backRequested(QWidget *widget);
     void settingsRequested();
     void savedRequested();
+    void appointmentsRequested(const AppointmentsRequest &request);
 };
 
 } // namespace vozurive

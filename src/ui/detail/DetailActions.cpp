@@ -93,6 +93,19 @@ DetailActions::DetailActions(const SearchDetailRecord &record, json::AnswerJson 
                               u"Save as PDF…"_s, this, &DetailActions::choosePdfFile);
     m_copyLink = m_menu->addAction(MaterialIcons::icon(u"link"_s, Theme::color(Theme::brandBlue)),
                                    u"Copy link"_s, this, &DetailActions::copyLink);
+    if (m_context.saved && m_record.isDoctor()) {
+        m_earlierAlerts =
+            m_menu->addAction(MaterialIcons::icon(u"notifications"_s, Theme::color(Theme::brandBlue)),
+                              u"Tell me about earlier appointments"_s);
+        m_earlierAlerts->setCheckable(true);
+        connect(m_earlierAlerts, &QAction::triggered, this, &DetailActions::setEarlierAlerts);
+        connect(m_context.saved, &SavedItemStore::alertsChanged, this,
+                [this](RecordKind kind, const QString &id, bool on) {
+                    if (kind == m_record.kind() && id == m_record.id())
+                        m_earlierAlerts->setChecked(on);
+                });
+        readEarlierAlerts();
+    }
     if (!RecordLink::make(m_record.kind(), m_record.id())) {
         m_copyLink->setEnabled(false);
         m_copyLink->setToolTip(u"This record's identifier cannot be written as a link."_s);
@@ -116,8 +129,40 @@ bool DetailActions::isSaved() const
     return m_context.saved && m_context.saved->contains(m_record.kind(), m_record.id());
 }
 
+void DetailActions::readEarlierAlerts()
+{
+    if (!m_earlierAlerts)
+        return;
+    // Only a saved doctor is watched; the alerts are kept with its saved record.
+    m_earlierAlerts->setEnabled(isSaved());
+    m_earlierAlerts->setToolTip(isSaved() ? QString() : u"Save the doctor first."_s);
+    QCoro::connect(m_context.saved->item(m_record.kind(), m_record.id()), this,
+                   [this](const std::optional<SavedItem> &item) {
+                       m_earlierAlerts->setChecked(item && item->earlierSlotAlerts);
+                   });
+}
+
+void DetailActions::setEarlierAlerts(bool on)
+{
+    if (!m_context.saved)
+        return;
+    const QString name = m_record.name();
+    QCoro::connect(m_context.saved->setSlotAlerts(m_record.kind(), m_record.id(), on), this,
+                   [this, on, name](const SavedChange &change) {
+                       if (change.result == SavedChange::failed) {
+                           m_earlierAlerts->setChecked(!on);
+                           tell(u"Could not change the alerts for "_s + name + u": "_s + change.error + u'.');
+                           return;
+                       }
+                       tell(on ? QString(u"You will be told when an earlier appointment with "_s + name
+                                         + u" opens while Vozurive runs."_s)
+                               : QString(u"No more alerts of earlier appointments with "_s + name + u'.'));
+                   });
+}
+
 void DetailActions::showSaved()
 {
+    readEarlierAlerts();
     if (!m_saveButton)
         return;
     const bool saved = isSaved();

@@ -38,6 +38,9 @@ public:
     QAction *printAction() const { return m_print; }
     QAction *pdfAction() const { return m_pdf; }
     QAction *copyLinkAction() const { return m_copyLink; }
+    // "Tell me about earlier appointments" of a saved doctor (checkable); null for a location or
+    // where nothing can be saved.
+    QAction *earlierAlertsAction() const { return m_earlierAlerts; }
 
     // Whether the record is saved, as the store last knew.
     bool isSaved() const;
@@ -65,6 +68,9 @@ private:
     // names it ("PDF").
     bool writeFile(const QString &path, RecordFile file, const QString &what);
     void showSaved();
+    // Shows whether the alerts of earlier appointments are on, as the store keeps them.
+    void readEarlierAlerts();
+    void setEarlierAlerts(bool on);
     void tell(const QString &message) const;
 
     const SearchDetailRecord &m_record;
@@ -79,6 +85,7 @@ private:
     QAction *m_print;
     QAction *m_pdf;
     QAction *m_copyLink;
+    QAction *m_earlierAlerts = nullptr;
     // A save or removal is under way.
     bool m_saving = false;
 };

@@ -3,6 +3,7 @@
 #include "core/options/SearchOptions.h"
 #include "core/util/PhoneFormatter.h"
 #include "ui/app/AppContext.h"
+#include "ui/app/PageRequests.h"
 #include "ui/cards/LocationForDoctorCard.h"
 #include "ui/detail/BodyHeightsCalculator.h"
 #include "ui/detail/DetailSectionParts.h"
@@ -187,12 +188,23 @@ QWidget *schedulingButton(const DetailSectionParts &parts)
                               Theme::css(Theme::brandBlue), Theme::css(Theme::white),
                               Theme::css(Theme::focusOnBlue), Theme::css(Theme::brandBluePressed)));
     button->setCursor(Qt::PointingHandCursor);
-    // "Call to schedule" dials the doctor's first phone number, as a tap on that number in the
-    // contact block does; without a number it only logs.
-    std::optional<Contact> phone;
-    if (!doctor.openScheduling())
-        phone = ClickableContactInfo::firstPhoneContact(parts.record().doctorContactInfo(),
-                                                        parts.record().locationContactInfo());
+    // "Click to schedule" opens the doctor's free appointments, which offer this number when there
+    // are none; "Call to schedule" dials it, as a tap on that number in the contact block does;
+    // without a number it only logs.
+    const std::optional<Contact> phone = ClickableContactInfo::firstPhoneContact(
+        parts.record().doctorContactInfo(), parts.record().locationContactInfo());
+    if (doctor.openScheduling()) {
+        AppointmentsRequest request { RecordKind::doctor, parts.record().id(), doctor.wholeName(),
+                                      phone ? phone->phoneNumber().value_or(QString()) : QString() };
+        button->setAccessibleDescription(u"Shows the open appointments"_s);
+        PageRequests *pages = parts.context().pages;
+        QObject::connect(button, &QPushButton::clicked, button, [pages, request] {
+            clog().info(u"pressed"_s);
+            if (pages)
+                pages->requestAppointments(request);
+        });
+        return button;
+    }
     // A screen reader says which number the button calls, as a sighted user reads it in the block.
     if (phone && phone->phoneNumber())
         button->setAccessibleDescription(u"Calls "_s

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -87,11 +88,36 @@ SavedItemRow::SavedItemRow(const SavedItem &item, QWidget *parent)
     row->setContentsMargins(8, 6, 8, 6);
     row->setSpacing(8);
     row->addWidget(m_opener, 1);
+    if (m_item.kind == RecordKind::doctor) {
+        m_alerts = new QToolButton;
+        m_alerts->setCheckable(true);
+        m_alerts->setIconSize(QSize(22, 22));
+        m_alerts->setAutoRaise(true);
+        m_alerts->setCursor(Qt::PointingHandCursor);
+        const QString alertsName = u"Tell me about earlier appointments with "_s + m_item.name;
+        m_alerts->setAccessibleName(alertsName);
+        m_alerts->setToolTip(alertsName);
+        showAlerts(m_item.earlierSlotAlerts);
+        row->addWidget(m_alerts, 0, Qt::AlignVCenter);
+        connect(m_alerts, &QToolButton::toggled, this, [this](bool on) {
+            showAlerts(on);
+            emit alertsToggled(m_item, on);
+        });
+    }
     row->addWidget(m_remove, 0, Qt::AlignVCenter);
     setFocusProxy(m_opener);
 
     connect(m_opener, &Semantics::tapRequested, this, [this] { emit openRequested(m_item); });
     connect(m_remove, &QToolButton::clicked, this, [this] { emit removeRequested(m_item); });
+}
+
+void SavedItemRow::showAlerts(bool on)
+{
+    const QSignalBlocker quiet(m_alerts);
+    m_alerts->setChecked(on);
+    m_item.earlierSlotAlerts = on;
+    m_alerts->setIcon(MaterialIcons::icon(on ? u"notifications_active"_s : u"notifications_none"_s,
+                                          Theme::color(on ? Theme::brandBlue : Theme::chevronGrey)));
 }
 
 QString SavedItemRow::description() const

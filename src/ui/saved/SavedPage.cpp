@@ -141,6 +141,7 @@ void SavedPage::showRows(const QList<SavedItem> &items)
         auto *row = new SavedItemRow(item);
         connect(row, &SavedItemRow::openRequested, this, &SavedPage::open);
         connect(row, &SavedItemRow::removeRequested, this, &SavedPage::remove);
+        connect(row, &SavedItemRow::alertsToggled, this, &SavedPage::setAlerts);
         m_list->addWidget(row);
         // At once: a layout shows a widget added to a visible page only later.
         row->show();
@@ -218,6 +219,31 @@ void SavedPage::remove(const SavedItem &item)
                                                      + change.error + u'.');
                        else
                            SnackBar::showMessage(this, name + u" was removed from saved."_s);
+                   });
+}
+
+SavedItemRow *SavedPage::rowOf(const SavedItem &item) const
+{
+    for (SavedItemRow *row : m_rows) {
+        if (row->item().kind == item.kind && row->item().id == item.id)
+            return row;
+    }
+    return nullptr;
+}
+
+void SavedPage::setAlerts(const SavedItem &item, bool on)
+{
+    if (!m_context.saved)
+        return;
+    QCoro::connect(m_context.saved->setSlotAlerts(item.kind, item.id, on), this,
+                   [this, item, on](const SavedChange &change) {
+                       if (change.result != SavedChange::failed)
+                           return;
+                       if (SavedItemRow *row = rowOf(item))
+                           row->showAlerts(!on);
+                       SnackBar::showMessage(this,
+                                             u"Could not change the alerts for "_s + item.name + u": "_s
+                                                 + change.error + u'.');
                    });
 }
 

@@ -47,6 +47,9 @@ private:
     void showSummaries(const QList<SavedItem> &items);
     void open(const SavedItem &item);
     void remove(const SavedItem &item);
+    // Turns the alerts of earlier appointments on or off; the row goes back when that fails.
+    void setAlerts(const SavedItem &item, bool on);
+    SavedItemRow *rowOf(const SavedItem &item) const;
 
     const AppContext &m_context;
     QString m_returnTo;

@@ -10,9 +10,11 @@
 #include "core/services/ServiceUrl.h"
 #include "core/util/WorkerThread.h"
 #include "ui/app/PageRequests.h"
+#include "ui/platform/DesktopNotifier.h"
 #include "ui/platform/ImageLoader.h"
 #include "ui/platform/UrlLauncher.h"
 #include "ui/search/SearchMatches.h"
+#include "ui/shell/AppointmentAlerts.h"
 #include "ui/shell/Navigator.h"
 #include "ui/shell/PageRouter.h"
 #include "ui/style/Theme.h"
@@ -104,6 +106,17 @@ void MyApp::keepSavedItems(SavedItemStore *saved, const KeptSearchOptions *keptO
     };
     connect(saved, &SavedItemStore::stateChanged, this, tell);
     tell();
+}
+
+void MyApp::watchAppointments(std::unique_ptr<DesktopNotifier> notifier)
+{
+    if (!m_context.saved || !m_context.http || !notifier || m_alerts)
+        return;
+    m_alerts = new AppointmentAlerts(
+        *m_context.saved, *m_context.http, [this] { return m_context.hostName; }, *m_context.pages,
+        std::move(notifier), SlotWatcher::defaultInterval, this);
+    connect(m_alerts, &AppointmentAlerts::activated, this, &MyApp::bringToFront);
+    m_alerts->watcher().start();
 }
 
 void MyApp::watchOptions(SearchMatches *home)
@@ -199,6 +212,8 @@ MyApp::~MyApp()
     // are cancelled (see NetworkManager), while the router they report to and the context are
     // still there: what awaited them runs to its end, finds its page gone and stops.
     delete takeCentralWidget();
+    // The watcher's requests use the network manager.
+    delete std::exchange(m_alerts, nullptr);
     delete m_context.http;
     m_context.http = nullptr;
 }

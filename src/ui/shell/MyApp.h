@@ -23,6 +23,9 @@ class SearchOptions;
 // screens share: the network manager, the image cache and the URL launcher; and it applies and
 // keeps the user's settings: where searches are made from, the service address, the window's
 // size and position and the tab shown.
+class AppointmentAlerts;
+class DesktopNotifier;
+
 class MyApp : public QMainWindow
 {
     Q_OBJECT
@@ -52,6 +55,11 @@ public:
     // earlier are read on a worker thread. Both must outlive the window; call before it is shown.
     // Says what went wrong with the store, if anything.
     void keepSavedItems(SavedItemStore *saved, const KeptSearchOptions *keptOptions);
+
+    // Watches the saved doctors whose alerts of earlier appointments are on and tells of an earlier
+    // one through `notifier`; a click on it opens the doctor's appointments in this window. Needs
+    // keepSavedItems first.
+    void watchAppointments(std::unique_ptr<DesktopNotifier> notifier);
 
     // Opens the detail of the record a link names (a `vozurive:` link); a text that is no such link
     // is refused with a message, and nothing is fetched. A doctor's page takes its headers from the
@@ -92,6 +100,7 @@ private:
     AppContext m_context;
     Navigator *m_navigator;
     PageRouter *m_router = nullptr;
+    AppointmentAlerts *m_alerts = nullptr;
     SearchMatches *m_home = nullptr;
     Settings *m_settings = nullptr;
     StoredSettings m_stored;

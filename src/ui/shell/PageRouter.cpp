@@ -6,6 +6,7 @@
 #include "core/services/DetailLookup.h"
 #include "core/services/NetworkManager.h"
 #include "ui/app/AppContext.h"
+#include "ui/detail/AppointmentsPage.h"
 #include "ui/detail/DetailErrorPage.h"
 #include "ui/detail/JsonViewer.h"
 #include "ui/detail/SearchDetail.h"
@@ -39,6 +40,7 @@ PageRouter::PageRouter(Navigator *navigator, PageRequests *requests, const AppCo
     connect(requests, &PageRequests::backRequested, this, &PageRouter::close);
     connect(requests, &PageRequests::settingsRequested, this, &PageRouter::openSettings);
     connect(requests, &PageRequests::savedRequested, this, &PageRouter::openSaved);
+    connect(requests, &PageRequests::appointmentsRequested, this, &PageRouter::openAppointments);
 }
 
 void PageRouter::open(QWidget *page, PageAppBar *appBar)
@@ -98,6 +100,14 @@ void PageRouter::openSaved()
     m_savedPage = page;
     open(page, page->appBar());
     page->setFocus(Qt::OtherFocusReason);
+}
+
+void PageRouter::openAppointments(const AppointmentsRequest &request)
+{
+    auto *page = new AppointmentsPage(request, m_context);
+    open(page, page->appBar());
+    page->setFocus(Qt::OtherFocusReason);
+    page->load();
 }
 
 void PageRouter::openDetail(const DetailRequest &request)

@@ -60,6 +60,7 @@ private:
     bool focusIfOpen(const QPointer<QWidget> &page);
     void openSettings();
     void openSaved();
+    void openAppointments(const AppointmentsRequest &request);
 
     Navigator *m_navigator;
     const AppContext &m_context;
