@@ -203,6 +203,36 @@ private slots:
         QVERIFY(window.home()->tabBar());
     }
 
+    // A new address sends the next requests there and loads its options; the home screen stays,
+    // with the place chosen named under its title.
+    void newAddressKeepsTheHomeScreen()
+    {
+        Service first;
+        Service second;
+        LogCapture log;
+        MyApp window(demoPackage, first.server.baseUrl());
+        window.settings()->setOrigin(SearchOrigin { -118.35, 33.96, u"Inglewood, CA 90301"_s });
+        showReady(window);
+        SearchMatches *home = window.home();
+        QLabel *originLine = home->originLine();
+
+        window.settings()->setServiceUrl(second.server.baseUrl());
+        QTRY_VERIFY(home->isReady());
+        QCOMPARE(window.home(), home);
+        QCOMPARE(home->originLine(), originLine);
+        QCOMPARE(originLine->text(), u"Near Inglewood, CA 90301"_s);
+        QCOMPARE(second.server.requestsTo("/api/v1/vozurive/doctors/options").size(), 1u);
+        QCOMPARE(first.server.requestsTo("/api/v1/vozurive/doctors/options").size(), 1u);
+
+        VozuriveWidget *doctors = home->panel(0);
+        QTest::keyClicks(doctors->typeahead()->lineEdit(), u"heart"_s);
+        QTest::keyClick(doctors->typeahead()->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(second.server.requestsTo(doctorsPath).size(), 1u);
+        QCOMPARE(queryValues(second.server.requestsTo(doctorsPath)[0], u"lon"_s),
+                 QStringList { u"-118.35"_s });
+        QVERIFY(first.server.requestsTo(doctorsPath).empty());
+    }
+
     void originReachesEveryRequest()
     {
         Service service;

@@ -234,7 +234,7 @@ QWidget *SearchMatches::buildAppBar()
     m_tabBar->setCursor(Qt::PointingHandCursor);
     m_tabBar->setStyleSheet(
         u"QTabBar { background: transparent; }"
-        "QTabBar::tab { background: transparent; border: none; height: 24px;"
+        "QTabBar::tab { background: transparent; border: none; min-height: 24px;"
         " padding: 0px 12px; margin: 0px; border-bottom: 2px solid transparent; }"
         "QTabBar::tab:selected { border-bottom: 2px solid %1; }"_s.arg(Theme::css(Theme::white)));
     const struct
