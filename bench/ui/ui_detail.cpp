@@ -6,6 +6,7 @@
 #include "core/log/CustomLogger.h"
 #include "core/options/SearchOptions.h"
 #include "core/search/SearchDetailServiceResponse.h"
+#include "core/settings/AppSettings.h"
 #include "support/Fixtures.h"
 #include "support/ParsedJson.h"
 #include "ui/app/AppContext.h"
@@ -229,8 +230,10 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s\n", qPrintable(entry));
     });
     PageRequests pages;
+    AppSettings settings { QString() };
     AppContext context;
-    context.hostName = u"http://127.0.0.1:9"_s;
+    settings.setServiceUrl(u"http://127.0.0.1:9"_s);
+    context.settings = &settings;
     const auto searchOptions =
         std::make_shared<const SearchOptions>(SearchOptionsForType::fromJson(test::parsed(optionsJson())),
                                               SearchOptionsForType::fromJson(test::parsed(optionsJson())));

@@ -7,6 +7,7 @@
 #include "core/log/CustomLogger.h"
 #include "core/options/SearchOptions.h"
 #include "core/services/NetworkManager.h"
+#include "core/settings/AppSettings.h"
 #include "support/ParsedJson.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/app/AppContext.h"
@@ -246,8 +247,10 @@ int main(int argc, char **argv)
             arrivedAt = clock.nsecsElapsed();
     });
     TickRecorder ticks(clock);
+    AppSettings settings { QString() };
     AppContext context;
-    context.hostName = server.baseUrl();
+    settings.setServiceUrl(server.baseUrl());
+    context.settings = &settings;
     context.http = &http;
     const auto options = std::make_shared<const SearchOptions>(
         SearchOptionsForType::fromJson(test::parsed(bench::searchOptionsAnswer())),

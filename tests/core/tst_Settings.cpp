@@ -59,6 +59,8 @@ private Q_SLOTS:
         chosen.serviceUrl = u"https://search.example.org"_s;
         chosen.windowGeometry = QByteArray("\x01\xd9\xd0\xcb\x00\x03", 6);
         chosen.selectedTab = 1;
+        chosen.textSize = 150;
+        chosen.colorScheme = ColorSchemeChoice::dark;
         QVERIFY(Settings(path()).write(chosen));
         QCOMPARE(readBack(), chosen);
         // In the format of QSettings, which reads it as the choices written.
@@ -66,6 +68,16 @@ private Q_SLOTS:
         QCOMPARE(store.status(), QSettings::NoError);
         QCOMPARE(store.value(u"origin/label"_s).toString(), u"Inglewood, CA 90301"_s);
         QCOMPARE(store.value(u"window/geometry"_s).toByteArray(), chosen.windowGeometry);
+        // The keys a reader of the earlier version knows are all there, as they were; the new
+        // choices are keys of their own beside them.
+        QCOMPARE(store.allKeys(),
+                 (QStringList { u"appearance/color-scheme"_s, u"appearance/text-size"_s, u"origin/label"_s,
+                                u"origin/latitude"_s, u"origin/longitude"_s, u"service/url"_s,
+                                u"window/geometry"_s, u"window/tab"_s }));
+        QCOMPARE(store.value(u"service/url"_s).toString(), *chosen.serviceUrl);
+        QCOMPARE(store.value(u"window/tab"_s).toString(), u"1"_s);
+        QCOMPARE(store.value(u"appearance/text-size"_s).toString(), u"150"_s);
+        QCOMPARE(store.value(u"appearance/color-scheme"_s).toString(), u"dark"_s);
 
         // A later write replaces the whole: choices taken back are gone from the file.
         StoredSettings later;
@@ -195,6 +207,47 @@ private Q_SLOTS:
             QVERIFY2(entries.first().contains(logged), qPrintable(entries.first()));
             QVERIFY(entries.first().contains(u"the default is used"_s));
         }
+    }
+
+    // The text size is one of the steps offered and the scheme one of its three names; anything else
+    // is ignored with a log line, and the other choices stay.
+    void appearanceValues_data()
+    {
+        QTest::addColumn<QByteArray>("appearance");
+        QTest::addColumn<int>("textSize");
+        QTest::addColumn<ColorSchemeChoice>("scheme");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("none kept") << QByteArray() << 100 << ColorSchemeChoice::followDesktop << QString();
+        QTest::newRow("both kept") << QByteArray("text-size=200\ncolor-scheme=light\n") << 200
+                                   << ColorSchemeChoice::light << QString();
+        QTest::newRow("smallest step")
+            << QByteArray("text-size=70\n") << 70 << ColorSchemeChoice::followDesktop << QString();
+        QTest::newRow("size past 200") << QByteArray("text-size=300\ncolor-scheme=dark\n") << 100
+                                       << ColorSchemeChoice::dark << u"appearance/text-size"_s;
+        QTest::newRow("size between steps") << QByteArray("text-size=105\n") << 100
+                                            << ColorSchemeChoice::followDesktop << u"appearance/text-size"_s;
+        QTest::newRow("size no number") << QByteArray("text-size=huge\n") << 100
+                                        << ColorSchemeChoice::followDesktop << u"appearance/text-size"_s;
+        QTest::newRow("unknown scheme") << QByteArray("text-size=125\ncolor-scheme=purple\n") << 125
+                                        << ColorSchemeChoice::followDesktop << u"appearance/color-scheme"_s;
+    }
+
+    void appearanceValues()
+    {
+        QFETCH(QByteArray, appearance);
+        QFETCH(int, textSize);
+        QFETCH(ColorSchemeChoice, scheme);
+        QFETCH(QString, logged);
+        writeFile("[service]\nurl=https://search.example.org\n[appearance]\n" + appearance);
+        test::LogCapture log;
+        const StoredSettings settings = readBack();
+        QCOMPARE(settings.textSize, textSize);
+        QCOMPARE(settings.colorScheme, scheme);
+        QCOMPARE(settings.serviceUrl, std::optional<QString>(u"https://search.example.org"_s));
+        const QStringList entries = log.plainEntries();
+        QCOMPARE(entries.size(), logged.isEmpty() ? 0 : 1);
+        if (!logged.isEmpty())
+            QVERIFY2(entries.first().contains(logged), qPrintable(entries.first()));
     }
 
     // Whatever the file holds, reading it never fails: the defaults stand in for what is unreadable.

@@ -3,6 +3,7 @@
 #include "RecordingUrlLauncher.h"
 #include "core/json/Json.h"
 #include "core/services/NetworkManager.h"
+#include "core/settings/AppSettings.h"
 #include "support/Fixtures.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/app/AppContext.h"
@@ -35,6 +36,7 @@ struct CardFixture
     RecordingUrlLauncher launcher;
     Navigator navigator;
     PageRequests pages;
+    AppSettings settings { QString() };
     AppContext context;
     PageRouter router { &navigator, &pages, context };
     QWidget *home = new QWidget;
@@ -43,7 +45,8 @@ struct CardFixture
     {
         waitUntilServing();
         navigator.push(home);
-        context.hostName = server.baseUrl();
+        settings.setServiceUrl(server.baseUrl());
+        context.settings = &settings;
         context.http = &http;
         context.pages = &pages;
         context.launcher = &launcher;

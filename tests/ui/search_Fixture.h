@@ -3,6 +3,7 @@
 #include "core/json/Json.h"
 #include "core/options/SearchOptions.h"
 #include "core/services/NetworkManager.h"
+#include "core/settings/AppSettings.h"
 #include "support/Fixtures.h"
 #include "support/LogCapture.h"
 #include "support/ParsedJson.h"
@@ -208,6 +209,7 @@ struct SearchFixture
 {
     ScriptedHttpServer server;
     NetworkManager http;
+    AppSettings settings { QString() };
     AppContext context;
     std::shared_ptr<const SearchOptions> options;
 
@@ -216,7 +218,8 @@ struct SearchFixture
         server.on("/api/v1/vozurive/doctors/options", jsonAnswer(optionsJson(true)));
         server.on("/api/v1/vozurive/locations/options", jsonAnswer(optionsJson(false)));
         waitUntilListening(server, http);
-        context.hostName = server.baseUrl();
+        settings.setServiceUrl(server.baseUrl());
+        context.settings = &settings;
         context.http = &http;
         options = std::make_shared<const SearchOptions>(
             SearchOptionsForType::fromJson(test::parsed(optionsJson(true))),

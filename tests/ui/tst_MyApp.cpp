@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(window.navigator()->depth(), 1);
         QVERIFY(qobject_cast<SearchMatches *>(window.navigator()->top()));
         QCOMPARE(window.home(), window.navigator()->top());
-        QCOMPARE(window.context().hostName, server.baseUrl());
+        QCOMPARE(window.settings()->serviceUrl(), server.baseUrl());
         QVERIFY(window.context().http && window.context().images && window.context().launcher);
         QVERIFY(window.context().pages && window.router());
     }
@@ -143,18 +143,18 @@ private slots:
         kept.open().write(stored);
         {
             MyApp window(demoPackage, kept.open(), u"https://given.example.org"_s);
-            QCOMPARE(window.context().hostName, u"https://given.example.org"_s);
+            QCOMPARE(window.settings()->serviceUrl(), u"https://given.example.org"_s);
         }
         {
             MyApp window(demoPackage, kept.open(), std::nullopt);
-            QCOMPARE(window.context().hostName, u"https://kept.example.org"_s);
+            QCOMPARE(window.settings()->serviceUrl(), u"https://kept.example.org"_s);
         }
         // A kept address that the rule refuses is ignored: the default address is used.
         QSettings(kept.folder.filePath(u"vozurive.conf"_s), QSettings::IniFormat)
             .setValue(u"service/url"_s, u"http://kept.example.org"_s);
         LogCapture log;
         MyApp window(demoPackage, kept.open(), std::nullopt);
-        QCOMPARE(window.context().hostName, QLatin1String(ServiceUrl::defaultUrl));
+        QCOMPARE(window.settings()->serviceUrl(), QLatin1String(ServiceUrl::defaultUrl));
     }
 
     // A kept address where nothing answers does not lock the user out: the screen that says the
@@ -190,9 +190,9 @@ private slots:
         page->serviceAddress()->selectAll();
         QTest::keyClicks(page->serviceAddress(), service.server.baseUrl());
         QTest::keyClick(page->serviceAddress(), Qt::Key_Return);
-        QCOMPARE(window.context().hostName, service.server.baseUrl());
-        QVERIFY(window.home() != firstHome);
-        // The settings page stays on top while the new home screen loads beneath it.
+        QCOMPARE(window.settings()->serviceUrl(), service.server.baseUrl());
+        // The same home screen loads the options from there, beneath the settings page.
+        QCOMPARE(window.home(), firstHome);
         QCOMPARE(window.navigator()->top(), page);
         QTRY_VERIFY(window.home()->isReady());
         QCOMPARE(service.server.requestsTo("/api/v1/vozurive/doctors/options").size(), 1u);
@@ -201,6 +201,36 @@ private slots:
         page->backButton()->click();
         QTRY_COMPARE(window.navigator()->top(), window.home());
         QVERIFY(window.home()->tabBar());
+    }
+
+    // A new address sends the next requests there and loads its options; the home screen stays,
+    // with the place chosen named under its title.
+    void newAddressKeepsTheHomeScreen()
+    {
+        Service first;
+        Service second;
+        LogCapture log;
+        MyApp window(demoPackage, first.server.baseUrl());
+        window.settings()->setOrigin(SearchOrigin { -118.35, 33.96, u"Inglewood, CA 90301"_s });
+        showReady(window);
+        SearchMatches *home = window.home();
+        QLabel *originLine = home->originLine();
+
+        window.settings()->setServiceUrl(second.server.baseUrl());
+        QTRY_VERIFY(home->isReady());
+        QCOMPARE(window.home(), home);
+        QCOMPARE(home->originLine(), originLine);
+        QCOMPARE(originLine->text(), u"Near Inglewood, CA 90301"_s);
+        QCOMPARE(second.server.requestsTo("/api/v1/vozurive/doctors/options").size(), 1u);
+        QCOMPARE(first.server.requestsTo("/api/v1/vozurive/doctors/options").size(), 1u);
+
+        VozuriveWidget *doctors = home->panel(0);
+        QTest::keyClicks(doctors->typeahead()->lineEdit(), u"heart"_s);
+        QTest::keyClick(doctors->typeahead()->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(second.server.requestsTo(doctorsPath).size(), 1u);
+        QCOMPARE(queryValues(second.server.requestsTo(doctorsPath)[0], u"lon"_s),
+                 QStringList { u"-118.35"_s });
+        QVERIFY(first.server.requestsTo(doctorsPath).empty());
     }
 
     void originReachesEveryRequest()
@@ -222,7 +252,7 @@ private slots:
 
         // Choosing a place runs the search again from there and names the place under the title.
         const SearchOrigin inglewood { -118.35, 33.96, u"Inglewood, CA 90301"_s };
-        window.applyOrigin(inglewood);
+        window.settings()->setOrigin(inglewood);
         QTRY_COMPARE(service.server.requestsTo(doctorsPath).size(), 2u);
         QCOMPARE(queryValues(service.server.requestsTo(doctorsPath)[1], u"lon"_s),
                  QStringList { u"-118.35"_s });
@@ -251,7 +281,7 @@ private slots:
         window.navigator()->pop();
 
         // The default location again: the line goes and the search runs from the described point.
-        window.applyOrigin(SearchOrigin());
+        window.settings()->setOrigin(SearchOrigin());
         QTRY_COMPARE(service.server.requestsTo(doctorsPath).size(), 3u);
         QCOMPARE(queryValues(service.server.requestsTo(doctorsPath)[2], u"lon"_s),
                  QStringList { u"-118.18131"_s });

@@ -1,5 +1,6 @@
 #include "DetailTestSupport.h"
 #include "KeyboardTestSupport.h"
+#include "core/settings/AppSettings.h"
 #include "core/util/PhoneFormatter.h"
 #include "support/LogCapture.h"
 #include "support/ParsedJson.h"
@@ -45,13 +46,15 @@ struct Context
 {
     test::RecordingUrlLauncher launcher;
     PageRequests pages;
+    AppSettings settings { QString() };
     AppContext context;
     std::shared_ptr<const SearchOptions> options;
 
     explicit Context(const QStringList &optionsLeftOut = {}, const QStringList &withoutDescription = {})
         : options(test::detailOptions(optionsLeftOut, withoutDescription))
     {
-        context.hostName = u"http://127.0.0.1:9"_s;
+        settings.setServiceUrl(u"http://127.0.0.1:9"_s);
+        context.settings = &settings;
         context.pages = &pages;
         context.launcher = &launcher;
     }

@@ -1,4 +1,5 @@
 #include "core/saved/SavedItemStore.h"
+#include "core/settings/AppSettings.h"
 #include "search_Fixture.h"
 #include "ui/app/PageRequests.h"
 #include "ui/search/SearchMatches.h"
@@ -32,6 +33,7 @@ struct Home
 {
     ScriptedHttpServer server;
     NetworkManager http;
+    AppSettings settings { QString() };
     AppContext context;
     std::unique_ptr<SearchMatches> screen;
 
@@ -40,7 +42,8 @@ struct Home
         server.on("/api/v1/vozurive/doctors/options", jsonAnswer(optionsJson(true)));
         server.on("/api/v1/vozurive/locations/options", jsonAnswer(optionsJson(false)));
         waitUntilListening(server, http);
-        context.hostName = server.baseUrl();
+        settings.setServiceUrl(server.baseUrl());
+        context.settings = &settings;
         context.http = &http;
     }
 

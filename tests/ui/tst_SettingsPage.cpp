@@ -1,4 +1,5 @@
 #include "KeyboardTestSupport.h"
+#include "core/settings/AppSettings.h"
 #include "search_Fixture.h"
 #include "support/LogCapture.h"
 #include "ui/settings/PlaceSearchField.h"
@@ -34,6 +35,7 @@ struct SettingsFixture
 {
     ScriptedHttpServer server;
     NetworkManager http;
+    AppSettings settings { QString() };
     AppContext context;
     std::unique_ptr<SettingsPage> page;
     QStringList chosenUrls;
@@ -48,7 +50,8 @@ struct SettingsFixture
         server.on("/healthz",
                   jsonAnswer(Json { { "status", "ok" }, { "doctors", 2000 }, { "locations", 300 } }));
         waitUntilListening(server, http);
-        context.hostName = server.baseUrl();
+        settings.setServiceUrl(server.baseUrl());
+        context.settings = &settings;
         context.http = &http;
     }
 
@@ -58,11 +61,11 @@ struct SettingsFixture
         QObject::connect(page.get(), &SettingsPage::originChosen, page.get(),
                          [this](const SearchOrigin &origin) {
                              chosenOrigins.push_back(origin);
-                             context.origin = origin;
+                             settings.setOrigin(origin);
                          });
         QObject::connect(page.get(), &SettingsPage::serviceUrlChosen, page.get(), [this](const QString &url) {
             chosenUrls.append(url);
-            context.hostName = url;
+            settings.setServiceUrl(url);
         });
         page->resize(700, 700);
         page->show();
@@ -182,7 +185,7 @@ private slots:
         QVERIFY(settings.field()->text().isEmpty());
 
         // Opened again with a place chosen, the page shows it.
-        settings.context.origin = SearchOrigin { -118.35, 33.96, u"Inglewood, CA 90301"_s };
+        settings.settings.setOrigin(SearchOrigin { -118.35, 33.96, u"Inglewood, CA 90301"_s });
         SettingsPage again(settings.context, u"Vozurive"_s);
         QCOMPARE(again.placeField()->lineEdit()->text(), u"Inglewood, CA 90301"_s);
         QCOMPARE(again.originText()->text(), u"Searches are made near Inglewood, CA 90301."_s);
@@ -235,9 +238,9 @@ private slots:
         QCOMPARE(page.addressMessage()->isVisible(), true);
         QCOMPARE(settings.chosenUrls.size(), accepted ? 1 : 0);
         if (accepted)
-            QCOMPARE(settings.context.hostName, u"https://search.example.org"_s);
+            QCOMPARE(settings.settings.serviceUrl(), u"https://search.example.org"_s);
         else
-            QCOMPARE(settings.context.hostName, settings.server.baseUrl());
+            QCOMPARE(settings.settings.serviceUrl(), settings.server.baseUrl());
         // The message is what a screen reader reads there.
         QCOMPARE(nameOf(page.addressMessage()->parentWidget()), page.addressMessage()->text());
     }

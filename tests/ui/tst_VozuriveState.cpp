@@ -25,7 +25,7 @@ struct State
     QSignalSpy finished;
 
     explicit State(VozuriveType type = VozuriveType::doctors)
-        : state(type, fixture.context.hostName, *fixture.context.http, fixture.options)
+        : state(type, *fixture.context.settings, *fixture.context.http, fixture.options)
         , finished(&state, &VozuriveState::searchFinished)
     {
         const bool doctors = type == VozuriveType::doctors;
@@ -203,8 +203,8 @@ private slots:
     {
         SearchFixture fixture;
         fixture.server.on(doctorsPath, jsonAnswer(searchAnswer(true, 300, doctorFilterCounts())));
-        auto *state =
-            new VozuriveState(VozuriveType::doctors, fixture.context.hostName, fixture.http, fixture.options);
+        auto *state = new VozuriveState(VozuriveType::doctors, *fixture.context.settings, fixture.http,
+                                        fixture.options);
         const QPointer<VozuriveState> alive(state);
         QSignalSpy finished(state, &VozuriveState::searchFinished);
         // The network manager tells that the reply has finished before the request reads it.
@@ -246,9 +246,9 @@ private slots:
     void missingOptionsAreRefused()
     {
         SearchFixture fixture;
-        QVERIFY_THROWS_EXCEPTION(
-            VozuriveError,
-            VozuriveState(VozuriveType::locations, fixture.context.hostName, *fixture.context.http, nullptr));
+        QVERIFY_THROWS_EXCEPTION(VozuriveError,
+                                 VozuriveState(VozuriveType::locations, *fixture.context.settings,
+                                               *fixture.context.http, nullptr));
     }
 };
 

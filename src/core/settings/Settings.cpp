@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace vozurive {
 
@@ -25,6 +26,19 @@ const QString labelKey = u"origin/label"_s;
 const QString serviceUrlKey = u"service/url"_s;
 const QString geometryKey = u"window/geometry"_s;
 const QString tabKey = u"window/tab"_s;
+const QString textSizeKey = u"appearance/text-size"_s;
+const QString colorSchemeKey = u"appearance/color-scheme"_s;
+
+struct SchemeName
+{
+    ColorSchemeChoice choice;
+    QLatin1StringView name;
+};
+constexpr std::array<SchemeName, 3> schemeNames {
+    { { ColorSchemeChoice::followDesktop, QLatin1StringView("desktop") },
+      { ColorSchemeChoice::light, QLatin1StringView("light") },
+      { ColorSchemeChoice::dark, QLatin1StringView("dark") } }
+};
 
 void ignored(const QSettings &store, const QString &key, const QString &why)
 {
@@ -126,6 +140,44 @@ int readTab(const QSettings &store)
     return tab;
 }
 
+int readTextSize(const QSettings &store)
+{
+    if (!store.contains(textSizeKey))
+        return 100;
+    bool ok = false;
+    const int size = store.value(textSizeKey).toString().trimmed().toInt(&ok);
+    if (!ok
+        || std::find(Settings::textSizeSteps.begin(), Settings::textSizeSteps.end(), size)
+            == Settings::textSizeSteps.end()) {
+        ignored(store, textSizeKey,
+                u"\""_s + shortened(store.value(textSizeKey).toString()) + u"\" is no text size offered"_s);
+        return 100;
+    }
+    return size;
+}
+
+ColorSchemeChoice readColorScheme(const QSettings &store)
+{
+    if (!store.contains(colorSchemeKey))
+        return ColorSchemeChoice::followDesktop;
+    const QString text = store.value(colorSchemeKey).toString().trimmed();
+    for (const SchemeName &scheme : schemeNames) {
+        if (text == scheme.name)
+            return scheme.choice;
+    }
+    ignored(store, colorSchemeKey, u"\""_s + shortened(text) + u"\" is none of desktop, light and dark"_s);
+    return ColorSchemeChoice::followDesktop;
+}
+
+QString schemeName(ColorSchemeChoice choice)
+{
+    for (const SchemeName &scheme : schemeNames) {
+        if (scheme.choice == choice)
+            return scheme.name;
+    }
+    return {};
+}
+
 QString numberText(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
@@ -170,6 +222,8 @@ StoredSettings Settings::read() const
     settings.serviceUrl = readServiceUrl(store);
     settings.windowGeometry = readGeometry(store);
     settings.selectedTab = readTab(store);
+    settings.textSize = readTextSize(store);
+    settings.colorScheme = readColorScheme(store);
     return settings;
 }
 
@@ -186,6 +240,11 @@ bool Settings::write(const StoredSettings &settings)
     if (!settings.windowGeometry.isEmpty())
         text.addBytes(geometryKey, settings.windowGeometry);
     text.addText(tabKey, QString::number(settings.selectedTab));
+    // Written only when chosen, so that a file of a run that chose nothing stays as it was.
+    if (settings.colorScheme != ColorSchemeChoice::followDesktop)
+        text.addText(colorSchemeKey, schemeName(settings.colorScheme));
+    if (settings.textSize != 100)
+        text.addText(textSizeKey, QString::number(settings.textSize));
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QString error;
     if (!WholeFileWriter::writeWhole(m_path, text.bytes(), &error)) {

@@ -4,9 +4,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <optional>
 
 namespace vozurive {
+
+// Which colours the window takes: the desktop's choice (light unless it prefers dark), or one fixed.
+enum class ColorSchemeChoice { followDesktop, light, dark };
 
 // The choices kept between runs.
 struct StoredSettings
@@ -19,6 +23,9 @@ struct StoredSettings
     QByteArray windowGeometry;
     // The tab shown last: 0 Doctors, 1 Locations.
     int selectedTab = 0;
+    // The size of every text in percent of the desktop's font: one of Settings::textSizeSteps.
+    int textSize = 100;
+    ColorSchemeChoice colorScheme = ColorSchemeChoice::followDesktop;
 
     bool operator==(const StoredSettings &other) const = default;
 };
@@ -52,6 +59,8 @@ public:
     static constexpr int tabCount = 2;
     // No service address is longer; a longer kept one is refused, never cut.
     static constexpr qsizetype maxUrlLength = 2048;
+    // The text sizes offered, in percent, smallest first; 100 is the desktop's font.
+    static constexpr std::array<int, 9> textSizeSteps { 70, 80, 90, 100, 110, 125, 150, 175, 200 };
 
 private:
     QString m_path;

@@ -7,6 +7,7 @@
 #include "core/services/BookingLink.h"
 #include "core/services/NetworkManager.h"
 #include "core/services/SlotsService.h"
+#include "core/settings/AppSettings.h"
 #include "core/util/PhoneFormatter.h"
 #include "ui/app/AppContext.h"
 #include "ui/platform/UrlLauncher.h"
@@ -159,7 +160,7 @@ QCoro::Task<> AppointmentsPage::fetch()
             ServiceFailure { ServiceFailure::Kind::unreachable, u"No network access"_s, std::nullopt }));
         co_return;
     }
-    SlotsService service(m_context.hostName, *m_context.http);
+    SlotsService service(m_context.settings->serviceUrl(), *m_context.http);
     std::optional<SlotsResponse> response;
     try {
         QCoro::Task<SlotsResponse> asking = service.getSlots(m_request.id);

@@ -5,6 +5,7 @@
 #include "core/log/CustomLogger.h"
 #include "core/log/VozuriveError.h"
 #include "core/saved/SavedItemStore.h"
+#include "core/settings/AppSettings.h"
 #include "core/util/WholeFileWriter.h"
 #include "ui/app/AppContext.h"
 #include "ui/detail/RecordFile.h"
@@ -267,7 +268,8 @@ bool DetailActions::writePdf(const QString &path)
 bool DetailActions::writeFile(const QString &path, RecordFile file, const QString &what)
 {
     const auto write = [this, file](QIODevice *device, QString *reason) {
-        return writeRecordFile(file, m_record, m_context.origin, m_searchOptions.get(), device, reason);
+        return writeRecordFile(file, m_record, m_context.settings->origin(), m_searchOptions.get(), device,
+                               reason);
     };
     QString error;
     if (!writeWhole(path, write, &error)) {
@@ -292,7 +294,8 @@ void DetailActions::print()
     // The printer lives as long as the dialog that prints to it.
     connect(dialog, &QObject::destroyed, [printer] { delete printer; });
     connect(dialog, &QDialog::accepted, this, [this, printer] {
-        RecordPrinter::print(recordSheet(m_record, m_context.origin, m_searchOptions.get()), *printer);
+        RecordPrinter::print(recordSheet(m_record, m_context.settings->origin(), m_searchOptions.get()),
+                             *printer);
         clog().info(u"Printed "_s + m_record.name());
     });
     dialog->open();

@@ -5,6 +5,7 @@
 #include "core/options/SearchOptions.h"
 #include "core/services/NetworkManager.h"
 #include "core/services/SearchOptionsService.h"
+#include "core/settings/AppSettings.h"
 #include "ui/app/AppContext.h"
 #include "ui/app/PageRequests.h"
 #include "ui/search/VozuriveState.h"
@@ -57,7 +58,6 @@ SearchMatches::SearchMatches(const PackageInfo &info, const AppContext &context,
     : QWidget(parent)
     , m_packageInfo(info)
     , m_context(context)
-    , m_origin(context.origin)
     , m_screens(new QStackedWidget(this))
 {
     auto *layout = new QVBoxLayout(this);
@@ -71,6 +71,8 @@ SearchMatches::SearchMatches(const PackageInfo &info, const AppContext &context,
         if (VozuriveWidget *panel = currentPanel())
             panel->focusSearch();
     });
+    connect(context.settings, &AppSettings::originChanged, this, &SearchMatches::followOrigin);
+    connect(context.settings, &AppSettings::serviceUrlChanged, this, &SearchMatches::followServiceUrl);
     clog().info(u"initState - SearchMatches"_s);
 }
 
@@ -106,23 +108,26 @@ QCoro::Task<> SearchMatches::initSearchOptions()
     if (m_searchOptions)
         co_return;
     QPointer<SearchMatches> self(this);
+    const quint64 load = ++m_loadGeneration;
+    const QString serviceUrl = m_context.settings->serviceUrl();
     std::shared_ptr<const SearchOptions> options;
     try {
         options = std::make_shared<const SearchOptions>(
-            co_await SearchOptionsService(m_context.hostName, *m_context.http).getSearchOptions());
+            co_await SearchOptionsService(serviceUrl, *m_context.http).getSearchOptions());
     } catch (const std::exception &error) {
         // Logged by the caller; the user learns it too and may try again.
-        if (self) {
-            setLoadProblem(QString::fromUtf8(error.what()) + u" from\n"_s + m_context.hostName);
+        if (self && load == m_loadGeneration) {
+            setLoadProblem(QString::fromUtf8(error.what()) + u" from\n"_s + serviceUrl);
             m_loadFailed = true;
             emit loadFailed();
         }
         throw;
     }
-    if (!self)
+    if (!self || load != m_loadGeneration)
         co_return;
     m_searchOptions = options;
-    m_screens->addWidget(buildReadyScreen());
+    if (!m_tabView)
+        m_screens->addWidget(buildReadyScreen());
     m_screens->setCurrentIndex(1);
     onTabChange(m_tabBar->currentIndex());
     emit ready();
@@ -229,7 +234,7 @@ QWidget *SearchMatches::buildAppBar()
     m_tabBar->setCursor(Qt::PointingHandCursor);
     m_tabBar->setStyleSheet(
         u"QTabBar { background: transparent; }"
-        "QTabBar::tab { background: transparent; border: none; height: 24px;"
+        "QTabBar::tab { background: transparent; border: none; min-height: 24px;"
         " padding: 0px 12px; margin: 0px; border-bottom: 2px solid transparent; }"
         "QTabBar::tab:selected { border-bottom: 2px solid %1; }"_s.arg(Theme::css(Theme::white)));
     const struct
@@ -351,23 +356,38 @@ void SearchMatches::openSaved()
         m_context.pages->requestSaved();
 }
 
-void SearchMatches::setOrigin(const SearchOrigin &origin)
+const SearchOrigin &SearchMatches::origin() const
 {
-    if (origin == m_origin)
-        return;
-    m_origin = origin;
+    return m_context.settings->origin();
+}
+
+void SearchMatches::followOrigin()
+{
     showOrigin();
     for (VozuriveWidget *panel : m_panels) {
         if (panel)
-            panel->state().setOrigin(origin);
+            panel->state().setOrigin(origin());
     }
+}
+
+void SearchMatches::followServiceUrl()
+{
+    for (VozuriveWidget *&panel : m_panels) {
+        delete panel;
+        panel = nullptr;
+    }
+    m_searchOptions.reset();
+    m_screens->setCurrentIndex(0);
+    m_loadScheduled = true;
+    loadSearchOptions();
 }
 
 void SearchMatches::showOrigin()
 {
     if (!m_originLine)
         return;
-    const QString text = m_origin.label.isEmpty() ? QString() : u"Near "_s + m_origin.label;
+    const QString &label = origin().label;
+    const QString text = label.isEmpty() ? QString() : u"Near "_s + label;
     m_originLine->setText(text);
     m_originLine->setAccessibleName(text);
     // A changed name of a live region is read out by a screen reader.

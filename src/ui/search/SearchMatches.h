@@ -27,7 +27,9 @@ class VozuriveWidget;
 // The home screen. After its first frame it loads the search options of doctors and then of
 // locations, showing only a progress indicator until both are there; when the load fails it says so
 // and offers to try again. Then it shows the app bar with the side menu button, the title and the "Doctors"
-// and "Locations" tabs, and under it the search panel of the selected tab.
+// and "Locations" tabs, and under it the search panel of the selected tab. It follows the settings:
+// a new origin is named under the title and searched from, a new service address loads the options
+// again from there, and the panels start afresh with them.
 class SearchMatches : public QWidget
 {
     Q_OBJECT
@@ -57,10 +59,9 @@ public:
     // page covers it, so that it is ready when the user comes back).
     void loadNow();
 
-    // Where searches are made from. A chosen place is named under the title (and announced); the
-    // panels search again from there.
-    void setOrigin(const SearchOrigin &origin);
-    const SearchOrigin &origin() const { return m_origin; }
+    // Where searches are made from, as the settings say. A chosen place is named under the title
+    // (and announced).
+    const SearchOrigin &origin() const;
     // The line under the title that names the chosen place; nullptr before the options load.
     QLabel *originLine() const { return m_originLine; }
     Semantics *originNode() const { return m_originNode; }
@@ -81,6 +82,11 @@ protected:
 
 private:
     void loadSearchOptions();
+    // The panels search again from the origin the settings give.
+    void followOrigin();
+    // The options and the panels belong to the service they came from: both start afresh from the
+    // address the settings give.
+    void followServiceUrl();
     QCoro::Task<> initSearchOptions();
     QWidget *buildLoadingScreen();
     // An empty problem shows the progress indicator.
@@ -99,11 +105,12 @@ private:
     std::shared_ptr<const SearchOptions> m_searchOptions;
     int m_selectedTab = 0;
     int m_initialTab = 0;
-    SearchOrigin m_origin;
     QLabel *m_originLine = nullptr;
     Semantics *m_originNode = nullptr;
     bool m_loadScheduled = false;
     bool m_loadFailed = false;
+    // Counts the loads of the options: an answer from an address left meanwhile is dropped.
+    quint64 m_loadGeneration = 0;
     QStackedWidget *m_screens;
     CircularProgressIndicator *m_progress = nullptr;
     FailureNotice *m_loadProblem = nullptr;

@@ -5,6 +5,7 @@
 #include "core/search/TypeaheadParameters.h"
 #include "core/services/NetworkManager.h"
 #include "core/services/TypeaheadService.h"
+#include "core/settings/AppSettings.h"
 #include "ui/app/AppContext.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
@@ -125,10 +126,11 @@ void SearchTypeaheadWidget::focusSearch()
 
 QCoro::Task<TypeaheadAnswer> SearchTypeaheadWidget::getSuggestions(QString text)
 {
-    TypeaheadService service(m_context.hostName, *m_context.http);
+    TypeaheadService service(m_context.settings->serviceUrl(), *m_context.http);
     if (text.size() < minimumCharacters)
         co_return {};
-    const TypeaheadParameters parameters(text, m_includeDoctors, m_includeLocations, m_context.origin);
+    const TypeaheadParameters parameters(text, m_includeDoctors, m_includeLocations,
+                                         m_context.settings->origin());
     co_return co_await service.getTypeaheadAnswer(parameters);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/search/VozuriveState.h"
 
+#include "core/settings/AppSettings.h"
+
 #include "core/json/JsonValueText.h"
 #include "core/log/CustomLogger.h"
 #include "core/log/ErrorGuard.h"
@@ -32,11 +34,11 @@ const SearchOptions &requireOptions(const std::shared_ptr<const SearchOptions> &
 
 } // namespace
 
-VozuriveState::VozuriveState(VozuriveType type, QString hostName, QNetworkAccessManager &http,
+VozuriveState::VozuriveState(VozuriveType type, const AppSettings &settings, QNetworkAccessManager &http,
                              std::shared_ptr<const SearchOptions> searchOptions, QObject *parent)
     : QObject(parent)
     , m_type(type)
-    , m_hostName(std::move(hostName))
+    , m_settings(settings)
     , m_http(http)
     , m_searchOptions(std::move(searchOptions))
 {
@@ -46,6 +48,11 @@ VozuriveState::VozuriveState(VozuriveType type, QString hostName, QNetworkAccess
 }
 
 VozuriveState::~VozuriveState() = default;
+
+const QString &VozuriveState::hostName() const
+{
+    return m_settings.serviceUrl();
+}
 
 QString VozuriveState::searchType() const
 {
@@ -276,10 +283,10 @@ QCoro::Task<> VozuriveState::runSearch()
         clog().info(word + u" search parameters: "_s + searchParameters().toString());
         try {
             if (searchingDoctors()) {
-                SearchDoctorsService service(m_hostName, m_http);
+                SearchDoctorsService service(hostName(), m_http);
                 response = co_await service.getMatches(m_doctorParameters, searchOptions());
             } else {
-                SearchLocationsService service(m_hostName, m_http);
+                SearchLocationsService service(hostName(), m_http);
                 response = co_await service.getMatches(m_locationParameters, searchOptions());
             }
         } catch (...) {

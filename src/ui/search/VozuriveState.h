@@ -22,6 +22,7 @@ namespace vozurive {
 
 class ParameterChoice;
 class SearchOptions;
+class AppSettings;
 class SearchOptionsForType;
 
 // The state of one search panel, apart from its widgets: the parameters of both kinds (only the
@@ -34,7 +35,9 @@ class VozuriveState : public QObject
 public:
     // The options must be loaded: a panel without them cannot be built. Throws VozuriveError when
     // they are missing or have no default sort or distance option.
-    VozuriveState(VozuriveType type, QString hostName, QNetworkAccessManager &http,
+    // Searches go to the service address of `settings` (which must outlive the state) as it stands
+    // when each one starts.
+    VozuriveState(VozuriveType type, const AppSettings &settings, QNetworkAccessManager &http,
                   std::shared_ptr<const SearchOptions> searchOptions, QObject *parent = nullptr);
     ~VozuriveState() override;
 
@@ -43,7 +46,7 @@ public:
     bool searchingLocations() const { return m_type == VozuriveType::locations; }
     // "doctors" or "locations".
     QString searchType() const;
-    const QString &hostName() const { return m_hostName; }
+    const QString &hostName() const;
 
     SearchParameters &searchParameters();
     const SearchParameters &searchParameters() const;
@@ -129,7 +132,7 @@ private:
     QString kindWord() const; // "doctor" or "location"
 
     VozuriveType m_type;
-    QString m_hostName;
+    const AppSettings &m_settings;
     QNetworkAccessManager &m_http;
     std::shared_ptr<const SearchOptions> m_searchOptions;
     SearchDoctorsParameters m_doctorParameters;

@@ -6,6 +6,7 @@
 #include "core/options/SearchOptionsForType.h"
 #include "core/search/ParameterChoice.h"
 #include "core/services/NetworkManager.h"
+#include "core/settings/AppSettings.h"
 #include "ui/app/AppContext.h"
 #include "ui/app/PageRequests.h"
 #include "ui/cards/DoctorCard.h"
@@ -54,7 +55,7 @@ VozuriveWidget::VozuriveWidget(VozuriveType type, const AppContext &context,
     , m_type(type)
     , m_context(context)
     , m_profileImageType(profileImageType)
-    , m_state(new VozuriveState(type, context.hostName, *context.http, std::move(searchOptions), this))
+    , m_state(new VozuriveState(type, *context.settings, *context.http, std::move(searchOptions), this))
     , m_header(new SearchStatusHeader)
     , m_body(new QStackedWidget)
     , m_results(new LazyCardList)
@@ -62,7 +63,7 @@ VozuriveWidget::VozuriveWidget(VozuriveType type, const AppContext &context,
     , m_failure(new FailureNotice)
 {
     // Nothing has been searched yet, so this only places the parameters.
-    m_state->setOrigin(m_context.origin);
+    m_state->setOrigin(m_context.settings->origin());
     m_typeahead = new SearchTypeaheadWidget(
         searchingDoctors(), searchingLocations(),
         [state = m_state](TypeaheadSelection selection) {

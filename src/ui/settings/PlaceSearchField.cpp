@@ -4,6 +4,7 @@
 #include "core/log/ErrorGuard.h"
 #include "core/services/NetworkManager.h"
 #include "core/services/PlacesService.h"
+#include "core/settings/AppSettings.h"
 #include "ui/app/AppContext.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/SuggestionPopup.h"
@@ -85,7 +86,7 @@ QCoro::Task<> PlaceSearchField::showPlaces(QString text)
     const quint64 generation = ++m_generation;
     m_rest.stop();
     m_popup->showLoading();
-    PlacesService service(m_context.hostName, *m_context.http);
+    PlacesService service(m_context.settings->serviceUrl(), *m_context.http);
     PlacesAnswer answer = co_await service.getPlaces(text);
     if (!self || generation != m_generation)
         co_return;

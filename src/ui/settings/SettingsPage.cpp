@@ -5,6 +5,7 @@
 #include "core/services/NetworkManager.h"
 #include "core/services/ServiceHealth.h"
 #include "core/services/ServiceUrl.h"
+#include "core/settings/AppSettings.h"
 #include "core/settings/Settings.h"
 #include "ui/app/AppContext.h"
 #include "ui/settings/PlaceSearchField.h"
@@ -157,17 +158,17 @@ SettingsPage::SettingsPage(const AppContext &context, const QString &returnTo, Q
     connect(m_check, &QPushButton::clicked, this, [this] { runGuarded(checkContext, check()); });
     connect(m_back, &QPushButton::clicked, m_appBar, &PageAppBar::backRequested);
 
-    m_address->setText(m_context.hostName);
+    m_address->setText(m_context.settings->serviceUrl());
     // The box shows the chosen place, ready to be typed over.
-    m_placeField->lineEdit()->setText(m_context.origin.label);
+    m_placeField->lineEdit()->setText(m_context.settings->origin().label);
     refresh();
     setFocusProxy(m_placeField);
 }
 
 void SettingsPage::refresh()
 {
-    setLiveText(m_originText, m_originNode, originSentence(m_context.origin));
-    m_useDefault->setEnabled(!m_context.origin.isDefault());
+    setLiveText(m_originText, m_originNode, originSentence(m_context.settings->origin()));
+    m_useDefault->setEnabled(!m_context.settings->origin().isDefault());
 }
 
 void SettingsPage::setAddressMessage(const QString &message)
@@ -183,7 +184,7 @@ void SettingsPage::saveAddress()
         return;
     }
     m_address->setText(*url.url);
-    if (*url.url == m_context.hostName) {
+    if (*url.url == m_context.settings->serviceUrl()) {
         setAddressMessage(u"This address is already in use."_s);
         return;
     }

@@ -7,7 +7,6 @@
 #include "core/saved/KeptSearchOptions.h"
 #include "core/saved/SavedItemStore.h"
 #include "core/services/NetworkManager.h"
-#include "core/services/ServiceUrl.h"
 #include "core/util/WorkerThread.h"
 #include "ui/app/PageRequests.h"
 #include "ui/platform/DesktopNotifier.h"
@@ -17,6 +16,7 @@
 #include "ui/shell/AppointmentAlerts.h"
 #include "ui/shell/Navigator.h"
 #include "ui/shell/PageRouter.h"
+#include "ui/style/TextZoom.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/SnackBar.h"
 
@@ -25,6 +25,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QScreen>
+#include <QShortcut>
 #include <QThreadPool>
 
 namespace vozurive {
@@ -37,8 +38,10 @@ MyApp::MyApp(const PackageInfo &packageInfo, const QString &hostName, std::uniqu
     , m_packageInfo(packageInfo)
     , m_launcher(launcher ? std::move(launcher) : std::make_unique<DesktopUrlLauncher>())
     , m_navigator(new Navigator(this))
+    , m_appSettings(new AppSettings(hostName, this))
+    , m_textZoom(new TextZoom(this))
 {
-    build(hostName);
+    build();
     placeWindow({});
 }
 
@@ -48,16 +51,15 @@ MyApp::MyApp(const PackageInfo &packageInfo, Settings &settings, const std::opti
     , m_packageInfo(packageInfo)
     , m_launcher(launcher ? std::move(launcher) : std::make_unique<DesktopUrlLauncher>())
     , m_navigator(new Navigator(this))
-    , m_settings(&settings)
-    , m_stored(settings.read())
+    , m_appSettings(new AppSettings(settings, commandLineUrl, this))
+    , m_textZoom(new TextZoom(this))
 {
-    m_context.origin = m_stored.origin;
-    build(commandLineUrl.value_or(m_stored.serviceUrl.value_or(QLatin1String(ServiceUrl::defaultUrl))));
-    m_home->setInitialTab(m_stored.selectedTab);
-    placeWindow(m_stored.windowGeometry);
+    build();
+    m_home->setInitialTab(m_appSettings->selectedTab());
+    placeWindow(m_appSettings->windowGeometry());
 }
 
-void MyApp::build(const QString &hostName)
+void MyApp::build()
 {
     // One look and one language, whatever the desktop prefers.
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
@@ -71,16 +73,23 @@ void MyApp::build(const QString &hostName)
 
     // TLS errors are never ignored: nothing connects to sslErrors to let a request through.
     auto *http = new NetworkManager(this);
-    m_context.hostName = hostName;
+    m_context.settings = m_appSettings;
     m_context.http = http;
     auto *pages = new PageRequests(this);
     m_router = new PageRouter(m_navigator, pages, m_context, this);
     m_router->setOptionsSource([this] { return m_lastOptions; });
-    connect(m_router, &PageRouter::originChosen, this, &MyApp::applyOrigin);
-    connect(m_router, &PageRouter::serviceUrlChosen, this, &MyApp::applyServiceUrl);
+    connect(m_router, &PageRouter::originChosen, m_appSettings, &AppSettings::setOrigin);
+    connect(m_router, &PageRouter::serviceUrlChosen, m_appSettings, &AppSettings::setServiceUrl);
+    connect(m_appSettings, &AppSettings::originChanged, this, &MyApp::logOrigin);
+    connect(m_appSettings, &AppSettings::serviceUrlChanged, this,
+            [](const QString &url) { clog().info(u"Service address: "_s + url); });
     m_context.pages = pages;
     m_context.images = new ImageLoader(http, this);
     m_context.launcher = m_launcher.get();
+
+    addTextSizeKeys();
+    applyTextSize(m_appSettings->textSize());
+    connect(m_appSettings, &AppSettings::textSizeChanged, this, &MyApp::applyTextSize);
 
     setCentralWidget(m_navigator);
     m_home = new SearchMatches(m_packageInfo, m_context, m_navigator);
@@ -113,7 +122,7 @@ void MyApp::watchAppointments(std::unique_ptr<DesktopNotifier> notifier)
     if (!m_context.saved || !m_context.http || !notifier || m_alerts)
         return;
     m_alerts = new AppointmentAlerts(
-        *m_context.saved, *m_context.http, [this] { return m_context.hostName; }, *m_context.pages,
+        *m_context.saved, *m_context.http, [this] { return m_appSettings->serviceUrl(); }, *m_context.pages,
         std::move(notifier), SlotWatcher::defaultInterval, this);
     connect(m_alerts, &AppointmentAlerts::activated, this, &MyApp::bringToFront);
     m_alerts->watcher().start();
@@ -220,8 +229,7 @@ MyApp::~MyApp()
 
 StoredSettings MyApp::currentSettings() const
 {
-    StoredSettings settings = m_stored;
-    settings.origin = m_context.origin;
+    StoredSettings settings = m_appSettings->stored();
     settings.windowGeometry = saveGeometry();
     if (m_home && m_home->isReady())
         settings.selectedTab = m_home->selectedTab();
@@ -230,9 +238,10 @@ StoredSettings MyApp::currentSettings() const
 
 void MyApp::keep()
 {
-    m_stored = currentSettings();
-    if (m_settings)
-        m_settings->write(m_stored);
+    const StoredSettings current = currentSettings();
+    m_appSettings->setWindowGeometry(current.windowGeometry);
+    m_appSettings->setSelectedTab(current.selectedTab);
+    m_appSettings->keep();
 }
 
 void MyApp::closeEvent(QCloseEvent *event)
@@ -241,33 +250,38 @@ void MyApp::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-void MyApp::applyOrigin(const SearchOrigin &origin)
+void MyApp::addTextSizeKeys()
 {
-    if (!origin.isValid() || origin == m_context.origin)
-        return;
-    clog().info(u"Search origin: "_s + (origin.isDefault() ? u"the default location"_s : origin.label));
-    m_context.origin = origin;
-    m_home->setOrigin(origin);
-    keep();
+    const struct
+    {
+        QList<QKeySequence> keys;
+        void (AppSettings::*change)();
+    } changes[] = {
+        { { QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal),
+            QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus) },
+          &AppSettings::enlargeText },
+        { { QKeySequence::ZoomOut, QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus) },
+          &AppSettings::shrinkText },
+        { { QKeySequence(Qt::CTRL | Qt::Key_0),
+            QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0) },
+          &AppSettings::resetTextSize },
+    };
+    for (const auto &[keys, change] : changes) {
+        for (const QKeySequence &key : keys) {
+            auto *shortcut = new QShortcut(key, this);
+            connect(shortcut, &QShortcut::activated, m_appSettings, change);
+        }
+    }
 }
 
-void MyApp::applyServiceUrl(const QString &url)
+void MyApp::applyTextSize(int percent)
 {
-    if (url == m_context.hostName)
-        return;
-    clog().info(u"Service address: "_s + url);
-    const int tab = m_home->isReady() ? m_home->selectedTab() : m_stored.selectedTab;
-    m_context.hostName = url;
-    m_stored.serviceUrl = url;
-    keep();
-    // Panels, their searches and the options belong to the old service: the home screen starts afresh.
-    auto *home = new SearchMatches(m_packageInfo, m_context);
-    home->setInitialTab(tab);
-    m_navigator->replaceHome(home);
-    m_home = home;
-    watchOptions(home);
-    m_home->loadNow();
-    emit homeReplaced(home);
+    m_textZoom->setScale(percent / 100.0);
+}
+
+void MyApp::logOrigin(const SearchOrigin &origin)
+{
+    clog().info(u"Search origin: "_s + (origin.isDefault() ? u"the default location"_s : origin.label));
 }
 
 } // namespace vozurive

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/settings/Settings.h"
+#include "core/settings/AppSettings.h"
 #include "ui/app/AppContext.h"
 #include "ui/platform/PackageInfo.h"
 #include "ui/platform/UrlLauncher.h"
@@ -11,21 +11,21 @@
 
 namespace vozurive {
 
+class AppointmentAlerts;
+class DesktopNotifier;
 class KeptSearchOptions;
 class Navigator;
 class PageRouter;
 class SavedItemStore;
 class SearchMatches;
 class SearchOptions;
+class TextZoom;
 
 // The application root: the one main window, titled "Vozurive", in the light theme and the
 // en_US locale, whose page stack starts with the search matches screen. It owns what the
-// screens share: the network manager, the image cache and the URL launcher; and it applies and
-// keeps the user's settings: where searches are made from, the service address, the window's
-// size and position and the tab shown.
-class AppointmentAlerts;
-class DesktopNotifier;
-
+// screens share: the network manager, the image cache, the URL launcher and the settings object,
+// which holds the user's choices (where searches are made from, the service address, the text
+// size, the colour scheme, the window's size and position and the tab shown) and keeps them.
 class MyApp : public QMainWindow
 {
     Q_OBJECT
@@ -44,10 +44,11 @@ public:
 
     const PackageInfo &packageInfo() const { return m_packageInfo; }
     const AppContext &context() const { return m_context; }
+    AppSettings *settings() const { return m_appSettings; }
     Navigator *navigator() const { return m_navigator; }
     PageRouter *router() const { return m_router; }
     SearchMatches *home() const { return m_home; }
-    // The choices as they stand (what is written next).
+    // The choices as they stand, with the window's size and tab (what is written next).
     StoredSettings currentSettings() const;
 
     // Lets the user save doctors and locations into `saved` and keeps the search options loaded in
@@ -68,32 +69,26 @@ public:
     // Shows the window above the others, restored when it was minimised, and asks for the focus.
     void bringToFront();
 
-    // Searches are made from `origin` from now on; the panels search again.
-    void applyOrigin(const SearchOrigin &origin);
-    // Requests go to `url` (a base URL ServiceUrl accepted) from now on: the home screen is built
-    // afresh and loads the options from there.
-    void applyServiceUrl(const QString &url);
-
     // The size of a first start, made smaller to fit the screen.
     static constexpr QSize firstSize { 1100, 800 };
-
-signals:
-    // The home screen was built afresh (after a new service address).
-    void homeReplaced(SearchMatches *home);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void build(const QString &hostName);
+    void build();
     void placeWindow(const QByteArray &geometry);
     // Keeps the options of a home screen that loaded them, and opens a link that waited for them.
     void watchOptions(SearchMatches *home);
     void openPendingLink();
     // Reads the options kept by an earlier run, off the UI thread, for as long as none are loaded.
     void readKeptOptions();
-    // Writes every choice to the settings, when there are any.
+    // Writes every choice, with the window's size and tab, to the settings file, when there is one.
     void keep();
+    void logOrigin(const SearchOrigin &origin);
+    // Ctrl+Plus (also Ctrl+= and the keypad's plus), Ctrl+Minus and Ctrl+0 change the text size.
+    void addTextSizeKeys();
+    void applyTextSize(int percent);
 
     PackageInfo m_packageInfo;
     std::unique_ptr<UrlLauncher> m_launcher;
@@ -102,8 +97,8 @@ private:
     PageRouter *m_router = nullptr;
     AppointmentAlerts *m_alerts = nullptr;
     SearchMatches *m_home = nullptr;
-    Settings *m_settings = nullptr;
-    StoredSettings m_stored;
+    AppSettings *m_appSettings;
+    TextZoom *m_textZoom;
     const KeptSearchOptions *m_keptOptions = nullptr;
     // A link that came before the options were known, opened once they are.
     std::optional<QString> m_pendingLink;

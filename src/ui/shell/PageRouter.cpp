@@ -5,6 +5,7 @@
 #include "core/saved/SavedItemStore.h"
 #include "core/services/DetailLookup.h"
 #include "core/services/NetworkManager.h"
+#include "core/settings/AppSettings.h"
 #include "ui/app/AppContext.h"
 #include "ui/detail/AppointmentsPage.h"
 #include "ui/detail/DetailErrorPage.h"
@@ -151,8 +152,8 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
     try {
         if (!m_context.http)
             throw VozuriveError(u"There is no network access to fetch the detail with"_s);
-        DetailLookup lookup(m_context.hostName, *m_context.http, m_context.saved);
-        result = co_await lookup.lookUp(request.kind, request.id, m_context.origin);
+        DetailLookup lookup(m_context.settings->serviceUrl(), *m_context.http, m_context.saved);
+        result = co_await lookup.lookUp(request.kind, request.id, m_context.settings->origin());
         const SearchDetailServiceResponse &response = result->response;
         if (const std::optional<ServiceFailure> &serviceFailure = response.failure()) {
             // Cancelled as the window closed: there is nobody left to tell.

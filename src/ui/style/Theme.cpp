@@ -14,6 +14,9 @@ namespace {
 // Logical pixels per point at the 96 dpi the desktop's logical coordinates are based on.
 constexpr qreal pixelsPerPoint = 96.0 / 72.0;
 
+// Read and written on the UI thread only, like the fonts it sizes.
+qreal currentTextScale = 1;
+
 } // namespace
 
 QPalette Theme::palette()
@@ -76,9 +79,19 @@ qreal Theme::pixelSize(const QFont &font)
     return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * pixelsPerPoint;
 }
 
+qreal Theme::textScale()
+{
+    return currentTextScale;
+}
+
+void Theme::setTextScale(qreal scale)
+{
+    currentTextScale = scale;
+}
+
 void Theme::setPixelSize(QFont &font, qreal pixelSize)
 {
-    font.setPointSizeF(pixelSize / pixelsPerPoint);
+    font.setPointSizeF(pixelSize * currentTextScale / pixelsPerPoint);
 }
 
 QString Theme::css(const QColor &color)

@@ -64,12 +64,18 @@ public:
     // The light palette whose primary (highlight) colour is the brand blue.
     static QPalette palette();
 
-    // A font of the given size in logical pixels (fractions kept) and weight; the application's
-    // font family unless another is given.
+    // The factor every text size given here is made larger by: the user's text size (1 for the
+    // sizes the screens describe). TextZoom changes it, and moves the texts already made.
+    static qreal textScale();
+    static void setTextScale(qreal scale);
+
+    // A font of the given size in logical pixels at the described text size (fractions kept) and
+    // weight, made larger by the text scale; the application's font family unless another is given.
     static QFont font(qreal pixelSize, QFont::Weight weight = QFont::Normal, const QString &family = {});
     // The size of a font in logical pixels, whichever way its size was set.
     static qreal pixelSize(const QFont &font);
-    // Sets a font's size in logical pixels, keeping fractions.
+    // Sets a font's size: `pixelSize` logical pixels at the described text size, made larger by the
+    // text scale; fractions kept.
     static void setPixelSize(QFont &font, qreal pixelSize);
 
     // The style of an icon button of the given diameter on a coloured app bar: flat and round, with a
