@@ -22,6 +22,7 @@
 #include "ui/widgets/SnackBar.h"
 
 #include <QGridLayout>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -218,7 +219,7 @@ void VozuriveWidget::openSortDialog()
         if (value.isValid())
             m_state->chooseSortOrder(value.toString());
     });
-    dialog->open();
+    dialog->openNextTo(m_header->sortLink());
 }
 
 void VozuriveWidget::openRadiusDialog()
@@ -235,7 +236,7 @@ void VozuriveWidget::openRadiusDialog()
         if (value.isValid())
             m_state->chooseRadius(value.toLongLong());
     });
-    dialog->open();
+    dialog->openNextTo(m_header->radiusLink());
 }
 
 void VozuriveWidget::openResponseViewer()
