@@ -29,9 +29,9 @@ SectionHeading::Options titleOptions()
 
 BiographySheet::BiographySheet(const QString &html, UrlLauncher *launcher, QWidget *parent)
     : QWidget(parent)
-    , m_title(new SectionHeading(u"Biography"_s, titleOptions()))
-    , m_close(new QToolButton)
-    , m_browser(new BiographyBrowser(html, launcher))
+    , m_browser(new BiographyBrowser(html, launcher, this))
+    , m_title(new SectionHeading(u"Biography"_s, titleOptions(), this))
+    , m_close(new QToolButton(this))
 {
     m_close->setIcon(MaterialIcons::icon(u"close"_s, Theme::color(Theme::chevronGrey)));
     m_close->setIconSize(QSize(22, 22));
@@ -54,8 +54,6 @@ BiographySheet::BiographySheet(const QString &html, UrlLauncher *launcher, QWidg
     column->addLayout(header);
     column->addWidget(m_browser, 1);
 
-    // The text first, then the close button: reading is what the sheet was opened for.
-    setTabOrder(m_browser, m_close);
     connect(m_close, &QToolButton::clicked, this, &BiographySheet::closeRequested);
 }
 

@@ -28,9 +28,10 @@ signals:
     void closeRequested();
 
 private:
+    // Made in Tab order: the text, then the close button.
+    BiographyBrowser *m_browser;
     SectionHeading *m_title;
     QToolButton *m_close;
-    BiographyBrowser *m_browser;
 };
 
 } // namespace vozurive
