@@ -1,12 +1,14 @@
 #include "support/LogCapture.h"
 #include "support/ScriptedHttpServer.h"
 #include "ui/platform/ImageLoader.h"
+#include "ui/style/Theme.h"
 #include "ui/widgets/ProfileImage.h"
 
 #include <QBuffer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -91,7 +93,7 @@ private slots:
         QCOMPARE(m_server->requestsTo("/red.png").size(), std::size_t(1));
     }
 
-    void badAnswersLeaveThePlaceholder_data()
+    void badAnswersShowTheInitials_data()
     {
         QTest::addColumn<QString>("path");
         QTest::newRow("not an image") << "/broken.png";
@@ -100,17 +102,37 @@ private slots:
         QTest::newRow("not http") << "file:///etc/passwd";
     }
 
-    void badAnswersLeaveThePlaceholder()
+    // A photo that cannot load (the service is down, the answer is no image) gives way to the
+    // record's initials on a coloured ground, not an empty placeholder.
+    void badAnswersShowTheInitials()
     {
         QFETCH(QString, path);
         const QUrl target = path.startsWith(u'/') ? QUrl(m_server->baseUrl() + path) : QUrl(path);
         test::LogCapture log;
         ImageLoader loader(m_http);
         QSignalSpy finished(&loader, &ImageLoader::finished);
-        ProfileImage *image = ProfileImage::network(target, &loader);
+        ProfileImage *image = ProfileImage::network(target, u"Dana Whitfield, MD"_s, &loader);
+        QSignalSpy changed(image, &ProfileImage::changed);
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(finished.at(0).at(1).toBool(), false);
         QVERIFY(!image->isReady());
+        QVERIFY(image->hasFailed());
+        // Said to its widget, unless it failed before the widget could listen.
+        QCOMPARE(changed.size(), path.startsWith(u"file") ? 0 : 1);
+        QImage drawn(40, 40, QImage::Format_ARGB32);
+        QPainter painter(&drawn);
+        image->paintCover(painter, QRectF(drawn.rect()));
+        painter.end();
+        QCOMPARE(drawn.pixelColor(0, 0), Theme::color(Theme::initialsBackground));
+        int letterPixels = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                letterPixels += drawn.pixelColor(x, y) == Theme::color(Theme::white);
+        }
+        QVERIFY(letterPixels > 20);
+        // A second record with the same photo knows at once.
+        std::unique_ptr<ProfileImage> again(ProfileImage::network(target, u"Dana Whitfield, MD"_s, &loader));
+        QVERIFY(again->hasFailed());
         QVERIFY(loader.failed(target));
         QCOMPARE(log.matching(u"Image not loaded: "_s).size(), 1);
         delete image;
@@ -131,11 +153,12 @@ private slots:
     void photoReplacesThePlaceholderWhenItArrives()
     {
         ImageLoader loader(m_http);
-        ProfileImage *image = ProfileImage::network(url("/red.png"), &loader);
+        ProfileImage *image = ProfileImage::network(url("/red.png"), u"Dana Whitfield, MD"_s, &loader);
         QSignalSpy changed(image, &ProfileImage::changed);
         QVERIFY(!image->isReady());
         QTRY_COMPARE(changed.size(), 1);
         QVERIFY(image->isReady());
+        QVERIFY(!image->hasFailed());
         delete image;
     }
 };

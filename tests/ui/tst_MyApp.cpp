@@ -14,6 +14,7 @@
 #include "ui/shell/Navigator.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/FailureNotice.h"
+#include "ui/widgets/PageAppBar.h"
 #include "ui/widgets/Semantics.h"
 
 #include <QApplication>
@@ -198,7 +199,7 @@ private slots:
         QCOMPARE(service.server.requestsTo("/api/v1/vozurive/doctors/options").size(), 1u);
         QCOMPARE(kept.readBack().serviceUrl, std::optional<QString>(service.server.baseUrl()));
 
-        page->backButton()->click();
+        page->appBar()->backButton()->click();
         QTRY_COMPARE(window.navigator()->top(), window.home());
         QVERIFY(window.home()->tabBar());
     }

@@ -7,6 +7,7 @@
 #include "ui/cards/DoctorAtLocationCard.h"
 #include "ui/cards/LocationForDoctorCard.h"
 #include "ui/detail/BiographyBrowser.h"
+#include "ui/detail/BiographySheet.h"
 #include "ui/detail/MultiItemView.h"
 #include "ui/detail/SearchDetailState.h"
 #include "ui/style/Theme.h"
@@ -829,6 +830,44 @@ private slots:
         const QTextCharFormat text = browser->document()->begin().charFormat();
         QVERIFY(!text.hasProperty(QTextFormat::FontPointSize)
                 && !text.hasProperty(QTextFormat::FontPixelSize));
+    }
+
+    void biographySheetCloses_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("close button, by keyboard") << true;
+        QTest::newRow("Escape") << false;
+    }
+
+    // The sheet says what it is, starts with the text, and closes from its button (reached with Tab
+    // and pressed with Space) or with Escape.
+    void biographySheetCloses()
+    {
+        QFETCH(bool, byButton);
+        Context context;
+        test::DetailScreen screen(test::doctorDetailAnswer(), context.context, context.options);
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen->window()));
+        screen->openBiography();
+        QPointer<SlideOverlay> overlay = screen->biographySheet();
+        QVERIFY(overlay);
+        auto *sheet = qobject_cast<BiographySheet *>(overlay->sheet());
+        QVERIFY(sheet);
+        QAccessibleInterface *title = QAccessible::queryAccessibleInterface(sheet->title());
+        QCOMPARE(title->role(), QAccessible::Heading);
+        QCOMPARE(title->text(QAccessible::Name), u"Biography"_s);
+        QCOMPARE(overlay->tabStops(), (QList<QWidget *> { sheet->browser(), sheet->closeButton() }));
+        QTRY_COMPARE(QApplication::focusWidget(), sheet->browser());
+        // Once the sheet has slid in.
+        QTRY_VERIFY(test::focusIsVisible(sheet->closeButton(), sheet->browser()));
+        if (byButton) {
+            sheet->closeButton()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(sheet->closeButton(), Qt::Key_Space);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        QTRY_VERIFY(overlay.isNull());
+        QVERIFY(!screen->biographySheet());
     }
 
     void theIdentifierAsksForTheRawAnswer()

@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 #include "ui/settings/PlaceSearchField.h"
 #include "ui/settings/SettingsPage.h"
+#include "ui/style/Theme.h"
 #include "ui/widgets/PageAppBar.h"
 #include "ui/widgets/SuggestionPopup.h"
 
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace vozurive;
@@ -79,6 +81,17 @@ struct SettingsFixture
     SuggestionPopup *list() const { return page->placeField()->suggestionList(); }
 };
 
+// How many pixels of the image have exactly the colour: the solid part of an icon or text drawn in it.
+int pixelsOf(const QImage &image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour;
+    }
+    return count;
+}
+
 QString nameOf(QWidget *widget)
 {
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
@@ -100,7 +113,10 @@ private slots:
         QCOMPARE(nameOf(settings.field()), u"Search near"_s);
         QCOMPARE(nameOf(page.serviceAddress()), u"Service address"_s);
         QCOMPARE(page.serviceAddress()->text(), settings.server.baseUrl());
-        QCOMPARE(page.backButton()->text(), u"Return to Vozurive"_s);
+        // The app bar's arrow is the one way back; it says where it goes.
+        QCOMPARE(page.appBar()->backButton()->toolTip(), u"Return to Vozurive"_s);
+        for (QPushButton *button : page.findChildren<QPushButton *>())
+            QVERIFY2(!button->text().startsWith(u"Return to"_s), qPrintable(button->text()));
         QCOMPARE(page.originText()->text(),
                  u"Searches are made from the default location in Long Beach, CA."_s);
         // Nothing to go back to while the default is in use: the button is out of the way.
@@ -125,7 +141,7 @@ private slots:
             heardNames.append(nameOf(stop));
         }
         const QStringList expected { u"Search near"_s, u"Service address"_s, u"Use this address"_s,
-                                     u"Check"_s, u"Return to Vozurive"_s };
+                                     u"Check"_s };
         QStringList inOrder;
         for (const QString &name : heardNames) {
             if (expected.contains(name) && !inOrder.contains(name))
@@ -243,6 +259,8 @@ private slots:
             QCOMPARE(settings.settings.serviceUrl(), settings.server.baseUrl());
         // The message is what a screen reader reads there.
         QCOMPARE(nameOf(page.addressMessage()->parentWidget()), page.addressMessage()->text());
+        QCOMPARE(page.addressMessage()->state(),
+                 accepted ? StatusMessage::State::success : StatusMessage::State::failure);
     }
 
     void checkSaysWhatTheServiceAnswered()
@@ -257,6 +275,9 @@ private slots:
                  settings.server.baseUrl()
                      + u": The service answered and is ready: 2,000 doctors and 300 locations."_s);
         QCOMPARE(settings.server.requestsTo("/healthz").size(), 1u);
+        // The state is shown as well as said: a green tick for a service that answers.
+        QCOMPARE(page.addressMessage()->state(), StatusMessage::State::success);
+        const QImage reachable = page.addressMessage()->grab().toImage();
         // Checking does not change the address in use.
         QVERIFY(settings.chosenUrls.isEmpty());
 
@@ -269,6 +290,11 @@ private slots:
             page.addressMessage()->text().endsWith(u"The service could not be reached. Check your network "
                                                    "connection and try again."_s),
             qPrintable(page.addressMessage()->text()));
+        QCOMPARE(page.addressMessage()->state(), StatusMessage::State::failure);
+        const QImage unreachable = page.addressMessage()->grab().toImage();
+        QVERIFY(pixelsOf(reachable, Theme::successText) > 20 && pixelsOf(reachable, Theme::errorText) == 0);
+        QVERIFY(pixelsOf(unreachable, Theme::errorText) > 20
+                && pixelsOf(unreachable, Theme::successText) == 0);
         settings.server.comeBack();
     }
 };

@@ -64,11 +64,13 @@ std::string ProfilePhoto::svg(const std::string &name, const std::string &id)
     for (unsigned char c : id)
         hash = (hash ^ c) * 16777619u;
     const std::string colour = colours[hash % (sizeof colours / sizeof *colours)];
-    // Initials are letters only (no markup characters), so they need no escaping.
+    // Initials are letters only (no markup characters), so they need no escaping. The baseline is
+    // placed by `y` alone (0.35 em below the middle centres capitals), since some renderers, Qt SVG
+    // among them, ignore `dy`.
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">"
            "<rect width=\"256\" height=\"256\" fill=\""
         + colour
-        + "\"/><text x=\"128\" y=\"128\" dy=\".35em\" text-anchor=\"middle\" "
+        + "\"/><text x=\"128\" y=\"164\" text-anchor=\"middle\" "
           "font-family=\"Roboto, DejaVu Sans, sans-serif\" font-size=\"104\" fill=\"#FFFFFF\">"
         + initials(name) + "</text></svg>\n";
 }

@@ -8,11 +8,12 @@
 
 namespace vozurive::CardParts {
 
-ProfileImage *profileImage(const SearchBase &record, const QString &defaultSquareSvg, ImageLoader *images)
+ProfileImage *profileImage(const SearchBase &record, const QString &name, const QString &defaultSquareSvg,
+                           ImageLoader *images)
 {
     if (!record.urls().photoProfileUrl())
         return ProfileImage::asset(defaultSquareSvg);
-    return ProfileImage::network(QUrl(record.urls().proxyPhotoProfileURL()), images);
+    return ProfileImage::network(QUrl(record.urls().proxyPhotoProfileURL()), name, images);
 }
 
 TextBlock *text(const QString &text, const QFont &font)

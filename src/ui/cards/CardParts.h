@@ -16,8 +16,10 @@ class TextBlock;
 // Small pieces the result cards are made of.
 namespace CardParts {
 
-// The record's photo when it has a photo URL, else the kind's default square image.
-ProfileImage *profileImage(const SearchBase &record, const QString &defaultSquareSvg, ImageLoader *images);
+// The record's photo when it has a photo URL (with the initials of `name` until it loads, or when
+// it cannot), else the kind's default square image.
+ProfileImage *profileImage(const SearchBase &record, const QString &name, const QString &defaultSquareSvg,
+                           ImageLoader *images);
 // A block of text in the font.
 TextBlock *text(const QString &text, const QFont &font);
 // One accessibility node labelled `label` that hides the semantics of `content`.

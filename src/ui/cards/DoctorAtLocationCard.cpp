@@ -30,9 +30,9 @@ DoctorAtLocationCard::DoctorAtLocationCard(LocationProvider locationDoctor, Prof
         throw VozuriveError(u"The provider has no whole name"_s);
     setObjectName(u"DoctorAtLocationCard"_s);
     const std::optional<QString> &photo = m_locationDoctor.urls().photoProfileUrl();
-    m_image = photo
-        ? ProfileImage::network(QUrl(m_locationDoctor.urls().proxyPhotoProfileURL()), context.images, this)
-        : ProfileImage::asset(Doctor::defaultSquareProfileSvg(), this);
+    m_image = photo ? ProfileImage::network(QUrl(m_locationDoctor.urls().proxyPhotoProfileURL()), wholeName(),
+                                            context.images, this)
+                    : ProfileImage::asset(Doctor::defaultSquareProfileSvg(), this);
     connect(m_image, &ProfileImage::changed, this, qOverload<>(&QWidget::update));
     m_nameFont = SectionHeading::sectionHeadingStyle(13);
     const TextStyle specialty = TextStyles::specialtyServiceStyle();

@@ -68,7 +68,7 @@ void DoctorCard::build()
     column->setSpacing(6);
 
     auto *badge = new ProviderBadge(
-        CardParts::profileImage(m_doctor, Doctor::defaultSquareProfileSvg(), context().images),
+        CardParts::profileImage(m_doctor, name, Doctor::defaultSquareProfileSvg(), context().images),
         m_doctor.rating().average(), m_doctor.distanceMiles(), semanticsLabelString());
     connect(badge, &ProviderBadge::ratingUpdated, this,
             [](double rating) { clog().info(u"Rating updated to "_s + CardParts::ratingText(rating)); });

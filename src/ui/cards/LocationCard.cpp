@@ -102,9 +102,10 @@ void LocationCard::build()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    auto *badge = new ProviderBadge(
-        CardParts::profileImage(m_location, Location::defaultSquareProfileSvg(), context().images),
-        m_location.rating().average(), m_location.distanceMiles(), semanticsLabelString());
+    auto *badge =
+        new ProviderBadge(CardParts::profileImage(m_location, m_location.name(),
+                                                  Location::defaultSquareProfileSvg(), context().images),
+                          m_location.rating().average(), m_location.distanceMiles(), semanticsLabelString());
     connect(badge, &ProviderBadge::ratingUpdated, this,
             [](double rating) { clog().info(u"Rating updated to "_s + CardParts::ratingText(rating)); });
     setUpFrame(badge, body, column);

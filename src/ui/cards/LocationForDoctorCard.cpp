@@ -41,9 +41,9 @@ LocationForDoctorCard::LocationForDoctorCard(DoctorLocation doctorLocation, Prof
     setExcludeSemantics(true);
 
     const std::optional<QString> &photo = m_doctorLocation.urls().photoProfileUrl();
-    m_image = photo
-        ? ProfileImage::network(QUrl(m_doctorLocation.urls().proxyPhotoProfileURL()), context.images, this)
-        : ProfileImage::asset(Location::defaultSquareProfileSvg(), this);
+    m_image = photo ? ProfileImage::network(QUrl(m_doctorLocation.urls().proxyPhotoProfileURL()),
+                                            locationName(), context.images, this)
+                    : ProfileImage::asset(Location::defaultSquareProfileSvg(), this);
     connect(m_image, &ProfileImage::changed, this, qOverload<>(&QWidget::update));
 
     auto *middle = new QWidget;

@@ -15,11 +15,11 @@
 #include "ui/widgets/CopyableText.h"
 #include "ui/widgets/PageAppBar.h"
 #include "ui/widgets/SnackBar.h"
+#include "ui/widgets/WindowMenu.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
-#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QShortcut>
@@ -83,7 +83,7 @@ DetailActions::DetailActions(const SearchDetailRecord &record, json::AnswerJson 
         showSaved();
     }
 
-    m_menu = new QMenu(screen);
+    m_menu = new WindowMenu(screen);
     m_menu->setAccessibleName(u"More actions"_s);
     m_contactCard = m_menu->addAction(MaterialIcons::icon(u"contact_page"_s, Theme::color(Theme::brandBlue)),
                                       u"Save contact card…"_s, this, &DetailActions::chooseContactCardFile);

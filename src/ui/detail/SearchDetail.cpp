@@ -4,7 +4,7 @@
 #include "core/log/CustomLogger.h"
 #include "ui/app/AppContext.h"
 #include "ui/app/PageRequests.h"
-#include "ui/detail/BiographyBrowser.h"
+#include "ui/detail/BiographySheet.h"
 #include "ui/detail/DetailActions.h"
 #include "ui/detail/DetailSectionParts.h"
 #include "ui/detail/MultiItemView.h"
@@ -366,7 +366,8 @@ QWidget *SearchDetail::headingInfoRow(bool offstage)
     auto *avatarColumn = new QWidget;
     auto *avatarItems = column(avatarColumn);
     ProfileImage *image = m_record.urls().photoProfileUrl()
-        ? ProfileImage::network(QUrl(m_record.urls().proxyPhotoProfileURL()), m_context.images)
+        ? ProfileImage::network(QUrl(m_record.urls().proxyPhotoProfileURL()), m_record.name(),
+                                m_context.images)
         : ProfileImage::asset(m_record.isDoctor() ? Doctor::defaultSquareProfileSvg()
                                                   : Location::defaultSquareProfileSvg());
     auto *avatar = new SquareAvatar(image, 180);
@@ -599,18 +600,12 @@ void SearchDetail::openBiography()
 {
     if (m_biography)
         return;
-    auto *sheet = new QWidget;
-    auto *box = column(sheet);
-    box->setContentsMargins(10, 10, 10, 10);
-    auto *browser = new BiographyBrowser(m_record.bioHTML(), m_context.launcher);
-    browser->setObjectName(u"biography"_s);
-    box->addWidget(browser);
-    sheet->setFocusProxy(browser);
-    sheet->setFocusPolicy(Qt::StrongFocus);
+    auto *sheet = new BiographySheet(m_record.bioHTML(), m_context.launcher);
     QWidget *host = window();
     const int width = std::min(560, std::max(280, host->width() * 4 / 5));
     m_biography = new SlideOverlay(SlideOverlay::Edge::right, sheet, host, width);
     m_biography->setDeleteWhenClosed(true);
+    connect(sheet, &BiographySheet::closeRequested, m_biography, &SlideOverlay::close);
     m_biography->open();
     clog().info(u"Read more tapped - Viewing bioHTML"_s);
 }

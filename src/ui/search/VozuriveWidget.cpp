@@ -23,6 +23,7 @@
 #include "ui/widgets/SnackBar.h"
 
 #include <QGridLayout>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -219,7 +220,7 @@ void VozuriveWidget::openSortDialog()
         if (value.isValid())
             m_state->chooseSortOrder(value.toString());
     });
-    dialog->open();
+    dialog->openNextTo(m_header->sortLink());
 }
 
 void VozuriveWidget::openRadiusDialog()
@@ -236,7 +237,7 @@ void VozuriveWidget::openRadiusDialog()
         if (value.isValid())
             m_state->chooseRadius(value.toLongLong());
     });
-    dialog->open();
+    dialog->openNextTo(m_header->radiusLink());
 }
 
 void VozuriveWidget::openResponseViewer()

@@ -6,7 +6,7 @@
 #include "core/services/PlacesService.h"
 #include "core/settings/AppSettings.h"
 #include "ui/app/AppContext.h"
-#include "ui/style/Theme.h"
+#include "ui/widgets/ControlStyle.h"
 #include "ui/widgets/SuggestionPopup.h"
 
 #include <QKeyEvent>
@@ -33,7 +33,7 @@ PlaceSearchField::PlaceSearchField(const AppContext &context, QWidget *parent)
     m_edit->setAccessibleDescription(u"Type a city or ZIP code, then choose a place from the list"_s);
     m_edit->setPlaceholderText(u"City or ZIP code"_s);
     m_edit->setMaxLength(int(PlacesService::maxKeywordLength));
-    m_edit->setFont(Theme::font(Theme::bodyMediumSize));
+    ControlStyle::field(m_edit);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_edit);

@@ -11,16 +11,18 @@
 #include "ui/settings/PlaceSearchField.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/BodyText.h"
-#include "ui/widgets/FocusRing.h"
+#include "ui/widgets/ControlStyle.h"
 #include "ui/widgets/PageAppBar.h"
 #include "ui/widgets/ReadableScrollArea.h"
 #include "ui/widgets/Semantics.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vozurive {
@@ -42,26 +44,32 @@ QWidget *heading(const QString &text)
     return node;
 }
 
-QPushButton *button(const QString &text)
+// A group of settings: a white card on the page's grey, as the result cards stand on the home
+// screen's.
+QFrame *section(QVBoxLayout *&content)
 {
-    auto *result = new QPushButton(text);
-    result->setCursor(Qt::PointingHandCursor);
-    FocusRing::attach(result, 6);
-    return result;
+    auto *card = new QFrame;
+    card->setObjectName(u"settingsSection"_s);
+    card->setStyleSheet(
+        u"#settingsSection { background: %1; border: 1px solid %2; border-radius: 8px; }"_s.arg(
+            Theme::css(Theme::white), Theme::css(Theme::headerGreyBlue)));
+    content = new QVBoxLayout(card);
+    content->setContentsMargins(16, 12, 16, 16);
+    content->setSpacing(8);
+    return card;
 }
 
 // A text that changes while the page is open, announced when it does.
-Semantics *liveNode(QLabel *label)
+Semantics *liveNode(QWidget *text, const QString &label)
 {
-    auto *node = new Semantics(label->text(), label);
+    auto *node = new Semantics(label, text);
     node->setLiveRegion(true);
-    node->setVisible(!label->text().isEmpty());
+    node->setVisible(!label.isEmpty());
     return node;
 }
 
-void setLiveText(QLabel *label, Semantics *node, const QString &text)
+void setLiveLabel(Semantics *node, const QString &text)
 {
-    label->setText(text);
     node->setLabel(text);
     node->setVisible(!text.isEmpty());
 }
@@ -84,59 +92,60 @@ SettingsPage::SettingsPage(const AppContext &context, const QString &returnTo, Q
     , m_appBar(new PageAppBar(u"Settings"_s, this))
     , m_placeField(new PlaceSearchField(context))
     , m_originText(bodyText())
-    , m_originNode(liveNode(m_originText))
-    , m_useDefault(button(u"Use default location"_s))
+    , m_originNode(liveNode(m_originText, QString()))
+    , m_useDefault(ControlStyle::secondaryButton(u"Use default location"_s))
     , m_address(new QLineEdit)
-    , m_saveAddress(button(u"Use this address"_s))
-    , m_check(button(u"Check"_s))
-    , m_addressMessage(bodyText())
-    , m_addressMessageNode(liveNode(m_addressMessage))
-    , m_back(button(u"Return to "_s + returnTo))
+    , m_saveAddress(ControlStyle::primaryButton(u"Use this address"_s))
+    , m_check(ControlStyle::secondaryButton(u"Check"_s))
+    , m_addressMessage(new StatusMessage)
+    , m_addressMessageNode(liveNode(m_addressMessage, QString()))
 {
+    // The app bar's back arrow (or Escape) is the way back, to the screen named by `returnTo`.
+    m_appBar->backButton()->setAccessibleDescription(u"Return to "_s + returnTo);
+    m_appBar->backButton()->setToolTip(u"Return to "_s + returnTo);
+    setObjectName(u"SettingsPage"_s);
     setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Theme::color(Theme::screenBackground));
+    setPalette(background);
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
     page->addWidget(m_appBar);
 
     auto *body = new QWidget;
-    auto *outer = new QHBoxLayout(body);
-    outer->setContentsMargins(16, 16, 16, 16);
-    auto *column = new QVBoxLayout;
-    column->setSpacing(8);
-    outer->addStretch(1);
-    outer->addLayout(column, 100);
-    outer->addStretch(1);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
 
-    column->addWidget(heading(u"Search near"_s));
-    column->addWidget(m_originNode);
-    column->addWidget(m_placeField);
+    QVBoxLayout *origin = nullptr;
+    column->addWidget(section(origin));
+    origin->addWidget(heading(u"Search near"_s));
+    origin->addWidget(m_originNode);
+    origin->addWidget(m_placeField);
     auto *originActions = new QHBoxLayout;
     originActions->addWidget(m_useDefault);
     originActions->addStretch(1);
-    column->addLayout(originActions);
-    column->addSpacing(16);
+    origin->addLayout(originActions);
 
-    column->addWidget(heading(u"Service address"_s));
-    column->addWidget(bodyText(u"The base URL of the search service: https, or http on this computer "
-                               "(127.0.0.1, ::1, localhost)."_s));
+    QVBoxLayout *service = nullptr;
+    column->addWidget(section(service));
+    service->addWidget(heading(u"Service address"_s));
+    service->addWidget(bodyText(u"The base URL of the search service: https, or http on this computer "
+                                "(127.0.0.1, ::1, localhost)."_s));
     m_address->setAccessibleName(u"Service address"_s);
     m_address->setAccessibleDescription(u"The base URL of the search service"_s);
     m_address->setPlaceholderText(u"https://search.example.org"_s);
-    m_address->setFont(Theme::font(Theme::bodyMediumSize));
+    ControlStyle::field(m_address);
     m_address->setMaxLength(int(Settings::maxUrlLength));
-    column->addWidget(m_address);
+    service->addWidget(m_address);
     auto *addressActions = new QHBoxLayout;
+    addressActions->setSpacing(8);
     addressActions->addWidget(m_saveAddress);
     addressActions->addWidget(m_check);
     addressActions->addStretch(1);
-    column->addLayout(addressActions);
-    column->addWidget(m_addressMessageNode);
-    column->addSpacing(16);
-    auto *backRow = new QHBoxLayout;
-    backRow->addWidget(m_back);
-    backRow->addStretch(1);
-    column->addLayout(backRow);
+    service->addLayout(addressActions);
+    service->addWidget(m_addressMessageNode);
     column->addStretch(1);
 
     page->addWidget(new ReadableScrollArea(body), 1);
@@ -156,7 +165,6 @@ SettingsPage::SettingsPage(const AppContext &context, const QString &returnTo, Q
     connect(m_saveAddress, &QPushButton::clicked, this, &SettingsPage::saveAddress);
     connect(m_address, &QLineEdit::returnPressed, this, &SettingsPage::saveAddress);
     connect(m_check, &QPushButton::clicked, this, [this] { runGuarded(checkContext, check()); });
-    connect(m_back, &QPushButton::clicked, m_appBar, &PageAppBar::backRequested);
 
     m_address->setText(m_context.settings->serviceUrl());
     // The box shows the chosen place, ready to be typed over.
@@ -167,37 +175,40 @@ SettingsPage::SettingsPage(const AppContext &context, const QString &returnTo, Q
 
 void SettingsPage::refresh()
 {
-    setLiveText(m_originText, m_originNode, originSentence(m_context.settings->origin()));
+    const QString sentence = originSentence(m_context.settings->origin());
+    m_originText->setText(sentence);
+    setLiveLabel(m_originNode, sentence);
     m_useDefault->setEnabled(!m_context.settings->origin().isDefault());
 }
 
-void SettingsPage::setAddressMessage(const QString &message)
+void SettingsPage::setAddressMessage(const QString &message, StatusMessage::State state)
 {
-    setLiveText(m_addressMessage, m_addressMessageNode, message);
+    m_addressMessage->setMessage(message, state);
+    setLiveLabel(m_addressMessageNode, message);
 }
 
 void SettingsPage::saveAddress()
 {
     const ServiceUrl::Result url = ServiceUrl::parse(m_address->text());
     if (!url.url) {
-        setAddressMessage(url.error + u'.');
+        setAddressMessage(url.error + u'.', StatusMessage::State::failure);
         return;
     }
     m_address->setText(*url.url);
     if (*url.url == m_context.settings->serviceUrl()) {
-        setAddressMessage(u"This address is already in use."_s);
+        setAddressMessage(u"This address is already in use."_s, StatusMessage::State::info);
         return;
     }
     clog().info(u"Service address chosen: "_s + *url.url);
     emit serviceUrlChosen(*url.url);
-    setAddressMessage(u"Searches now use "_s + *url.url + u'.');
+    setAddressMessage(u"Searches now use "_s + *url.url + u'.', StatusMessage::State::success);
 }
 
 QCoro::Task<> SettingsPage::check()
 {
     const ServiceUrl::Result url = ServiceUrl::parse(m_address->text());
     if (!url.url) {
-        setAddressMessage(url.error + u'.');
+        setAddressMessage(url.error + u'.', StatusMessage::State::failure);
         emit checkFinished();
         co_return;
     }
@@ -205,11 +216,12 @@ QCoro::Task<> SettingsPage::check()
         co_return;
     QPointer<SettingsPage> self(this);
     const quint64 generation = ++m_checkGeneration;
-    setAddressMessage(u"Checking "_s + *url.url + u"…"_s);
+    setAddressMessage(u"Checking "_s + *url.url + u"…"_s, StatusMessage::State::working);
     const ServiceHealth health = co_await ServiceHealth::check(*m_context.http, *url.url);
     if (!self || generation != m_checkGeneration)
         co_return;
-    setAddressMessage(*url.url + u": "_s + health.summary());
+    setAddressMessage(*url.url + u": "_s + health.summary(),
+                      health.isOk() ? StatusMessage::State::success : StatusMessage::State::failure);
     emit checkFinished();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/search/SearchOrigin.h"
+#include "ui/widgets/StatusMessage.h"
 
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -25,7 +26,7 @@ class SettingsPage : public QWidget
     Q_OBJECT
 
 public:
-    // `returnTo` names the screen the back link goes to.
+    // `returnTo` names the screen the app bar's back arrow goes to.
     SettingsPage(const AppContext &context, const QString &returnTo, QWidget *parent = nullptr);
 
     PageAppBar *appBar() const { return m_appBar; }
@@ -35,9 +36,8 @@ public:
     QLineEdit *serviceAddress() const { return m_address; }
     QPushButton *saveAddressButton() const { return m_saveAddress; }
     QPushButton *checkButton() const { return m_check; }
-    // What the address actions found: a refused address, the check's result.
-    QLabel *addressMessage() const { return m_addressMessage; }
-    QPushButton *backButton() const { return m_back; }
+    // What the address actions found, with its state: a refused address, the check's result.
+    StatusMessage *addressMessage() const { return m_addressMessage; }
 
     // Shows the origin and the address the context holds now (after the shell applied a choice).
     void refresh();
@@ -52,7 +52,7 @@ signals:
 private:
     void saveAddress();
     QCoro::Task<> check();
-    void setAddressMessage(const QString &message);
+    void setAddressMessage(const QString &message, StatusMessage::State state);
 
     const AppContext &m_context;
     PageAppBar *m_appBar;
@@ -63,9 +63,8 @@ private:
     QLineEdit *m_address;
     QPushButton *m_saveAddress;
     QPushButton *m_check;
-    QLabel *m_addressMessage;
+    StatusMessage *m_addressMessage;
     Semantics *m_addressMessageNode;
-    QPushButton *m_back;
     quint64 m_checkGeneration = 0;
 };
 

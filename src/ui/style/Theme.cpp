@@ -1,8 +1,9 @@
 #include "ui/style/Theme.h"
 
+#include "ui/style/ThemeStyle.h"
+
 #include <QApplication>
 #include <QFontDatabase>
-#include <QStyleFactory>
 #include <QThreadPool>
 
 namespace vozurive {
@@ -113,8 +114,7 @@ QString Theme::appBarButtonStyleSheet(int diameter)
 
 void Theme::apply(QApplication &application)
 {
-    if (QStyle *fusion = QStyleFactory::create(u"Fusion"_s))
-        QApplication::setStyle(fusion);
+    QApplication::setStyle(new ThemeStyle);
     QApplication::setPalette(palette());
     // Reading the system's font configuration is a large part of the start. It runs on a worker
     // beside the first frame and the options requests; text laid out before it is done waits for it.

@@ -54,6 +54,15 @@ public:
     static constexpr QRgb scrim = 0x8A000000; // dims the window behind a side menu or sheet
     static constexpr QRgb noticeBackground = 0xFFFFF3E0; // a notice over a page (a kept copy shown)
     static constexpr QRgb noticeText = 0xFF5D4037;
+    static constexpr QRgb scrollBarTrack = 0xFFEDF0F2; // the groove of every scroll bar
+    static constexpr QRgb scrollBarHandle = 0xFF7A848B; // its handle
+    static constexpr QRgb scrollBarHandleHover = 0xFF525D64; // the handle under the mouse
+    static constexpr QRgb popupOutline = 0xFFBFC7CE; // the border of a menu or a choice popup
+    static constexpr QRgb popupShadow = 0x40000000; // the shadow under a choice popup
+    static constexpr QRgb initialsBackground = 0xFF4F7A91; // initials shown where a photo cannot load
+    static constexpr QRgb successText = 0xFF1B6E20; // a check that found what it asked for
+    static constexpr QRgb buttonOutline = 0xFF71787E; // the border of a secondary button or a field
+    static constexpr QRgb buttonHover = 0xFFEAF3F8; // a secondary button under the mouse
 
     // Text sizes in logical pixels.
     static constexpr qreal bodyMediumSize = 14;
@@ -82,7 +91,8 @@ public:
     // light veil for hover, keyboard focus and press.
     static QString appBarButtonStyleSheet(int diameter);
 
-    // Fusion style, the light palette and the body font for the whole application.
+    // The theme's style (Fusion with themed scroll bars), the light palette and the body font for
+    // the whole application.
     static void apply(QApplication &application);
 
     static QColor color(QRgb argb) { return QColor::fromRgba(argb); }

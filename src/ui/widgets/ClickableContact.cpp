@@ -26,13 +26,27 @@ namespace {
 
 constexpr int iconSize = 20;
 
-TextBlock *linkText(const QString &text, int maxLines)
+TextBlock *styledText(const QString &text, const TextStyle &style, int maxLines)
 {
     auto *block = new TextBlock(text);
-    TextStyles::linkStyle().applyTo(block);
+    style.applyTo(block);
     block->setMaxLines(maxLines);
     block->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return block;
+}
+
+TextBlock *linkText(const QString &text, int maxLines)
+{
+    return styledText(text, TextStyles::linkStyle(), maxLines);
+}
+
+// A number's label ("Primary", "Fax"): beside the link, in the link's size, but not dressed as one.
+TextBlock *labelText(const QString &text)
+{
+    TextStyle style = TextStyles::linkStyle();
+    style.underline = false;
+    style.color = Theme::color(Theme::grey600);
+    return styledText(text, style, 1);
 }
 
 QCoro::Task<> activateAsync(Contact contact, UrlLauncher *launcher, QPointer<QWidget> anchor)
@@ -97,10 +111,10 @@ ClickableContact::ClickableContact(const Contact &contact, NamedSectionRegistry 
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(0);
             if (label && numberTypeLocation == PhoneNumberTypeLocation::top)
-                column->addWidget(linkText(*label, 1));
+                column->addWidget(labelText(*label));
             column->addWidget(linkText(value, 1));
             if (label && numberTypeLocation == PhoneNumberTypeLocation::bottom)
-                column->addWidget(linkText(*label, 1));
+                column->addWidget(labelText(*label));
             line->addLayout(column, 1);
             break;
         }
@@ -112,7 +126,7 @@ ClickableContact::ClickableContact(const Contact &contact, NamedSectionRegistry 
             line->addWidget(number, 0, Qt::AlignTop);
             line->addSpacing(4);
             if (label)
-                line->addWidget(linkText(*label, 1), 1, Qt::AlignTop);
+                line->addWidget(labelText(*label), 1, Qt::AlignTop);
             else
                 line->addStretch(1);
             break;

@@ -4,13 +4,13 @@
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/Semantics.h"
+#include "ui/widgets/WindowMenu.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QWidget>
 
 namespace vozurive {
@@ -59,7 +59,7 @@ void CopyableText::openMenu(const QPoint &globalPos)
 {
     if (m_menu)
         return;
-    m_menu = new QMenu(m_widget);
+    m_menu = new WindowMenu(m_widget);
     m_menu->setAccessibleName(u"Copy menu"_s);
     m_menu->addAction(m_copy);
     // Deleted once closed, whether an action was chosen or not; the action is the helper's.
