@@ -97,6 +97,7 @@ private slots:
         QTest::newRow("service unavailable") << u"503"_s << true;
         // The service answered that it has no such record: that is the answer, not an outage.
         QTest::newRow("unknown identifier") << u"unknown"_s << false;
+        QTest::newRow("no such record, status 404") << u"404"_s << false;
         QTest::newRow("answer not JSON") << u"garbage"_s << false;
     }
     void keptCopyStandsInForAMissingAnswer()
@@ -112,6 +113,8 @@ private slots:
         test::ScriptedHttpServer server;
         if (outage == u"503"_s)
             server.on(detailPath, test::ScriptedHttpServer::Response { 503, "{}" });
+        else if (outage == u"404"_s)
+            server.on(detailPath, test::ScriptedHttpServer::Response { 404, R"({"error":"not_found"})" });
         else if (outage == u"unknown"_s)
             server.on(detailPath, test::ScriptedHttpServer::Response { 200, "{\"ID\":\"P-1001\"}" });
         else if (outage == u"garbage"_s)

@@ -813,8 +813,11 @@ private Q_SLOTS:
         test::LogCapture log;
         const ServiceHealth health = test::awaitResult(ServiceHealth::check(m_http, closed.baseUrl()));
         QVERIFY(!health.isOk());
+        // Nothing listens on the loopback port: that is said, not the network blamed.
         QCOMPARE(health.summary(),
-                 u"The service could not be reached. Check your network connection and try again."_s);
+                 u"The service at "_s + closed.baseUrl()
+                     + u" refused the connection: it is not running. Start it, or choose another address in "
+                       "Settings, and try again."_s);
     }
 };
 

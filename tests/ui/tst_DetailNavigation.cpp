@@ -7,6 +7,7 @@
 #include "ui/detail/DetailErrorPage.h"
 #include "ui/detail/MultiItemView.h"
 #include "ui/widgets/LoadingScreen.h"
+#include "ui/widgets/PageAppBar.h"
 #include "ui/widgets/PinnedHeaderList.h"
 
 #include <QAbstractButton>
@@ -301,21 +302,39 @@ private slots:
         QVERIFY(log.matching(u"Error getting"_s).isEmpty());
     }
 
-    void anUnknownIdentityFailsInTheContextOfItsKind()
+    // An identity the service does not know (status 404) is said as such, in its kind's words, and
+    // asking again is not offered: it would get the same answer.
+    void anUnknownIdentityIsSaidAsSuch_data()
     {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("doctor") << int(RecordKind::doctor) << u"P-404"_s << u"No doctor with the ID P-404."_s;
+        QTest::newRow("location") << int(RecordKind::location) << u"L-404"_s
+                                  << u"No location with the ID L-404."_s;
+    }
+
+    void anUnknownIdentityIsSaidAsSuch()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, id);
+        QFETCH(QString, message);
         Chain chain;
         test::LogCapture log;
-        chain.pages.requestDetail({ .kind = RecordKind::location,
-                                    .id = u"L-404"_s,
+        chain.pages.requestDetail({ .kind = RecordKind(kind),
+                                    .id = id,
                                     .name = u"Gone Clinic"_s,
                                     .loadingText = u"Loading details for Gone Clinic"_s,
                                     .returnTo = u"matches"_s,
                                     .searchOptions = nullptr });
         QTRY_VERIFY(qobject_cast<DetailErrorPage *>(chain.navigator.top()));
-        QCOMPARE(log.matching(u"Error getting location detail: "_s).size(), 1);
-        QVERIFY(qobject_cast<DetailErrorPage *>(chain.navigator.top())
-                    ->message()
-                    .startsWith(u"The details of the location Gone Clinic could not be loaded."_s));
+        QCOMPARE(log.matching(u"Error getting "_s + toString(RecordKind(kind)) + u" detail: "_s).size(), 1);
+        auto *page = qobject_cast<DetailErrorPage *>(chain.navigator.top());
+        QCOMPARE(page->message(), message);
+        QCOMPARE(page->appBar()->title(), u"Gone Clinic"_s);
+        QVERIFY(!page->retryButton());
+        QCOMPARE(page->backButton()->text(), u"Return to matches"_s);
+        QCOMPARE(QApplication::focusWidget(), page->backButton());
     }
 };
 

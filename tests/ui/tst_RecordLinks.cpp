@@ -3,6 +3,7 @@
 #include "core/saved/SavedItemStore.h"
 #include "core/settings/Settings.h"
 #include "support/LogCapture.h"
+#include "ui/app/PageRequests.h"
 #include "ui/detail/DetailActions.h"
 #include "ui/search/SearchMatches.h"
 #include "ui/shell/MyApp.h"
@@ -101,6 +102,40 @@ private slots:
         const auto requests = user.server.requestsTo(detailPath);
         QCOMPARE(requests.size(), std::size_t(1));
         QVERIFY(requests.front().target.find("ID=P-1001") != std::string::npos);
+    }
+
+    // A link opens its record above the page shown, whose name its "Return to " link says; Enter
+    // on that link goes back there.
+    void aLinkReturnsToThePageItOpenedOn_data()
+    {
+        QTest::addColumn<QString>("under");
+        QTest::addColumn<QString>("returnTo");
+        QTest::newRow("home screen") << QString() << u"Vozurive"_s;
+        QTest::newRow("another record's detail") << u"detail"_s << u"Dana Q. Whitfield, MD"_s;
+        QTest::newRow("settings") << u"settings"_s << u"Settings"_s;
+    }
+
+    void aLinkReturnsToThePageItOpenedOn()
+    {
+        QFETCH(QString, under);
+        QFETCH(QString, returnTo);
+        User user;
+        MyApp &window = user.start();
+        QTRY_VERIFY(window.home()->isReady());
+        if (under == u"detail"_s) {
+            window.openLink(u"vozurive:doctor/P-1001"_s);
+            QTRY_VERIFY(user.shownDetail());
+        } else if (under == u"settings"_s) {
+            window.context().pages->requestSettings();
+        }
+        QWidget *pageUnder = window.navigator()->top();
+        window.openLink(u"vozurive:doctor/P-1001"_s);
+        QTRY_VERIFY(user.shownDetail() && user.shownDetail() != pageUnder);
+        QAbstractButton *link = user.shownDetail()->returnLink();
+        QCOMPARE(link->text(), u"Return to "_s + returnTo);
+        link->setFocus();
+        QTest::keyClick(link, Qt::Key_Return);
+        QTRY_COMPARE(window.navigator()->top(), pageUnder);
     }
 
     void refusedLinkIsSaidAndNothingFetched_data()

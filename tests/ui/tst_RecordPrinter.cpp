@@ -5,6 +5,7 @@
 #include "support/ParsedJson.h"
 #include "ui/print/RecordPrinter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFile>
 #include <QProcess>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 
 using namespace vozurive;
@@ -179,6 +181,46 @@ private slots:
             QVERIFY2(text.count(line) == 1, qPrintable(line));
         }
         QCOMPARE(text.count(u"Printed March 5, 2024"_s), 1);
+    }
+
+    // However long the sheet, its last page holds more than the rule and the footer line: sheets
+    // one line longer each meet every place where the footer would fall over a page's end.
+    void theFooterNeverStandsAloneOnAPage()
+    {
+        const QSizeF page(600, 400);
+        // The pages on which the last content line and the footer line start.
+        const auto lastPages = [&page](const QTextDocument &document) {
+            const auto pageOf = [&](const QTextBlock &block, int line) {
+                const QRectF place = document.documentLayout()->blockBoundingRect(block);
+                return int((place.top() + block.layout()->lineAt(line).y()) / page.height());
+            };
+            const QTextBlock footer = document.lastBlock();
+            const QTextBlock content = footer.previous().previous();
+            return std::pair(pageOf(content, content.layout()->lineCount() - 1), pageOf(footer, 0));
+        };
+        int footerWouldStandAlone = 0;
+        for (int plans = 0; plans < 40; ++plans) {
+            Json detail = doctorDetail();
+            detail["insurances"] = Json::array();
+            for (int i = 0; i < plans; ++i)
+                detail["insurances"].push_back("Health Plan " + std::to_string(1000 + i));
+            const RecordSheet sheet = doctorSheet(detail);
+            const std::unique_ptr<QTextDocument> plain = RecordPrinter::document(sheet);
+            plain->setPageSize(page);
+            const auto [plainContent, plainFooter] = lastPages(*plain);
+            if (plainContent != plainFooter)
+                ++footerWouldStandAlone;
+
+            const std::unique_ptr<QTextDocument> document = RecordPrinter::document(sheet);
+            const int pages = RecordPrinter::layOut(*document, page);
+            const auto [content, footer] = lastPages(*document);
+            QVERIFY2(content == footer, qPrintable(u"%1 plans: a page holds only the footer"_s.arg(plans)));
+            QCOMPARE(footer, pages - 1);
+            QCOMPARE(document->lastBlock().text(), sheet.footer());
+            QCOMPARE(document->toPlainText(), plain->toPlainText());
+        }
+        // The sheets did meet the fault: laid out plainly, some ended with the footer alone.
+        QVERIFY(footerWouldStandAlone > 0);
     }
 
     // A device that cannot take the PDF is refused with a reason, and nothing is written to it.

@@ -1,3 +1,4 @@
+#include "KeyboardTestSupport.h"
 #include "core/saved/SavedItemStore.h"
 #include "core/settings/AppSettings.h"
 #include "search_Fixture.h"
@@ -12,6 +13,7 @@
 #include "ui/widgets/TabSvg.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -290,6 +292,61 @@ private slots:
         QVERIFY(saved);
         saved->click();
         QCOMPARE(asked.size(), 1);
+    }
+
+    // A start that waits for the options says after a while what it waits for, and offers the
+    // settings (the address may be wrong) and the saved records meanwhile.
+    void aStartThatWaitsSaysWhatFor()
+    {
+        Home home;
+        QTemporaryDir folder;
+        SavedItemStore store(folder.filePath(u"saved.sqlite"_qs));
+        PageRequests pages;
+        QSignalSpy settingsAsked(&pages, &PageRequests::settingsRequested);
+        QSignalSpy savedAsked(&pages, &PageRequests::savedRequested);
+        home.context.saved = &store;
+        home.context.pages = &pages;
+        ScriptedHttpServer::Response slow = jsonAnswer(optionsJson(true));
+        slow.delay = std::chrono::milliseconds(SearchMatches::waitBeforeSaying + 1500);
+        home.server.on("/api/v1/vozurive/doctors/options", slow);
+        QElapsedTimer clock;
+        clock.start();
+        home.start();
+        FailureNotice *notice = home.screen->waitNotice();
+        QTest::qWait(SearchMatches::waitBeforeSaying / 2);
+        QVERIFY(!notice->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), SearchMatches::waitBeforeSaying + 1000);
+        QVERIFY(clock.elapsed() >= SearchMatches::waitBeforeSaying);
+        QVERIFY(!home.screen->isReady());
+        QCOMPARE(notice->message(),
+                 u"Waiting for the service at "_qs + home.server.baseUrl() + u" to answer…"_qs);
+        QVERIFY(!notice->retryButton()->isVisible());
+        QStringList offered;
+        for (QPushButton *button : notice->findChildren<QPushButton *>()) {
+            if (!button->isVisible())
+                continue;
+            offered << button->text();
+            button->click();
+        }
+        QCOMPARE(offered, (QStringList { u"Settings"_qs, u"Saved"_qs }));
+        QCOMPARE(settingsAsked.size(), 1);
+        QCOMPARE(savedAsked.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(home.screen->isReady(), 5000);
+        QVERIFY(!notice->isVisible());
+    }
+
+    // The tab bar shows where the focus is: a ring around the current tab.
+    void theTabBarShowsItsFocus()
+    {
+        Home home;
+        home.startReady();
+        QTabBar *tabs = home.screen->tabBar();
+        QLineEdit *search = home.screen->panel(0)->typeahead()->lineEdit();
+        QVERIFY(focusIsVisible(tabs, search));
+        QVERIFY(tabs->hasFocus());
+        QTest::keyClick(tabs, Qt::Key_Right);
+        QCOMPARE(tabs->currentIndex(), 1);
+        QVERIFY(focusIsVisible(tabs, home.screen->panel(1)->typeahead()->lineEdit()));
     }
 };
 

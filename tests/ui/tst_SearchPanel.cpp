@@ -404,7 +404,9 @@ private slots:
         FailureNotice *notice = panel.widget.failureNotice();
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->message(),
-                 u"The service could not be reached. Check your network connection and try again."_qs);
+                 u"The service at "_qs + panel.fixture.server.baseUrl()
+                     + u" refused the connection: it is not running. Start it, or choose another address in "
+                       "Settings, and try again."_qs);
         QVERIFY(!panel.widget.resultList()->isVisible());
         QVERIFY(!panel.widget.statusHeader()->isVisible());
         QVERIFY(panel.state().searchFailure());

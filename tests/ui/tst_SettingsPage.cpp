@@ -281,15 +281,16 @@ private slots:
         // Checking does not change the address in use.
         QVERIFY(settings.chosenUrls.isEmpty());
 
-        // An address where nothing answers is said to be unreachable.
+        // A loopback address where nothing listens is said to refuse: no network is to blame.
         settings.server.goDown();
         test::LogCapture log;
         page.checkButton()->click();
         QVERIFY(finished.wait());
-        QVERIFY2(
-            page.addressMessage()->text().endsWith(u"The service could not be reached. Check your network "
-                                                   "connection and try again."_s),
-            qPrintable(page.addressMessage()->text()));
+        QVERIFY2(page.addressMessage()->text().endsWith(
+                     u"The service at "_s + settings.server.baseUrl()
+                     + u" refused the connection: it is not running. Start it, "
+                       "or choose another address in Settings, and try again."_s),
+                 qPrintable(page.addressMessage()->text()));
         QCOMPARE(page.addressMessage()->state(), StatusMessage::State::failure);
         const QImage unreachable = page.addressMessage()->grab().toImage();
         QVERIFY(pixelsOf(reachable, Theme::successText) > 20 && pixelsOf(reachable, Theme::errorText) == 0);

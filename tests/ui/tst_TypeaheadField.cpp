@@ -133,8 +133,11 @@ private slots:
     {
         QTest::addColumn<bool>("reachable");
         QTest::addColumn<QString>("message");
+        // Refused by the loopback host the test service was on: nothing there to blame the network for.
         QTest::newRow("nothing listens")
-            << false << u"The service could not be reached. Check your network connection and try again."_qs;
+            << false
+            << u"The service at %1 refused the connection: it is not running. "
+               "Start it, or choose another address in Settings, and try again."_qs;
         QTest::newRow("service error")
             << true << u"The service could not answer (HTTP status 503). Try again in a moment."_qs;
     }
@@ -156,7 +159,8 @@ private slots:
         QCOMPARE(list->rowCount(), 0);
         QCOMPARE(list->retryButton()->text(), u"Try again"_qs);
         QWidget *failurePage = list->retryButton()->parentWidget();
-        QCOMPARE(QAccessible::queryAccessibleInterface(failurePage)->text(QAccessible::Name), message);
+        QCOMPARE(QAccessible::queryAccessibleInterface(failurePage)->text(QAccessible::Name),
+                 message.arg(field.fixture.server.baseUrl()));
         QCOMPARE(QApplication::focusWidget(), field.edit()); // typing goes on
 
         // The service is back: trying again asks again and shows the suggestions.
@@ -240,6 +244,32 @@ private slots:
         QTRY_COMPARE(field.selected.size(), std::size_t(2));
         QVERIFY(isAbsent(field.selected[1]));
         QCOMPARE(field.widget.text(), QString());
+    }
+
+    // The × leaves the focus in the field it emptied, however it was pressed.
+    void clearingKeepsTheFocusInTheField_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("click") << false;
+        QTest::newRow("Tab, then Space") << true;
+    }
+
+    void clearingKeepsTheFocusInTheField()
+    {
+        QFETCH(bool, byKeyboard);
+        Field field;
+        QTest::keyClicks(field.edit(), u"back pain"_qs);
+        QToolButton *clear = field.widget.clearButton();
+        if (byKeyboard) {
+            QTest::keyClick(field.edit(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), clear);
+            QTest::keyClick(clear, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(clear, Qt::LeftButton);
+        }
+        QTRY_COMPARE(field.selected.size(), std::size_t(1));
+        QCOMPARE(field.widget.text(), QString());
+        QCOMPARE(QApplication::focusWidget(), field.edit());
     }
 
     void spokenLabels_data()

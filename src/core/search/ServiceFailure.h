@@ -25,6 +25,13 @@ struct ServiceFailure
     QString message;
     // The answer's status, when the service answered at all.
     std::optional<int> httpStatus;
+    // The service's address (scheme, host and port, without a user name or password) when the
+    // connection was refused by a loopback host: nothing listens there, which no network explains.
+    QString refusedLoopbackAddress {};
+
+    // Whether the service answered that it has no such thing (HTTP status 404): an answer, not an
+    // outage.
+    bool isNotFound() const { return kind == Kind::httpStatus && httpStatus == 404; }
 
     // "ServiceFailure.Kind." and the kind's name.
     static QString kindName(Kind kind);

@@ -21,7 +21,7 @@ DetailLookup::DetailLookup(QString hostName, QNetworkAccessManager &http, QPoint
 bool DetailLookup::isOutage(const ServiceFailure &failure)
 {
     return failure.kind == ServiceFailure::Kind::unreachable || failure.kind == ServiceFailure::Kind::timeout
-        || failure.kind == ServiceFailure::Kind::httpStatus;
+        || (failure.kind == ServiceFailure::Kind::httpStatus && !failure.isNotFound());
 }
 
 namespace {

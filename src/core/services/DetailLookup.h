@@ -27,7 +27,8 @@ struct DetailLookupResult
 
 // Fetches the detail of one doctor or location afresh. For a record the user saved, a fresh answer
 // replaces the kept one, and when the service cannot be reached (no connection, no answer in time,
-// or an error status) the kept answer is read instead, so that a saved doctor's phone number can be
+// or an error status
+// other than "no such record") the kept answer is read instead, so that a saved doctor's phone number can be
 // read during an outage. An answer that says the service has no such record is shown as it is: the
 // kept copy only stands in for an answer that did not arrive.
 class DetailLookup

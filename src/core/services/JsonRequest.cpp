@@ -111,6 +111,12 @@ std::optional<std::pair<HttpError, ServiceFailure>> failureOf(const QNetworkRepl
         statusAttribute.isValid() ? std::optional(statusAttribute.toInt()) : std::nullopt;
     auto failure = [&](HttpError error, ServiceFailure::Kind kind) {
         ServiceFailure described { kind, error.message(), status };
+        if (error.code() == QNetworkReply::ConnectionRefusedError
+            && ServiceUrl::isLoopbackHost(reply.url().host()))
+            described.refusedLoopbackAddress = reply.url()
+                                                   .adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath
+                                                             | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                                                   .toString();
         return std::optional(std::pair(std::move(error), std::move(described)));
     };
     if (transfer.stopped)

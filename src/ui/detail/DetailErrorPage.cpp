@@ -12,10 +12,31 @@ namespace vozurive {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QString couldNotLoad(const QString &kind, const QString &name, const QString &reason)
+{
+    const QString what = kind.isEmpty() ? name : kind + u' ' + name;
+    return u"The details of the "_s + what + u" could not be loaded. "_s + reason;
+}
+
+} // namespace
+
 DetailErrorPage::DetailErrorPage(const QString &kind, const QString &name, const QString &reason,
                                  const QString &returnTo, Retry retry, QWidget *parent)
+    : DetailErrorPage(Text { name, couldNotLoad(kind, name, reason) }, returnTo, retry, parent)
+{ }
+
+DetailErrorPage *DetailErrorPage::notFound(const QString &kind, const QString &id, const QString &name,
+                                           const QString &returnTo)
+{
+    return new DetailErrorPage(Text { name, u"No "_s + kind + u" with the ID "_s + id + u"."_s }, returnTo,
+                               Retry::notOffered, nullptr);
+}
+
+DetailErrorPage::DetailErrorPage(const Text &text, const QString &returnTo, Retry retry, QWidget *parent)
     : QWidget(parent)
-    , m_appBar(new PageAppBar(name, this))
+    , m_appBar(new PageAppBar(text.title, this))
     , m_message(new QLabel(this))
     , m_back(new QPushButton(u"Return to "_s + returnTo, this))
 {
@@ -25,8 +46,7 @@ DetailErrorPage::DetailErrorPage(const QString &kind, const QString &name, const
     page->setSpacing(0);
     page->addWidget(m_appBar);
     page->addStretch(1);
-    const QString what = kind.isEmpty() ? name : kind + u' ' + name;
-    m_message->setText(u"The details of the "_s + what + u" could not be loaded. "_s + reason);
+    m_message->setText(text.message);
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignCenter);

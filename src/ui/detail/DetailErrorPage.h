@@ -23,6 +23,10 @@ public:
     // button is offered when asking again may help (the service failed, rather than sent nonsense).
     DetailErrorPage(const QString &kind, const QString &name, const QString &reason, const QString &returnTo,
                     Retry retry, QWidget *parent = nullptr);
+    // The page for a record the service says it does not have: "No doctor with the ID …", and no
+    // "Try again", as asking again gives the same answer. The bar names the record as tapped.
+    static DetailErrorPage *notFound(const QString &kind, const QString &id, const QString &name,
+                                     const QString &returnTo);
 
     PageAppBar *appBar() const { return m_appBar; }
     QString message() const;
@@ -34,6 +38,13 @@ signals:
     void retryRequested();
 
 private:
+    struct Text
+    {
+        QString title;
+        QString message;
+    };
+    DetailErrorPage(const Text &text, const QString &returnTo, Retry retry, QWidget *parent);
+
     PageAppBar *m_appBar;
     QLabel *m_message;
     QPushButton *m_back;

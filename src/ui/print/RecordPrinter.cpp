@@ -79,7 +79,37 @@ QPageLayout letterLayout()
                        QPageLayout::Point);
 }
 
+// The page a line of `block` starts on, once the document is laid out on pages `pageHeight` high.
+int pageOfLine(const QTextDocument &document, const QTextBlock &block, int line, qreal pageHeight)
+{
+    const QRectF place = document.documentLayout()->blockBoundingRect(block);
+    return int((place.top() + block.layout()->lineAt(line).y()) / pageHeight);
+}
+
 } // namespace
+
+int RecordPrinter::layOut(QTextDocument &document, const QSizeF &page)
+{
+    document.setPageSize(page);
+    const int pages = document.pageCount();
+    // The document ends with the last content block, the rule and the footer.
+    const QTextBlock footer = document.lastBlock();
+    const QTextBlock content = footer.previous().previous();
+    if (pages < 2 || !content.isValid() || content.layout()->lineCount() == 0)
+        return pages;
+    const int lastContentPage =
+        pageOfLine(document, content, content.layout()->lineCount() - 1, page.height());
+    if (pageOfLine(document, footer, 0, page.height()) == lastContentPage)
+        return pages;
+    // A heading never ends a page above its only line.
+    const QTextBlock heading = content.previous();
+    const QTextBlock first = heading.blockFormat().headingLevel() == 2 ? heading : content;
+    QTextCursor cursor(first);
+    QTextBlockFormat format = first.blockFormat();
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setBlockFormat(format);
+    return document.pageCount();
+}
 
 std::unique_ptr<QTextDocument> RecordPrinter::document(const RecordSheet &sheet)
 {
@@ -137,8 +167,7 @@ bool RecordPrinter::paint(const RecordSheet &sheet, QPagedPaintDevice &device, Q
     const QFont numberFont = printFont(footerPoints);
     const qreal numberHeight = QFontMetricsF(numberFont, &device).height();
     const QSizeF page(device.width(), std::max(1.0, device.height() - 2 * numberHeight));
-    document->setPageSize(page);
-    const int pages = document->pageCount();
+    const int pages = layOut(*document, page);
     for (int index = 0; index < pages; ++index) {
         if (index > 0 && !device.newPage()) {
             *error = u"The printer could not start page "_s + QString::number(index + 1);

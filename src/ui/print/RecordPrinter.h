@@ -8,6 +8,7 @@
 class QIODevice;
 class QPagedPaintDevice;
 class QPrinter;
+class QSizeF;
 class QTextDocument;
 
 namespace vozurive {
@@ -25,6 +26,12 @@ public:
     // The sheet as a document: the title, the subtitle, a rule, each section's heading (styled as a
     // heading) and lines, and the footer.
     static std::unique_ptr<QTextDocument> document(const RecordSheet &sheet);
+
+    // Lays the document out on pages of `page` (in the document's units) and gives their number.
+    // The rule and the footer line close the last page with the content: when they would stand
+    // alone on a page of their own, the last lines (and the heading of a section of one line)
+    // go over with them.
+    static int layOut(QTextDocument &document, const QSizeF &page);
 
     // Prints the sheet with the printer's own page settings (as the print dialog left them). A
     // printer that cannot be started is logged.

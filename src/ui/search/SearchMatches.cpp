@@ -5,6 +5,7 @@
 #include "core/options/SearchOptions.h"
 #include "core/services/NetworkManager.h"
 #include "core/services/SearchOptionsService.h"
+#include "core/services/ServiceUrl.h"
 #include "core/settings/AppSettings.h"
 #include "ui/app/AppContext.h"
 #include "ui/app/PageRequests.h"
@@ -16,6 +17,7 @@
 #include "ui/widgets/CircularProgressIndicator.h"
 #include "ui/widgets/FailureNotice.h"
 #include "ui/widgets/FilledBox.h"
+#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/PageAppBar.h"
 #include "ui/widgets/Semantics.h"
 #include "ui/widgets/SlideOverlay.h"
@@ -117,7 +119,8 @@ QCoro::Task<> SearchMatches::initSearchOptions()
     } catch (const std::exception &error) {
         // Logged by the caller; the user learns it too and may try again.
         if (self && load == m_loadGeneration) {
-            setLoadProblem(QString::fromUtf8(error.what()) + u" from\n"_s + serviceUrl);
+            setLoadProblem(QString::fromUtf8(error.what()) + u" from\n"_s
+                           + ServiceUrl::shownText(serviceUrl));
             m_loadFailed = true;
             emit loadFailed();
         }
@@ -126,6 +129,7 @@ QCoro::Task<> SearchMatches::initSearchOptions()
     if (!self || load != m_loadGeneration)
         co_return;
     m_searchOptions = options;
+    m_waitTimer->stop();
     if (!m_tabView)
         m_screens->addWidget(buildReadyScreen());
     m_screens->setCurrentIndex(1);
@@ -143,15 +147,42 @@ QWidget *SearchMatches::buildLoadingScreen()
     // Shown instead of the progress indicator when the options could not be loaded.
     m_loadProblem = new FailureNotice;
     connect(m_loadProblem, &FailureNotice::retryRequested, this, &SearchMatches::loadSearchOptions);
-    // A service that does not answer may be the wrong address: the settings are a way out.
-    QPushButton *settings = m_loadProblem->addAction(u"Settings"_s);
-    connect(settings, &QPushButton::clicked, this, &SearchMatches::openSettings);
-    // Saved records can be read while the service is away, so they are offered here too.
-    m_savedAction = m_loadProblem->addAction(u"Saved"_s);
-    connect(m_savedAction, &QPushButton::clicked, this, &SearchMatches::openSaved);
+    m_savedAction = offerWaysOut(m_loadProblem);
     m_loadProblem->hide();
     centre->addWidget(m_loadProblem, 0, 0);
+
+    // A start that waits says what for, and lets the user go on meanwhile.
+    m_waitNotice = new FailureNotice;
+    m_waitNotice->setRetryOffered(false);
+    m_waitSavedAction = offerWaysOut(m_waitNotice);
+    m_waitNotice->hide();
+    centre->addWidget(m_waitNotice, 1, 0);
+    m_waitTimer = new QTimer(this);
+    m_waitTimer->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the notice says "after three seconds".
+    m_waitTimer->setTimerType(Qt::PreciseTimer);
+    m_waitTimer->setInterval(waitBeforeSaying);
+    connect(m_waitTimer, &QTimer::timeout, this, &SearchMatches::sayWhatIsAwaited);
     return loading;
+}
+
+QPushButton *SearchMatches::offerWaysOut(FailureNotice *notice)
+{
+    // A service that does not answer may be the wrong address: the settings are a way out.
+    QPushButton *settings = notice->addAction(u"Settings"_s);
+    connect(settings, &QPushButton::clicked, this, &SearchMatches::openSettings);
+    // Saved records can be read while the service is away, so they are offered here too.
+    QPushButton *saved = notice->addAction(u"Saved"_s);
+    connect(saved, &QPushButton::clicked, this, &SearchMatches::openSaved);
+    return saved;
+}
+
+void SearchMatches::sayWhatIsAwaited()
+{
+    m_waitNotice->setMessage(u"Waiting for the service at "_s
+                             + ServiceUrl::shownText(m_context.settings->serviceUrl()) + u" to answer…"_s);
+    m_waitSavedAction->setVisible(m_context.saved != nullptr);
+    m_waitNotice->show();
 }
 
 void SearchMatches::setLoadProblem(const QString &problem)
@@ -160,6 +191,12 @@ void SearchMatches::setLoadProblem(const QString &problem)
     m_savedAction->setVisible(m_context.saved != nullptr);
     m_loadProblem->setVisible(!problem.isEmpty());
     m_progress->setVisible(problem.isEmpty());
+    // The wait is over when there is a problem to say; a new load waits afresh.
+    m_waitNotice->hide();
+    if (problem.isEmpty())
+        m_waitTimer->start();
+    else
+        m_waitTimer->stop();
 }
 
 VozuriveWidget *SearchMatches::panel(int index)
@@ -262,6 +299,7 @@ QWidget *SearchMatches::buildAppBar()
         m_tabLabels[std::size_t(i)] = label;
     }
     m_tabBar->setCurrentIndex(m_initialTab);
+    FocusRing::attach(m_tabBar, 4, white);
     auto *tabStrip = new QWidget;
     tabStrip->setFixedHeight(35);
     auto *tabRow = new QHBoxLayout(tabStrip);

@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
+class QTimer;
 
 namespace vozurive {
 
@@ -70,6 +71,10 @@ public:
     // Shown while the options cannot be loaded; it offers the settings and, where records can be
     // saved, the saved ones.
     FailureNotice *loadProblem() const { return m_loadProblem; }
+    // Shown under the progress indicator when the options take longer than waitBeforeSaying: it
+    // names the service address waited for and offers the settings and the saved records.
+    FailureNotice *waitNotice() const { return m_waitNotice; }
+    static constexpr int waitBeforeSaying = 3000; // milliseconds
 
 signals:
     // The options have loaded and the tabs are shown.
@@ -91,6 +96,10 @@ private:
     QWidget *buildLoadingScreen();
     // An empty problem shows the progress indicator.
     void setLoadProblem(const QString &problem);
+    // Adds "Settings" and "Saved" to a notice; gives the "Saved" button, shown where records can be
+    // saved.
+    QPushButton *offerWaysOut(FailureNotice *notice);
+    void sayWhatIsAwaited();
     void onTabChange(int index);
     void closeDrawer();
     void openSettings();
@@ -115,6 +124,9 @@ private:
     CircularProgressIndicator *m_progress = nullptr;
     FailureNotice *m_loadProblem = nullptr;
     QPushButton *m_savedAction = nullptr;
+    FailureNotice *m_waitNotice = nullptr;
+    QPushButton *m_waitSavedAction = nullptr;
+    QTimer *m_waitTimer = nullptr;
     QTabBar *m_tabBar = nullptr;
     QStackedWidget *m_tabView = nullptr;
     std::array<VozuriveWidget *, 2> m_panels {};

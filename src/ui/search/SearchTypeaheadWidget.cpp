@@ -261,6 +261,8 @@ QCoro::Task<> SearchTypeaheadWidget::clearSearch()
     m_suggestions.clear();
     m_popup->dismiss();
     m_edit->clear();
+    // Typing goes on in the emptied field, also when the button was reached with Tab.
+    m_edit->setFocus(Qt::OtherFocusReason);
     co_await m_onSelected(std::monostate {});
 }
 

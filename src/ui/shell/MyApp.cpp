@@ -18,6 +18,7 @@
 #include "ui/shell/PageRouter.h"
 #include "ui/style/TextZoom.h"
 #include "ui/style/Theme.h"
+#include "ui/widgets/ButtonKeys.h"
 #include "ui/widgets/SnackBar.h"
 
 #include <QApplication>
@@ -62,8 +63,10 @@ MyApp::MyApp(const PackageInfo &packageInfo, Settings &settings, const std::opti
 void MyApp::build()
 {
     // One look and one language, whatever the desktop prefers.
-    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         Theme::apply(*application);
+        ButtonKeys::install(*application);
+    }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
 
@@ -192,7 +195,8 @@ void MyApp::openLink(const QString &text)
     request.id = link.id();
     request.name = link.id();
     request.loadingText = u"Loading details for "_s + toString(link.kind()) + u' ' + link.id() + u"..."_s;
-    request.returnTo = u"Vozurive"_s;
+    // Opened above whatever is shown, also another record's detail, and goes back there.
+    request.returnTo = m_router->shownPageName();
     m_context.pages->requestDetail(request);
 }
 

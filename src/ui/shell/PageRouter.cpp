@@ -64,6 +64,20 @@ void PageRouter::close(QWidget *widget)
         m_navigator->remove(page);
 }
 
+QString PageRouter::shownPageName() const
+{
+    for (int index = m_navigator->depth() - 1; index > 0; --index) {
+        QWidget *page = m_navigator->widget(index);
+        if (qobject_cast<LoadingScreen *>(page))
+            continue;
+        if (const auto *detail = qobject_cast<SearchDetail *>(page))
+            return detail->record().name();
+        if (const auto *appBar = page->findChild<PageAppBar *>())
+            return appBar->title();
+    }
+    return u"Vozurive"_s;
+}
+
 QWidget *PageRouter::pageOf(QWidget *widget) const
 {
     for (QWidget *page = widget; page; page = page->parentWidget()) {
@@ -148,6 +162,7 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
     QPointer<Navigator> navigator(m_navigator);
     QString failure;
     auto retry = DetailErrorPage::Retry::notOffered;
+    bool notFound = false;
     std::optional<DetailLookupResult> result;
     try {
         if (!m_context.http)
@@ -160,6 +175,7 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
             if (serviceFailure->kind == ServiceFailure::Kind::cancelled)
                 co_return;
             failure = serviceFailure->userMessage();
+            notFound = serviceFailure->isNotFound();
             // Asking again may help when the service failed or could not be reached, not when it
             // sent an answer that cannot be used.
             if (DetailLookup::isOutage(*serviceFailure))
@@ -181,7 +197,9 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
     if (!self || !navigator || !loading)
         co_return;
     if (!result) {
-        auto *page = new DetailErrorPage(request.kindName(), request.name, failure, request.returnTo, retry);
+        auto *page = notFound
+            ? DetailErrorPage::notFound(request.kindName(), request.id, request.name, request.returnTo)
+            : new DetailErrorPage(request.kindName(), request.name, failure, request.returnTo, retry);
         closeOnBack(page, page->appBar());
         connect(page, &DetailErrorPage::retryRequested, this,
                 [this, request, page] { retryDetail(request, page); });

@@ -36,6 +36,10 @@ public:
     void open(QWidget *page, PageAppBar *appBar);
     // Closes the page that holds `widget`, when that page is on the stack.
     void close(QWidget *widget);
+    // The name of the page shown, as a "Return to " link above it names it: a detail's record, the
+    // title of a page with an app bar, "Vozurive" for the home screen. A page that is still loading
+    // is passed over for the one under it.
+    QString shownPageName() const;
 
     // Where the options come from for a detail whose request brings none (a saved record, a link):
     // the main window gives those loaded in this run, or those kept from an earlier one.

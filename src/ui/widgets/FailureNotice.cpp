@@ -46,6 +46,11 @@ void FailureNotice::setMessage(const QString &message)
     m_retry->setAccessibleDescription(message);
 }
 
+void FailureNotice::setRetryOffered(bool offered)
+{
+    m_retry->setVisible(offered);
+}
+
 QPushButton *FailureNotice::addAction(const QString &text)
 {
     auto *button = new QPushButton(text, this);

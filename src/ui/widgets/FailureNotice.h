@@ -21,6 +21,9 @@ public:
     void setMessage(const QString &message);
     QString message() const;
     QPushButton *retryButton() const { return m_retry; }
+    // "Try again" is offered unless told otherwise: a notice of a wait still under way offers only
+    // its further actions.
+    void setRetryOffered(bool offered);
     // Adds a button after "Try again" (and the buttons added before); the owner connects it.
     QPushButton *addAction(const QString &text);
 

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QTabBar>
 
 namespace vozurive {
 
@@ -17,6 +18,8 @@ FocusRing::FocusRing(QWidget *target, int radius, const QColor &color)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     target->installEventFilter(this);
+    if (auto *tabs = qobject_cast<QTabBar *>(target))
+        connect(tabs, &QTabBar::currentChanged, this, &FocusRing::follow);
     follow();
 }
 
@@ -35,7 +38,10 @@ FocusRing *FocusRing::of(const QWidget *target)
 
 void FocusRing::follow()
 {
-    setGeometry(m_target->rect());
+    // A tab bar takes the focus as a whole and moves it between its tabs with the arrow keys: the
+    // ring stands around the current tab.
+    const auto *tabs = qobject_cast<const QTabBar *>(m_target);
+    setGeometry(tabs && tabs->currentIndex() >= 0 ? tabs->tabRect(tabs->currentIndex()) : m_target->rect());
     if (m_target->hasFocus()) {
         show();
         raise();

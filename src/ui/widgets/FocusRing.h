@@ -6,9 +6,9 @@
 namespace vozurive {
 
 // The visible keyboard-focus indicator of a control: a rounded frame in the brand blue drawn over
-// the control's edge while the control has focus. It lies above the control's own children, lets
-// every mouse event through and is not read by assistive technology (the toolkit leaves focus
-// frames out of the accessibility tree).
+// the control's edge (a tab bar's: around its current tab) while the control has focus. It lies above the
+// control's own children, lets every mouse event through and is not read by assistive technology (the toolkit
+// leaves focus frames out of the accessibility tree).
 class FocusRing : public QFocusFrame
 {
     Q_OBJECT
