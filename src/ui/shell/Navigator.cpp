@@ -12,6 +12,12 @@ Navigator::Navigator(QWidget *parent)
             [this](QWidget *, QWidget *now) { keepFocusOnTop(now); });
 }
 
+Navigator::~Navigator()
+{
+    // The pages' focus changes while they go no longer concern the stack.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void Navigator::keepFocusOnTop(QWidget *now)
 {
     QWidget *shown = currentWidget();

@@ -18,6 +18,7 @@ class Navigator : public QStackedWidget
 
 public:
     explicit Navigator(QWidget *parent = nullptr);
+    ~Navigator() override;
 
     // Shows `page` above the current page; the navigator takes ownership.
     void push(QWidget *page);
