@@ -19,12 +19,10 @@
 
 #include "core/log/CustomLogger.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QLocale>
-#include <QScrollBar>
 #include <algorithm>
 #include <optional>
 
@@ -229,17 +227,11 @@ void PageRouter::placeChain()
     Navigator *to = isSideBySide() ? pane() : m_navigator;
     if (!to || from == to)
         return;
-    // The same pages move, bottom first: their state, their scroll positions and the focus stay.
+    // The same pages move, bottom first: their state and the focus stay.
     const QPointer<QWidget> focused = QApplication::focusWidget();
     const bool focusOnChain = focused && std::any_of(pages.begin(), pages.end(), [&](const QWidget *page) {
                                   return page == focused || page->isAncestorOf(focused);
                               });
-    // A page laid out at another size may lose its place in the meantime: it is scrolled back to it.
-    QList<std::pair<QPointer<QScrollBar>, int>> scrolled;
-    for (QWidget *page : pages) {
-        for (QAbstractScrollArea *area : page->findChildren<QAbstractScrollArea *>())
-            scrolled.append({ area->verticalScrollBar(), area->verticalScrollBar()->value() });
-    }
     if (to == m_pane)
         m_pane->parentWidget()->show();
     int at = 1;
@@ -247,11 +239,6 @@ void PageRouter::placeChain()
         to->insert(at++, page, from->take(page));
     if (m_pane)
         m_pane->parentWidget()->setVisible(m_pane->depth() > 1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (const auto &[bar, value] : scrolled) {
-        if (bar)
-            bar->setValue(value);
-    }
     if (focusOnChain && focused && focused->isVisible())
         focused->setFocus(Qt::OtherFocusReason);
 }
