@@ -47,7 +47,9 @@ struct AppointmentsRequest
 };
 
 // The one way screens ask for pages. Cards, links and app bars call these; the shell's page router
-// listens and is the only one that pushes and pops pages.
+// listens and is the only one that pushes and pops pages. A request may name the widget it comes
+// from (the tapped card): the router opens the page where that widget is, beside the list or above
+// it.
 class PageRequests : public QObject
 {
     Q_OBJECT
@@ -55,10 +57,13 @@ class PageRequests : public QObject
 public:
     using QObject::QObject;
 
-    void requestDetail(const DetailRequest &request) { emit detailRequested(request); }
-    void requestRawAnswer(const Json &answer, const QString &title)
+    void requestDetail(const DetailRequest &request, QWidget *from = nullptr)
     {
-        emit rawAnswerRequested(answer, title);
+        emit detailRequested(request, from);
+    }
+    void requestRawAnswer(const Json &answer, const QString &title, QWidget *from = nullptr)
+    {
+        emit rawAnswerRequested(answer, title, from);
     }
     // Closes the page that holds `widget`.
     void requestBack(QWidget *widget) { emit backRequested(widget); }
@@ -67,15 +72,18 @@ public:
     // Opens the page of saved doctors and locations.
     void requestSaved() { emit savedRequested(); }
     // Opens the free appointments of a doctor.
-    void requestAppointments(const AppointmentsRequest &request) { emit appointmentsRequested(request); }
+    void requestAppointments(const AppointmentsRequest &request, QWidget *from = nullptr)
+    {
+        emit appointmentsRequested(request, from);
+    }
 
 signals:
-    void detailRequested(const DetailRequest &request);
-    void rawAnswerRequested(const Json &answer, const QString &title);
+    void detailRequested(const DetailRequest &request, QWidget *from);
+    void rawAnswerRequested(const Json &answer, const QString &title, QWidget *from);
     void backRequested(QWidget *widget);
     void settingsRequested();
     void savedRequested();
-    void appointmentsRequested(const AppointmentsRequest &request);
+    void appointmentsRequested(const AppointmentsRequest &request, QWidget *from);
 };
 
 } // namespace vozurive

@@ -36,7 +36,7 @@ void DetailOpeningCard::open()
         logSelection();
         if (!m_context.pages)
             throw VozuriveError(u"There is no page navigator to open the detail on"_s);
-        m_context.pages->requestDetail(request);
+        m_context.pages->requestDetail(request, this);
     });
 }
 

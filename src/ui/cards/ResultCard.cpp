@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace vozurive {
@@ -103,8 +104,18 @@ void ResultCard::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(card.adjusted(-step * 0.5, 0, step * 0.5, step), cornerRadius + step * 0.5,
                                 cornerRadius + step * 0.5);
     }
-    painter.setBrush(Theme::color(isPressed() ? Theme::focusedCard : Theme::cardSurface));
+    painter.setBrush(Theme::color(isPressed() || isSelected() ? Theme::focusedCard : Theme::cardSurface));
     painter.drawRoundedRect(card, cornerRadius, cornerRadius);
+    if (isSelected()) {
+        // The card whose detail is shown beside the list: tinted, with a brand-blue edge on its left.
+        QPainterPath outline;
+        outline.addRoundedRect(card, cornerRadius, cornerRadius);
+        painter.save();
+        painter.setClipPath(outline);
+        painter.fillRect(QRectF(card.left(), card.top(), chosenEdge, card.height()),
+                         Theme::color(Theme::brandBlue));
+        painter.restore();
+    }
     if (hasFocus()) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Theme::color(Theme::brandBlue), 2));

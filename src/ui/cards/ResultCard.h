@@ -51,6 +51,8 @@ protected:
 
     static constexpr int cornerRadius = 12;
     static constexpr int outerMargin = 4;
+    // The width of the edge that marks the chosen card.
+    static constexpr int chosenEdge = 5;
 
 private:
     QVBoxLayout *m_middle = nullptr;

@@ -198,10 +198,10 @@ QWidget *schedulingButton(const DetailSectionParts &parts)
                                       phone ? phone->phoneNumber().value_or(QString()) : QString() };
         button->setAccessibleDescription(u"Shows the open appointments"_s);
         PageRequests *pages = parts.context().pages;
-        QObject::connect(button, &QPushButton::clicked, button, [pages, request] {
+        QObject::connect(button, &QPushButton::clicked, button, [pages, request, button] {
             clog().info(u"pressed"_s);
             if (pages)
-                pages->requestAppointments(request);
+                pages->requestAppointments(request, button);
         });
         return button;
     }

@@ -584,7 +584,7 @@ void SearchDetail::openRawAnswer()
 {
     clog().debug(u"ID tapped."_s);
     if (m_context.pages)
-        m_context.pages->requestRawAnswer(m_responseData.tree(), u"Search Detail Response"_s);
+        m_context.pages->requestRawAnswer(m_responseData.tree(), u"Search Detail Response"_s, this);
 }
 
 void SearchDetail::openBiography()

@@ -44,6 +44,8 @@ namespace {
 const QColor white = Theme::color(Theme::white);
 const QColor dimmedWhite = Theme::color(Theme::white70);
 constexpr int drawerWidth = 304;
+// The result cards stay readable beside the detail.
+constexpr int resultsMinimumWidth = 360;
 
 QLabel *whiteLabel(const QString &text, qreal size, QWidget *parent = nullptr)
 {
@@ -217,13 +219,28 @@ QWidget *SearchMatches::buildReadyScreen()
 {
     auto *screen = new FilledBox(Theme::color(Theme::screenBackground));
     screen->setObjectName(u"searchMatchesScreen"_s);
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto *row = new QHBoxLayout(screen);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *column = new QVBoxLayout;
     column->setSpacing(0);
     column->addWidget(buildAppBar());
-
     m_tabView = new QStackedWidget;
+    m_tabView->setMinimumWidth(resultsMinimumWidth);
     column->addWidget(m_tabView, 1);
+    row->addLayout(column, 2);
+
+    // The detail beside the list takes the larger part of the width, after a thin rule.
+    m_detailSlot = new QWidget;
+    m_detailSlot->setObjectName(u"detailSlot"_s);
+    auto *slotRow = new QHBoxLayout(m_detailSlot);
+    slotRow->setContentsMargins(0, 0, 0, 0);
+    slotRow->setSpacing(0);
+    auto *rule = new FilledBox(Theme::color(Theme::grey500));
+    rule->setFixedWidth(1);
+    slotRow->addWidget(rule);
+    m_detailSlot->hide();
+    row->addWidget(m_detailSlot, 3);
 
     m_drawer = new SlideOverlay(SlideOverlay::Edge::left, buildDrawer(), this, drawerWidth);
     connect(m_tabBar, &QTabBar::currentChanged, this, &SearchMatches::onTabChange);

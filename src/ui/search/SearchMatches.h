@@ -28,9 +28,10 @@ class VozuriveWidget;
 // The home screen. After its first frame it loads the search options of doctors and then of
 // locations, showing only a progress indicator until both are there; when the load fails it says so
 // and offers to try again. Then it shows the app bar with the side menu button, the title and the "Doctors"
-// and "Locations" tabs, and under it the search panel of the selected tab. It follows the settings:
-// a new origin is named under the title and searched from, a new service address loads the options
-// again from there, and the panels start afresh with them.
+// and "Locations" tabs, and under it the search panel of the selected tab; to their right, hidden
+// while empty, the slot where a wide window shows the detail of the chosen card. It follows the
+// settings: a new origin is named under the title and searched from, a new service address loads
+// the options again from there, and the panels start afresh with them.
 class SearchMatches : public QWidget
 {
     Q_OBJECT
@@ -54,6 +55,9 @@ public:
     VozuriveWidget *panel(int index);
     VozuriveWidget *currentPanel() { return panel(m_selectedTab); }
     SlideOverlay *drawer() const { return m_drawer; }
+    // The place beside the results for the detail of the chosen card: an empty widget with a layout,
+    // hidden, that the shell fills and shows; nullptr until the options have loaded.
+    QWidget *detailSlot() const { return m_detailSlot; }
 
     void openDrawer();
     // Loads the options now instead of after the first frame (a home screen built while another
@@ -133,6 +137,7 @@ private:
     std::array<TabSvg *, 2> m_tabIcons {};
     std::array<QLabel *, 2> m_tabLabels {};
     SlideOverlay *m_drawer = nullptr;
+    QWidget *m_detailSlot = nullptr;
 };
 
 } // namespace vozurive

@@ -1,12 +1,33 @@
 #include "ui/shell/Navigator.h"
 
 #include <QApplication>
+#include <algorithm>
 
 namespace vozurive {
 
 Navigator::Navigator(QWidget *parent)
     : QStackedWidget(parent)
-{ }
+{
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { keepFocusOnTop(now); });
+}
+
+Navigator::~Navigator()
+{
+    // The pages' focus changes while they go no longer concern the stack.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
+void Navigator::keepFocusOnTop(QWidget *now)
+{
+    QWidget *shown = currentWidget();
+    if (!now || !shown || !isVisible() || !isAncestorOf(now) || shown == now || shown->isAncestorOf(now))
+        return;
+    // Where the covered page put its focus is where it goes back to when the top page closes.
+    if (count() > 1 && widget(count() - 2)->isAncestorOf(now))
+        m_focusBefore.insert(shown, now);
+    shown->setFocus(Qt::OtherFocusReason);
+}
 
 void Navigator::push(QWidget *page)
 {
@@ -46,6 +67,31 @@ void Navigator::replaceHome(QWidget *page)
     if (home)
         discard(home);
     if (homeWasCurrent)
+        setCurrentWidget(page);
+}
+
+QPointer<QWidget> Navigator::take(QWidget *page)
+{
+    const int index = page ? indexOf(page) : -1;
+    if (index <= 0)
+        return {};
+    const bool wasCurrent = currentIndex() == index;
+    // Left a hidden child, at its size, until it is put on another stack: a page that is moved
+    // keeps its layout.
+    removeWidget(page);
+    page->hide();
+    QPointer<QWidget> focusBefore = m_focusBefore.take(page);
+    if (wasCurrent)
+        setCurrentIndex(count() - 1);
+    return focusBefore;
+}
+
+void Navigator::insert(int index, QWidget *page, QPointer<QWidget> focusBefore)
+{
+    index = std::clamp(index, 1, count());
+    insertWidget(index, page);
+    m_focusBefore.insert(page, focusBefore);
+    if (index == count() - 1)
         setCurrentWidget(page);
 }
 

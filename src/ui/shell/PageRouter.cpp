@@ -12,19 +12,51 @@
 #include "ui/detail/JsonViewer.h"
 #include "ui/detail/SearchDetail.h"
 #include "ui/saved/SavedPage.h"
+#include "ui/search/SearchMatches.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/shell/Navigator.h"
+#include "ui/widgets/LazyCardList.h"
 #include "ui/widgets/LoadingScreen.h"
 #include "ui/widgets/PageAppBar.h"
 
 #include "core/log/CustomLogger.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QLayout>
 #include <QLocale>
+#include <algorithm>
 #include <optional>
 
 namespace vozurive {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Marks the pages of the chosen card's chain, on whichever stack they are.
+const char *const chainProperty = "vozuriveDetailChain";
+
+bool isOnChain(const QWidget *page)
+{
+    return page && page->property(chainProperty).toBool();
+}
+
+void setOnChain(QWidget *page, bool onChain)
+{
+    page->setProperty(chainProperty, onChain);
+}
+
+LazyCardList *listHolding(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *list = qobject_cast<LazyCardList *>(w))
+            return list;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 PageRouter::PageRouter(Navigator *navigator, PageRequests *requests, const AppContext &context,
                        QObject *parent)
@@ -34,20 +66,57 @@ PageRouter::PageRouter(Navigator *navigator, PageRequests *requests, const AppCo
 {
     connect(requests, &PageRequests::detailRequested, this, &PageRouter::openDetail);
     connect(requests, &PageRequests::rawAnswerRequested, this,
-            [this](const Json &answer, const QString &title) {
+            [this](const Json &answer, const QString &title, QWidget *from) {
                 auto *viewer = new JsonViewer(answer, title);
-                open(viewer, viewer->appBar());
+                openFrom(from, viewer, viewer->appBar());
             });
     connect(requests, &PageRequests::backRequested, this, &PageRouter::close);
     connect(requests, &PageRequests::settingsRequested, this, &PageRouter::openSettings);
     connect(requests, &PageRequests::savedRequested, this, &PageRouter::openSaved);
     connect(requests, &PageRequests::appointmentsRequested, this, &PageRouter::openAppointments);
+    m_navigator->installEventFilter(this);
 }
 
 void PageRouter::open(QWidget *page, PageAppBar *appBar)
 {
     closeOnBack(page, appBar);
     m_navigator->push(page);
+}
+
+void PageRouter::openFrom(QWidget *from, QWidget *page, PageAppBar *appBar)
+{
+    QWidget *fromPage = pageOf(from);
+    const bool fromHome = fromPage && fromPage == m_navigator->widget(0);
+    LazyCardList *list = fromHome ? listHolding(from) : nullptr;
+    if (!list && !isOnChain(fromPage)) {
+        open(page, appBar);
+        return;
+    }
+    if (list) {
+        // A card of the list starts the chain afresh: the detail of the card chosen before goes.
+        closeChain();
+        m_chosenList = list;
+        list->setChosenIndex(list->indexOf(from));
+    }
+    setOnChain(page, true);
+    closeOnBack(page, appBar);
+    if (Navigator *side = isSideBySide() ? pane() : nullptr) {
+        side->parentWidget()->show();
+        side->push(page);
+    } else {
+        m_navigator->push(page);
+    }
+}
+
+bool PageRouter::replace(QWidget *existing, QWidget *page)
+{
+    Navigator *stack = stackOf(existing);
+    if (!stack) {
+        delete page;
+        return false;
+    }
+    setOnChain(page, isOnChain(existing));
+    return stack->replace(existing, page);
 }
 
 void PageRouter::closeOnBack(QWidget *page, PageAppBar *appBar)
@@ -60,20 +129,59 @@ void PageRouter::closeOnBack(QWidget *page, PageAppBar *appBar)
 
 void PageRouter::close(QWidget *widget)
 {
-    if (QWidget *page = pageOf(widget))
-        m_navigator->remove(page);
+    QWidget *page = pageOf(widget);
+    if (Navigator *stack = stackOf(page); stack && stack->remove(page))
+        afterClose();
+}
+
+void PageRouter::afterClose()
+{
+    if (m_pane)
+        m_pane->parentWidget()->setVisible(m_pane->depth() > 1);
+    if (!chainPages().isEmpty() || !m_chosenList)
+        return;
+    LazyCardList *list = std::exchange(m_chosenList, nullptr);
+    const int chosen = list->chosenIndex();
+    list->setChosenIndex(-1);
+    if (m_navigator->currentIndex() == 0)
+        list->focusItem(chosen);
+}
+
+void PageRouter::closeChain()
+{
+    for (QWidget *page : chainPages())
+        stackOf(page)->remove(page);
+    if (m_pane)
+        m_pane->parentWidget()->setVisible(m_pane->depth() > 1);
+    if (m_chosenList)
+        std::exchange(m_chosenList, nullptr)->setChosenIndex(-1);
+}
+
+QWidgetList PageRouter::chainPages() const
+{
+    QWidgetList pages;
+    for (const Navigator *stack : { m_pane.data(), m_navigator }) {
+        for (int i = 1; stack && i < stack->count(); ++i) {
+            if (isOnChain(stack->widget(i)))
+                pages.append(stack->widget(i));
+        }
+    }
+    return pages;
 }
 
 QString PageRouter::shownPageName() const
 {
-    for (int index = m_navigator->depth() - 1; index > 0; --index) {
-        QWidget *page = m_navigator->widget(index);
-        if (qobject_cast<LoadingScreen *>(page))
-            continue;
-        if (const auto *detail = qobject_cast<SearchDetail *>(page))
-            return detail->record().name();
-        if (const auto *appBar = page->findChild<PageAppBar *>())
-            return appBar->title();
+    // The pages pushed over the home screen stand in front of the side pane's.
+    for (const Navigator *stack : { m_navigator, m_pane.data() }) {
+        for (int index = stack ? stack->depth() - 1 : 0; index > 0; --index) {
+            QWidget *page = stack->widget(index);
+            if (qobject_cast<LoadingScreen *>(page))
+                continue;
+            if (const auto *detail = qobject_cast<SearchDetail *>(page))
+                return detail->record().name();
+            if (const auto *appBar = page->findChild<PageAppBar *>())
+                return appBar->title();
+        }
     }
     return u"Vozurive"_s;
 }
@@ -81,10 +189,78 @@ QString PageRouter::shownPageName() const
 QWidget *PageRouter::pageOf(QWidget *widget) const
 {
     for (QWidget *page = widget; page; page = page->parentWidget()) {
-        if (page->parentWidget() == m_navigator && m_navigator->indexOf(page) >= 0)
+        if (Navigator *stack = qobject_cast<Navigator *>(page->parentWidget());
+            stack && (stack == m_navigator || stack == m_pane) && stack->indexOf(page) >= 0)
             return page;
     }
     return nullptr;
+}
+
+Navigator *PageRouter::stackOf(QWidget *page) const
+{
+    for (Navigator *stack : { m_pane.data(), m_navigator }) {
+        if (page && stack && stack->indexOf(page) >= 0)
+            return stack;
+    }
+    return nullptr;
+}
+
+SearchMatches *PageRouter::home() const
+{
+    return m_navigator->count() > 0 ? qobject_cast<SearchMatches *>(m_navigator->widget(0)) : nullptr;
+}
+
+bool PageRouter::isSideBySide() const
+{
+    const SearchMatches *shown = home();
+    return shown && shown->detailSlot() && m_navigator->width() >= sideBySideWidth;
+}
+
+Navigator *PageRouter::pane()
+{
+    QWidget *slot = home() ? home()->detailSlot() : nullptr;
+    if (!slot)
+        return nullptr;
+    if (!m_pane || m_pane->parentWidget() != slot) {
+        m_pane = new Navigator;
+        m_pane->setObjectName(u"detailPane"_s);
+        // Shown while the pane holds no page; the slot is hidden then.
+        m_pane->addWidget(new QWidget);
+        slot->layout()->addWidget(m_pane);
+    }
+    return m_pane;
+}
+
+bool PageRouter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_navigator && event->type() == QEvent::Resize)
+        placeChain();
+    return QObject::eventFilter(watched, event);
+}
+
+void PageRouter::placeChain()
+{
+    const QWidgetList pages = chainPages();
+    if (pages.isEmpty())
+        return;
+    Navigator *from = stackOf(pages.first());
+    Navigator *to = isSideBySide() ? pane() : m_navigator;
+    if (!to || from == to)
+        return;
+    // The same pages move, bottom first: their state and the focus stay.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const bool focusOnChain = focused && std::any_of(pages.begin(), pages.end(), [&](const QWidget *page) {
+                                  return page == focused || page->isAncestorOf(focused);
+                              });
+    if (to == m_pane)
+        m_pane->parentWidget()->show();
+    int at = 1;
+    for (QWidget *page : pages)
+        to->insert(at++, page, from->take(page));
+    if (m_pane)
+        m_pane->parentWidget()->setVisible(m_pane->depth() > 1);
+    if (focusOnChain && focused && focused->isVisible())
+        focused->setFocus(Qt::OtherFocusReason);
 }
 
 bool PageRouter::focusIfOpen(const QPointer<QWidget> &page)
@@ -117,18 +293,18 @@ void PageRouter::openSaved()
     page->setFocus(Qt::OtherFocusReason);
 }
 
-void PageRouter::openAppointments(const AppointmentsRequest &request)
+void PageRouter::openAppointments(const AppointmentsRequest &request, QWidget *from)
 {
     auto *page = new AppointmentsPage(request, m_context);
-    open(page, page->appBar());
+    openFrom(from, page, page->appBar());
     page->setFocus(Qt::OtherFocusReason);
     page->load();
 }
 
-void PageRouter::openDetail(const DetailRequest &request)
+void PageRouter::openDetail(const DetailRequest &request, QWidget *from)
 {
     auto *loading = new LoadingScreen(request.loadingText);
-    open(loading, loading->appBar());
+    openFrom(from, loading, loading->appBar());
     runGuarded(request.errorContext(), showDetail(request, QPointer<QWidget>(loading)));
 }
 
@@ -136,7 +312,7 @@ void PageRouter::retryDetail(const DetailRequest &request, QWidget *errorPage)
 {
     auto *loading = new LoadingScreen(request.loadingText);
     closeOnBack(loading, loading->appBar());
-    if (!m_navigator->replace(errorPage, loading))
+    if (!replace(errorPage, loading))
         return;
     loading->setFocus(Qt::OtherFocusReason);
     runGuarded(request.errorContext(), showDetail(request, QPointer<QWidget>(loading)));
@@ -159,7 +335,6 @@ QString keptCopyNotice(const QDateTime &receivedAt)
 QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> loading)
 {
     QPointer<PageRouter> self(this);
-    QPointer<Navigator> navigator(m_navigator);
     QString failure;
     auto retry = DetailErrorPage::Retry::notOffered;
     bool notFound = false;
@@ -194,7 +369,7 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
             failure = u"The answer of the service could not be read."_s;
         result.reset();
     }
-    if (!self || !navigator || !loading)
+    if (!self || !loading)
         co_return;
     if (!result) {
         auto *page = notFound
@@ -203,7 +378,7 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
         closeOnBack(page, page->appBar());
         connect(page, &DetailErrorPage::retryRequested, this,
                 [this, request, page] { retryDetail(request, page); });
-        if (navigator->replace(loading, page))
+        if (replace(loading, page))
             page->setFocus(Qt::OtherFocusReason);
         co_return;
     }
@@ -218,7 +393,7 @@ QCoro::Task<> PageRouter::showDetail(DetailRequest request, QPointer<QWidget> lo
     if (result->keptCopyFrom)
         page->setNotice(keptCopyNotice(*result->keptCopyFrom));
     // Keyboard focus goes to the new page, so Tab, Escape and Alt+Left work there at once.
-    if (navigator->replace(loading, page))
+    if (replace(loading, page))
         page->setFocus(Qt::OtherFocusReason);
 }
 

@@ -2,9 +2,11 @@
 
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/ReadableColumn.h"
+#include "ui/widgets/Semantics.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -63,6 +65,7 @@ void LazyCardList::setItems(int count, CardFactory factory)
     m_factory = std::move(factory);
     m_builtCount = 0;
     m_liveCount = 0;
+    m_chosenIndex = -1;
     relayout();
     verticalScrollBar()->setValue(0);
     buildVisibleCards();
@@ -90,6 +93,60 @@ void LazyCardList::ensureItemVisible(int index)
         return;
     verticalScrollBar()->setValue(itemTop(index));
     buildVisibleCards();
+}
+
+int LazyCardList::indexOf(const QWidget *widget) const
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->parentWidget() != m_canvas)
+            continue;
+        for (std::size_t i = 0; i < m_items.size(); ++i) {
+            if (m_items[i].card == w)
+                return int(i);
+        }
+        return -1;
+    }
+    return -1;
+}
+
+void LazyCardList::scrollItemIntoView(int index)
+{
+    QScrollBar *bar = verticalScrollBar();
+    const int top = itemTop(index) - spacing;
+    const int bottom = itemTop(index) + m_items[std::size_t(index)].height + spacing;
+    if (top < bar->value() || bottom - top > viewport()->height())
+        bar->setValue(top);
+    else if (bottom > bar->value() + viewport()->height())
+        bar->setValue(bottom - viewport()->height());
+    buildVisibleCards();
+}
+
+void LazyCardList::focusItem(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    // Building the cards around it may change the heights above it: scroll until it stays in view.
+    scrollItemIntoView(index);
+    scrollItemIntoView(index);
+    if (QWidget *card = cardAt(index))
+        card->setFocus(Qt::OtherFocusReason);
+}
+
+void LazyCardList::setChosenIndex(int index)
+{
+    if (index < -1 || index >= count())
+        index = -1;
+    if (index == m_chosenIndex)
+        return;
+    markChosen(m_chosenIndex, false);
+    m_chosenIndex = index;
+    markChosen(m_chosenIndex, true);
+}
+
+void LazyCardList::markChosen(int index, bool chosen) const
+{
+    if (auto *node = qobject_cast<Semantics *>(cardAt(index)))
+        node->setSelected(chosen);
 }
 
 int LazyCardList::cardWidth() const
@@ -151,6 +208,8 @@ void LazyCardList::buildVisibleCards()
                 continue;
             item.card = m_factory(int(i), m_canvas);
             placeInTabOrder(i);
+            if (int(i) == m_chosenIndex)
+                markChosen(m_chosenIndex, true);
             const int height = cardHeight(item.card, width);
             // A card built above the top edge keeps the visible cards where they were.
             if (m_tops[i] < verticalScrollBar()->value())
@@ -231,6 +290,26 @@ void LazyCardList::scrollContentsBy(int dx, int dy)
 {
     QScrollArea::scrollContentsBy(dx, dy);
     buildVisibleCards();
+}
+
+void LazyCardList::keyPressEvent(QKeyEvent *event)
+{
+    // Up and Down go from card to card; the list itself, focused by a click, goes to the first card
+    // in view. Other keys (Page Up, Home) scroll as in any list.
+    const bool down = event->key() == Qt::Key_Down;
+    if ((!down && event->key() != Qt::Key_Up) || event->modifiers() != Qt::NoModifier || m_items.empty()) {
+        QScrollArea::keyPressEvent(event);
+        return;
+    }
+    const int current = indexOf(QApplication::focusWidget());
+    int next = current + (down ? 1 : -1);
+    if (current < 0) {
+        const auto firstInView = std::upper_bound(m_tops.begin(), m_tops.end(), verticalScrollBar()->value());
+        next = std::max(0, int(firstInView - m_tops.begin()) - 1);
+    }
+    if (next >= 0 && next < count())
+        focusItem(next);
+    event->accept();
 }
 
 bool LazyCardList::eventFilter(QObject *watched, QEvent *event)

@@ -11,7 +11,10 @@ namespace vozurive {
 // item reserves an estimated height until its card exists and keeps its measured height after that.
 // Cards that scroll far out of view are released and built again when they come back, so memory
 // follows what is on screen rather than how far the user has scrolled; the card holding the focus
-// is never released. On a wide list the cards keep to the readable column, centred.
+// is never released. On a wide list the cards keep to the readable column, centred. Up and Down move
+// the focus from card to card, scrolling the next one into view; one item can be marked as the chosen
+// one (the card whose detail is shown), which its card shows and tells assistive technology, also
+// when it is built again.
 class LazyCardList : public QScrollArea
 {
     Q_OBJECT
@@ -35,6 +38,14 @@ public:
     QWidget *cardAt(int index) const;
     // Scrolls until the item is in view, building what comes into view on the way.
     void ensureItemVisible(int index);
+    // The item whose card is `widget` or holds it, -1 when none does.
+    int indexOf(const QWidget *widget) const;
+    // Scrolls the item's card into view by as little as needed and gives it the keyboard focus.
+    void focusItem(int index);
+
+    // Marks the item as the chosen one (-1: none). Replacing the items drops the mark.
+    void setChosenIndex(int index);
+    int chosenIndex() const { return m_chosenIndex; }
 
     // What the user left on an item's card (the stars they chose, for example), by name. The list
     // keeps it while the card is released and built again, so the factory can hand it to the new
@@ -52,6 +63,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -69,6 +81,9 @@ private:
     // Puts a new card in the Tab order between the built cards before and after it.
     void placeInTabOrder(std::size_t index);
     int cardHeight(QWidget *card, int width) const;
+    // Scrolls by as little as needed to show the whole item (its top, when it is taller than the view).
+    void scrollItemIntoView(int index);
+    void markChosen(int index, bool chosen) const;
     void relayout();
     int itemTop(int index) const;
     // Cards keep to the readable column, centred in a wide list.
@@ -82,6 +97,7 @@ private:
     int m_estimatedHeight = 160;
     int m_builtCount = 0;
     int m_liveCount = 0;
+    int m_chosenIndex = -1;
     bool m_building = false;
 };
 

@@ -46,6 +46,10 @@ public:
         }
         if (node()->isLink())
             state.linked = true;
+        if (node()->isSelected()) {
+            state.selectable = true;
+            state.selected = true;
+        }
         return state;
     }
 
@@ -282,6 +286,21 @@ void Semantics::setChecked(std::optional<bool> checked)
     QAccessible::State change;
     change.checkable = before.has_value() != checked.has_value();
     change.checked = before.value_or(false) != checked.value_or(false);
+    QAccessibleStateChangeEvent update(this, change);
+    QAccessible::updateAccessibility(&update);
+}
+
+void Semantics::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    update();
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State change;
+    change.selectable = true;
+    change.selected = true;
     QAccessibleStateChangeEvent update(this, change);
     QAccessible::updateAccessibility(&update);
 }

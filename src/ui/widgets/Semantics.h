@@ -45,6 +45,9 @@ public:
     // The ticked state of a node that can be ticked; none for a node that cannot.
     std::optional<bool> checked() const { return m_checked; }
     void setChecked(std::optional<bool> checked);
+    // The chosen one of a list of choices (the card whose detail is shown): read as selected.
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
     // A node with a checked state in a group where one choice excludes the others: a radio button.
     bool isInMutuallyExclusiveGroup() const { return m_mutuallyExclusive; }
     void setInMutuallyExclusiveGroup(bool exclusive);
@@ -88,6 +91,7 @@ private:
     bool m_container = false;
     bool m_link = false;
     std::optional<bool> m_checked;
+    bool m_selected = false;
     bool m_mutuallyExclusive = false;
     bool m_heading = false;
     bool m_liveRegion = false;
