@@ -2,6 +2,7 @@
 
 #include "core/json/Json.h"
 #include "core/records/RecordKind.h"
+#include "core/search/SearchOrigin.h"
 
 #include <QObject>
 #include <QString>
@@ -47,7 +48,8 @@ struct AppointmentsRequest
 };
 
 // The one way screens ask for pages. Cards, links and app bars call these; the shell's page router
-// listens and is the only one that pushes and pops pages.
+// listens and is the only one that pushes and pops pages. A screen also asks here for a new search
+// origin, which the main window sets.
 class PageRequests : public QObject
 {
     Q_OBJECT
@@ -68,6 +70,8 @@ public:
     void requestSaved() { emit savedRequested(); }
     // Opens the free appointments of a doctor.
     void requestAppointments(const AppointmentsRequest &request) { emit appointmentsRequested(request); }
+    // Makes `origin` the place searches are made from; the main window changes the settings.
+    void requestOrigin(const SearchOrigin &origin) { emit originRequested(origin); }
 
 signals:
     void detailRequested(const DetailRequest &request);
@@ -76,6 +80,7 @@ signals:
     void settingsRequested();
     void savedRequested();
     void appointmentsRequested(const AppointmentsRequest &request);
+    void originRequested(const SearchOrigin &origin);
 };
 
 } // namespace vozurive
