@@ -141,7 +141,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&panel.widget));
         panel.widget.typeahead()->lineEdit()->setFocus();
         const QList<QWidget *> stops = test::tabCycle();
-        QVERIFY(stops.contains(button));
+        // Right after the header's radius link.
+        const qsizetype radius = stops.indexOf(panel.widget.statusHeader()->radiusLink());
+        QVERIFY(radius >= 0);
+        QCOMPARE(stops.value(radius + 1), button);
         QCOMPARE(test::firstFaultyTabStop(stops), QString());
 
         button->setFocus();
