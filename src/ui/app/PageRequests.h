@@ -2,6 +2,7 @@
 
 #include "core/json/Json.h"
 #include "core/records/RecordKind.h"
+#include "core/search/SearchOrigin.h"
 
 #include <QObject>
 #include <QString>
@@ -49,7 +50,7 @@ struct AppointmentsRequest
 // The one way screens ask for pages. Cards, links and app bars call these; the shell's page router
 // listens and is the only one that pushes and pops pages. A request may name the widget it comes
 // from (the tapped card): the router opens the page where that widget is, beside the list or above
-// it.
+// it. A screen also asks here for a new search origin, which the main window sets.
 class PageRequests : public QObject
 {
     Q_OBJECT
@@ -76,6 +77,8 @@ public:
     {
         emit appointmentsRequested(request, from);
     }
+    // Makes `origin` the place searches are made from; the main window changes the settings.
+    void requestOrigin(const SearchOrigin &origin) { emit originRequested(origin); }
 
 signals:
     void detailRequested(const DetailRequest &request, QWidget *from);
@@ -84,6 +87,7 @@ signals:
     void settingsRequested();
     void savedRequested();
     void appointmentsRequested(const AppointmentsRequest &request, QWidget *from);
+    void originRequested(const SearchOrigin &origin);
 };
 
 } // namespace vozurive

@@ -143,6 +143,14 @@ QString VozuriveState::semanticsLabelHeader() const
     return label;
 }
 
+std::optional<QString> VozuriveState::keywordWithoutMatches() const
+{
+    const auto *keyword = std::get_if<QString>(&m_typeaheadSelection);
+    if (!keyword || keyword->isEmpty() || !m_searchResponse || searchFailure() || matchCount() != 0)
+        return std::nullopt;
+    return *keyword;
+}
+
 int VozuriveState::filterCount() const
 {
     const SearchFieldMappings &mappings = searchOptions().filterMapping();
@@ -212,8 +220,9 @@ FilterSnapshot VozuriveState::filterSnapshot() const
 
 QCoro::Task<> VozuriveState::typeaheadOptionSelected(TypeaheadSelection selection)
 {
-    if (!isAbsent(m_typeaheadSelection) && !(m_typeaheadSelection == selection))
+    if (m_searchingAround || (!isAbsent(m_typeaheadSelection) && !(m_typeaheadSelection == selection)))
         resetSearchParameters();
+    m_searchingAround = false;
     if (searchingDoctors())
         co_await doctorTypeaheadOptionSelected(std::move(selection));
     else
@@ -279,7 +288,7 @@ QCoro::Task<> VozuriveState::runSearch()
     setLoading(true);
     const QString word = searchingDoctors() ? u"Doctor"_s : u"Location"_s;
     std::optional<SearchResponse> response;
-    if (searchParameters().hasData()) {
+    if (hasSearch()) {
         clog().info(word + u" search parameters: "_s + searchParameters().toString());
         try {
             if (searchingDoctors()) {
@@ -310,6 +319,11 @@ QCoro::Task<> VozuriveState::runSearch()
     }
 }
 
+bool VozuriveState::hasSearch() const
+{
+    return m_searchingAround || searchParameters().hasData();
+}
+
 QCoro::Task<> VozuriveState::refreshMatches()
 {
     // Each search awaited on its own statement: GCC 12 destroys the temporary of a conditional
@@ -329,6 +343,10 @@ void VozuriveState::resetSearchParameters()
 
 QCoro::Task<> VozuriveState::clearFilters()
 {
+    if (m_searchingAround) {
+        co_await searchAround(searchParameters().origin());
+        co_return;
+    }
     const TypeaheadSelection remembered = m_typeaheadSelection;
     setSearchResponse(std::nullopt);
     co_await typeaheadOptionSelected(remembered);
@@ -362,13 +380,26 @@ void VozuriveState::refreshAfterChoice()
     runGuarded(refreshContext, refreshMatches());
 }
 
+QCoro::Task<> VozuriveState::searchAround(SearchOrigin origin)
+{
+    clog().info(u"Searching "_s + searchType() + u" near "_s + origin.label);
+    m_typeaheadSelection = std::monostate {};
+    resetSearchParameters();
+    m_searchingAround = true;
+    m_doctorParameters.setOrigin(origin);
+    m_locationParameters.setOrigin(origin);
+    if (searchingDoctors())
+        searchParameters().setMyProviders(careTeamProviders);
+    co_await refreshMatches();
+}
+
 void VozuriveState::setOrigin(const SearchOrigin &origin)
 {
     if (origin == m_doctorParameters.origin() && origin == m_locationParameters.origin())
         return;
     m_doctorParameters.setOrigin(origin);
     m_locationParameters.setOrigin(origin);
-    if (searchParameters().hasData())
+    if (hasSearch())
         refreshAfterChoice();
 }
 

@@ -75,6 +75,8 @@ public:
     // The header shows for an answer, not for a search the service failed.
     bool showSearchStatus() const;
     QString semanticsLabelHeader() const;
+    // The keyword of a keyword search the service answered with no match; none otherwise.
+    std::optional<QString> keywordWithoutMatches() const;
     // The number of filters the user has set.
     int filterCount() const;
     bool anyDisplayFilters() const;
@@ -107,6 +109,11 @@ public:
     // Runs the last search again, as it stands (after a failure). A failed search is logged.
     void retrySearch();
 
+    // Searches everything around `origin`: no keyword, no filters (the search box was emptied). The
+    // choices made later (sort, radius, filters) keep searching there, until a new selection.
+    QCoro::Task<> searchAround(SearchOrigin origin);
+    bool searchingAround() const { return m_searchingAround; }
+
     // Makes the searches of both kinds around `origin`. When the panel holds a search, it runs
     // again from there (a failure is logged; the panel keeps what it showed).
     void setOrigin(const SearchOrigin &origin);
@@ -128,6 +135,7 @@ signals:
 private:
     QCoro::Task<> selectForKind(TypeaheadSelection selection);
     QCoro::Task<> runSearch();
+    bool hasSearch() const;
     void refreshAfterChoice();
     QString kindWord() const; // "doctor" or "location"
 
@@ -141,6 +149,8 @@ private:
     TypeaheadSelection m_typeaheadSelection;
     std::optional<SearchResponse> m_searchResponse;
     quint64 m_searchGeneration = 0;
+    // The panel searches around its origin without a search term.
+    bool m_searchingAround = false;
 };
 
 } // namespace vozurive

@@ -12,6 +12,7 @@
 #include "ui/cards/DoctorCard.h"
 #include "ui/cards/LocationCard.h"
 #include "ui/search/FilterPanel.h"
+#include "ui/search/SearchNearOffer.h"
 #include "ui/search/SearchStatusHeader.h"
 #include "ui/search/SearchTypeaheadWidget.h"
 #include "ui/search/VozuriveState.h"
@@ -23,6 +24,7 @@
 #include "ui/widgets/SnackBar.h"
 
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -58,6 +60,7 @@ VozuriveWidget::VozuriveWidget(VozuriveType type, const AppContext &context,
     , m_profileImageType(profileImageType)
     , m_state(new VozuriveState(type, *context.settings, *context.http, std::move(searchOptions), this))
     , m_header(new SearchStatusHeader)
+    , m_searchNear(new SearchNearOffer(context))
     , m_body(new QStackedWidget)
     , m_results(new LazyCardList)
     , m_loading(new QWidget)
@@ -81,6 +84,7 @@ VozuriveWidget::VozuriveWidget(VozuriveType type, const AppContext &context,
     column->addLayout(top);
     column->addWidget(m_header);
     m_header->hide();
+    column->addWidget(m_searchNear);
 
     auto *centre = new QGridLayout(m_loading);
     centre->addWidget(new CircularProgressIndicator, 0, 0, Qt::AlignCenter);
@@ -93,6 +97,9 @@ VozuriveWidget::VozuriveWidget(VozuriveType type, const AppContext &context,
     connect(m_state, &VozuriveState::loadingChanged, this, &VozuriveWidget::showLoading);
     connect(m_state, &VozuriveState::responseChanged, this, &VozuriveWidget::showMatches);
     connect(m_state, &VozuriveState::searchFinished, this, &VozuriveWidget::searchFinished);
+    connect(m_state, &VozuriveState::searchStarted, m_searchNear, &SearchNearOffer::withdraw);
+    connect(m_state, &VozuriveState::responseChanged, this, &VozuriveWidget::offerPlace);
+    connect(m_searchNear, &SearchNearOffer::placeChosen, this, &VozuriveWidget::searchNear);
     connect(m_failure, &FailureNotice::retryRequested, m_state, &VozuriveState::retrySearch);
     connect(m_state, &VozuriveState::searchUnreadable, this,
             [this] { SnackBar::showMessage(m_body, u"The answer of the service could not be read."_s); });
@@ -174,6 +181,26 @@ void VozuriveWidget::refreshHeader()
     status.offerFilters = m_state->anyDisplayFilters();
     status.accessibleLabel = m_state->semanticsLabelHeader();
     m_header->setStatus(status);
+}
+
+void VozuriveWidget::offerPlace()
+{
+    const std::optional<QString> keyword = m_state->keywordWithoutMatches();
+    if (keyword)
+        runGuarded(u"searchNear error: "_s, m_searchNear->offerFor(*keyword));
+    else
+        m_searchNear->withdraw();
+}
+
+void VozuriveWidget::searchNear(const Place &place)
+{
+    const SearchOrigin origin = place.origin();
+    m_typeahead->lineEdit()->clear();
+    m_typeahead->focusSearch();
+    runGuarded(u"searchNear error: "_s, m_state->searchAround(origin));
+    // Every page follows the settings there; this panel already searches from it.
+    if (m_context.pages)
+        m_context.pages->requestOrigin(origin);
 }
 
 void VozuriveWidget::openFilterPanel()

@@ -14,6 +14,8 @@ namespace vozurive {
 struct AppContext;
 class FailureNotice;
 class LazyCardList;
+class Place;
+class SearchNearOffer;
 class SearchOptions;
 class SearchStatusHeader;
 class SearchTypeaheadWidget;
@@ -23,7 +25,8 @@ class VozuriveState;
 // The search panel of one tab: the typeahead field, the status header once a search has been made,
 // and the result cards, built lazily as they scroll into view. Its state (parameters, selection,
 // response, the searches) lives in a VozuriveState; the widget lays it out, renders it and opens the
-// filter panel and the sort and radius dialogs.
+// filter panel and the sort and radius dialogs. A keyword that names a place and finds nothing gets
+// the offer to search near that place.
 class VozuriveWidget : public QWidget
 {
     Q_OBJECT
@@ -49,6 +52,8 @@ public:
     void focusSearch();
     SearchTypeaheadWidget *typeahead() const { return m_typeahead; }
     SearchStatusHeader *statusHeader() const { return m_header; }
+    // Offered under the header when a keyword that names a place found nothing.
+    SearchNearOffer *searchNearOffer() const { return m_searchNear; }
     LazyCardList *resultList() const { return m_results; }
     // Shown in place of the results when the service failed the search.
     FailureNotice *failureNotice() const { return m_failure; }
@@ -65,6 +70,10 @@ private:
     void showSettledBody();
     void showMatches();
     void refreshHeader();
+    // Offers to search near the place the keyword names, when it found nothing.
+    void offerPlace();
+    // The search box empties, the panel searches around the place, and every page follows it there.
+    void searchNear(const Place &place);
     void closeFilterPanel();
 
     VozuriveType m_type;
@@ -74,6 +83,7 @@ private:
 
     SearchTypeaheadWidget *m_typeahead;
     SearchStatusHeader *m_header;
+    SearchNearOffer *m_searchNear;
     QStackedWidget *m_body;
     LazyCardList *m_results;
     QWidget *m_loading;

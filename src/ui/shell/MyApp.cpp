@@ -82,6 +82,7 @@ void MyApp::build()
     m_router = new PageRouter(m_navigator, pages, m_context, this);
     m_router->setOptionsSource([this] { return m_lastOptions; });
     connect(m_router, &PageRouter::originChosen, m_appSettings, &AppSettings::setOrigin);
+    connect(pages, &PageRequests::originRequested, m_appSettings, &AppSettings::setOrigin);
     connect(m_router, &PageRouter::serviceUrlChosen, m_appSettings, &AppSettings::setServiceUrl);
     connect(m_appSettings, &AppSettings::originChanged, this, &MyApp::logOrigin);
     connect(m_appSettings, &AppSettings::serviceUrlChanged, this,
