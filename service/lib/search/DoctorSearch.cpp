@@ -305,8 +305,11 @@ int64_t DoctorSearch::advanceDemoKeys(const AnswerContext &context) const
             m_demoKeys[doctor] = next ? keyOfSeconds(next->start, context) : std::numeric_limits<int>::max();
         }
         // A demo slot starts on a whole minute; one second later it has begun.
-        if (m_demoKeys[doctor] < std::numeric_limits<int>::max())
-            nextChange = std::min(nextChange, secondsOfKey(m_demoKeys[doctor], context) + 1);
+        if (m_demoKeys[doctor] < std::numeric_limits<int>::max()) {
+            const int64_t begun = secondsOfKey(m_demoKeys[doctor], context) + 1;
+            if (begun > context.nowSeconds)
+                nextChange = std::min(nextChange, begun);
+        }
     }
     return nextChange;
 }

@@ -75,8 +75,8 @@ std::string SlotsLookup::run(const QueryValues &query, std::int64_t now) const
         }
     }
     std::erase_if(slots, [](const Slot &slot) { return !slot.free; });
-    std::stable_sort(slots.begin(), slots.end(),
-                     [](const Slot &a, const Slot &b) { return a.start < b.start; });
+    // Slots of the same start (of several doctors at a location) in one order however they came.
+    std::sort(slots.begin(), slots.end(), before);
     const bool more = slots.size() > maxSlots;
     if (more)
         slots.resize(maxSlots);

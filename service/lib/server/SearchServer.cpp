@@ -200,9 +200,9 @@ SearchServer::SearchServer(Dataset dataset, LogSink log)
     , m_log(std::move(log))
     , m_server(std::make_unique<HttpServer>())
     , m_started(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()))
-    , m_demo(m_dataset.generated
-                 ? std::make_shared<const DemoSlots>(m_dataset, std::chrono::sys_days(toPacific(m_started).date))
-                 : nullptr)
+    , m_demo(m_dataset.generated ? std::make_shared<const DemoSlots>(
+                 m_dataset, std::chrono::sys_days(toPacific(m_started).date))
+                                 : nullptr)
     , m_slotFeed(m_dataset, m_demo)
 {
     if (m_demo)
@@ -357,19 +357,18 @@ void SearchServer::publishSlots(const httplib::Request &request, httplib::Respon
         return;
     }
     // Streamed a few records at a time: a file of slots is made from the records as it is sent.
-    response.set_chunked_content_provider(
-        "application/fhir+ndjson",
-        [this, output = *output, range = m_slotFeed.records(*output, file)](size_t,
-                                                                            httplib::DataSink &sink) mutable {
-            std::string chunk;
-            while (range.first < range.second && chunk.size() < 64 * 1024)
-                m_slotFeed.appendLines(chunk, output, range.first++);
-            if (!chunk.empty() && !sink.write(chunk.data(), chunk.size()))
-                return false;
-            if (range.first == range.second)
-                sink.done();
-            return true;
-        });
+    response.set_chunked_content_provider("application/fhir+ndjson",
+                                          [this, output = *output, range = m_slotFeed.records(*output, file)](
+                                              size_t, httplib::DataSink &sink) mutable {
+                                              std::string chunk;
+                                              while (range.first < range.second && chunk.size() < 64 * 1024)
+                                                  m_slotFeed.appendLines(chunk, output, range.first++);
+                                              if (!chunk.empty() && !sink.write(chunk.data(), chunk.size()))
+                                                  return false;
+                                              if (range.first == range.second)
+                                                  sink.done();
+                                              return true;
+                                          });
 }
 
 // A plain GET of one of the service's own paths is read and answered here, byte for byte as the
@@ -518,14 +517,14 @@ void SearchServer::addRoutes()
                              return m_detail.run(query, context(requestOrigin(query)));
                          });
                      });
-    m_routes.emplace(
-        "/api/v1/vozurive/slots", [this](const httplib::Request &request, httplib::Response &response) {
-            answer(response, [&] {
-                return m_slotsLookup.run(
-                    QueryValues::parse(request.params, SearchOptionsCatalog::slotsParameters()),
-                    now().time_since_epoch().count());
-            });
-        });
+    m_routes.emplace("/api/v1/vozurive/slots",
+                     [this](const httplib::Request &request, httplib::Response &response) {
+                         answer(response, [&] {
+                             return m_slotsLookup.run(
+                                 QueryValues::parse(request.params, SearchOptionsCatalog::slotsParameters()),
+                                 now().time_since_epoch().count());
+                         });
+                     });
     m_routes.emplace("/api/v1/vozurive/places",
                      [this](const httplib::Request &request, httplib::Response &response) {
                          answer(response, [&] {
@@ -535,7 +534,9 @@ void SearchServer::addRoutes()
                      });
     server.Get(
         R"(/api/v1/vozurive/\$bulk-publish(?:/(Location|Practitioner|Schedule|Slot)-([0-9]{1,9})\.ndjson)?)",
-        [this](const httplib::Request &request, httplib::Response &response) { publishSlots(request, response); });
+        [this](const httplib::Request &request, httplib::Response &response) {
+            publishSlots(request, response);
+        });
     server.Get(
         R"(/photos/(doctors|locations)/([A-Za-z0-9]{1,16})\.svg)",
         [this](const httplib::Request &request, httplib::Response &response) { photo(request, response); });

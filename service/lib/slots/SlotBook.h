@@ -26,9 +26,9 @@ struct FeedSummary
 
 // The one holder of every record's slots that answers read: the demo's, derived on demand, and one
 // SlotsByRecord per outside feed. A record that a feed has slots of takes them from the feeds
-// alone: what a feed says of it replaces what the demo made up. A feed's slots are replaced whole from its poller's thread while
-// request threads read: readers take a reference to the current lists under a short lock and read
-// them without it, so a reader never waits behind a poll and never sees half of one.
+// alone: what a feed says of it replaces what the demo made up. A feed's slots are replaced whole from its
+// poller's thread while request threads read: readers take a reference to the current lists under a short
+// lock and read them without it, so a reader never waits behind a poll and never sees half of one.
 class SlotBook
 {
 public:

@@ -57,8 +57,8 @@ std::string_view SlotFeedPublisher::typeName(Output output)
 
 std::optional<SlotFeedPublisher::Output> SlotFeedPublisher::outputOf(std::string_view name)
 {
-    const auto found = std::find_if(outputs.begin(), outputs.end(),
-                                    [&](Output output) { return typeName(output) == name; });
+    const auto found =
+        std::find_if(outputs.begin(), outputs.end(), [&](Output output) { return typeName(output) == name; });
     return found == outputs.end() ? std::nullopt : std::optional<Output>(*found);
 }
 

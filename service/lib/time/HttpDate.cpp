@@ -40,8 +40,8 @@ std::string httpDate(std::chrono::sys_seconds instant)
 std::optional<std::chrono::sys_seconds> parseHttpDate(std::string_view text)
 {
     // "Sun, 06 Nov 1994 08:49:37 GMT"
-    if (text.size() != 29 || text.substr(3, 2) != ", " || text[7] != ' ' || text[11] != ' '
-        || text[16] != ' ' || text[19] != ':' || text[22] != ':' || text.substr(25) != " GMT")
+    if (text.size() != 29 || text.substr(3, 2) != ", " || text[7] != ' ' || text[11] != ' ' || text[16] != ' '
+        || text[19] != ':' || text[22] != ':' || text.substr(25) != " GMT")
         return std::nullopt;
     size_t month = 0;
     while (month < months.size() && months[month] != text.substr(8, 3))
@@ -54,7 +54,8 @@ std::optional<std::chrono::sys_seconds> parseHttpDate(std::string_view text)
     if (month == months.size() || !dayOfMonth || !year || !hours || !minutes || !seconds || *hours > 23
         || *minutes > 59 || *seconds > 60)
         return std::nullopt;
-    const std::chrono::year_month_day date { std::chrono::year(*year), std::chrono::month(unsigned(month) + 1),
+    const std::chrono::year_month_day date { std::chrono::year(*year),
+                                             std::chrono::month(unsigned(month) + 1),
                                              std::chrono::day(unsigned(*dayOfMonth)) };
     if (!date.ok())
         return std::nullopt;
