@@ -127,6 +127,10 @@ private Q_SLOTS:
                               [](const json &output) { return output["type"] == "Slot"; })
                 > 1);
 
+        httplib::Client client("127.0.0.1", service.port());
+        client.set_read_timeout(10);
+        const auto head = client.Head((manifestPath + "/Slot-0.ndjson").toStdString());
+        QVERIFY(head && head->status == 200 && head->body.empty());
         QCOMPARE(service.get(manifestPath + "/Slot-999.ndjson").status, 404);
         QCOMPARE(service.get(manifestPath + "/Nothing-0.ndjson").status, 404);
     }
