@@ -75,29 +75,39 @@ private Q_SLOTS:
     {
         SlotBook book;
         book.setDemo([](const std::string &id) {
-            return id == "D1"
+            return id == "D1" || id == "D2"
                 ? std::vector<Slot> { slotAt(500, true), slotAt(3000, false), slotAt(9000, true) }
                 : std::vector<Slot> {};
         });
         SlotsByRecord first;
         first["D1"] = { slotAt(2000, false), slotAt(4000, true, "feed") };
         first["L7"] = { slotAt(100, true) };
+        first["D2"] = {}; // an empty list knows nothing of the record
         book.replaceFeed(2, first); // a later feed may give slots before the earlier ones do
+        SlotsByRecord second;
+        second["D1"] = { slotAt(1000, false), slotAt(8000, true) };
+        book.replaceFeed(0, second);
 
-        // [from, until): a slot starting at `until` is left out, one at `from` is in; feeds and
-        // demo merged by start.
-        std::vector<std::int64_t> starts;
-        for (const Slot &slot : book.slotsBetween("D1", 500, 9000))
-            starts.push_back(slot.start);
-        QCOMPARE(starts, (std::vector<std::int64_t> { 500, 2000, 3000, 4000 }));
+        // [from, until): a slot starting at `until` is left out, one at `from` is in; the feeds
+        // merged by start replace the demo of a record they have slots of.
+        const auto starts = [&](const std::string &id, std::int64_t from, std::int64_t until) {
+            std::vector<std::int64_t> found;
+            for (const Slot &slot : book.slotsBetween(id, from, until))
+                found.push_back(slot.start);
+            return found;
+        };
+        QCOMPARE(starts("D1", 1000, 8000), (std::vector<std::int64_t> { 1000, 2000, 4000 }));
+        QCOMPARE(starts("D2", 500, 9000), (std::vector<std::int64_t> { 500, 3000 }));
         QVERIFY(book.slotsBetween("D9", 0, 100000).empty());
 
         // The soonest free slot skips those that have begun and the busy ones.
-        QCOMPARE(book.soonestFree("D1", 0)->start, std::int64_t(500));
-        QCOMPARE(book.soonestFree("D1", 501)->start, std::int64_t(4000));
-        QCOMPARE(book.soonestFree("D1", 4001)->start, std::int64_t(9000));
-        QVERIFY(!book.soonestFree("D1", 9001));
+        QCOMPARE(book.soonestFree("D1", 0)->start, std::int64_t(4000));
+        QCOMPARE(book.soonestFree("D1", 4001)->start, std::int64_t(8000));
+        QVERIFY(!book.soonestFree("D1", 8001));
+        QCOMPARE(book.soonestFree("D2", 501)->start, std::int64_t(9000));
+        QVERIFY(!book.soonestFree("D2", 9001));
         QVERIFY(!book.soonestFree("D9", 0));
+        book.replaceFeed(0, {});
 
         // The feeds' own view: the demo does not count, a begun slot does not make it bookable.
         const FeedSummary summary = book.feedSummary("D1", 1000);

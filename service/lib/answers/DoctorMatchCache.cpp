@@ -26,10 +26,11 @@ bool DoctorMatchCache::keepsPartsFor(const AnswerContext &context)
 const RecordJson::DoctorMatchParts &DoctorMatchCache::parts(uint32_t doctor, const AnswerContext &context,
                                                             RecordJson::DoctorMatchParts &scratch)
 {
-    // The parts of a doctor whom a feed knows change with its slots and with the time.
-    const bool keeps = keepsPartsFor(context)
-        && !(context.slotBook
-             && context.slotBook->feedSummary(m_dataset.doctors[doctor].id, context.nowSeconds).known);
+    // The parts of a doctor whom a feed knows, or whose stored soonest slot has begun, change with
+    // its slots and with the time.
+    const DoctorRecord &record = m_dataset.doctors[doctor];
+    const bool keeps = keepsPartsFor(context) && !RecordJson::demoSoonestHasBegun(record, context)
+        && !(context.slotBook && context.slotBook->feedSummary(record.id, context.nowSeconds).known);
     if (keeps) {
         if (const auto *kept = m_kept[doctor].load(std::memory_order_acquire))
             return *kept;

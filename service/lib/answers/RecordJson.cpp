@@ -5,6 +5,7 @@
 #include "text/TextFolding.h"
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 namespace vozurive::service {
@@ -52,7 +53,8 @@ std::string epicDepartmentId(const LocationRecord &l)
 // What answers say of a doctor's appointments: the soonest new-patient time as ISO 8601 UTC text
 // (none when there is none) and the flags. Where the feeds have slots of the doctor, the soonest is
 // its earliest free slot that has not begun, and a free one with a booking link means open
-// scheduling; elsewhere both are the directory's.
+// scheduling; elsewhere both are the directory's, and once the demo's slot at the directory's
+// soonest has begun, the soonest is the demo's next free slot.
 struct Appointments
 {
     std::optional<std::string> soonest;
@@ -74,7 +76,10 @@ Appointments appointments(const DoctorRecord &doctor, const AnswerContext &conte
             return result;
         }
     }
-    if (doctor.soonestDays) {
+    if (RecordJson::demoSoonestHasBegun(doctor, context)) {
+        if (const auto next = context.slotBook->soonestFree(doctor.id, context.nowSeconds))
+            result.soonest = isoUtc(std::chrono::sys_seconds(std::chrono::seconds(next->start)));
+    } else if (doctor.soonestDays) {
         const auto day =
             std::chrono::year_month_day(context.serviceStartDay + std::chrono::days(*doctor.soonestDays));
         result.soonest = isoUtc(fromPacific(day, doctor.soonestMinute));
@@ -503,6 +508,24 @@ void locationJson(JsonWriter &out, const Dataset &dataset, uint32_t index, doubl
 }
 
 } // namespace
+
+std::int64_t RecordJson::soonestKey(const DoctorRecord &doctor)
+{
+    return doctor.soonestDays ? std::int64_t(*doctor.soonestDays) * 1440 + doctor.soonestMinute
+                              : std::int64_t(std::numeric_limits<int>::max());
+}
+
+std::int64_t RecordJson::minutesAfterStartDay(const AnswerContext &context)
+{
+    return std::int64_t((std::chrono::sys_days(context.now.date) - context.serviceStartDay).count()) * 1440
+        + context.now.minuteOfDay;
+}
+
+bool RecordJson::demoSoonestHasBegun(const DoctorRecord &doctor, const AnswerContext &context)
+{
+    return doctor.soonestDays && context.slotBook && context.slotBook->hasDemo()
+        && soonestKey(doctor) <= minutesAfterStartDay(context);
+}
 
 RecordJson::DoctorMatchParts RecordJson::doctorMatchParts(const Dataset &dataset, uint32_t doctor,
                                                           const AnswerContext &context)

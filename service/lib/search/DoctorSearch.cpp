@@ -107,6 +107,21 @@ struct ByKey
 
 constexpr double excluded = std::numeric_limits<double>::infinity();
 
+// A soonest key (minutes after the start of the service's start day, Pacific) as an instant, and an
+// instant as a key.
+int64_t secondsOfKey(int64_t key, const AnswerContext &context)
+{
+    const auto day = std::chrono::year_month_day(context.serviceStartDay + std::chrono::days(key / 1440));
+    return fromPacific(day, int(key % 1440)).time_since_epoch().count();
+}
+
+int64_t keyOfSeconds(int64_t seconds, const AnswerContext &context)
+{
+    const PacificMoment moment = toPacific(std::chrono::sys_seconds(std::chrono::seconds(seconds)));
+    return int64_t((std::chrono::sys_days(moment.date) - context.serviceStartDay).count()) * 1440
+        + moment.minuteOfDay;
+}
+
 // Where each doctor matches: at its nearest eligible location, or, closest only, at its nearest
 // location when that is eligible. Plain arrays, since it is asked for every doctor.
 struct EligibleLocations
@@ -255,8 +270,7 @@ DoctorSearch::DoctorSearch(const Dataset &dataset, const LocationDistances &dist
         // The gender filter's choice: Female, Male, or neither for a doctor of unknown gender.
         m_genderChoice.push_back(int8_t(d.gender == 'F' ? 0 : d.gender == 'M' ? 1 : -1));
         // Days and minutes as the client's order has always compared them.
-        m_soonest.push_back(d.soonestDays ? int64_t(*d.soonestDays) * 1440 + d.soonestMinute
-                                          : int64_t(std::numeric_limits<int>::max()));
+        m_soonest.push_back(RecordJson::soonestKey(d));
     }
     const auto byName = [&](uint32_t a, uint32_t b) { return doctors[a].sortName < doctors[b].sortName; };
     m_nameOrder = indexOrder(count, byName);
@@ -272,22 +286,62 @@ DoctorSearch::DoctorSearch(const Dataset &dataset, const LocationDistances &dist
     m_soonestOrder = indexOrder(count, [&](uint32_t a, uint32_t b) { return m_soonest[a] < m_soonest[b]; });
 }
 
-std::shared_ptr<const DoctorSearch::FedSoonest> DoctorSearch::fedSoonest(const AnswerContext &context) const
+int64_t DoctorSearch::advanceDemoKeys(const AnswerContext &context) const
+{
+    const int64_t nowKey = RecordJson::minutesAfterStartDay(context);
+    int64_t nextChange = std::numeric_limits<int64_t>::max();
+    // The doctors whose stored soonest has begun lead the stored order; only those whose key has
+    // begun since are asked for their demo slots again.
+    for (const uint32_t doctor : m_soonestOrder) {
+        if (m_soonest[doctor] > nowKey) {
+            if (m_soonest[doctor] < std::numeric_limits<int>::max())
+                nextChange = std::min(nextChange, secondsOfKey(m_soonest[doctor], context));
+            break;
+        }
+        // A doctor whom a feed knows takes its key from the feed.
+        const std::string &id = m_dataset.doctors[doctor].id;
+        if (m_demoKeys[doctor] <= nowKey && !context.slotBook->feedSummary(id, context.nowSeconds).known) {
+            const auto next = context.slotBook->soonestFree(id, context.nowSeconds);
+            m_demoKeys[doctor] = next ? keyOfSeconds(next->start, context) : std::numeric_limits<int>::max();
+        }
+        // A demo slot starts on a whole minute; one second later it has begun.
+        if (m_demoKeys[doctor] < std::numeric_limits<int>::max()) {
+            const int64_t begun = secondsOfKey(m_demoKeys[doctor], context) + 1;
+            if (begun > context.nowSeconds)
+                nextChange = std::min(nextChange, begun);
+        }
+    }
+    return nextChange;
+}
+
+std::shared_ptr<const DoctorSearch::SlotSoonest> DoctorSearch::slotSoonest(const AnswerContext &context) const
 {
     if (!context.slotBook)
         return nullptr;
     const auto feeds = context.slotBook->feeds();
-    if (std::all_of(feeds->begin(), feeds->end(), [](const auto &feed) { return !feed || feed->empty(); }))
+    const bool fed =
+        std::any_of(feeds->begin(), feeds->end(), [](const auto &feed) { return feed && !feed->empty(); });
+    const bool demoBegun = context.slotBook->hasDemo() && !m_soonestOrder.empty()
+        && RecordJson::demoSoonestHasBegun(m_dataset.doctors[m_soonestOrder.front()], context);
+    if (!fed && !demoBegun)
         return nullptr;
     const uint64_t generation = context.slotBook->generation();
-    std::lock_guard lock(m_fedSoonestMutex);
-    if (m_fedSoonest && m_fedSoonest->generation == generation
-        && context.nowSeconds < m_fedSoonest->validUntil)
-        return m_fedSoonest;
-    auto made = std::make_shared<FedSoonest>();
+    std::lock_guard lock(m_slotSoonestMutex);
+    if (m_slotSoonest && m_slotSoonest->generation == generation
+        && context.nowSeconds < m_slotSoonest->validUntil)
+        return m_slotSoonest;
+    auto made = std::make_shared<SlotSoonest>();
     made->generation = generation;
     made->validUntil = std::numeric_limits<int64_t>::max();
-    made->keys = m_soonest;
+    if (context.slotBook->hasDemo()) {
+        if (m_demoKeys.empty())
+            m_demoKeys = m_soonest;
+        made->validUntil = advanceDemoKeys(context);
+        made->keys = m_demoKeys;
+    } else {
+        made->keys = m_soonest;
+    }
+    made->flags = m_flags;
     for (const auto &feed : *feeds) {
         if (!feed)
             continue;
@@ -295,33 +349,33 @@ std::shared_ptr<const DoctorSearch::FedSoonest> DoctorSearch::fedSoonest(const A
             const auto doctor = m_dataset.findDoctor(id);
             if (!doctor)
                 continue;
-            const FeedSummary fed = context.slotBook->feedSummary(id, context.nowSeconds);
+            const FeedSummary summary = context.slotBook->feedSummary(id, context.nowSeconds);
+            if (!summary.known)
+                continue;
             int64_t key = std::numeric_limits<int>::max();
-            if (fed.soonestFree) {
-                // In the days and minutes of the directory's own keys.
-                const PacificMoment moment =
-                    toPacific(std::chrono::sys_seconds(std::chrono::seconds(*fed.soonestFree)));
-                key = int64_t((std::chrono::sys_days(moment.date) - context.serviceStartDay).count()) * 1440
-                    + moment.minuteOfDay;
-                made->validUntil = std::min(made->validUntil, *fed.soonestFree + 1);
+            if (summary.soonestFree) {
+                key = keyOfSeconds(*summary.soonestFree, context);
+                made->validUntil = std::min(made->validUntil, *summary.soonestFree + 1);
             }
             made->keys[*doctor] = key;
+            if (summary.bookable)
+                made->flags[*doctor] |= flagBit(DoctorFlag::openScheduling);
         }
     }
     made->order =
         indexOrder(made->keys.size(), [&](uint32_t a, uint32_t b) { return made->keys[a] < made->keys[b]; });
-    m_fedSoonest = std::move(made);
-    return m_fedSoonest;
+    m_slotSoonest = std::move(made);
+    return m_slotSoonest;
 }
 
-FacetCounts::RecordView DoctorSearch::facetView(uint32_t doctor) const
+FacetCounts::RecordView DoctorSearch::facetView(uint32_t doctor, const uint32_t *flags) const
 {
     FacetCounts::RecordView view;
     const uint32_t *starts = m_facetTermStarts.data() + size_t(doctor) * facetLists;
     for (size_t i = 0; i < facetLists; ++i)
         view.lists[i] = std::span(m_facetTerms.data() + starts[i], starts[i + 1] - starts[i]);
     view.choice = m_genderChoice[doctor];
-    view.flags = m_flags[doctor];
+    view.flags = flags[doctor];
     return view;
 }
 
@@ -372,7 +426,9 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
 
     const bool byRating = request.sortCode == "R";
     const bool byName = request.sortCode == "D" || request.sortCode == "N";
-    const auto fed = byRating || byName ? nullptr : fedSoonest(context);
+    const auto slotted = slotSoonest(context);
+    const auto fed = byRating || byName ? nullptr : slotted;
+    const uint32_t *flags = slotted ? slotted->flags.data() : m_flags.data();
     const std::vector<int64_t> &sortKeys = byRating ? m_ratingRank
         : byName                                    ? m_nameRank
         : fed                                       ? fed->keys
@@ -400,7 +456,7 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
                     || !matchesAny(d.appointmentTypes, appointmentTypes))
                     return false;
             }
-            return !filtersFacets || facets.add(facetView(index));
+            return !filtersFacets || facets.add(facetView(index, flags));
         };
         const auto consider = [&](uint32_t index) __attribute__((always_inline))
         {
@@ -429,7 +485,7 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
         : narrowed ? search(BestMatches<ByKey>(request.maxRows, most))
                    : search(FirstInKeyOrder(request.maxRows, doctorsByKey, sortKeys.data(), eligible));
     for (const Match &match : matches)
-        facets.addReturned(facetView(match.doctor));
+        facets.addReturned(facetView(match.doctor, flags));
     JsonWriter out;
     out.reserve(2048 + matches.size() * 1536);
     out.beginObject();

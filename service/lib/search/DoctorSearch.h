@@ -37,19 +37,25 @@ private:
     // The lists a doctor's filter counts are made of: specialties, languages, insurances and
     // affiliations.
     static constexpr size_t facetLists = 4;
-    FacetCounts::RecordView facetView(uint32_t doctor) const;
+    FacetCounts::RecordView facetView(uint32_t doctor, const uint32_t *flags) const;
 
-    // The soonest order once the feeds' slots are counted: the keys of the doctors they know taken
-    // from their slots. Made again when a feed changes or one of those slots begins.
-    struct FedSoonest
+    // The soonest order and the flags once slots are counted: the keys of the doctors the feeds
+    // know taken from their slots, and of the demo doctors whose stored soonest slot has begun from
+    // their next free demo slot; open scheduling where a feed's free slot has a booking link. Made
+    // again when a feed changes or one of the slots it used begins.
+    struct SlotSoonest
     {
         uint64_t generation = 0;
         int64_t validUntil = 0; // seconds since the Unix epoch
         std::vector<int64_t> keys;
         std::vector<uint32_t> order;
+        std::vector<uint32_t> flags; // DoctorFlag bits
     };
-    // None while no feed has slots.
-    std::shared_ptr<const FedSoonest> fedSoonest(const AnswerContext &context) const;
+    // None while no feed has slots and no stored soonest slot has begun.
+    std::shared_ptr<const SlotSoonest> slotSoonest(const AnswerContext &context) const;
+    // Moves the demo keys of the doctors whose key has begun to their next free demo slot; the
+    // earliest moment one of the keys it kept or made begins.
+    int64_t advanceDemoKeys(const AnswerContext &context) const;
 
     const Dataset &m_dataset;
     const LocationDistances &m_distances;
@@ -71,8 +77,11 @@ private:
     std::vector<uint32_t> m_nameOrder;
     std::vector<uint32_t> m_ratingOrder;
     mutable DoctorMatchCache m_matchParts;
-    mutable std::mutex m_fedSoonestMutex;
-    mutable std::shared_ptr<const FedSoonest> m_fedSoonest;
+    mutable std::mutex m_slotSoonestMutex;
+    mutable std::shared_ptr<const SlotSoonest> m_slotSoonest;
+    // Each doctor's soonest key as the demo's slots move it (under the mutex): the stored one until
+    // it begins, then its next free demo slot's.
+    mutable std::vector<int64_t> m_demoKeys;
 };
 
 } // namespace vozurive::service

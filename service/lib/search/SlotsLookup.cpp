@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <tuple>
 
 namespace vozurive::service {
 namespace {
@@ -33,6 +34,13 @@ void slotJson(JsonWriter &out, const Dataset &dataset, const Slot &slot)
     out.endObject();
 }
 
+// A total order of slots by everything an answer shows of them, start first.
+bool before(const Slot &a, const Slot &b)
+{
+    return std::tie(a.start, a.end, a.free, a.locationId, a.serviceType, a.bookingLink, a.bookingPhone)
+        < std::tie(b.start, b.end, b.free, b.locationId, b.serviceType, b.bookingLink, b.bookingPhone);
+}
+
 } // namespace
 
 std::string SlotsLookup::run(const QueryValues &query, std::int64_t now) const
@@ -47,16 +55,28 @@ std::string SlotsLookup::run(const QueryValues &query, std::int64_t now) const
     const std::int64_t until = now + std::int64_t(days) * 86400;
     std::vector<Slot> slots = m_book.slotsBetween(id, now, until);
     if (location) {
+        // A feed's schedule of a doctor at the location gives its slots to both: such a slot is
+        // among the location's own already, once for each time the feed gave it.
+        std::vector<Slot> own = slots;
+        std::sort(own.begin(), own.end(), before);
+        std::vector<bool> matched(own.size());
         for (uint32_t held : m_dataset.locations[*location].doctors) {
             for (Slot &slot : m_book.slotsBetween(m_dataset.doctors[held].id, now, until)) {
-                if (slot.locationId == id)
+                if (slot.locationId != id)
+                    continue;
+                auto same = std::lower_bound(own.begin(), own.end(), slot, before);
+                while (same != own.end() && !before(slot, *same) && matched[size_t(same - own.begin())])
+                    ++same;
+                if (same != own.end() && !before(slot, *same))
+                    matched[size_t(same - own.begin())] = true;
+                else
                     slots.push_back(std::move(slot));
             }
         }
     }
     std::erase_if(slots, [](const Slot &slot) { return !slot.free; });
-    std::stable_sort(slots.begin(), slots.end(),
-                     [](const Slot &a, const Slot &b) { return a.start < b.start; });
+    // Slots of the same start (of several doctors at a location) in one order however they came.
+    std::sort(slots.begin(), slots.end(), before);
     const bool more = slots.size() > maxSlots;
     if (more)
         slots.resize(maxSlots);

@@ -6,6 +6,7 @@
 #include "query/SearchOptionsCatalog.h"
 #include "search/SearchRequest.h"
 #include "slots/DemoSlots.h"
+#include "time/HttpDate.h"
 
 #include <httplib.h>
 
@@ -97,6 +98,32 @@ std::string urlHost(const std::string &host)
     return host.find(':') != std::string::npos && host.front() != '[' ? "[" + host + "]" : host;
 }
 
+// Whether a conditional request already holds the answer whose validators are given: a matching
+// If-None-Match, or else an If-Modified-Since no earlier than the last change.
+bool unchangedFor(const httplib::Request &request, const std::string &etag,
+                  std::chrono::sys_seconds lastModified)
+{
+    if (request.has_header("If-None-Match")) {
+        const std::string field = request.get_header_value("If-None-Match");
+        for (size_t start = 0; start < field.size();) {
+            const size_t end = std::min(field.find(',', start), field.size());
+            std::string_view tag(field.data() + start, end - start);
+            while (!tag.empty() && (tag.front() == ' ' || tag.front() == '\t'))
+                tag.remove_prefix(1);
+            while (!tag.empty() && (tag.back() == ' ' || tag.back() == '\t'))
+                tag.remove_suffix(1);
+            if (tag.starts_with("W/"))
+                tag.remove_prefix(2);
+            if (tag == "*" || tag == etag)
+                return true;
+            start = end + 1;
+        }
+        return false;
+    }
+    const auto since = parseHttpDate(request.get_header_value("If-Modified-Since"));
+    return since && *since >= lastModified;
+}
+
 // The search origin a request names, the default one for what it leaves out.
 GeoPoint requestOrigin(const QueryValues &query)
 {
@@ -173,12 +200,13 @@ SearchServer::SearchServer(Dataset dataset, LogSink log)
     , m_log(std::move(log))
     , m_server(std::make_unique<HttpServer>())
     , m_started(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()))
+    , m_demo(m_dataset.generated ? std::make_shared<const DemoSlots>(
+                 m_dataset, std::chrono::sys_days(toPacific(m_started).date))
+                                 : nullptr)
+    , m_slotFeed(m_dataset, m_demo)
 {
-    if (m_dataset.generated) {
-        auto demo =
-            std::make_shared<const DemoSlots>(m_dataset, std::chrono::sys_days(toPacific(m_started).date));
-        m_slots.setDemo([demo](const std::string &id) { return demo->of(id); });
-    }
+    if (m_demo)
+        m_slots.setDemo([demo = m_demo](const std::string &id) { return demo->of(id); });
     addRoutes();
 }
 
@@ -261,9 +289,15 @@ void SearchServer::closeListenerIfStopped()
     }
 }
 
+std::chrono::sys_seconds SearchServer::now() const
+{
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now())
+        + std::chrono::seconds(m_clockShift.load(std::memory_order_relaxed));
+}
+
 AnswerContext SearchServer::context(const GeoPoint &origin) const
 {
-    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    const auto now = this->now();
     return { m_publicUrl,
              std::chrono::sys_days(toPacific(m_started).date),
              toPacific(now),
@@ -295,6 +329,46 @@ void SearchServer::photo(const httplib::Request &request, httplib::Response &res
     response.set_header("Cache-Control", "max-age=86400");
     response.set_header("X-Content-Type-Options", "nosniff");
     response.set_content(ProfilePhoto::svg(*name, id), "image/svg+xml");
+}
+
+void SearchServer::publishSlots(const httplib::Request &request, httplib::Response &response) const
+{
+    // The published slots are made from the dataset and the start day alone: they change when the
+    // service starts again, and only then.
+    const std::string etag = "\"slots-" + std::to_string(m_started.time_since_epoch().count()) + "-"
+        + std::to_string(m_dataset.doctors.size()) + "-" + std::to_string(m_dataset.locations.size()) + "\"";
+    response.set_header("Cache-Control", "max-age=60");
+    response.set_header("ETag", etag);
+    response.set_header("Last-Modified", httpDate(m_started));
+    response.set_header("X-Content-Type-Options", "nosniff");
+    if (unchangedFor(request, etag, m_started)) {
+        response.status = 304;
+        return;
+    }
+    const std::string manifestUrl = m_publicUrl + "/api/v1/vozurive/$bulk-publish";
+    if (request.matches[1].length() == 0) {
+        response.set_content(m_slotFeed.manifest(manifestUrl, m_started), "application/json");
+        return;
+    }
+    const auto output = SlotFeedPublisher::outputOf(request.matches[1].str());
+    const std::size_t file = std::stoul(request.matches[2].str());
+    if (!output || file >= m_slotFeed.files(*output)) {
+        sendJson(response, 404, errorJson(404, "not_found", "the feed has no such file"));
+        return;
+    }
+    // Streamed a few records at a time: a file of slots is made from the records as it is sent.
+    response.set_chunked_content_provider("application/fhir+ndjson",
+                                          [this, output = *output, range = m_slotFeed.records(*output, file)](
+                                              size_t, httplib::DataSink &sink) mutable {
+                                              std::string chunk;
+                                              while (range.first < range.second && chunk.size() < 64 * 1024)
+                                                  m_slotFeed.appendLines(chunk, output, range.first++);
+                                              if (!chunk.empty() && !sink.write(chunk.data(), chunk.size()))
+                                                  return false;
+                                              if (range.first == range.second)
+                                                  sink.done();
+                                              return true;
+                                          });
 }
 
 // A plain GET of one of the service's own paths is read and answered here, byte for byte as the
@@ -443,15 +517,14 @@ void SearchServer::addRoutes()
                              return m_detail.run(query, context(requestOrigin(query)));
                          });
                      });
-    m_routes.emplace(
-        "/api/v1/vozurive/slots", [this](const httplib::Request &request, httplib::Response &response) {
-            answer(response, [&] {
-                const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-                return m_slotsLookup.run(
-                    QueryValues::parse(request.params, SearchOptionsCatalog::slotsParameters()),
-                    now.time_since_epoch().count());
-            });
-        });
+    m_routes.emplace("/api/v1/vozurive/slots",
+                     [this](const httplib::Request &request, httplib::Response &response) {
+                         answer(response, [&] {
+                             return m_slotsLookup.run(
+                                 QueryValues::parse(request.params, SearchOptionsCatalog::slotsParameters()),
+                                 now().time_since_epoch().count());
+                         });
+                     });
     m_routes.emplace("/api/v1/vozurive/places",
                      [this](const httplib::Request &request, httplib::Response &response) {
                          answer(response, [&] {
@@ -459,6 +532,11 @@ void SearchServer::addRoutes()
                                  QueryValues::parse(request.params, SearchOptionsCatalog::placeParameters()));
                          });
                      });
+    server.Get(
+        R"(/api/v1/vozurive/\$bulk-publish(?:/(Location|Practitioner|Schedule|Slot)-([0-9]{1,9})\.ndjson)?)",
+        [this](const httplib::Request &request, httplib::Response &response) {
+            publishSlots(request, response);
+        });
     server.Get(
         R"(/photos/(doctors|locations)/([A-Za-z0-9]{1,16})\.svg)",
         [this](const httplib::Request &request, httplib::Response &response) { photo(request, response); });

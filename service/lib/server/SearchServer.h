@@ -12,8 +12,11 @@
 #include "search/TypeaheadSearch.h"
 #include "slots/SlotBook.h"
 #include "slots/SlotFeed.h"
+#include "slots/SlotFeedPublisher.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -71,12 +74,19 @@ public:
     const Dataset &dataset() const { return m_dataset; }
     // Every record's slots: the demo's (for a generated dataset) and those the feeds give.
     SlotBook &slotBook() { return m_slots; }
+    // Moves the service's clock (what has begun, what is open now) ahead of the system's, for
+    // tests of a service that has run for a while. Safe to call from any thread.
+    void shiftClock(std::chrono::seconds by) { m_clockShift.store(by.count(), std::memory_order_relaxed); }
 
 private:
     void addRoutes();
     AnswerContext context(const GeoPoint &origin) const;
     void closeListenerIfStopped();
     void photo(const httplib::Request &request, httplib::Response &response) const;
+    // The service's own slot feed: its manifest, or one of its NDJSON files streamed.
+    void publishSlots(const httplib::Request &request, httplib::Response &response) const;
+    // The service's clock, in whole seconds.
+    std::chrono::sys_seconds now() const;
     bool quickAnswer(std::string_view head, bool closeConnection, HttpConnections::Answer &answer,
                      bool &clientClosed) const;
     // Starts the clock of this thread's request, for its log line.
@@ -102,6 +112,9 @@ private:
         m_routes;
     std::unique_ptr<HttpServer> m_server;
     std::chrono::sys_seconds m_started;
+    std::atomic<std::int64_t> m_clockShift { 0 }; // seconds
+    std::shared_ptr<const DemoSlots> m_demo; // none for an imported directory
+    SlotFeedPublisher m_slotFeed;
     std::string m_host;
     int m_port = 0;
     std::string m_publicUrl;

@@ -70,7 +70,7 @@ std::vector<Slot> DemoSlots::of(const std::string &recordId) const
             slot.free = atSoonest
                 || (!beforeSoonest && mixed(doctor.id, std::uint64_t(dayNumber) * 1440 + minute) % 3 == 0);
             slot.locationId = place.id;
-            slot.serviceType = "Office visit";
+            slot.serviceType = serviceType;
             slot.bookingPhone = doctor.providerPhone.empty() ? place.phone : doctor.providerPhone;
             slots.push_back(std::move(slot));
         }

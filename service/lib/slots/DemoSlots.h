@@ -22,6 +22,7 @@ class DemoSlots
 {
 public:
     static constexpr int days = 42;
+    static constexpr const char *serviceType = "Office visit";
 
     DemoSlots(const Dataset &dataset, std::chrono::sys_days startDay);
 

@@ -22,25 +22,32 @@ std::shared_ptr<const SlotBook::Feeds> SlotBook::feeds() const
     return m_feeds;
 }
 
+std::vector<const std::vector<Slot> *> SlotBook::fedLists(const Feeds &feeds, const std::string &recordId)
+{
+    std::vector<const std::vector<Slot> *> lists;
+    for (const auto &feed : feeds) {
+        if (!feed)
+            continue;
+        if (const auto record = feed->find(recordId); record != feed->end() && !record->second.empty())
+            lists.push_back(&record->second);
+    }
+    return lists;
+}
+
 std::vector<Slot> SlotBook::slotsBetween(const std::string &recordId, std::int64_t from,
                                          std::int64_t until) const
 {
     std::vector<Slot> found;
     const auto inWindow = [&](const Slot &slot) { return slot.start >= from && slot.start < until; };
-    if (m_demo) {
+    const auto current = feeds();
+    const auto lists = fedLists(*current, recordId);
+    for (const std::vector<Slot> *list : lists)
+        std::copy_if(list->begin(), list->end(), std::back_inserter(found), inWindow);
+    if (lists.empty() && m_demo) {
         for (Slot &slot : m_demo(recordId)) {
             if (inWindow(slot))
                 found.push_back(std::move(slot));
         }
-    }
-    const auto current = feeds();
-    for (const auto &feed : *current) {
-        if (!feed)
-            continue;
-        const auto record = feed->find(recordId);
-        if (record == feed->end())
-            continue;
-        std::copy_if(record->second.begin(), record->second.end(), std::back_inserter(found), inWindow);
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const Slot &a, const Slot &b) { return a.start < b.start; });
@@ -56,15 +63,12 @@ std::optional<Slot> SlotBook::soonestFree(const std::string &recordId, std::int6
         if (first != list.end() && (!soonest || first->start < soonest->start))
             soonest = *first;
     };
-    if (m_demo)
-        consider(m_demo(recordId));
     const auto current = feeds();
-    for (const auto &feed : *current) {
-        if (!feed)
-            continue;
-        if (const auto record = feed->find(recordId); record != feed->end())
-            consider(record->second);
-    }
+    const auto lists = fedLists(*current, recordId);
+    for (const std::vector<Slot> *list : lists)
+        consider(*list);
+    if (lists.empty() && m_demo)
+        consider(m_demo(recordId));
     return soonest;
 }
 

@@ -25,9 +25,10 @@ struct FeedSummary
 };
 
 // The one holder of every record's slots that answers read: the demo's, derived on demand, and one
-// SlotsByRecord per outside feed. A feed's slots are replaced whole from its poller's thread while
-// request threads read: readers take a reference to the current lists under a short lock and read
-// them without it, so a reader never waits behind a poll and never sees half of one.
+// SlotsByRecord per outside feed. A record that a feed has slots of takes them from the feeds
+// alone: what a feed says of it replaces what the demo made up. A feed's slots are replaced whole from its
+// poller's thread while request threads read: readers take a reference to the current lists under a short
+// lock and read them without it, so a reader never waits behind a poll and never sees half of one.
 class SlotBook
 {
 public:
@@ -51,8 +52,8 @@ public:
     std::uint64_t generation() const { return m_generation.load(std::memory_order_acquire); }
     std::shared_ptr<const Feeds> feeds() const;
 
-    // The record's own slots, free and busy, from the demo and every feed, whose start lies in
-    // [from, until), ordered by start.
+    // The record's own slots, free and busy, from every feed that has some (else from the demo),
+    // whose start lies in [from, until), ordered by start.
     std::vector<Slot> slotsBetween(const std::string &recordId, std::int64_t from, std::int64_t until) const;
     // The record's earliest free slot that has not begun at `now`.
     std::optional<Slot> soonestFree(const std::string &recordId, std::int64_t now) const;
@@ -60,6 +61,9 @@ public:
     FeedSummary feedSummary(const std::string &recordId, std::int64_t now) const;
 
 private:
+    // The record's non-empty lists among the feeds.
+    static std::vector<const std::vector<Slot> *> fedLists(const Feeds &feeds, const std::string &recordId);
+
     DemoSlots m_demo;
     mutable std::mutex m_mutex;
     std::shared_ptr<const Feeds> m_feeds = std::make_shared<const Feeds>();
