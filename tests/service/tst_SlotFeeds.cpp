@@ -479,6 +479,10 @@ private slots:
         QCOMPARE(reported["lastSuccess"], isoUtc(*succeeded));
         QVERIFY(reported["lastError"].get<std::string>().find("cannot read") != std::string::npos);
         QVERIFY(health.dump().find("secret") == std::string::npos);
+
+        // A service that reads no feed answers as it did before feeds were read.
+        test::ServiceFixture plain(m_dataset, test::ServiceFixture::smallSettings());
+        QVERIFY(!json::parse(plain.get(u"/healthz"_s).body).contains("slotFeeds"));
     }
 
     // The poller reads every feed at once when started, hands each one's slots over by its index,

@@ -469,16 +469,20 @@ void SearchServer::addRoutes()
         });
 
     m_routes.emplace("/healthz", [this](const httplib::Request &, httplib::Response &response) {
-        Json feeds = Json::array();
-        for (const SlotFeedStatus &feed : m_slotFeeds ? m_slotFeeds() : std::vector<SlotFeedStatus>())
-            feeds.push_back({ { "source", feed.source },
-                              { "lastSuccess", feed.lastSuccess ? Json(isoUtc(*feed.lastSuccess)) : Json() },
-                              { "lastError", feed.lastError.empty() ? Json() : Json(feed.lastError) } });
-        sendJson(response, 200,
-                 Json { { "status", "ok" },
-                        { "doctors", m_dataset.doctors.size() },
-                        { "locations", m_dataset.locations.size() },
-                        { "slotFeeds", std::move(feeds) } });
+        Json health { { "status", "ok" },
+                      { "doctors", m_dataset.doctors.size() },
+                      { "locations", m_dataset.locations.size() } };
+        // Said only by a service that reads feeds, so that the answer of one that does not stays as it was.
+        if (m_slotFeeds) {
+            Json feeds = Json::array();
+            for (const SlotFeedStatus &feed : m_slotFeeds())
+                feeds.push_back(
+                    { { "source", feed.source },
+                      { "lastSuccess", feed.lastSuccess ? Json(isoUtc(*feed.lastSuccess)) : Json() },
+                      { "lastError", feed.lastError.empty() ? Json() : Json(feed.lastError) } });
+            health["slotFeeds"] = std::move(feeds);
+        }
+        sendJson(response, 200, health);
     });
     for (const auto &[path, kind] :
          { std::pair { "doctors", SearchKind::doctors }, std::pair { "locations", SearchKind::locations } }) {
