@@ -31,6 +31,13 @@ template<typename T> T await(QCoro::Task<T> task)
     return QCoro::waitFor(std::move(task));
 }
 
+Json slotsAnswer(const Json &entries)
+{
+    return {
+        { "ID", "P-1001" }, { "id_type", "doctor" }, { "days", 14 }, { "slots", entries }, { "more", false }
+    };
+}
+
 // A notifier that shows nothing: it keeps each notice, and the test clicks them.
 class RecordingNotifier : public DesktopNotifier
 {
@@ -63,17 +70,14 @@ struct AlertsFixture : CardFixture
     AlertsFixture()
     {
         server.on(kSlotsPath, [this](const ScriptedHttpServer::RecordedRequest &) {
+            if (earliest.empty())
+                return jsonAnswer(slotsAnswer(Json::array()));
             const Json slot = { { "start", earliest },
                                 { "end", earliest.substr(0, 11) + "23:00:00Z" },
                                 { "location_id", "L-77" },
                                 { "location_name", "Fremont Clinic" },
                                 { "booking_phone", "5625550100" } };
-            const Json answer = { { "ID", "P-1001" },
-                                  { "id_type", "doctor" },
-                                  { "days", 14 },
-                                  { "slots", { slot } },
-                                  { "more", false } };
-            return jsonAnswer(answer);
+            return jsonAnswer(slotsAnswer(Json::array({ slot })));
         });
         for (const auto &[id, name] :
              { std::pair(u"P-1001"_s, kDoctor), std::pair(u"P-2002"_s, u"Ray Ito, DO"_s) }) {
@@ -193,6 +197,15 @@ private slots:
         QTRY_COMPARE(page->slotButtons().size(), 1);
         QCOMPARE(page->slotButtons().first()->accessibleName(),
                  u"Tuesday 5 January, 9:30 AM, Fremont Clinic"_s);
+
+        // Clicked once the slots are gone, the page offers the phone of the slot told of.
+        fixture.earliest.clear();
+        fixture.notifier->click(notice.key);
+        QCOMPARE(activated.size(), 2);
+        page = qobject_cast<AppointmentsPage *>(fixture.navigator.top());
+        QVERIFY(page);
+        QTRY_COMPARE(page->statusText(), u"No open appointments in the next 14 days."_s);
+        QCOMPARE(page->phoneButton()->text(), u"Call 562-555-0100"_s);
     }
 
     // A doctor whose alerts are turned off is no longer asked for; one turned on again starts
