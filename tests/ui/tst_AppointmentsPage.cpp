@@ -310,6 +310,31 @@ private slots:
                 != referral.first());
     }
 
+    // The confirmation names the site as the link gives it; a host in another script also as it is
+    // sent, so that a look-alike of a known name shows for what it is.
+    void confirmationNamesTheSite_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("site");
+        QTest::newRow("plain") << u"https://Book.Example.org/visit"_s << u"book.example.org"_s;
+        QTest::newRow("another script")
+            << u"https://xn--pple-43d.org/visit"_s << u"\u0430pple.org (xn--pple-43d.org)"_s;
+    }
+
+    void confirmationNamesTheSite()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, site);
+        AppointmentsFixture fixture;
+        fixture.open(Json::array({ slotJson("2027-01-04T17:30:00Z", "2027-01-04T17:50:00Z", "Fremont Clinic",
+                                            link.toStdString()) }));
+        fixture.choose(u"Monday 4 January, 9:30 AM, Fremont Clinic"_s);
+        QVERIFY(fixture.page->confirmation()->isVisible());
+        QCOMPARE(nameOf(fixture.page->openSiteButton()), u"Open "_s + site);
+        QCOMPARE(fixture.page->openSiteButton()->accessibleDescription(),
+                 u"This opens "_s + site + u" in your browser to book the appointment."_s);
+    }
+
     // A link that may not be opened is never handed to the launcher nor offered: the slot's phone
     // is called instead, or the page says why it cannot be booked.
     void hostileLinksAreNeverOpened_data()

@@ -78,6 +78,15 @@ QList<QList<AppointmentSlot>> byDayAndPlace(const QList<AppointmentSlot> &freeSl
     return groups;
 }
 
+// The site a link goes to. A host in another script is also named as it is sent ("xn--…"), so that
+// a look-alike of a known site's name cannot pass for it.
+QString siteOf(const QUrl &link)
+{
+    const QString shown = link.host();
+    const QString sent = link.host(QUrl::EncodeUnicode);
+    return shown == sent ? shown : shown + u" ("_s + sent + u')';
+}
+
 // A button of the page: brand blue, with a focus ring a keyboard user sees.
 QPushButton *pageButton(const QString &text)
 {
@@ -294,9 +303,9 @@ void AppointmentsPage::choose(const AppointmentSlot &slot)
 void AppointmentsPage::askToOpen(const QUrl &link)
 {
     m_pendingLink = link;
-    const QString text = u"This opens "_s + link.host() + u" in your browser to book the appointment."_s;
+    const QString text = u"This opens "_s + siteOf(link) + u" in your browser to book the appointment."_s;
     m_confirmationText->setText(text);
-    m_openSite->setAccessibleName(u"Open "_s + link.host());
+    m_openSite->setAccessibleName(u"Open "_s + siteOf(link));
     m_openSite->setAccessibleDescription(text);
     m_confirmation->show();
     m_openSite->setFocus(Qt::OtherFocusReason);
@@ -317,7 +326,7 @@ QCoro::Task<> AppointmentsPage::launch(QUrl link)
     QCoro::Task<bool> launching = m_context.launcher->launch(link);
     const bool opened = co_await std::move(launching);
     if (!opened && self)
-        SnackBar::showMessage(this, u"Unable to open "_s + link.host());
+        SnackBar::showMessage(this, u"Unable to open "_s + siteOf(link));
 }
 
 void AppointmentsPage::closeConfirmation()
