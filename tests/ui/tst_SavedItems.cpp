@@ -364,6 +364,57 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), opener);
     }
 
+    // The bell of a saved doctor's row and the detail's "Tell me about earlier appointments" turn
+    // the alerts on and off (off at first), and both show what the store keeps after it is opened
+    // again, as at the next start.
+    void earlierAlertsAreKeptAcrossAReopen()
+    {
+        SavedFixture fixture;
+        fixture.saveDoctor();
+        QAction *detailAlerts = fixture.shownDetail()->actions()->earlierAlertsAction();
+        QVERIFY(detailAlerts);
+        QTRY_VERIFY(detailAlerts->isEnabled());
+        QVERIFY(!detailAlerts->isChecked());
+        fixture.router.close(fixture.shownDetail());
+        QTRY_COMPARE(fixture.navigator.top(), fixture.home);
+
+        SavedPage *page = fixture.openSaved();
+        QVERIFY(page);
+        QToolButton *bell = page->rows().at(0)->alertsButton();
+        QVERIFY(bell);
+        QVERIFY(!bell->isChecked());
+        QCOMPARE(bell->accessibleName(), u"Tell me about earlier appointments with "_s + doctorName);
+        QSignalSpy changed(fixture.store.get(), &SavedItemStore::alertsChanged);
+        bell->setFocus();
+        QTest::keyClick(bell, Qt::Key_Space);
+        QVERIFY(bell->isChecked());
+        QTRY_COMPARE(changed.size(), 1);
+        QTest::keyClick(bell, Qt::Key_Escape);
+        QTRY_COMPARE(fixture.navigator.top(), fixture.home);
+
+        fixture.openStore();
+        page = fixture.openSaved();
+        QVERIFY(page);
+        QVERIFY(page->rows().at(0)->alertsButton()->isChecked());
+        QCOMPARE(QCoro::waitFor(fixture.store->alertedItems()).size(), 1);
+        fixture.router.close(page);
+        QTRY_COMPARE(fixture.navigator.top(), fixture.home);
+
+        fixture.requestDetail(RecordKind::doctor, u"P-1001"_s, doctorName);
+        QTRY_VERIFY(fixture.shownDetail());
+        detailAlerts = fixture.shownDetail()->actions()->earlierAlertsAction();
+        QTRY_VERIFY(detailAlerts->isChecked());
+        QSignalSpy changedAgain(fixture.store.get(), &SavedItemStore::alertsChanged);
+        detailAlerts->trigger();
+        QTRY_COMPARE(changedAgain.size(), 1);
+        QVERIFY(!detailAlerts->isChecked());
+        fixture.openStore();
+        QVERIFY(QCoro::waitFor(fixture.store->alertedItems()).isEmpty());
+        const std::optional<SavedItem> kept =
+            QCoro::waitFor(fixture.store->item(RecordKind::doctor, u"P-1001"_s));
+        QVERIFY(kept && !kept->earlierSlotAlerts);
+    }
+
     // A store that this user may only read (here: mode 444, as root too) is listed as it is; the
     // Saved page says that saving is off, and the save button and Ctrl+D say why instead of saving.
     void readOnlyStoreSaysSavingIsOff()

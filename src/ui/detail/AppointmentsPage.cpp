@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vozurive {
 
@@ -54,6 +55,36 @@ QString timeText(const QDateTime &start)
 QString placeOf(const AppointmentSlot &slot)
 {
     return slot.locationName.value_or(u"Location not given"_s);
+}
+
+// The slots (ordered by start) in groups of one day and place: the days in order, within a day
+// the places in the order of their first slot, each with all of its times, so that places whose
+// times alternate are each shown once.
+QList<QList<AppointmentSlot>> byDayAndPlace(const QList<AppointmentSlot> &freeSlots)
+{
+    QList<QList<AppointmentSlot>> groups;
+    qsizetype dayStart = 0; // the first group of the current day
+    for (const AppointmentSlot &slot : freeSlots) {
+        if (!groups.isEmpty() && dayText(groups.constLast().constFirst().start) != dayText(slot.start))
+            dayStart = groups.size();
+        const auto place = std::find_if(groups.begin() + dayStart, groups.end(), [&slot](const auto &group) {
+            return placeOf(group.constFirst()) == placeOf(slot);
+        });
+        if (place == groups.end())
+            groups.append({ slot });
+        else
+            place->append(slot);
+    }
+    return groups;
+}
+
+// The site a link goes to. A host in another script is also named as it is sent ("xn--…"), so that
+// a look-alike of a known site's name cannot pass for it.
+QString siteOf(const QUrl &link)
+{
+    const QString shown = link.host();
+    const QString sent = link.host(QUrl::EncodeUnicode);
+    return shown == sent ? shown : shown + u" ("_s + sent + u')';
 }
 
 // A button of the page: brand blue, with a focus ring a keyboard user sees.
@@ -155,7 +186,7 @@ QCoro::Task<> AppointmentsPage::fetch()
 {
     const QPointer<AppointmentsPage> self(this);
     if (!m_context.http) {
-        show(SlotsResponse::failed(
+        showAnswer(SlotsResponse::failed(
             m_request.id,
             ServiceFailure { ServiceFailure::Kind::unreachable, u"No network access"_s, std::nullopt }));
         co_return;
@@ -177,10 +208,10 @@ QCoro::Task<> AppointmentsPage::fetch()
     // Cancelled as the window closed: there is nobody left to tell.
     if (response->failure() && response->failure()->kind == ServiceFailure::Kind::cancelled)
         co_return;
-    show(*response);
+    showAnswer(*response);
 }
 
-void AppointmentsPage::show(const SlotsResponse &response)
+void AppointmentsPage::showAnswer(const SlotsResponse &response)
 {
     const QString days = QString::number(SlotsService::defaultDays);
     if (response.failure())
@@ -211,39 +242,40 @@ void AppointmentsPage::addSlots(const QList<AppointmentSlot> &freeSlots)
 {
     m_status->hide();
     QString day;
-    QString place;
-    FlowLayout *times = nullptr;
     QVBoxLayout *dayColumn = nullptr;
-    for (const AppointmentSlot &slot : freeSlots) {
-        if (dayText(slot.start) != day) {
-            day = dayText(slot.start);
-            place.clear();
+    for (const QList<AppointmentSlot> &group : byDayAndPlace(freeSlots)) {
+        const AppointmentSlot &first = group.constFirst();
+        if (dayText(first.start) != day) {
+            day = dayText(first.start);
             dayColumn = new QVBoxLayout;
             dayColumn->setSpacing(4);
             dayColumn->addWidget(heading(day, Theme::titleMediumSize + 2));
             m_days->addLayout(dayColumn);
         }
-        if (placeOf(slot) != place) {
-            place = placeOf(slot);
-            dayColumn->addWidget(heading(place, Theme::bodyMediumSize));
-            auto *box = new QWidget;
-            times = new FlowLayout(box, 8);
-            dayColumn->addWidget(box);
-        }
-        QPushButton *button = pageButton(timeText(slot.start));
-        button->setAccessibleName(slotName(slot));
-        QString what = slot.serviceType.value_or(QString());
-        if (!slot.bookingLink && slot.bookingPhone)
-            what += (what.isEmpty() ? QString() : u". "_s) + u"Booked by phone"_s;
-        button->setAccessibleDescription(what);
-        button->setToolTip(what.isEmpty() ? slotName(slot) : slotName(slot) + u" ("_s + what + u')');
-        connect(button, &QPushButton::clicked, this, [this, button, slot] {
-            m_chosenButton = button;
-            choose(slot);
-        });
-        times->addWidget(button);
-        m_slotButtons.append(button);
+        dayColumn->addWidget(heading(placeOf(first), Theme::bodyMediumSize));
+        auto *box = new QWidget;
+        auto *times = new FlowLayout(box, 8);
+        dayColumn->addWidget(box);
+        for (const AppointmentSlot &slot : group)
+            times->addWidget(slotButton(slot));
     }
+}
+
+QPushButton *AppointmentsPage::slotButton(const AppointmentSlot &slot)
+{
+    QPushButton *button = pageButton(timeText(slot.start));
+    button->setAccessibleName(slotName(slot));
+    QString what = slot.serviceType.value_or(QString());
+    if (!slot.bookingLink && slot.bookingPhone)
+        what += (what.isEmpty() ? QString() : u". "_s) + u"Booked by phone"_s;
+    button->setAccessibleDescription(what);
+    button->setToolTip(what.isEmpty() ? slotName(slot) : slotName(slot) + u" ("_s + what + u')');
+    connect(button, &QPushButton::clicked, this, [this, button, slot] {
+        m_chosenButton = button;
+        choose(slot);
+    });
+    m_slotButtons.append(button);
+    return button;
 }
 
 void AppointmentsPage::choose(const AppointmentSlot &slot)
@@ -271,9 +303,9 @@ void AppointmentsPage::choose(const AppointmentSlot &slot)
 void AppointmentsPage::askToOpen(const QUrl &link)
 {
     m_pendingLink = link;
-    const QString text = u"This opens "_s + link.host() + u" in your browser to book the appointment."_s;
+    const QString text = u"This opens "_s + siteOf(link) + u" in your browser to book the appointment."_s;
     m_confirmationText->setText(text);
-    m_openSite->setAccessibleName(u"Open "_s + link.host());
+    m_openSite->setAccessibleName(u"Open "_s + siteOf(link));
     m_openSite->setAccessibleDescription(text);
     m_confirmation->show();
     m_openSite->setFocus(Qt::OtherFocusReason);
@@ -294,7 +326,7 @@ QCoro::Task<> AppointmentsPage::launch(QUrl link)
     QCoro::Task<bool> launching = m_context.launcher->launch(link);
     const bool opened = co_await std::move(launching);
     if (!opened && self)
-        SnackBar::showMessage(this, u"Unable to open "_s + link.host());
+        SnackBar::showMessage(this, u"Unable to open "_s + siteOf(link));
 }
 
 void AppointmentsPage::closeConfirmation()

@@ -57,9 +57,11 @@ protected:
 
 private:
     QCoro::Task<> fetch();
-    void show(const SlotsResponse &response);
+    void showAnswer(const SlotsResponse &response);
     void showStatus(const QString &text);
     void addSlots(const QList<AppointmentSlot> &freeSlots);
+    // The button that chooses the slot, named with its day, time and place.
+    QPushButton *slotButton(const AppointmentSlot &slot);
     void choose(const AppointmentSlot &slot);
     void askToOpen(const QUrl &link);
     void openConfirmed();

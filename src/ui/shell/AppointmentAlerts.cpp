@@ -43,7 +43,9 @@ std::unique_ptr<DesktopNotifier> AppointmentAlerts::systemNotifier()
 void AppointmentAlerts::tell(const SavedItem &item, const AppointmentSlot &slot)
 {
     const QString key = SavedItemDatabase::keyOf(item.kind, item.id);
-    m_told.insert(key, AppointmentsRequest { item.kind, item.id, item.name, QString() });
+    // The slot's booking phone is the number the page offers should the slots be gone by then.
+    m_told.insert(
+        key, AppointmentsRequest { item.kind, item.id, item.name, slot.bookingPhone.value_or(QString()) });
     m_notifier->notify(key, u"An earlier appointment with "_s + item.name,
                        AppointmentsPage::slotName(slot) + u". Click to see the open appointments."_s);
 }
