@@ -169,7 +169,8 @@ private slots:
             slotJson("2027-01-05T16:00:00Z", "2027-01-05T16:20:00Z", ""),
         }));
         AppointmentsPage *page = fixture.page.get();
-        QCOMPARE(page->statusText(), QString());
+        // The times are Pacific wherever the doctor practises, and the page says so.
+        QCOMPARE(page->statusText(), u"Free appointments of the next 14 days, in Pacific time."_s);
         QVERIFY(page->phoneButton()->isHidden());
         QCOMPARE(page->appBar()->title(), u"Appointments with "_s + kDoctor);
         QCOMPARE(outline(page),

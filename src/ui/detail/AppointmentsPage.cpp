@@ -240,7 +240,13 @@ void AppointmentsPage::showStatus(const QString &text)
 
 void AppointmentsPage::addSlots(const QList<AppointmentSlot> &freeSlots)
 {
-    m_status->hide();
+    // The times are the Pacific wall clock, as the soonest time on the cards is, wherever the
+    // doctor practises: say so before the first one.
+    const QString note = u"Free appointments of the next "_s + QString::number(SlotsService::defaultDays)
+        + u" days, in Pacific time."_s;
+    m_status->setText(note);
+    m_status->setAccessibleName(note);
+    m_status->show();
     QString day;
     QVBoxLayout *dayColumn = nullptr;
     for (const QList<AppointmentSlot> &group : byDayAndPlace(freeSlots)) {
