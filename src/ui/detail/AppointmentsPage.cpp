@@ -65,7 +65,7 @@ QPushButton *pageButton(const QString &text)
         " padding: 4px 10px; }"
         "QPushButton:focus { border: 2px solid %3; }"
         "QPushButton:pressed { background: %4; }"_s.arg(
-            Theme::css(Theme::brandBlue), Theme::css(Theme::white), Theme::css(Theme::focusOnBlue),
+            Theme::css(Theme::brandFill), Theme::css(Theme::onBrand), Theme::css(Theme::focusOnBlue),
             Theme::css(Theme::brandBluePressed)));
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
@@ -99,7 +99,7 @@ AppointmentsPage::AppointmentsPage(AppointmentsRequest request, const AppContext
     setObjectName(u"AppointmentsPage"_s);
     setAutoFillBackground(true);
     QPalette background = palette();
-    background.setColor(QPalette::Window, Theme::color(Theme::white));
+    background.setColor(QPalette::Window, Theme::color(Theme::surface));
     setPalette(background);
 
     auto *page = new QVBoxLayout(this);

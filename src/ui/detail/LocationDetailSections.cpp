@@ -45,13 +45,13 @@ QWidget *hoursItem(const LocationProviderLocationHours &hours, int index)
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     IconText *service = iconText(hours.openIcon(), QColor::fromRgba(hours.openStateColor()), 5,
-                                 hours.serviceType(), size, QFont::Medium, Theme::color(Theme::grey600));
+                                 hours.serviceType(), size, QFont::Medium, Theme::color(Theme::secondaryText));
     // The icon's colour says whether the service is open now; a screen reader hears it in words.
     service->setAccessibleDescription(hours.openNow().value_or(false) ? u"Open Now"_s : u"Closed"_s);
     rows->addWidget(service);
     // The description is shown whole, wrapped: the section is measured with all its lines.
-    IconText *description = iconText(u"schedule"_s, Theme::color(Theme::grey500), 5, *hours.description(),
-                                     size, QFont::Medium, Theme::color(Theme::black));
+    IconText *description = iconText(u"schedule"_s, Theme::color(Theme::outlineGrey), 5, *hours.description(),
+                                     size, QFont::Medium, Theme::color(Theme::strongText));
     description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     rows->addWidget(description);
     BorderContainer::Options options;
@@ -78,10 +78,10 @@ QWidget *hoursSection(const DetailSectionParts &parts)
     legend->addStretch(1);
     legend->addWidget(iconText(u"check_circle"_s,
                                QColor::fromRgba(LocationProviderLocationHours::openColor()), 8, u"Open Now"_s,
-                               14, QFont::Normal, Theme::color(Theme::black)));
+                               14, QFont::Normal, Theme::color(Theme::strongText)));
     legend->addSpacing(16);
     legend->addWidget(iconText(u"cancel"_s, QColor::fromRgba(LocationProviderLocationHours::closedColor()), 8,
-                               u"Closed"_s, 14, QFont::Normal, Theme::color(Theme::black)));
+                               u"Closed"_s, 14, QFont::Normal, Theme::color(Theme::strongText)));
     legend->addStretch(1);
     column->addLayout(legend);
     return box;

@@ -67,7 +67,7 @@ SavedItemRow::SavedItemRow(const SavedItem &item, QWidget *parent)
     m_summary->hide();
     auto *when = new TextBlock(description());
     when->setFont(Theme::font(Theme::bodyMediumSize));
-    when->setColor(Theme::color(Theme::grey600));
+    when->setColor(Theme::color(Theme::secondaryText));
     lines->addWidget(name);
     lines->addWidget(m_summary);
     lines->addWidget(when);
@@ -166,7 +166,7 @@ void SavedItemRow::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.fillPath(card, Theme::color(Theme::white));
+    painter.fillPath(card, Theme::color(Theme::surface));
     painter.setPen(QPen(Theme::color(Theme::headerGreyBlue), 1));
     painter.drawPath(card);
 }

@@ -41,8 +41,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor white = Theme::color(Theme::white);
-const QColor dimmedWhite = Theme::color(Theme::white70);
+const QColor white = Theme::color(Theme::onBrand);
+const QColor dimmedWhite = Theme::color(Theme::onBrandDimmed);
 constexpr int drawerWidth = 304;
 
 QLabel *whiteLabel(const QString &text, qreal size, QWidget *parent = nullptr)
@@ -50,7 +50,7 @@ QLabel *whiteLabel(const QString &text, qreal size, QWidget *parent = nullptr)
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(Theme::font(size, QFont::Bold));
-    label->setStyleSheet(u"color: %1; background: transparent;"_s.arg(Theme::css(Theme::white)));
+    label->setStyleSheet(u"color: %1; background: transparent;"_s.arg(Theme::css(Theme::onBrand)));
     return label;
 }
 
@@ -232,7 +232,7 @@ QWidget *SearchMatches::buildReadyScreen()
 
 QWidget *SearchMatches::buildAppBar()
 {
-    auto *bar = new FilledBox(Theme::color(Theme::brandBlue));
+    auto *bar = new FilledBox(Theme::color(Theme::brandFill));
     bar->setObjectName(u"appBar"_s);
     auto *column = new QVBoxLayout(bar);
     column->setContentsMargins(0, 0, 0, 0);
@@ -273,7 +273,7 @@ QWidget *SearchMatches::buildAppBar()
         u"QTabBar { background: transparent; }"
         "QTabBar::tab { background: transparent; border: none; min-height: 24px;"
         " padding: 0px 12px; margin: 0px; border-bottom: 2px solid transparent; }"
-        "QTabBar::tab:selected { border-bottom: 2px solid %1; }"_s.arg(Theme::css(Theme::white)));
+        "QTabBar::tab:selected { border-bottom: 2px solid %1; }"_s.arg(Theme::css(Theme::onBrand)));
     const struct
     {
         const char *asset;
@@ -312,7 +312,7 @@ QWidget *SearchMatches::buildAppBar()
 
 QWidget *SearchMatches::buildDrawer()
 {
-    auto *drawer = new FilledBox(Theme::color(Theme::white));
+    auto *drawer = new FilledBox(Theme::color(Theme::surface));
     drawer->setObjectName(u"drawer"_s);
     auto *column = new QVBoxLayout(drawer);
     column->setContentsMargins(0, 0, 0, 0);
@@ -450,7 +450,7 @@ void SearchMatches::onTabChange(int index)
         const bool selected = i == index;
         m_tabIcons[std::size_t(i)]->setSelected(selected);
         m_tabLabels[std::size_t(i)]->setStyleSheet(
-            u"color: %1;"_s.arg(Theme::css(selected ? Theme::white : Theme::white70)));
+            u"color: %1;"_s.arg(Theme::css(selected ? Theme::onBrand : Theme::onBrandDimmed)));
     }
     if (VozuriveWidget *shown = panel(index)) {
         m_tabView->setCurrentWidget(shown);

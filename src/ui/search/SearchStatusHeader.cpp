@@ -32,7 +32,7 @@ QPushButton *linkButton(bool underline, QWidget *parent = nullptr)
     button->setStyleSheet(
         u"QPushButton { border: none; padding: 0px; margin: 0px; color: %1;"
         " background: transparent; }"
-        "QPushButton:focus { background: %2; }"_s.arg(Theme::css(underline ? Theme::linkBlue : Theme::black),
+        "QPushButton:focus { background: %2; }"_s.arg(Theme::css(underline ? Theme::linkBlue : Theme::strongText),
                                                       Theme::css(Theme::color(Theme::brandBlue, 40))));
     return button;
 }
@@ -162,7 +162,7 @@ void SearchStatusHeader::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Theme::color(Theme::headerGreyBlue));
-    painter.fillRect(QRect(0, height() - 1, width(), 1), Theme::color(Theme::grey500));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), Theme::color(Theme::outlineGrey));
 }
 
 } // namespace vozurive

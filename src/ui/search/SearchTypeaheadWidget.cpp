@@ -49,7 +49,7 @@ SearchTypeaheadWidget::SearchTypeaheadWidget(bool includeDoctors, bool includeLo
     box->setStyleSheet(
         u"#typeaheadBox { background: %1; border: 1px solid %2; border-radius: 6px; }"
         "#typeaheadBox[focused=\"true\"] { border: 2px solid %3; }"_s.arg(
-            Theme::css(Theme::white), Theme::css(Theme::fieldOutline), Theme::css(Theme::brandBlue)));
+            Theme::css(Theme::surface), Theme::css(Theme::fieldOutline), Theme::css(Theme::brandBlue)));
     auto *boxLayout = new QHBoxLayout(box);
     boxLayout->setContentsMargins(12, 4, 4, 4);
     auto *textColumn = new QVBoxLayout;

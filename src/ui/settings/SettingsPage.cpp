@@ -52,7 +52,7 @@ QFrame *section(QVBoxLayout *&content)
     card->setObjectName(u"settingsSection"_s);
     card->setStyleSheet(
         u"#settingsSection { background: %1; border: 1px solid %2; border-radius: 8px; }"_s.arg(
-            Theme::css(Theme::white), Theme::css(Theme::headerGreyBlue)));
+            Theme::css(Theme::surface), Theme::css(Theme::headerGreyBlue)));
     content = new QVBoxLayout(card);
     content->setContentsMargins(16, 12, 16, 16);
     content->setSpacing(8);

@@ -11,7 +11,7 @@ TextBlock *bulletText(const QString &text)
 {
     auto *block = new TextBlock(text);
     block->setFont(Theme::font(12));
-    block->setColor(Theme::color(Theme::black));
+    block->setColor(Theme::color(Theme::strongText));
     return block;
 }
 

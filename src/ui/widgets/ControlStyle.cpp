@@ -34,7 +34,7 @@ void field(QLineEdit *edit)
     edit->setStyleSheet(u"QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 6px;"
                         " padding: 1px 11px; selection-background-color: %4; selection-color: %1; }"
                         "QLineEdit:focus { border: 2px solid %4; padding: 0px 10px; }"_s.arg(
-                            Theme::css(Theme::white), Theme::css(Theme::onSurface),
+                            Theme::css(Theme::surface), Theme::css(Theme::onSurface),
                             Theme::css(Theme::fieldOutline), Theme::css(Theme::brandBlue)));
 }
 
@@ -45,9 +45,9 @@ QPushButton *primaryButton(const QString &text)
                   " padding: 0px 20px; }"
                   "QPushButton:focus, QPushButton:pressed { background: %3; }"
                   "QPushButton:disabled { background: %4; color: %6; }"_s.arg(
-                      Theme::css(Theme::brandBlue), Theme::css(Theme::white),
+                      Theme::css(Theme::brandFill), Theme::css(Theme::onBrand),
                       Theme::css(Theme::brandBluePressed), Theme::css(Theme::headerGreyBlue),
-                      QString::number(buttonRadius), Theme::css(Theme::grey600)));
+                      QString::number(buttonRadius), Theme::css(Theme::secondaryText)));
 }
 
 QPushButton *secondaryButton(const QString &text)
@@ -58,10 +58,10 @@ QPushButton *secondaryButton(const QString &text)
                   "QPushButton:hover { background: %4; }"
                   "QPushButton:pressed { background: %5; }"
                   "QPushButton:disabled { color: %7; border-color: %5; }"_s.arg(
-                      Theme::css(Theme::white), Theme::css(Theme::brandBlue),
+                      Theme::css(Theme::surface), Theme::css(Theme::brandBlue),
                       Theme::css(Theme::buttonOutline), Theme::css(Theme::buttonHover),
                       Theme::css(Theme::headerGreyBlue), QString::number(buttonRadius),
-                      Theme::css(Theme::grey600)));
+                      Theme::css(Theme::secondaryText)));
 }
 
 } // namespace vozurive::ControlStyle

@@ -20,7 +20,7 @@ SnackBar::SnackBar(const QString &text, QWidget *window)
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, Theme::color(Theme::white));
+    palette.setColor(QPalette::WindowText, Theme::color(Theme::snackBarText));
     m_label->setPalette(palette);
     m_label->setFont(Theme::font(Theme::bodyMediumSize));
     auto *row = new QHBoxLayout(this);

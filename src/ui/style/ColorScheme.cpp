@@ -1,0 +1,26 @@
+#include "ui/style/ColorScheme.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace vozurive {
+
+Q_GLOBAL_STATIC(ColorScheme, theSwitch)
+
+ColorScheme &ColorScheme::instance()
+{
+    return *theSwitch();
+}
+
+void ColorScheme::setScheme(Theme::Scheme scheme)
+{
+    if (scheme == Theme::scheme())
+        return;
+    Theme::setScheme(scheme);
+    QApplication::setPalette(Theme::palette());
+    emit changed();
+    for (QWidget *widget : QApplication::allWidgets())
+        widget->update();
+}
+
+} // namespace vozurive
