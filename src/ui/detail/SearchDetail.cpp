@@ -11,6 +11,7 @@
 #include "ui/detail/SearchDetailState.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/TextStyles.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/BodyText.h"
 #include "ui/widgets/BorderContainer.h"
@@ -192,10 +193,8 @@ SearchDetail::SearchDetail(SearchDetailRecord record, json::AnswerJson responseD
     m_notice->setObjectName(u"detailNotice"_s);
     m_notice->setContentsMargins(10, 6, 10, 6);
     m_notice->setAutoFillBackground(true);
-    QPalette noticeColours = m_notice->palette();
-    noticeColours.setColor(QPalette::Window, Theme::color(Theme::noticeBackground));
-    noticeColours.setColor(QPalette::WindowText, Theme::color(Theme::noticeText));
-    m_notice->setPalette(noticeColours);
+    ColorScheme::setPaletteColor(m_notice, QPalette::Window, Theme::noticeBackground);
+    ColorScheme::setPaletteColor(m_notice, QPalette::WindowText, Theme::noticeText);
     m_notice->hide();
     page->addWidget(m_notice);
     m_contentArea = new QWidget;

@@ -12,6 +12,7 @@
 #include "ui/search/VozuriveState.h"
 #include "ui/search/VozuriveWidget.h"
 #include "ui/style/MaterialIcons.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/BorderContainer.h"
 #include "ui/widgets/CircularProgressIndicator.h"
@@ -215,7 +216,7 @@ VozuriveWidget *SearchMatches::panel(int index)
 
 QWidget *SearchMatches::buildReadyScreen()
 {
-    auto *screen = new FilledBox(Theme::color(Theme::screenBackground));
+    auto *screen = new FilledBox(Theme::screenBackground);
     screen->setObjectName(u"searchMatchesScreen"_s);
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
@@ -232,7 +233,7 @@ QWidget *SearchMatches::buildReadyScreen()
 
 QWidget *SearchMatches::buildAppBar()
 {
-    auto *bar = new FilledBox(Theme::color(Theme::brandFill));
+    auto *bar = new FilledBox(Theme::brandFill);
     bar->setObjectName(u"appBar"_s);
     auto *column = new QVBoxLayout(bar);
     column->setContentsMargins(0, 0, 0, 0);
@@ -312,14 +313,14 @@ QWidget *SearchMatches::buildAppBar()
 
 QWidget *SearchMatches::buildDrawer()
 {
-    auto *drawer = new FilledBox(Theme::color(Theme::surface));
+    auto *drawer = new FilledBox(Theme::surface);
     drawer->setObjectName(u"drawer"_s);
     auto *column = new QVBoxLayout(drawer);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     const QString versionText = m_packageInfo.version + u" - Build "_s + m_packageInfo.buildNumber;
-    auto *header = new FilledBox(Theme::color(Theme::drawerHeaderRed));
+    auto *header = new FilledBox(Theme::drawerHeaderRed);
     header->setObjectName(u"drawerHeader"_s);
     header->setFixedHeight(80);
     auto *lines = new QVBoxLayout(header);
@@ -346,16 +347,17 @@ QWidget *SearchMatches::buildDrawer()
     entries.append({ "settings", "Settings", &SearchMatches::openSettings });
     for (const Entry &entryText : entries) {
         const auto [icon, text, open] = entryText;
-        auto *entry =
-            new QPushButton(MaterialIcons::icon(QString::fromLatin1(icon), Theme::color(Theme::brandBlue)),
-                            QString::fromLatin1(text));
+        auto *entry = new QPushButton(QString::fromLatin1(text));
         entry->setFlat(true);
         entry->setFont(Theme::font(Theme::bodyMediumSize, QFont::Bold));
         entry->setIconSize(QSize(22, 22));
         entry->setCursor(Qt::PointingHandCursor);
-        entry->setStyleSheet(
-            u"QPushButton { text-align: left; padding: 12px 16px; border: none; }"
-            "QPushButton:hover, QPushButton:focus { background: %1; }"_s.arg(Theme::css(Theme::menuHover)));
+        ColorScheme::follow(entry, [entry, icon] {
+            entry->setIcon(MaterialIcons::icon(QString::fromLatin1(icon), Theme::color(Theme::brandBlue)));
+            entry->setStyleSheet(u"QPushButton { text-align: left; padding: 12px 16px; border: none; }"
+                                 "QPushButton:hover, QPushButton:focus { background: %1; }"_s.arg(
+                                     Theme::css(Theme::menuHover)));
+        });
         connect(entry, &QPushButton::clicked, this, &SearchMatches::closeDrawer);
         if (open)
             connect(entry, &QPushButton::clicked, this, open);

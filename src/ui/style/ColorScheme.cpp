@@ -23,4 +23,13 @@ void ColorScheme::setScheme(Theme::Scheme scheme)
         widget->update();
 }
 
+void ColorScheme::setPaletteColor(QWidget *widget, QPalette::ColorRole role, Theme::Role color)
+{
+    follow(widget, [widget, role, color] {
+        QPalette palette = widget->palette();
+        palette.setColor(role, Theme::color(color));
+        widget->setPalette(palette);
+    });
+}
+
 } // namespace vozurive

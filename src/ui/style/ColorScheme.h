@@ -3,6 +3,9 @@
 #include "ui/style/Theme.h"
 
 #include <QObject>
+#include <QPalette>
+
+class QWidget;
 
 namespace vozurive {
 
@@ -31,6 +34,9 @@ public:
         restyle();
         connect(&instance(), &ColorScheme::changed, context, std::move(restyle));
     }
+
+    // Gives `widget` the theme's `color` for one role of its palette, in either scheme.
+    static void setPaletteColor(QWidget *widget, QPalette::ColorRole role, Theme::Role color);
 
 signals:
     void changed();

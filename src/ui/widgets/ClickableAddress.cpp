@@ -5,6 +5,7 @@
 #include "ui/platform/UrlLauncher.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/TextStyles.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/BorderContainer.h"
 #include "ui/widgets/CopyableText.h"
@@ -161,9 +162,7 @@ QWidget *errorPlaceholder(const QString &message)
     auto *text = new QLabel(u"Error: "_s + message);
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, Theme::color(Theme::failedText));
-    text->setPalette(palette);
+    ColorScheme::setPaletteColor(text, QPalette::WindowText, Theme::failedText);
     return text;
 }
 
