@@ -38,14 +38,17 @@ double luminance(QRgb colour)
         const double c = value / 255.0;
         return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) + 0.0722 * channel(qBlue(colour));
+    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour))
+        + 0.0722 * channel(qBlue(colour));
 }
 
 // The contrast of a text over its background; a translucent text is first laid over it.
 double contrast(QRgb text, QRgb background)
 {
     const double alpha = qAlpha(text) / 255.0;
-    const auto over = [alpha](int front, int back) { return int(std::lround(front * alpha + back * (1 - alpha))); };
+    const auto over = [alpha](int front, int back) {
+        return int(std::lround(front * alpha + back * (1 - alpha)));
+    };
     const QRgb seen = qRgb(over(qRed(text), qRed(background)), over(qGreen(text), qGreen(background)),
                            over(qBlue(text), qBlue(background)));
     const double a = luminance(seen);
@@ -123,7 +126,10 @@ struct PrivateBus
         daemon.kill();
         daemon.waitForFinished(5000);
     }
-    QDBusConnection connection(const QString &name) const { return QDBusConnection::connectToBus(address, name); }
+    QDBusConnection connection(const QString &name) const
+    {
+        return QDBusConnection::connectToBus(address, name);
+    }
 };
 
 } // namespace
@@ -182,7 +188,8 @@ private slots:
         QFETCH(double, lightRatio);
         const double dark = contrast(Theme::rgba(text, Scheme::dark), Theme::rgba(background, Scheme::dark));
         QVERIFY2(dark >= 4.5, qPrintable(u"dark %1:1"_s.arg(dark, 0, 'f', 2)));
-        const double light = contrast(Theme::rgba(text, Scheme::light), Theme::rgba(background, Scheme::light));
+        const double light =
+            contrast(Theme::rgba(text, Scheme::light), Theme::rgba(background, Scheme::light));
         if (lightRatio > 0)
             QCOMPARE(std::round(light * 100) / 100, lightRatio);
         else
@@ -223,14 +230,16 @@ private slots:
         FakePortal portal;
         portal.value = QVariant(1u);
         portal.readOneMissing = readOneMissing;
-        QVERIFY(portalSide.registerObject(u"/org/freedesktop/portal/desktop"_s, &portal,
-                                          QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+        QVERIFY(
+            portalSide.registerObject(u"/org/freedesktop/portal/desktop"_s, &portal,
+                                      QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
         QVERIFY(portalSide.registerService(u"org.freedesktop.portal.Desktop"_s));
 
         PortalAppearance appearance(bus.connection(u"client"_s), 5s);
         QCOMPARE(appearance.preference(), Preference::none); // asked without waiting
         QTRY_COMPARE(appearance.preference(), Preference::dark);
-        const QStringList asked = readOneMissing ? QStringList { u"ReadOne"_s, u"Read"_s } : QStringList { u"ReadOne"_s };
+        const QStringList asked =
+            readOneMissing ? QStringList { u"ReadOne"_s, u"Read"_s } : QStringList { u"ReadOne"_s };
         QCOMPARE(portal.calls, asked);
 
         QSignalSpy changes(&appearance, &DesktopAppearance::preferenceChanged);
@@ -297,7 +306,8 @@ private slots:
         StubDesktop *stub = desktop.get();
         window.followDesktopAppearance(std::move(desktop));
         QCOMPARE(Theme::scheme(), Scheme::dark);
-        QCOMPARE(QApplication::palette().color(QPalette::Base), Theme::color(Theme::rgba(Theme::surface, Scheme::dark)));
+        QCOMPARE(QApplication::palette().color(QPalette::Base),
+                 Theme::color(Theme::rgba(Theme::surface, Scheme::dark)));
         window.settings()->setColorScheme(ColorSchemeChoice::light);
         QCOMPARE(Theme::scheme(), Scheme::light);
         stub->change(Preference::dark);
@@ -329,11 +339,14 @@ private slots:
         box.resize(40, 40);
         ColorScheme::instance().setScheme(Scheme::dark);
 
-        QCOMPARE(page.palette().color(QPalette::Window), Theme::color(Theme::rgba(Theme::screenBackground, Scheme::dark)));
+        QCOMPARE(page.palette().color(QPalette::Window),
+                 Theme::color(Theme::rgba(Theme::screenBackground, Scheme::dark)));
         QCOMPARE(cardFill(), Theme::rgba(Theme::surface, Scheme::dark));
         QVERIFY(page.saveAddressButton()->styleSheet() != lightButton);
-        QVERIFY(page.saveAddressButton()->styleSheet().contains(Theme::css(Theme::rgba(Theme::brandFill, Scheme::dark))));
-        QVERIFY(page.serviceAddress()->styleSheet().contains(Theme::css(Theme::rgba(Theme::surface, Scheme::dark))));
+        QVERIFY(page.saveAddressButton()->styleSheet().contains(
+            Theme::css(Theme::rgba(Theme::brandFill, Scheme::dark))));
+        QVERIFY(page.serviceAddress()->styleSheet().contains(
+            Theme::css(Theme::rgba(Theme::surface, Scheme::dark))));
         QCOMPARE(box.grab().toImage().pixel(20, 20), Theme::rgba(Theme::cardSurface, Scheme::dark));
 
         ColorScheme::instance().setScheme(Scheme::light);

@@ -61,13 +61,15 @@ QString placeOf(const AppointmentSlot &slot)
 QPushButton *pageButton(const QString &text)
 {
     auto *button = new QPushButton(text);
-    ColorScheme::follow(button, [button] { button->setStyleSheet(
-        u"QPushButton { background: %1; color: %2; border: 2px solid %1; border-radius: 8px;"
-        " padding: 4px 10px; }"
-        "QPushButton:focus { border: 2px solid %3; }"
-        "QPushButton:pressed { background: %4; }"_s.arg(
-            Theme::css(Theme::brandFill), Theme::css(Theme::onBrand), Theme::css(Theme::focusOnBlue),
-            Theme::css(Theme::brandBluePressed))); });
+    ColorScheme::follow(button, [button] {
+        button->setStyleSheet(
+            u"QPushButton { background: %1; color: %2; border: 2px solid %1; border-radius: 8px;"
+            " padding: 4px 10px; }"
+            "QPushButton:focus { border: 2px solid %3; }"
+            "QPushButton:pressed { background: %4; }"_s.arg(
+                Theme::css(Theme::brandFill), Theme::css(Theme::onBrand), Theme::css(Theme::focusOnBlue),
+                Theme::css(Theme::brandBluePressed)));
+    });
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
     return button;

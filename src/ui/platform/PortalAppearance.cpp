@@ -34,10 +34,10 @@ QVariant unwrapped(QVariant value)
 
 PortalAppearance::PortalAppearance(QObject *parent)
     : PortalAppearance(QDBusConnection::sessionBus(), defaultTimeout, parent)
-{
-}
+{ }
 
-PortalAppearance::PortalAppearance(const QDBusConnection &bus, std::chrono::milliseconds timeout, QObject *parent)
+PortalAppearance::PortalAppearance(const QDBusConnection &bus, std::chrono::milliseconds timeout,
+                                   QObject *parent)
     : DesktopAppearance(parent)
     , m_bus(bus)
     , m_timeout(timeout)
@@ -72,10 +72,11 @@ void PortalAppearance::ask(const QString &method)
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, method);
     call << appearanceGroup << colorSchemeKey;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, int(m_timeout.count())), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, method](QDBusPendingCallWatcher *finished) {
-        finished->deleteLater();
-        answered(method, finished->reply());
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, method](QDBusPendingCallWatcher *finished) {
+                finished->deleteLater();
+                answered(method, finished->reply());
+            });
 }
 
 void PortalAppearance::answered(const QString &method, const QDBusMessage &reply)

@@ -23,7 +23,8 @@ public:
 
     explicit PortalAppearance(QObject *parent = nullptr);
     // Reads the portal on `bus`, giving up on an answer after `timeout`.
-    PortalAppearance(const QDBusConnection &bus, std::chrono::milliseconds timeout, QObject *parent = nullptr);
+    PortalAppearance(const QDBusConnection &bus, std::chrono::milliseconds timeout,
+                     QObject *parent = nullptr);
 
     Preference preference() const override { return m_preference; }
 

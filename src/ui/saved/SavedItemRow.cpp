@@ -1,7 +1,7 @@
 #include "ui/saved/SavedItemRow.h"
 
-#include "ui/style/MaterialIcons.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/Tappable.h"
 #include "ui/widgets/TextBlock.h"
@@ -78,7 +78,9 @@ SavedItemRow::SavedItemRow(const SavedItem &item, QWidget *parent)
     m_opener->installEventFilter(this);
 
     const QString removeName = u"Remove "_s + m_item.name + u" from saved"_s;
-    ColorScheme::follow(m_remove, [this] { m_remove->setIcon(MaterialIcons::icon(u"delete"_s, Theme::color(Theme::chevronGrey))); });
+    ColorScheme::follow(m_remove, [this] {
+        m_remove->setIcon(MaterialIcons::icon(u"delete"_s, Theme::color(Theme::chevronGrey)));
+    });
     m_remove->setIconSize(QSize(22, 22));
     m_remove->setAutoRaise(true);
     m_remove->setCursor(Qt::PointingHandCursor);

@@ -17,13 +17,13 @@
 #include "ui/widgets/ReadableScrollArea.h"
 #include "ui/widgets/Semantics.h"
 
+#include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QButtonGroup>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,8 +54,9 @@ QFrame *section(QVBoxLayout *&content)
     auto *card = new QFrame;
     card->setObjectName(u"settingsSection"_s);
     ColorScheme::follow(card, [card] {
-        card->setStyleSheet(u"#settingsSection { background: %1; border: 1px solid %2; border-radius: 8px; }"_s.arg(
-            Theme::css(Theme::surface), Theme::css(Theme::headerGreyBlue)));
+        card->setStyleSheet(
+            u"#settingsSection { background: %1; border: 1px solid %2; border-radius: 8px; }"_s.arg(
+                Theme::css(Theme::surface), Theme::css(Theme::headerGreyBlue)));
     });
     content = new QVBoxLayout(card);
     content->setContentsMargins(16, 12, 16, 16);

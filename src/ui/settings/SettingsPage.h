@@ -21,8 +21,8 @@ class Semantics;
 
 // The settings page: where searches are made from ("Search near", a place found through the
 // service, or the default location) and the service address (checked by the same rule as
-// --service-url, and asked whether it is up) and the colours (following the desktop, light or dark). It shows the choices as the context holds them and
-// only reports new ones; the shell applies and keeps them.
+// --service-url, and asked whether it is up) and the colours (following the desktop, light or dark). It shows
+// the choices as the context holds them and only reports new ones; the shell applies and keeps them.
 class SettingsPage : public QWidget
 {
     Q_OBJECT

@@ -285,7 +285,8 @@ void MyApp::addTextSizeKeys()
 
 void MyApp::applyTextSize(int percent)
 {
-    m_textZoom->setScale(percent / 100.0);
+    // 100 % is the desktop's font size.
+    m_textZoom->setScale(percent / 100.0 * Theme::desktopTextFactor());
 }
 
 void MyApp::followDesktopAppearance(std::unique_ptr<DesktopAppearance> appearance)

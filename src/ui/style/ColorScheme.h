@@ -28,8 +28,7 @@ public:
 
     // Runs `restyle` now and again after every switch, for as long as `context` lives: the one way
     // a widget that bakes the theme's colours follows the scheme.
-    template<typename Restyle>
-    static void follow(QObject *context, Restyle restyle)
+    template<typename Restyle> static void follow(QObject *context, Restyle restyle)
     {
         restyle();
         connect(&instance(), &ColorScheme::changed, context, std::move(restyle));

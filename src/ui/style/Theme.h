@@ -100,6 +100,13 @@ public:
     static qreal textScale();
     static void setTextScale(qreal scale);
 
+    // How much larger the desktop's font is than the 14 px body text the screens are laid out for:
+    // what 100 % text size means. 1 until apply() has read the desktop's font.
+    static qreal desktopTextFactor();
+    // The factor a desktop font gives: its size over 14 px, kept between 0.7 and 2; 1 for Qt's own
+    // fallback (Sans Serif at 9 pt, what a platform that names no font gives) or a font without size.
+    static qreal desktopTextFactor(const QFont &desktopFont);
+
     // A font of the given size in logical pixels at the described text size (fractions kept) and
     // weight, made larger by the text scale; the application's font family unless another is given.
     static QFont font(qreal pixelSize, QFont::Weight weight = QFont::Normal, const QString &family = {});
@@ -114,7 +121,8 @@ public:
     static QString appBarButtonStyleSheet(int diameter);
 
     // The theme's style (Fusion with themed scroll bars), the palette of the scheme in use and the
-    // body font for the whole application.
+    // body font for the whole application. The first call reads the desktop's font (the
+    // application font before the theme sets its own) for desktopTextFactor().
     static void apply(QApplication &application);
 
     static QColor color(QRgb argb) { return QColor::fromRgba(argb); }

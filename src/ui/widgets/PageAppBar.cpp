@@ -2,8 +2,8 @@
 
 #include "ui/widgets/FocusRing.h"
 
-#include "ui/style/MaterialIcons.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/TextBlock.h"
 
@@ -53,7 +53,8 @@ PageAppBar::PageAppBar(const QString &title, QWidget *parent)
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_back);
     row->addWidget(m_title, 1, Qt::AlignVCenter);
-    ColorScheme::follow(this, [this] { setColors(Theme::color(Theme::onBrand), Theme::color(Theme::brandFill)); });
+    ColorScheme::follow(this,
+                        [this] { setColors(Theme::color(Theme::onBrand), Theme::color(Theme::brandFill)); });
     connect(m_back, &QToolButton::clicked, this, &PageAppBar::backRequested);
     for (const QKeySequence &keys : { QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left) }) {
         auto *shortcut = new QShortcut(keys, this);
