@@ -186,10 +186,11 @@ private slots:
         QFETCH(Theme::Role, text);
         QFETCH(Theme::Role, background);
         QFETCH(double, lightRatio);
-        const double dark = contrast(Theme::rgba(text, Scheme::dark), Theme::rgba(background, Scheme::dark));
+        const double dark =
+            contrast(Theme::valueOf(text, Scheme::dark), Theme::valueOf(background, Scheme::dark));
         QVERIFY2(dark >= 4.5, qPrintable(u"dark %1:1"_s.arg(dark, 0, 'f', 2)));
         const double light =
-            contrast(Theme::rgba(text, Scheme::light), Theme::rgba(background, Scheme::light));
+            contrast(Theme::valueOf(text, Scheme::light), Theme::valueOf(background, Scheme::light));
         if (lightRatio > 0)
             QCOMPARE(std::round(light * 100) / 100, lightRatio);
         else
@@ -307,7 +308,7 @@ private slots:
         window.followDesktopAppearance(std::move(desktop));
         QCOMPARE(Theme::scheme(), Scheme::dark);
         QCOMPARE(QApplication::palette().color(QPalette::Base),
-                 Theme::color(Theme::rgba(Theme::surface, Scheme::dark)));
+                 Theme::color(Theme::valueOf(Theme::surface, Scheme::dark)));
         window.settings()->setColorScheme(ColorSchemeChoice::light);
         QCOMPARE(Theme::scheme(), Scheme::light);
         stub->change(Preference::dark);
@@ -332,7 +333,7 @@ private slots:
         auto *card = page.findChild<QFrame *>(u"settingsSection"_s);
         QVERIFY(card);
         const auto cardFill = [card] { return card->grab().toImage().pixel(card->width() / 2, 3); };
-        QCOMPARE(cardFill(), Theme::rgba(Theme::surface, Scheme::light));
+        QCOMPARE(cardFill(), Theme::valueOf(Theme::surface, Scheme::light));
         const QString lightButton = page.saveAddressButton()->styleSheet();
 
         FilledBox box(Theme::cardSurface);
@@ -340,17 +341,17 @@ private slots:
         ColorScheme::instance().setScheme(Scheme::dark);
 
         QCOMPARE(page.palette().color(QPalette::Window),
-                 Theme::color(Theme::rgba(Theme::screenBackground, Scheme::dark)));
-        QCOMPARE(cardFill(), Theme::rgba(Theme::surface, Scheme::dark));
+                 Theme::color(Theme::valueOf(Theme::screenBackground, Scheme::dark)));
+        QCOMPARE(cardFill(), Theme::valueOf(Theme::surface, Scheme::dark));
         QVERIFY(page.saveAddressButton()->styleSheet() != lightButton);
         QVERIFY(page.saveAddressButton()->styleSheet().contains(
-            Theme::css(Theme::rgba(Theme::brandFill, Scheme::dark))));
+            Theme::css(Theme::valueOf(Theme::brandFill, Scheme::dark))));
         QVERIFY(page.serviceAddress()->styleSheet().contains(
-            Theme::css(Theme::rgba(Theme::surface, Scheme::dark))));
-        QCOMPARE(box.grab().toImage().pixel(20, 20), Theme::rgba(Theme::cardSurface, Scheme::dark));
+            Theme::css(Theme::valueOf(Theme::surface, Scheme::dark))));
+        QCOMPARE(box.grab().toImage().pixel(20, 20), Theme::valueOf(Theme::cardSurface, Scheme::dark));
 
         ColorScheme::instance().setScheme(Scheme::light);
-        QCOMPARE(cardFill(), Theme::rgba(Theme::surface, Scheme::light));
+        QCOMPARE(cardFill(), Theme::valueOf(Theme::surface, Scheme::light));
         QCOMPARE(page.saveAddressButton()->styleSheet(), lightButton);
     }
 };

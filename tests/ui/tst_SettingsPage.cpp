@@ -294,10 +294,10 @@ private slots:
                  qPrintable(page.addressMessage()->text()));
         QCOMPARE(page.addressMessage()->state(), StatusMessage::State::failure);
         const QImage unreachable = page.addressMessage()->grab().toImage();
-        QVERIFY(pixelsOf(reachable, Theme::rgba(Theme::successText)) > 20
-                && pixelsOf(reachable, Theme::rgba(Theme::errorText)) == 0);
-        QVERIFY(pixelsOf(unreachable, Theme::rgba(Theme::errorText)) > 20
-                && pixelsOf(unreachable, Theme::rgba(Theme::successText)) == 0);
+        QVERIFY(pixelsOf(reachable, Theme::valueOf(Theme::successText)) > 20
+                && pixelsOf(reachable, Theme::valueOf(Theme::errorText)) == 0);
+        QVERIFY(pixelsOf(unreachable, Theme::valueOf(Theme::errorText)) > 20
+                && pixelsOf(unreachable, Theme::valueOf(Theme::successText)) == 0);
         settings.server.comeBack();
     }
 };

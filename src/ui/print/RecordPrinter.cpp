@@ -46,7 +46,7 @@ QFont printFont(qreal points, QFont::Weight weight = QFont::Normal)
 // Paper is white whatever the window's scheme: a sheet is printed in the light one.
 QColor paperColour(Theme::Role role)
 {
-    return Theme::color(Theme::rgba(role, Theme::Scheme::light));
+    return Theme::color(Theme::valueOf(role, Theme::Scheme::light));
 }
 
 QTextCharFormat textFormat(qreal points, QFont::Weight weight, Theme::Role colour)

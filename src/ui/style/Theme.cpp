@@ -146,24 +146,24 @@ PaletteTones tones(Theme::Scheme scheme)
     if (scheme == Theme::Scheme::dark)
         return { QColor(0x1A, 0x1D, 0x20),
                  QColor(0xE3, 0xE5, 0xE8),
-                 Theme::color(Theme::rgba(Theme::surface, scheme)),
+                 Theme::color(Theme::valueOf(Theme::surface, scheme)),
                  QColor(0x24, 0x33, 0x3D),
                  QColor(0x8C, 0x95, 0x9C),
                  QColor(0x2B, 0x30, 0x34),
                  QColor(0x48, 0x52, 0x5A),
-                 Theme::color(Theme::rgba(Theme::brandFill, scheme)),
+                 Theme::color(Theme::valueOf(Theme::brandFill, scheme)),
                  QColor(0xE3, 0xE5, 0xE8, 0x61),
                  QColor(0x2E, 0x48, 0x55) };
     return { QColor(0xF8, 0xF9, 0xFC),       QColor(0x19, 0x1C, 0x1E),
              QColor(0xFF, 0xFF, 0xFF),       QColor(0xDC, 0xEE, 0xF8),
              QColor(0x71, 0x78, 0x7E),       QColor(0xE7, 0xEC, 0xF0),
-             QColor(0xBF, 0xC7, 0xCE),       Theme::color(Theme::rgba(Theme::brandFill, scheme)),
+             QColor(0xBF, 0xC7, 0xCE),       Theme::color(Theme::valueOf(Theme::brandFill, scheme)),
              QColor(0x19, 0x1C, 0x1E, 0x61), QColor(0x9E, 0xB6, 0xC4) };
 }
 
 } // namespace
 
-QRgb Theme::rgba(Role role, Scheme scheme)
+QRgb Theme::valueOf(Role role, Scheme scheme)
 {
     const SchemeValues both = values(role);
     return scheme == Scheme::dark ? both.dark : both.light;

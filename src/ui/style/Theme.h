@@ -18,7 +18,7 @@ public:
     // the same brand colours for a dark desktop.
     enum class Scheme { light, dark };
 
-    // Named colours: each has a value in either scheme (see rgba()); color() and css() give the one of
+    // Named colours: each has a value in either scheme (see valueOf()); color() and css() give the one of
     // the scheme in use.
     enum class Role {
         brandBlue, // the brand colour drawn on surfaces: icons, bullets, focus, outlined button texts
@@ -79,8 +79,8 @@ public:
     static constexpr QRgb jsonBracket = 0xFFFFD700;
 
     // A role's value (ARGB) in a scheme.
-    static QRgb rgba(Role role, Scheme scheme);
-    static QRgb rgba(Role role) { return rgba(role, scheme()); }
+    static QRgb valueOf(Role role, Scheme scheme);
+    static QRgb valueOf(Role role) { return valueOf(role, scheme()); }
 
     // The scheme in use; ColorScheme switches it for the whole application.
     static Scheme scheme();
@@ -126,7 +126,7 @@ public:
     static void apply(QApplication &application);
 
     static QColor color(QRgb argb) { return QColor::fromRgba(argb); }
-    static QColor color(Role role) { return color(rgba(role)); }
+    static QColor color(Role role) { return color(valueOf(role)); }
     // A colour at another opacity (alpha 0 to 255).
     static QColor color(QRgb argb, int alpha)
     {
@@ -134,7 +134,7 @@ public:
         result.setAlpha(alpha);
         return result;
     }
-    static QColor color(Role role, int alpha) { return color(rgba(role), alpha); }
+    static QColor color(Role role, int alpha) { return color(valueOf(role), alpha); }
     // A colour as a style sheet writes it: "#RRGGBB" when opaque, else "rgba(r, g, b, a)".
     static QString css(const QColor &color);
     static QString css(QRgb argb) { return css(color(argb)); }
