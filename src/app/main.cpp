@@ -5,6 +5,7 @@
 #include "core/settings/Settings.h"
 #include "ui/platform/DesktopNotifier.h"
 #include "ui/platform/PackageInfo.h"
+#include "ui/platform/PortalAppearance.h"
 #include "ui/platform/RunningInstance.h"
 #include "ui/shell/AppointmentAlerts.h"
 #include "ui/shell/ExportCommand.h"
@@ -68,6 +69,7 @@ int main(int argc, char *argv[])
     MyApp window(packageInfo, settings, commandLine.serviceUrl());
     window.keepSavedItems(&saved, &keptOptions);
     window.watchAppointments(AppointmentAlerts::systemNotifier());
+    window.followDesktopAppearance(std::make_unique<PortalAppearance>());
     QObject::connect(&instance, &RunningInstance::messageReceived, &window,
                      [&window](const QString &message) {
                          window.bringToFront();

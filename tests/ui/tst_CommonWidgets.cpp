@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(textNode->role(), QAccessible::StaticText);
         QCOMPARE(textNode->text(QAccessible::Name), u"Harbor University"_s);
 
-        const QPixmap icon = MaterialIcons::pixmap(u"school"_s, 14, Theme::color(Theme::grey500));
+        const QPixmap icon = MaterialIcons::pixmap(u"school"_s, 14, Theme::color(Theme::outlineGrey));
         IconText school(icon, 5, u"Valley School of Medicine and Surgery of the Harbor Coast"_s);
         QAccessibleInterface *schoolNode = QAccessible::queryAccessibleInterface(&school);
         QCOMPARE(schoolNode->role(), QAccessible::StaticText);

@@ -127,7 +127,7 @@ private slots:
         int letterPixels = 0;
         for (int y = 0; y < drawn.height(); ++y) {
             for (int x = 0; x < drawn.width(); ++x)
-                letterPixels += drawn.pixelColor(x, y) == Theme::color(Theme::white);
+                letterPixels += drawn.pixelColor(x, y) == Theme::color(Theme::initialsText);
         }
         QVERIFY(letterPixels > 20);
         // A second record with the same photo knows at once.

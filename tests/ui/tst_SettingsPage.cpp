@@ -129,7 +129,7 @@ private slots:
             if (node && node->role() == QAccessible::Heading)
                 headings.append(node->text(QAccessible::Name));
         }
-        QCOMPARE(headings, (QStringList { u"Search near"_s, u"Service address"_s }));
+        QCOMPARE(headings, (QStringList { u"Search near"_s, u"Service address"_s, u"Colours"_s }));
 
         // Tab goes through every control in reading order, each named and able to act.
         const QList<QWidget *> stops = tabCycle();
@@ -140,8 +140,9 @@ private slots:
             QVERIFY2(acts(stop), qPrintable(nameOf(stop)));
             heardNames.append(nameOf(stop));
         }
+        // The colour choices are one stop, the checked one; the arrows move between them.
         const QStringList expected { u"Search near"_s, u"Service address"_s, u"Use this address"_s,
-                                     u"Check"_s };
+                                     u"Check"_s, u"Follow the desktop"_s };
         QStringList inOrder;
         for (const QString &name : heardNames) {
             if (expected.contains(name) && !inOrder.contains(name))
@@ -293,9 +294,10 @@ private slots:
                  qPrintable(page.addressMessage()->text()));
         QCOMPARE(page.addressMessage()->state(), StatusMessage::State::failure);
         const QImage unreachable = page.addressMessage()->grab().toImage();
-        QVERIFY(pixelsOf(reachable, Theme::successText) > 20 && pixelsOf(reachable, Theme::errorText) == 0);
-        QVERIFY(pixelsOf(unreachable, Theme::errorText) > 20
-                && pixelsOf(unreachable, Theme::successText) == 0);
+        QVERIFY(pixelsOf(reachable, Theme::valueOf(Theme::successText)) > 20
+                && pixelsOf(reachable, Theme::valueOf(Theme::errorText)) == 0);
+        QVERIFY(pixelsOf(unreachable, Theme::valueOf(Theme::errorText)) > 20
+                && pixelsOf(unreachable, Theme::valueOf(Theme::successText)) == 0);
         settings.server.comeBack();
     }
 };

@@ -103,6 +103,34 @@ class tst_TextSize : public QObject
     Q_OBJECT
 
 private slots:
+    // 100 % is the desktop's font; Qt's own fallback, a font without size or one out of reason
+    // leave the screens' 14 px or the nearest bound.
+    void desktopFontSetsTheStartingSize_data()
+    {
+        QTest::addColumn<QFont>("desktopFont");
+        QTest::addColumn<qreal>("factor");
+        const auto font = [](const QString &family, qreal points) {
+            QFont result(family);
+            result.setPointSizeF(points);
+            return result;
+        };
+        QFont pixels(u"Cantarell"_s);
+        pixels.setPixelSize(21);
+        QTest::newRow("GNOME, 11 pt") << font(u"Cantarell"_s, 11) << 11 * 96.0 / 72 / 14;
+        QTest::newRow("10.5 pt, the described 14 px") << font(u"Noto Sans"_s, 10.5) << 1.0;
+        QTest::newRow("set in pixels") << pixels << 1.5;
+        QTest::newRow("Qt's fallback") << font(u"Sans Serif"_s, 9) << 1.0;
+        QTest::newRow("the same size named") << font(u"DejaVu Sans"_s, 9) << 12.0 / 14;
+        QTest::newRow("huge") << font(u"Cantarell"_s, 72) << 2.0;
+        QTest::newRow("tiny") << font(u"Cantarell"_s, 2) << 0.7;
+    }
+    void desktopFontSetsTheStartingSize()
+    {
+        QFETCH(QFont, desktopFont);
+        QFETCH(qreal, factor);
+        QVERIFY(qAbs(Theme::desktopTextFactor(desktopFont) - factor) < 1e-9);
+    }
+
     // Each key moves the size of every text one step, and the size is kept for the next run.
     void keysScaleEveryText_data()
     {

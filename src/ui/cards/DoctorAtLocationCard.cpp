@@ -37,7 +37,7 @@ DoctorAtLocationCard::DoctorAtLocationCard(LocationProvider locationDoctor, Prof
     m_nameFont = SectionHeading::sectionHeadingStyle(13);
     const TextStyle specialty = TextStyles::specialtyServiceStyle();
     m_specialtyFont = specialty.font(font());
-    m_specialtyColor = specialty.color.value_or(Theme::color(Theme::black));
+    m_specialtyColor = specialty.color.value_or(Theme::color(Theme::strongText));
     // The texts are read as they are: the name, then the specialties.
     const QString specialties = specialtiesText();
     setLabel(specialties.isEmpty() ? wholeName() : wholeName() + u", "_s + specialties);
@@ -84,7 +84,7 @@ void DoctorAtLocationCard::paintEvent(QPaintEvent *event)
     const QFontMetricsF specialty(m_specialtyFont);
     qreal y = verticalMargin + namePadding();
     painter.setFont(m_nameFont);
-    painter.setPen(Theme::color(Theme::black));
+    painter.setPen(Theme::color(Theme::strongText));
     painter.drawText(QRectF(textLeft, y, textWidth, name.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      name.elidedText(wholeName(), Qt::ElideRight, textWidth));
     y += name.height();

@@ -96,7 +96,7 @@ void LocationForDoctorCard::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal left = (avatarColumnWidth - avatarSide) / 2.0;
     SquareAvatar::paint(painter, QRectF(left, verticalMargin, avatarSide, avatarSide), m_image);
-    painter.setPen(Theme::color(Theme::black));
+    painter.setPen(Theme::color(Theme::strongText));
     painter.drawText(
         QRectF(0, verticalMargin + avatarSide + 4, avatarColumnWidth, QFontMetricsF(font()).height()),
         Qt::AlignHCenter | Qt::AlignTop, distanceText());

@@ -100,7 +100,7 @@ void ResultCard::paintEvent(QPaintEvent *)
     // A soft shadow below the card: a few widening translucent outlines.
     painter.setPen(Qt::NoPen);
     for (int step = 3; step >= 1; --step) {
-        painter.setBrush(Theme::color(Theme::black, 10 + 6 * (3 - step)));
+        painter.setBrush(Theme::color(Theme::shadow, 10 + 6 * (3 - step)));
         painter.drawRoundedRect(card.adjusted(-step * 0.5, 0, step * 0.5, step), cornerRadius + step * 0.5,
                                 cornerRadius + step * 0.5);
     }

@@ -11,6 +11,7 @@
 #include "core/util/PhoneFormatter.h"
 #include "ui/app/AppContext.h"
 #include "ui/platform/UrlLauncher.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/BodyText.h"
 #include "ui/widgets/ClickableContact.h"
@@ -91,13 +92,15 @@ QString siteOf(const QUrl &link)
 QPushButton *pageButton(const QString &text)
 {
     auto *button = new QPushButton(text);
-    button->setStyleSheet(
-        u"QPushButton { background: %1; color: %2; border: 2px solid %1; border-radius: 8px;"
-        " padding: 4px 10px; }"
-        "QPushButton:focus { border: 2px solid %3; }"
-        "QPushButton:pressed { background: %4; }"_s.arg(
-            Theme::css(Theme::brandBlue), Theme::css(Theme::white), Theme::css(Theme::focusOnBlue),
-            Theme::css(Theme::brandBluePressed)));
+    ColorScheme::follow(button, [button] {
+        button->setStyleSheet(
+            u"QPushButton { background: %1; color: %2; border: 2px solid %1; border-radius: 8px;"
+            " padding: 4px 10px; }"
+            "QPushButton:focus { border: 2px solid %3; }"
+            "QPushButton:pressed { background: %4; }"_s.arg(
+                Theme::css(Theme::brandFill), Theme::css(Theme::onBrand), Theme::css(Theme::focusOnBlue),
+                Theme::css(Theme::brandBluePressed)));
+    });
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
     return button;
@@ -129,9 +132,7 @@ AppointmentsPage::AppointmentsPage(AppointmentsRequest request, const AppContext
 {
     setObjectName(u"AppointmentsPage"_s);
     setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, Theme::color(Theme::white));
-    setPalette(background);
+    ColorScheme::setPaletteColor(this, QPalette::Window, Theme::surface);
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);

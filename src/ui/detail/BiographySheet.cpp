@@ -1,6 +1,7 @@
 #include "ui/detail/BiographySheet.h"
 
 #include "ui/detail/BiographyBrowser.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/FocusRing.h"
@@ -33,7 +34,9 @@ BiographySheet::BiographySheet(const QString &html, UrlLauncher *launcher, QWidg
     , m_title(new SectionHeading(u"Biography"_s, titleOptions(), this))
     , m_close(new QToolButton(this))
 {
-    m_close->setIcon(MaterialIcons::icon(u"close"_s, Theme::color(Theme::chevronGrey)));
+    ColorScheme::follow(m_close, [this] {
+        m_close->setIcon(MaterialIcons::icon(u"close"_s, Theme::color(Theme::chevronGrey)));
+    });
     m_close->setIconSize(QSize(22, 22));
     m_close->setFixedSize(closeDiameter, closeDiameter);
     m_close->setAutoRaise(true);

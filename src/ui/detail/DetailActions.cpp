@@ -168,7 +168,7 @@ void DetailActions::showSaved()
         return;
     const bool saved = isSaved();
     m_saveButton->setIcon(
-        MaterialIcons::icon(saved ? u"bookmark"_s : u"bookmark_border"_s, Theme::color(Theme::white)));
+        MaterialIcons::icon(saved ? u"bookmark"_s : u"bookmark_border"_s, Theme::color(Theme::onBrand)));
     const QString name = saved ? QString(u"Remove "_s + m_record.name() + u" from saved"_s)
                                : QString(u"Save "_s + m_record.name());
     m_saveButton->setAccessibleName(name);

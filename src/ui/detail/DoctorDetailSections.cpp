@@ -11,6 +11,7 @@
 #include "ui/detail/MultiItemViewBuilder.h"
 #include "ui/detail/MultiViewOffstage.h"
 #include "ui/detail/SearchDetailRecord.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/BorderContainer.h"
@@ -53,7 +54,7 @@ TextBlock *greyText(const QString &text, qreal factor)
 {
     auto *block = new TextBlock(text);
     block->setFont(Theme::font(factor * Theme::bodyMediumSize, QFont::Medium));
-    block->setColor(Theme::color(Theme::grey600));
+    ColorScheme::follow(block, [block] { block->setColor(Theme::color(Theme::secondaryText)); });
     return block;
 }
 
@@ -143,10 +144,10 @@ QWidget *educationItem(const DoctorEducation &education, int index)
     items->setSpacing(0);
     items->addWidget(greyText(*education.educationType(), 0.9));
     // The school's icon is decoration beside its name: one text node for a screen reader.
-    auto *school = new IconText(MaterialIcons::pixmap(education.icon(), 14, Theme::color(Theme::grey500)), 5,
-                                *education.schoolName());
+    auto *school = new IconText(MaterialIcons::pixmap(education.icon(), 14, Theme::color(Theme::outlineGrey)),
+                                5, *education.schoolName());
     school->setFont(Theme::font(0.9 * Theme::bodyMediumSize, QFont::Medium));
-    school->setColor(Theme::color(Theme::black));
+    ColorScheme::follow(school, [school] { school->setColor(Theme::color(Theme::strongText)); });
     school->setMaxLines(1);
     school->setElide(true);
     school->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -173,20 +174,22 @@ QWidget *schedulingButton(const DetailSectionParts &parts)
     const Doctor &doctor = parts.record().doctor();
     QPushButton *button = nullptr;
     if (doctor.openScheduling()) {
-        button = new QPushButton(MaterialIcons::icon(u"calendar_month"_s, Theme::color(Theme::white)),
+        button = new QPushButton(MaterialIcons::icon(u"calendar_month"_s, Theme::color(Theme::onBrand)),
                                  u"Click to schedule"_s);
     } else if (!doctor.acceptNewPatients()) {
         return new BoxNoOp;
     } else {
-        button = new QPushButton(MaterialIcons::icon(u"phone"_s, Theme::color(Theme::white)),
+        button = new QPushButton(MaterialIcons::icon(u"phone"_s, Theme::color(Theme::onBrand)),
                                  u"Call to schedule"_s);
     }
-    button->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
-                          " padding: 2px 8px; }"
-                          "QPushButton:focus { border: 2px solid %3; }"
-                          "QPushButton:pressed { background: %4; }"_s.arg(
-                              Theme::css(Theme::brandBlue), Theme::css(Theme::white),
-                              Theme::css(Theme::focusOnBlue), Theme::css(Theme::brandBluePressed)));
+    ColorScheme::follow(button, [button] {
+        button->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
+                              " padding: 2px 8px; }"
+                              "QPushButton:focus { border: 2px solid %3; }"
+                              "QPushButton:pressed { background: %4; }"_s.arg(
+                                  Theme::css(Theme::brandFill), Theme::css(Theme::onBrand),
+                                  Theme::css(Theme::focusOnBlue), Theme::css(Theme::brandBluePressed)));
+    });
     button->setCursor(Qt::PointingHandCursor);
     // "Click to schedule" opens the doctor's free appointments, which offer this number when there
     // are none; "Call to schedule" dials it, as a tap on that number in the contact block does;

@@ -39,7 +39,7 @@ public:
         static constexpr QRgb boolean = Theme::jsonBoolean;
         static constexpr QRgb null = Theme::jsonNull;
         static constexpr QRgb bracket = Theme::jsonBracket;
-        static constexpr QRgb text = Theme::white; // the base text
+        static constexpr QRgb text = Theme::jsonText; // the base text
     };
 
     static constexpr int indent = 4;

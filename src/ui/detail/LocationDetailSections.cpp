@@ -8,6 +8,7 @@
 #include "ui/detail/MultiItemViewBuilder.h"
 #include "ui/detail/MultiViewOffstage.h"
 #include "ui/detail/SearchDetailRecord.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/BorderContainer.h"
@@ -27,11 +28,11 @@ namespace {
 
 // A text after a decorative icon of size 14 (the icon is no accessibility node of its own).
 IconText *iconText(const QString &icon, const QColor &iconColor, int gap, const QString &content, qreal size,
-                   QFont::Weight weight, const QColor &color)
+                   QFont::Weight weight, Theme::Role color)
 {
     auto *block = new IconText(MaterialIcons::pixmap(icon, 14, iconColor), gap, content);
     block->setFont(Theme::font(size, weight));
-    block->setColor(color);
+    ColorScheme::follow(block, [block, color] { block->setColor(Theme::color(color)); });
     return block;
 }
 
@@ -45,13 +46,13 @@ QWidget *hoursItem(const LocationProviderLocationHours &hours, int index)
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     IconText *service = iconText(hours.openIcon(), QColor::fromRgba(hours.openStateColor()), 5,
-                                 hours.serviceType(), size, QFont::Medium, Theme::color(Theme::grey600));
+                                 hours.serviceType(), size, QFont::Medium, Theme::secondaryText);
     // The icon's colour says whether the service is open now; a screen reader hears it in words.
     service->setAccessibleDescription(hours.openNow().value_or(false) ? u"Open Now"_s : u"Closed"_s);
     rows->addWidget(service);
     // The description is shown whole, wrapped: the section is measured with all its lines.
-    IconText *description = iconText(u"schedule"_s, Theme::color(Theme::grey500), 5, *hours.description(),
-                                     size, QFont::Medium, Theme::color(Theme::black));
+    IconText *description = iconText(u"schedule"_s, Theme::color(Theme::outlineGrey), 5, *hours.description(),
+                                     size, QFont::Medium, Theme::strongText);
     description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     rows->addWidget(description);
     BorderContainer::Options options;
@@ -78,10 +79,10 @@ QWidget *hoursSection(const DetailSectionParts &parts)
     legend->addStretch(1);
     legend->addWidget(iconText(u"check_circle"_s,
                                QColor::fromRgba(LocationProviderLocationHours::openColor()), 8, u"Open Now"_s,
-                               14, QFont::Normal, Theme::color(Theme::black)));
+                               14, QFont::Normal, Theme::strongText));
     legend->addSpacing(16);
     legend->addWidget(iconText(u"cancel"_s, QColor::fromRgba(LocationProviderLocationHours::closedColor()), 8,
-                               u"Closed"_s, 14, QFont::Normal, Theme::color(Theme::black)));
+                               u"Closed"_s, 14, QFont::Normal, Theme::strongText));
     legend->addStretch(1);
     column->addLayout(legend);
     return box;

@@ -9,6 +9,7 @@
 #include "ui/detail/DetailSectionParts.h"
 #include "ui/detail/MultiItemView.h"
 #include "ui/detail/SearchDetailState.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/TextStyles.h"
 #include "ui/style/Theme.h"
@@ -66,11 +67,11 @@ protected:
     {
         QPainter painter(this);
         if (hasFocus() || isDown()) {
-            painter.fillRect(rect(), Theme::color(Theme::white, isDown() ? 60 : 36));
+            painter.fillRect(rect(), Theme::color(Theme::onBrand, isDown() ? 60 : 36));
         }
         MaterialIcons::paint(painter, QRectF(4, (height() - 16) / 2.0, 16, 16), u"arrow_back"_s,
-                             Theme::color(Theme::white));
-        painter.setPen(Theme::color(Theme::white));
+                             Theme::color(Theme::onBrand));
+        painter.setPen(Theme::color(Theme::onBrand));
         const QRect textRect = rect().adjusted(24, 0, -4, 0);
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                          fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
@@ -95,7 +96,7 @@ public:
         m_title = new TextBlock(title);
         m_title->setObjectName(u"appBar.title"_s);
         m_title->setFont(Theme::font(Theme::titleMediumSize + 2, QFont::Medium));
-        m_title->setColor(Theme::color(Theme::white));
+        m_title->setColor(Theme::color(Theme::onBrand));
         m_title->setMaxLines(1);
         m_title->setElide(true);
         m_title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -128,7 +129,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), Theme::color(Theme::brandBlue));
+        painter.fillRect(rect(), Theme::color(Theme::brandFill));
     }
 
     void resizeEvent(QResizeEvent *event) override
@@ -192,10 +193,8 @@ SearchDetail::SearchDetail(SearchDetailRecord record, json::AnswerJson responseD
     m_notice->setObjectName(u"detailNotice"_s);
     m_notice->setContentsMargins(10, 6, 10, 6);
     m_notice->setAutoFillBackground(true);
-    QPalette noticeColours = m_notice->palette();
-    noticeColours.setColor(QPalette::Window, Theme::color(Theme::noticeBackground));
-    noticeColours.setColor(QPalette::WindowText, Theme::color(Theme::noticeText));
-    m_notice->setPalette(noticeColours);
+    ColorScheme::setPaletteColor(m_notice, QPalette::Window, Theme::noticeBackground);
+    ColorScheme::setPaletteColor(m_notice, QPalette::WindowText, Theme::noticeText);
     m_notice->hide();
     page->addWidget(m_notice);
     m_contentArea = new QWidget;

@@ -43,11 +43,17 @@ QFont printFont(qreal points, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-QTextCharFormat textFormat(qreal points, QFont::Weight weight, QRgb colour)
+// Paper is white whatever the window's scheme: a sheet is printed in the light one.
+QColor paperColour(Theme::Role role)
+{
+    return Theme::color(Theme::valueOf(role, Theme::Scheme::light));
+}
+
+QTextCharFormat textFormat(qreal points, QFont::Weight weight, Theme::Role colour)
 {
     QTextCharFormat format;
     format.setFont(printFont(points, weight));
-    format.setForeground(Theme::color(colour));
+    format.setForeground(paperColour(colour));
     return format;
 }
 
@@ -68,7 +74,7 @@ void insertRule(QTextCursor &cursor, qreal top, qreal bottom)
     rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
                      QTextLength(QTextLength::PercentageLength, 100));
     rule.setLineHeight(1, QTextBlockFormat::FixedHeight);
-    cursor.insertBlock(rule, textFormat(2, QFont::Normal, Theme::grey500));
+    cursor.insertBlock(rule, textFormat(2, QFont::Normal, Theme::outlineGrey));
 }
 
 QPageLayout letterLayout()
@@ -119,10 +125,10 @@ std::unique_ptr<QTextDocument> RecordPrinter::document(const RecordSheet &sheet)
     document->setDefaultFont(printFont(bodyPoints));
 
     const QTextCharFormat title = textFormat(titlePoints, QFont::Bold, Theme::brandBlue);
-    const QTextCharFormat subtitle = textFormat(subtitlePoints, QFont::Normal, Theme::grey600);
+    const QTextCharFormat subtitle = textFormat(subtitlePoints, QFont::Normal, Theme::secondaryText);
     const QTextCharFormat heading = textFormat(headingPoints, QFont::Bold, Theme::brandBlue);
-    const QTextCharFormat body = textFormat(bodyPoints, QFont::Normal, Theme::black);
-    const QTextCharFormat footer = textFormat(footerPoints, QFont::Normal, Theme::grey600);
+    const QTextCharFormat body = textFormat(bodyPoints, QFont::Normal, Theme::strongText);
+    const QTextCharFormat footer = textFormat(footerPoints, QFont::Normal, Theme::secondaryText);
 
     QTextCursor cursor(document.get());
     QTextBlockFormat titleBlock = blockFormat(0, 2);
@@ -182,12 +188,12 @@ bool RecordPrinter::paint(const RecordSheet &sheet, QPagedPaintDevice &device, Q
         // A line the layout moved to the next page starts exactly at this page's end: a clip that
         // stops short of it keeps it off this page, where it would be invisible but still in the text.
         context.clip = shown.adjusted(0, 0, 0, -0.5);
-        context.palette.setColor(QPalette::Text, Theme::color(Theme::black));
+        context.palette.setColor(QPalette::Text, paperColour(Theme::strongText));
         document->documentLayout()->draw(&painter, context);
         painter.restore();
         if (pages > 1) {
             painter.setFont(numberFont);
-            painter.setPen(Theme::color(Theme::grey600));
+            painter.setPen(paperColour(Theme::secondaryText));
             painter.drawText(QRectF(0, device.height() - numberHeight, page.width(), numberHeight),
                              Qt::AlignRight | Qt::AlignBottom, u"Page %1 of %2"_s.arg(index + 1).arg(pages));
         }

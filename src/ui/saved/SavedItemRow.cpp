@@ -1,5 +1,6 @@
 #include "ui/saved/SavedItemRow.h"
 
+#include "ui/style/ColorScheme.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/Tappable.h"
@@ -67,7 +68,7 @@ SavedItemRow::SavedItemRow(const SavedItem &item, QWidget *parent)
     m_summary->hide();
     auto *when = new TextBlock(description());
     when->setFont(Theme::font(Theme::bodyMediumSize));
-    when->setColor(Theme::color(Theme::grey600));
+    ColorScheme::follow(when, [when] { when->setColor(Theme::color(Theme::secondaryText)); });
     lines->addWidget(name);
     lines->addWidget(m_summary);
     lines->addWidget(when);
@@ -77,7 +78,9 @@ SavedItemRow::SavedItemRow(const SavedItem &item, QWidget *parent)
     m_opener->installEventFilter(this);
 
     const QString removeName = u"Remove "_s + m_item.name + u" from saved"_s;
-    m_remove->setIcon(MaterialIcons::icon(u"delete"_s, Theme::color(Theme::chevronGrey)));
+    ColorScheme::follow(m_remove, [this] {
+        m_remove->setIcon(MaterialIcons::icon(u"delete"_s, Theme::color(Theme::chevronGrey)));
+    });
     m_remove->setIconSize(QSize(22, 22));
     m_remove->setAutoRaise(true);
     m_remove->setCursor(Qt::PointingHandCursor);
@@ -166,7 +169,7 @@ void SavedItemRow::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.fillPath(card, Theme::color(Theme::white));
+    painter.fillPath(card, Theme::color(Theme::surface));
     painter.setPen(QPen(Theme::color(Theme::headerGreyBlue), 1));
     painter.drawPath(card);
 }

@@ -8,6 +8,7 @@
 #include "ui/app/AppContext.h"
 #include "ui/app/PageRequests.h"
 #include "ui/saved/SavedItemRow.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/BodyText.h"
 #include "ui/widgets/PageAppBar.h"
@@ -67,9 +68,7 @@ SavedPage::SavedPage(const AppContext &context, const QString &returnTo, QWidget
 {
     setObjectName(u"SavedPage"_s);
     setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, Theme::color(Theme::screenBackground));
-    setPalette(background);
+    ColorScheme::setPaletteColor(this, QPalette::Window, Theme::screenBackground);
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);

@@ -86,7 +86,7 @@ FilterPanel::FilterPanel(FilterSnapshot snapshot, QWidget *parent)
 void FilterPanel::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
-    QPainter(this).fillRect(rect(), Theme::color(Theme::white));
+    QPainter(this).fillRect(rect(), Theme::color(Theme::surface));
 }
 
 QWidget *FilterPanel::filterUI(SearchResponseFilters &group)

@@ -11,6 +11,7 @@
 #include "ui/app/PageRequests.h"
 #include "ui/search/VozuriveState.h"
 #include "ui/search/VozuriveWidget.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/BorderContainer.h"
@@ -41,8 +42,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor white = Theme::color(Theme::white);
-const QColor dimmedWhite = Theme::color(Theme::white70);
+const QColor white = Theme::color(Theme::onBrand);
+const QColor dimmedWhite = Theme::color(Theme::onBrandDimmed);
 constexpr int drawerWidth = 304;
 // The result cards stay readable beside the detail.
 constexpr int resultsMinimumWidth = 360;
@@ -52,7 +53,7 @@ QLabel *whiteLabel(const QString &text, qreal size, QWidget *parent = nullptr)
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(Theme::font(size, QFont::Bold));
-    label->setStyleSheet(u"color: %1; background: transparent;"_s.arg(Theme::css(Theme::white)));
+    label->setStyleSheet(u"color: %1; background: transparent;"_s.arg(Theme::css(Theme::onBrand)));
     return label;
 }
 
@@ -217,7 +218,7 @@ VozuriveWidget *SearchMatches::panel(int index)
 
 QWidget *SearchMatches::buildReadyScreen()
 {
-    auto *screen = new FilledBox(Theme::color(Theme::screenBackground));
+    auto *screen = new FilledBox(Theme::screenBackground);
     screen->setObjectName(u"searchMatchesScreen"_s);
     auto *row = new QHBoxLayout(screen);
     row->setContentsMargins(0, 0, 0, 0);
@@ -249,7 +250,7 @@ QWidget *SearchMatches::buildReadyScreen()
 
 QWidget *SearchMatches::buildAppBar()
 {
-    auto *bar = new FilledBox(Theme::color(Theme::brandBlue));
+    auto *bar = new FilledBox(Theme::brandFill);
     bar->setObjectName(u"appBar"_s);
     auto *column = new QVBoxLayout(bar);
     column->setContentsMargins(0, 0, 0, 0);
@@ -290,7 +291,7 @@ QWidget *SearchMatches::buildAppBar()
         u"QTabBar { background: transparent; }"
         "QTabBar::tab { background: transparent; border: none; min-height: 24px;"
         " padding: 0px 12px; margin: 0px; border-bottom: 2px solid transparent; }"
-        "QTabBar::tab:selected { border-bottom: 2px solid %1; }"_s.arg(Theme::css(Theme::white)));
+        "QTabBar::tab:selected { border-bottom: 2px solid %1; }"_s.arg(Theme::css(Theme::onBrand)));
     const struct
     {
         const char *asset;
@@ -329,14 +330,14 @@ QWidget *SearchMatches::buildAppBar()
 
 QWidget *SearchMatches::buildDrawer()
 {
-    auto *drawer = new FilledBox(Theme::color(Theme::white));
+    auto *drawer = new FilledBox(Theme::surface);
     drawer->setObjectName(u"drawer"_s);
     auto *column = new QVBoxLayout(drawer);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     const QString versionText = m_packageInfo.version + u" - Build "_s + m_packageInfo.buildNumber;
-    auto *header = new FilledBox(Theme::color(Theme::drawerHeaderRed));
+    auto *header = new FilledBox(Theme::drawerHeaderRed);
     header->setObjectName(u"drawerHeader"_s);
     header->setFixedHeight(80);
     auto *lines = new QVBoxLayout(header);
@@ -363,16 +364,17 @@ QWidget *SearchMatches::buildDrawer()
     entries.append({ "settings", "Settings", &SearchMatches::openSettings });
     for (const Entry &entryText : entries) {
         const auto [icon, text, open] = entryText;
-        auto *entry =
-            new QPushButton(MaterialIcons::icon(QString::fromLatin1(icon), Theme::color(Theme::brandBlue)),
-                            QString::fromLatin1(text));
+        auto *entry = new QPushButton(QString::fromLatin1(text));
         entry->setFlat(true);
         entry->setFont(Theme::font(Theme::bodyMediumSize, QFont::Bold));
         entry->setIconSize(QSize(22, 22));
         entry->setCursor(Qt::PointingHandCursor);
-        entry->setStyleSheet(
-            u"QPushButton { text-align: left; padding: 12px 16px; border: none; }"
-            "QPushButton:hover, QPushButton:focus { background: %1; }"_s.arg(Theme::css(Theme::menuHover)));
+        ColorScheme::follow(entry, [entry, icon] {
+            entry->setIcon(MaterialIcons::icon(QString::fromLatin1(icon), Theme::color(Theme::brandBlue)));
+            entry->setStyleSheet(u"QPushButton { text-align: left; padding: 12px 16px; border: none; }"
+                                 "QPushButton:hover, QPushButton:focus { background: %1; }"_s.arg(
+                                     Theme::css(Theme::menuHover)));
+        });
         connect(entry, &QPushButton::clicked, this, &SearchMatches::closeDrawer);
         if (open)
             connect(entry, &QPushButton::clicked, this, open);
@@ -467,7 +469,7 @@ void SearchMatches::onTabChange(int index)
         const bool selected = i == index;
         m_tabIcons[std::size_t(i)]->setSelected(selected);
         m_tabLabels[std::size_t(i)]->setStyleSheet(
-            u"color: %1;"_s.arg(Theme::css(selected ? Theme::white : Theme::white70)));
+            u"color: %1;"_s.arg(Theme::css(selected ? Theme::onBrand : Theme::onBrandDimmed)));
     }
     if (VozuriveWidget *shown = panel(index)) {
         m_tabView->setCurrentWidget(shown);

@@ -1,5 +1,6 @@
 #include "ui/search/SearchStatusHeader.h"
 
+#include "ui/style/ColorScheme.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/FlowLayout.h"
@@ -29,11 +30,13 @@ QPushButton *linkButton(bool underline, QWidget *parent = nullptr)
     QFont font = Theme::font(headerTextSize, QFont::Bold);
     font.setUnderline(underline);
     button->setFont(font);
-    button->setStyleSheet(
-        u"QPushButton { border: none; padding: 0px; margin: 0px; color: %1;"
-        " background: transparent; }"
-        "QPushButton:focus { background: %2; }"_s.arg(Theme::css(underline ? Theme::linkBlue : Theme::black),
-                                                      Theme::css(Theme::color(Theme::brandBlue, 40))));
+    ColorScheme::follow(button, [button, underline] {
+        button->setStyleSheet(u"QPushButton { border: none; padding: 0px; margin: 0px; color: %1;"
+                              " background: transparent; }"
+                              "QPushButton:focus { background: %2; }"_s.arg(
+                                  Theme::css(underline ? Theme::linkBlue : Theme::strongText),
+                                  Theme::css(Theme::color(Theme::brandBlue, 40))));
+    });
     return button;
 }
 
@@ -76,7 +79,9 @@ SearchStatusHeader::SearchStatusHeader(QWidget *parent)
 
     m_filter->setIcon(MaterialIcons::icon(u"filter_list"_s, Theme::color(Theme::linkBlue)));
     m_filter->setLayoutDirection(Qt::RightToLeft); // the icon after the text
-    m_clearFilters->setIcon(MaterialIcons::icon(u"filter_list_off"_s, Theme::color(Theme::linkBlue)));
+    ColorScheme::follow(m_clearFilters, [this] {
+        m_clearFilters->setIcon(MaterialIcons::icon(u"filter_list_off"_s, Theme::color(Theme::linkBlue)));
+    });
     m_clearFilters->setAutoRaise(true);
     m_clearFilters->setCursor(Qt::PointingHandCursor);
     m_clearFilters->setAccessibleName(u"Clear filters"_s);
@@ -162,7 +167,7 @@ void SearchStatusHeader::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Theme::color(Theme::headerGreyBlue));
-    painter.fillRect(QRect(0, height() - 1, width(), 1), Theme::color(Theme::grey500));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), Theme::color(Theme::outlineGrey));
 }
 
 } // namespace vozurive

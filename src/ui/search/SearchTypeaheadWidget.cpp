@@ -7,6 +7,7 @@
 #include "core/services/TypeaheadService.h"
 #include "core/settings/AppSettings.h"
 #include "ui/app/AppContext.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/FocusRing.h"
@@ -46,18 +47,22 @@ SearchTypeaheadWidget::SearchTypeaheadWidget(bool includeDoctors, bool includeLo
     // The box: an outlined frame holding the floating label over the text, and the clear button.
     auto *box = m_box = new QFrame;
     box->setObjectName(u"typeaheadBox"_s);
-    box->setStyleSheet(
-        u"#typeaheadBox { background: %1; border: 1px solid %2; border-radius: 6px; }"
-        "#typeaheadBox[focused=\"true\"] { border: 2px solid %3; }"_s.arg(
-            Theme::css(Theme::white), Theme::css(Theme::fieldOutline), Theme::css(Theme::brandBlue)));
+    ColorScheme::follow(box, [box] {
+        box->setStyleSheet(
+            u"#typeaheadBox { background: %1; border: 1px solid %2; border-radius: 6px; }"
+            "#typeaheadBox[focused=\"true\"] { border: 2px solid %3; }"_s.arg(
+                Theme::css(Theme::surface), Theme::css(Theme::fieldOutline), Theme::css(Theme::brandBlue)));
+    });
     auto *boxLayout = new QHBoxLayout(box);
     boxLayout->setContentsMargins(12, 4, 4, 4);
     auto *textColumn = new QVBoxLayout;
     textColumn->setSpacing(0);
     auto *label = new QLabel(u"What are you searching for?"_s);
     label->setFont(Theme::font(11));
-    label->setStyleSheet(
-        u"color: %1; background: transparent; border: none;"_s.arg(Theme::css(Theme::brandBlue)));
+    ColorScheme::follow(label, [label] {
+        label->setStyleSheet(
+            u"color: %1; background: transparent; border: none;"_s.arg(Theme::css(Theme::brandBlue)));
+    });
     m_edit->setFont(Theme::font(Theme::titleSmallSize, QFont::Medium));
     m_edit->setFrame(false);
     m_edit->setStyleSheet(u"background: transparent; border: none;"_s);
@@ -66,7 +71,9 @@ SearchTypeaheadWidget::SearchTypeaheadWidget(bool includeDoctors, bool includeLo
     textColumn->addWidget(m_edit);
     boxLayout->addLayout(textColumn, 1);
 
-    m_clear->setIcon(MaterialIcons::icon(u"close"_s, Theme::color(Theme::onSurfaceVariant)));
+    ColorScheme::follow(m_clear, [this] {
+        m_clear->setIcon(MaterialIcons::icon(u"close"_s, Theme::color(Theme::onSurfaceVariant)));
+    });
     m_clear->setIconSize(QSize(20, 20));
     m_clear->setAutoRaise(true);
     m_clear->setCursor(Qt::PointingHandCursor);

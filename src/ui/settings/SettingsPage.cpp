@@ -9,6 +9,7 @@
 #include "core/settings/Settings.h"
 #include "ui/app/AppContext.h"
 #include "ui/settings/PlaceSearchField.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/BodyText.h"
 #include "ui/widgets/ControlStyle.h"
@@ -16,12 +17,14 @@
 #include "ui/widgets/ReadableScrollArea.h"
 #include "ui/widgets/Semantics.h"
 
+#include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,9 +53,11 @@ QFrame *section(QVBoxLayout *&content)
 {
     auto *card = new QFrame;
     card->setObjectName(u"settingsSection"_s);
-    card->setStyleSheet(
-        u"#settingsSection { background: %1; border: 1px solid %2; border-radius: 8px; }"_s.arg(
-            Theme::css(Theme::white), Theme::css(Theme::headerGreyBlue)));
+    ColorScheme::follow(card, [card] {
+        card->setStyleSheet(
+            u"#settingsSection { background: %1; border: 1px solid %2; border-radius: 8px; }"_s.arg(
+                Theme::css(Theme::surface), Theme::css(Theme::headerGreyBlue)));
+    });
     content = new QVBoxLayout(card);
     content->setContentsMargins(16, 12, 16, 16);
     content->setSpacing(8);
@@ -99,15 +104,14 @@ SettingsPage::SettingsPage(const AppContext &context, const QString &returnTo, Q
     , m_check(ControlStyle::secondaryButton(u"Check"_s))
     , m_addressMessage(new StatusMessage)
     , m_addressMessageNode(liveNode(m_addressMessage, QString()))
+    , m_schemes(new QButtonGroup(this))
 {
     // The app bar's back arrow (or Escape) is the way back, to the screen named by `returnTo`.
     m_appBar->backButton()->setAccessibleDescription(u"Return to "_s + returnTo);
     m_appBar->backButton()->setToolTip(u"Return to "_s + returnTo);
     setObjectName(u"SettingsPage"_s);
     setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, Theme::color(Theme::screenBackground));
-    setPalette(background);
+    ColorScheme::setPaletteColor(this, QPalette::Window, Theme::screenBackground);
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
@@ -146,6 +150,23 @@ SettingsPage::SettingsPage(const AppContext &context, const QString &returnTo, Q
     addressActions->addStretch(1);
     service->addLayout(addressActions);
     service->addWidget(m_addressMessageNode);
+
+    QVBoxLayout *colours = nullptr;
+    column->addWidget(section(colours));
+    colours->addWidget(heading(u"Colours"_s));
+    const std::pair<ColorSchemeChoice, QString> schemes[] = {
+        { ColorSchemeChoice::followDesktop, u"Follow the desktop"_s },
+        { ColorSchemeChoice::light, u"Light"_s },
+        { ColorSchemeChoice::dark, u"Dark"_s },
+    };
+    for (const auto &[choice, text] : schemes) {
+        auto *option = new QRadioButton(text);
+        option->setFont(Theme::font(Theme::bodyMediumSize));
+        option->setCursor(Qt::PointingHandCursor);
+        option->setChecked(choice == m_context.settings->colorScheme());
+        m_schemes->addButton(option, int(choice));
+        colours->addWidget(option);
+    }
     column->addStretch(1);
 
     page->addWidget(new ReadableScrollArea(body), 1);
@@ -165,6 +186,11 @@ SettingsPage::SettingsPage(const AppContext &context, const QString &returnTo, Q
     connect(m_saveAddress, &QPushButton::clicked, this, &SettingsPage::saveAddress);
     connect(m_address, &QLineEdit::returnPressed, this, &SettingsPage::saveAddress);
     connect(m_check, &QPushButton::clicked, this, [this] { runGuarded(checkContext, check()); });
+    connect(m_schemes, &QButtonGroup::idClicked, this, [this](int id) {
+        const auto choice = ColorSchemeChoice(id);
+        if (choice != m_context.settings->colorScheme())
+            emit colorSchemeChosen(choice);
+    });
 
     m_address->setText(m_context.settings->serviceUrl());
     // The box shows the chosen place, ready to be typed over.

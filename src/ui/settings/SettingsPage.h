@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/search/SearchOrigin.h"
+#include "core/settings/Settings.h"
 #include "ui/widgets/StatusMessage.h"
 
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,8 +21,8 @@ class Semantics;
 
 // The settings page: where searches are made from ("Search near", a place found through the
 // service, or the default location) and the service address (checked by the same rule as
-// --service-url, and asked whether it is up). It shows the choices as the context holds them and
-// only reports new ones; the shell applies and keeps them.
+// --service-url, and asked whether it is up) and the colours (following the desktop, light or dark). It shows
+// the choices as the context holds them and only reports new ones; the shell applies and keeps them.
 class SettingsPage : public QWidget
 {
     Q_OBJECT
@@ -38,6 +40,8 @@ public:
     QPushButton *checkButton() const { return m_check; }
     // What the address actions found, with its state: a refused address, the check's result.
     StatusMessage *addressMessage() const { return m_addressMessage; }
+    // "Follow the desktop", "Light" and "Dark", one checked, with the ColorSchemeChoice as id.
+    QButtonGroup *colorSchemeChoices() const { return m_schemes; }
 
     // Shows the origin and the address the context holds now (after the shell applied a choice).
     void refresh();
@@ -46,6 +50,7 @@ signals:
     void originChosen(const SearchOrigin &origin);
     // A base URL that ServiceUrl accepted, different from the one in use.
     void serviceUrlChosen(const QString &url);
+    void colorSchemeChosen(ColorSchemeChoice choice);
     // A check has said what it found.
     void checkFinished();
 
@@ -65,6 +70,7 @@ private:
     QPushButton *m_check;
     StatusMessage *m_addressMessage;
     Semantics *m_addressMessageNode;
+    QButtonGroup *m_schemes;
     quint64 m_checkGeneration = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "core/services/NetworkManager.h"
 #include "core/util/WorkerThread.h"
 #include "ui/app/PageRequests.h"
+#include "ui/platform/DesktopAppearance.h"
 #include "ui/platform/DesktopNotifier.h"
 #include "ui/platform/ImageLoader.h"
 #include "ui/platform/UrlLauncher.h"
@@ -16,6 +17,7 @@
 #include "ui/shell/AppointmentAlerts.h"
 #include "ui/shell/Navigator.h"
 #include "ui/shell/PageRouter.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/TextZoom.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/ButtonKeys.h"
@@ -62,7 +64,8 @@ MyApp::MyApp(const PackageInfo &packageInfo, Settings &settings, const std::opti
 
 void MyApp::build()
 {
-    // One look and one language, whatever the desktop prefers.
+    // One look (light or dark) and one language, whatever the desktop's language.
+    applyColorScheme();
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         Theme::apply(*application);
         ButtonKeys::install(*application);
@@ -84,6 +87,7 @@ void MyApp::build()
     connect(m_router, &PageRouter::originChosen, m_appSettings, &AppSettings::setOrigin);
     connect(pages, &PageRequests::originRequested, m_appSettings, &AppSettings::setOrigin);
     connect(m_router, &PageRouter::serviceUrlChosen, m_appSettings, &AppSettings::setServiceUrl);
+    connect(m_router, &PageRouter::colorSchemeChosen, m_appSettings, &AppSettings::setColorScheme);
     connect(m_appSettings, &AppSettings::originChanged, this, &MyApp::logOrigin);
     connect(m_appSettings, &AppSettings::serviceUrlChanged, this,
             [](const QString &url) { clog().info(u"Service address: "_s + url); });
@@ -94,6 +98,7 @@ void MyApp::build()
     addTextSizeKeys();
     applyTextSize(m_appSettings->textSize());
     connect(m_appSettings, &AppSettings::textSizeChanged, this, &MyApp::applyTextSize);
+    connect(m_appSettings, &AppSettings::colorSchemeChanged, this, &MyApp::applyColorScheme);
 
     setCentralWidget(m_navigator);
     m_home = new SearchMatches(m_packageInfo, m_context, m_navigator);
@@ -281,7 +286,36 @@ void MyApp::addTextSizeKeys()
 
 void MyApp::applyTextSize(int percent)
 {
-    m_textZoom->setScale(percent / 100.0);
+    // 100 % is the desktop's font size.
+    m_textZoom->setScale(percent / 100.0 * Theme::desktopTextFactor());
+}
+
+void MyApp::followDesktopAppearance(std::unique_ptr<DesktopAppearance> appearance)
+{
+    if (!appearance)
+        return;
+    delete m_appearance;
+    m_appearance = appearance.release();
+    m_appearance->setParent(this);
+    connect(m_appearance, &DesktopAppearance::preferenceChanged, this, &MyApp::applyColorScheme);
+    applyColorScheme();
+}
+
+void MyApp::applyColorScheme()
+{
+    Theme::Scheme scheme = Theme::Scheme::light;
+    switch (m_appSettings->colorScheme()) {
+    case ColorSchemeChoice::dark:
+        scheme = Theme::Scheme::dark;
+        break;
+    case ColorSchemeChoice::light:
+        break;
+    case ColorSchemeChoice::followDesktop:
+        if (m_appearance && m_appearance->preference() == DesktopAppearance::Preference::dark)
+            scheme = Theme::Scheme::dark;
+        break;
+    }
+    ColorScheme::instance().setScheme(scheme);
 }
 
 void MyApp::logOrigin(const SearchOrigin &origin)

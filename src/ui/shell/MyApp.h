@@ -12,6 +12,7 @@
 namespace vozurive {
 
 class AppointmentAlerts;
+class DesktopAppearance;
 class DesktopNotifier;
 class KeptSearchOptions;
 class Navigator;
@@ -21,8 +22,8 @@ class SearchMatches;
 class SearchOptions;
 class TextZoom;
 
-// The application root: the one main window, titled "Vozurive", in the light theme and the
-// en_US locale, whose page stack starts with the search matches screen. It owns what the
+// The application root: the one main window, titled "Vozurive", in the theme's light or dark
+// scheme and the en_US locale, whose page stack starts with the search matches screen. It owns what the
 // screens share: the network manager, the image cache, the URL launcher and the settings object,
 // which holds the user's choices (where searches are made from, the service address, the text
 // size, the colour scheme, the window's size and position and the tab shown) and keeps them.
@@ -62,6 +63,10 @@ public:
     // keepSavedItems first.
     void watchAppointments(std::unique_ptr<DesktopNotifier> notifier);
 
+    // Takes the colour scheme from `appearance` while the settings say to follow the desktop (the
+    // light one until then, and where it prefers none), and follows its changes.
+    void followDesktopAppearance(std::unique_ptr<DesktopAppearance> appearance);
+
     // Opens the detail of the record a link names (a `vozurive:` link); a text that is no such link
     // is refused with a message, and nothing is fetched. A doctor's page takes its headers from the
     // search options, so a link that comes while they load waits until they are there (or failed).
@@ -89,6 +94,8 @@ private:
     // Ctrl+Plus (also Ctrl+= and the keypad's plus), Ctrl+Minus and Ctrl+0 change the text size.
     void addTextSizeKeys();
     void applyTextSize(int percent);
+    // Switches to the scheme the settings choose, or the desktop prefers.
+    void applyColorScheme();
 
     PackageInfo m_packageInfo;
     std::unique_ptr<UrlLauncher> m_launcher;
@@ -99,6 +106,7 @@ private:
     SearchMatches *m_home = nullptr;
     AppSettings *m_appSettings;
     TextZoom *m_textZoom;
+    DesktopAppearance *m_appearance = nullptr;
     const KeptSearchOptions *m_keptOptions = nullptr;
     // A link that came before the options were known, opened once they are.
     std::optional<QString> m_pendingLink;

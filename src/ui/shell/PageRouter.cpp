@@ -278,6 +278,7 @@ void PageRouter::openSettings()
     auto *page = new SettingsPage(m_context, u"Vozurive"_s);
     connect(page, &SettingsPage::originChosen, this, &PageRouter::originChosen);
     connect(page, &SettingsPage::serviceUrlChosen, this, &PageRouter::serviceUrlChosen);
+    connect(page, &SettingsPage::colorSchemeChosen, this, &PageRouter::colorSchemeChosen);
     m_settingsPage = page;
     open(page, page->appBar());
     page->setFocus(Qt::OtherFocusReason);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/search/SearchOrigin.h"
+#include "core/settings/Settings.h"
 #include "ui/app/PageRequests.h"
 
 #include <QObject>
@@ -69,6 +70,7 @@ signals:
     // Choices made on the settings page, for the main window to apply and keep.
     void originChosen(const SearchOrigin &origin);
     void serviceUrlChosen(const QString &url);
+    void colorSchemeChosen(ColorSchemeChoice choice);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

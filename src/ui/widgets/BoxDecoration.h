@@ -20,7 +20,7 @@ struct BoxDecoration
     // Section and filter headers: the header grey-blue with a grey line 0.5 wide at the bottom.
     static BoxDecoration header()
     {
-        return { Theme::color(Theme::headerGreyBlue), Theme::color(Theme::grey500), 0.5 };
+        return { Theme::color(Theme::headerGreyBlue), Theme::color(Theme::outlineGrey), 0.5 };
     }
 
     void paint(QPainter &painter, const QRectF &box) const;

@@ -1,5 +1,6 @@
 #include "ui/widgets/BulletPoint.h"
 
+#include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/TextBlock.h"
 
@@ -11,7 +12,7 @@ TextBlock *bulletText(const QString &text)
 {
     auto *block = new TextBlock(text);
     block->setFont(Theme::font(12));
-    block->setColor(Theme::color(Theme::black));
+    ColorScheme::follow(block, [block] { block->setColor(Theme::color(Theme::strongText)); });
     return block;
 }
 

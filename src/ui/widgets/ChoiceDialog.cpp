@@ -167,7 +167,7 @@ void ChoiceDialog::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(card.adjusted(-layer, -layer + 2, layer, layer + 2), cornerRadius + layer,
                                 cornerRadius + layer);
     }
-    painter.setBrush(Theme::color(Theme::white));
+    painter.setBrush(Theme::color(Theme::surface));
     painter.setPen(QPen(Theme::color(Theme::popupOutline), 1));
     painter.drawRoundedRect(card, cornerRadius, cornerRadius);
 }

@@ -3,6 +3,7 @@
 #include "core/log/ErrorGuard.h"
 #include "core/log/VozuriveError.h"
 #include "ui/platform/UrlLauncher.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/TextStyles.h"
 #include "ui/style/Theme.h"
@@ -161,9 +162,7 @@ QWidget *errorPlaceholder(const QString &message)
     auto *text = new QLabel(u"Error: "_s + message);
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, Theme::color(Theme::failedText));
-    text->setPalette(palette);
+    ColorScheme::setPaletteColor(text, QPalette::WindowText, Theme::failedText);
     return text;
 }
 

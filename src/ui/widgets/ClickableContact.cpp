@@ -45,7 +45,7 @@ TextBlock *labelText(const QString &text)
 {
     TextStyle style = TextStyles::linkStyle();
     style.underline = false;
-    style.color = Theme::color(Theme::grey600);
+    style.color = Theme::color(Theme::secondaryText);
     return styledText(text, style, 1);
 }
 

@@ -5,7 +5,7 @@
 
 namespace vozurive {
 
-FilledBox::FilledBox(const QColor &color, QWidget *parent)
+FilledBox::FilledBox(Theme::Role color, QWidget *parent)
     : QWidget(parent)
     , m_color(color)
 { }
@@ -13,7 +13,7 @@ FilledBox::FilledBox(const QColor &color, QWidget *parent)
 void FilledBox::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
-    QPainter(this).fillRect(rect(), m_color);
+    QPainter(this).fillRect(rect(), Theme::color(m_color));
 }
 
 } // namespace vozurive

@@ -12,7 +12,7 @@ FocusRing::FocusRing(QWidget *target, int radius, const QColor &color)
     : QFocusFrame(target)
     , m_target(target)
     , m_radius(radius)
-    , m_color(color.isValid() ? color : Theme::color(Theme::brandBlue))
+    , m_color(color)
 {
     setObjectName(QStringLiteral("focusRing"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -72,7 +72,8 @@ void FocusRing::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(m_color, width));
+    // Read here rather than kept, so that the ring follows the colour scheme.
+    painter.setPen(QPen(m_color.isValid() ? m_color : Theme::color(Theme::brandBlue), width));
     painter.setBrush(Qt::NoBrush);
     const qreal inset = width / 2.0;
     painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_radius, m_radius);

@@ -45,10 +45,10 @@ void IndicatorChip::paint(QPainter &painter, const QRectF &box, const QString &l
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Theme::color(Theme::grey500), 1));
+    painter.setPen(QPen(Theme::color(Theme::outlineGrey), 1));
     painter.setBrush(Theme::color(Theme::chipFill));
     painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
-    painter.setPen(Theme::color(Theme::black));
+    painter.setPen(Theme::color(Theme::strongText));
     painter.setFont(font);
     painter.drawText(box, Qt::AlignCenter, label);
     painter.restore();

@@ -2,6 +2,7 @@
 
 #include "ui/widgets/FocusRing.h"
 
+#include "ui/style/ColorScheme.h"
 #include "ui/style/MaterialIcons.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/TextBlock.h"
@@ -18,7 +19,7 @@ using namespace Qt::StringLiterals;
 QToolButton *PageAppBar::iconButton(const QString &icon, const QString &name, int diameter, int iconSize)
 {
     auto *button = new QToolButton;
-    button->setIcon(MaterialIcons::icon(icon, Theme::color(Theme::white)));
+    button->setIcon(MaterialIcons::icon(icon, Theme::color(Theme::onBrand)));
     button->setIconSize(QSize(iconSize, iconSize));
     button->setAutoRaise(true);
     button->setFixedSize(diameter, diameter);
@@ -43,7 +44,7 @@ PageAppBar::PageAppBar(const QString &title, QWidget *parent)
     m_back->setFixedSize(40, 40);
     m_back->setStyleSheet(Theme::appBarButtonStyleSheet(m_back->width()));
     m_back->setAccessibleName(u"Back"_s);
-    FocusRing::attach(m_back, m_back->width() / 2, Theme::color(Theme::white));
+    FocusRing::attach(m_back, m_back->width() / 2, Theme::color(Theme::onBrand));
     m_back->setToolTip(u"Back"_s);
     m_back->setCursor(Qt::PointingHandCursor);
     m_title->setMaxLines(1);
@@ -52,7 +53,8 @@ PageAppBar::PageAppBar(const QString &title, QWidget *parent)
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_back);
     row->addWidget(m_title, 1, Qt::AlignVCenter);
-    setColors(Theme::color(Theme::white), Theme::color(Theme::brandBlue));
+    ColorScheme::follow(this,
+                        [this] { setColors(Theme::color(Theme::onBrand), Theme::color(Theme::brandFill)); });
     connect(m_back, &QToolButton::clicked, this, &PageAppBar::backRequested);
     for (const QKeySequence &keys : { QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left) }) {
         auto *shortcut = new QShortcut(keys, this);

@@ -97,7 +97,7 @@ void ProfileImage::paintInitials(QPainter &painter, const QRectF &target) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(target.center() - drawn.center());
-    painter.fillPath(letters, Theme::color(m_failed ? Theme::white : Theme::grey600));
+    painter.fillPath(letters, Theme::color(m_failed ? Theme::initialsText : Theme::secondaryText));
     painter.restore();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/widgets/SnackBar.h"
 
+#include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
 
 #include <QAccessible>
@@ -19,9 +20,7 @@ SnackBar::SnackBar(const QString &text, QWidget *window)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, Theme::color(Theme::white));
-    m_label->setPalette(palette);
+    ColorScheme::setPaletteColor(m_label, QPalette::WindowText, Theme::snackBarText);
     m_label->setFont(Theme::font(Theme::bodyMediumSize));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 16, 12);

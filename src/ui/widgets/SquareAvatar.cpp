@@ -38,9 +38,9 @@ void SquareAvatar::paint(QPainter &painter, const QRectF &square, const ProfileI
     painter.setRenderHint(QPainter::Antialiasing);
     // Shadow: grey at 70 % opacity, spread 1, one unit down.
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Theme::color(Theme::grey500, qRound(0.7 * 255)));
+    painter.setBrush(Theme::color(Theme::outlineGrey, qRound(0.7 * 255)));
     painter.drawRoundedRect(square.adjusted(-1, 0, 1, 2), cornerRadius + 1, cornerRadius + 1);
-    painter.setBrush(Theme::color(Theme::white));
+    painter.setBrush(Theme::color(Theme::surface));
     painter.drawRoundedRect(square, cornerRadius, cornerRadius);
     if (image) {
         QPainterPath clip;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int iconSize = 20;
 
-QRgb stateColour(StatusMessage::State state)
+Theme::Role stateColour(StatusMessage::State state)
 {
     switch (state) {
     case StatusMessage::State::success:
@@ -26,7 +26,7 @@ QRgb stateColour(StatusMessage::State state)
     case StatusMessage::State::info:
         break;
     }
-    return Theme::grey600;
+    return Theme::secondaryText;
 }
 
 } // namespace

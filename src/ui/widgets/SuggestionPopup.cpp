@@ -299,11 +299,11 @@ void SuggestionPopup::paintEvent(QPaintEvent *)
     for (int i = shadow; i > 0; --i) {
         QPainterPath edge;
         edge.addRoundedRect(card.adjusted(-i / 2.0, 0, i / 2.0, i), cornerRadius + i, cornerRadius + i);
-        painter.fillPath(edge, Theme::color(Theme::black, 10));
+        painter.fillPath(edge, Theme::color(Theme::shadow, 10));
     }
     QPainterPath path;
     path.addRoundedRect(card, cornerRadius, cornerRadius);
-    painter.fillPath(path, Theme::color(Theme::white));
+    painter.fillPath(path, Theme::color(Theme::surface));
 }
 
 } // namespace vozurive
