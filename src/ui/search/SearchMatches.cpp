@@ -237,7 +237,7 @@ QWidget *SearchMatches::buildReadyScreen()
     auto *slotRow = new QHBoxLayout(m_detailSlot);
     slotRow->setContentsMargins(0, 0, 0, 0);
     slotRow->setSpacing(0);
-    auto *rule = new FilledBox(Theme::color(Theme::grey500));
+    auto *rule = new FilledBox(Theme::outlineGrey);
     rule->setFixedWidth(1);
     slotRow->addWidget(rule);
     m_detailSlot->hide();

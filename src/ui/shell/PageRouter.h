@@ -3,6 +3,7 @@
 #include "core/search/SearchOrigin.h"
 #include "core/settings/Settings.h"
 #include "ui/app/PageRequests.h"
+#include "ui/shell/Navigator.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,7 +16,6 @@ namespace vozurive {
 
 struct AppContext;
 class LazyCardList;
-class Navigator;
 class PageAppBar;
 class SearchMatches;
 
