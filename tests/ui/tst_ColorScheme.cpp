@@ -6,6 +6,7 @@
 #include "ui/shell/PageRouter.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
+#include "ui/style/ThemeStyle.h"
 #include "ui/widgets/ControlStyle.h"
 #include "ui/widgets/FilledBox.h"
 
@@ -353,6 +354,30 @@ private slots:
         ColorScheme::instance().setScheme(Scheme::light);
         QCOMPARE(cardFill(), Theme::valueOf(Theme::surface, Scheme::light));
         QCOMPARE(page.saveAddressButton()->styleSheet(), lightButton);
+    }
+
+    // A radio button's ring stands out from a dark card (3:1, as controls need), where Fusion's
+    // outline, a darker shade of the window, would vanish.
+    void darkRadioButtonsAreSeen()
+    {
+        ThemeStyle style;
+        ColorScheme::instance().setScheme(Scheme::dark);
+        // Without a label, so that only the indicator is drawn.
+        QRadioButton button;
+        button.setStyle(&style);
+        button.setAutoFillBackground(true);
+        QPalette palette = button.palette();
+        palette.setColor(QPalette::Window, Theme::color(Theme::valueOf(Theme::surface, Scheme::dark)));
+        button.setPalette(palette);
+        button.resize(button.sizeHint());
+        const QImage image = button.grab().toImage();
+        const QRgb surface = Theme::valueOf(Theme::surface, Scheme::dark);
+        double strongest = 1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                strongest = std::max(strongest, contrast(image.pixel(x, y) | 0xFF000000, surface));
+        }
+        QVERIFY2(strongest >= 3, qPrintable(QString::number(strongest)));
     }
 };
 

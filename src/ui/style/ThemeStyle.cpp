@@ -56,6 +56,31 @@ ThemeStyle::ThemeStyle()
     : QProxyStyle(QStyleFactory::create(u"Fusion"_s))
 { }
 
+void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                               const QWidget *widget) const
+{
+    // The light scheme keeps Fusion's radio buttons, as the filter dialogs have always shown them.
+    if (element != PE_IndicatorRadioButton || Theme::scheme() != Theme::Scheme::dark) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const bool checked = option->state & State_On;
+    const bool enabled = option->state & State_Enabled;
+    const QRectF ring = QRectF(option->rect).adjusted(1.5, 1.5, -1.5, -1.5);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(Theme::color(checked && enabled ? Theme::brandBlue : Theme::secondaryText), 1.5));
+    painter->setBrush(Theme::color(Theme::surface));
+    painter->drawEllipse(ring);
+    if (checked) {
+        const qreal inset = ring.width() / 4;
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Theme::color(enabled ? Theme::brandBlue : Theme::secondaryText));
+        painter->drawEllipse(ring.adjusted(inset, inset, -inset, -inset));
+    }
+    painter->restore();
+}
+
 void ThemeStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                                     QPainter *painter, const QWidget *widget) const
 {
