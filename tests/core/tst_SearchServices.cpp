@@ -818,6 +818,11 @@ private Q_SLOTS:
                  u"The service at "_s + closed.baseUrl()
                      + u" refused the connection: it is not running. Start it, or choose another address in "
                        "Settings, and try again."_s);
+        // Read on the settings page, it does not send the user there.
+        QCOMPARE(health.summary(ServiceFailure::ShownOn::settingsPage),
+                 u"The service at "_s + closed.baseUrl()
+                     + u" refused the connection: it is not running. Start it, or choose another address, "
+                       "and try again."_s);
     }
 };
 

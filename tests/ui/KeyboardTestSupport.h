@@ -18,7 +18,20 @@ inline QAccessibleInterface *heard()
     return focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
 }
 
-// Whether a focused widget can do something: edit text, or an action besides taking focus.
+// Whether a node offers an action besides taking focus.
+inline bool hasAction(QAccessibleInterface *node)
+{
+    QAccessibleActionInterface *actions = node ? node->actionInterface() : nullptr;
+    if (!actions)
+        return false;
+    QStringList names = actions->actionNames();
+    names.removeAll(QAccessibleActionInterface::setFocusAction());
+    return !names.isEmpty();
+}
+
+// Whether a focused widget can do something: edit text, or an action besides taking focus. A tab
+// bar is one stop whose arrow keys choose among its tabs: it acts when it has two tabs or more that
+// can be chosen.
 inline bool acts(QWidget *widget)
 {
     QAccessibleInterface *node = QAccessible::queryAccessibleInterface(widget);
@@ -26,12 +39,16 @@ inline bool acts(QWidget *widget)
         return false;
     if (node->role() == QAccessible::EditableText)
         return true;
-    QAccessibleActionInterface *actions = node->actionInterface();
-    if (!actions)
-        return false;
-    QStringList names = actions->actionNames();
-    names.removeAll(QAccessibleActionInterface::setFocusAction());
-    return !names.isEmpty();
+    if (node->role() == QAccessible::PageTabList) {
+        int choices = 0;
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface *tab = node->child(i);
+            if (tab && tab->role() == QAccessible::PageTab && hasAction(tab))
+                ++choices;
+        }
+        return choices >= 2;
+    }
+    return hasAction(node);
 }
 
 inline void pressTab(bool forward = true)

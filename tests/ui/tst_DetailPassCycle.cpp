@@ -127,6 +127,34 @@ private slots:
         QCOMPARE(cycle.rebuilds.count(), 3);
     }
 
+    // Two size changes before one frame (a page moved to a stack of another size) register two
+    // sets of steps: the second set's measure step must wait for the new measuring pass, or it
+    // takes the heights of a registry that holds no section.
+    void twoSizeChangesBeforeAFrameMeasureTheNewPass()
+    {
+        Cycle cycle;
+        cycle.state.initState();
+        cycle.build();
+        cycle.frame();
+        cycle.build();
+        cycle.frame();
+        QCOMPARE(cycle.recalcs, 1);
+
+        cycle.state.sizeChanged(QSize(400, 700));
+        cycle.state.sizeChanged(QSize(800, 700));
+        QCOMPARE(cycle.state.pendingSteps(), 6);
+        cycle.frame();
+        QVERIFY(cycle.state.offstage());
+        QCOMPARE(cycle.recalcs, 1);
+        QCOMPARE(cycle.rebuilds.count(), 2);
+
+        cycle.build(); // the measuring pass for the new size
+        cycle.frame();
+        QCOMPARE(cycle.recalcs, 2);
+        QVERIFY(!cycle.state.offstage());
+        QCOMPARE(cycle.rebuilds.count(), 3);
+    }
+
     void aFailedMeasureStaysInTheMeasuringPass()
     {
         Cycle cycle;

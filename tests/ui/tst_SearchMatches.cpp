@@ -335,6 +335,24 @@ private slots:
         QVERIFY(!notice->isVisible());
     }
 
+    // Tab goes round the home screen, the tab bar included: every stop is heard, acts and shows its
+    // focus, and the tab bar's arrow keys choose the tab.
+    void theHomeScreensTabCycle()
+    {
+        Home home;
+        home.startReady();
+        QTabBar *tabs = home.screen->tabBar();
+        home.screen->panel(0)->typeahead()->lineEdit()->setFocus();
+        const QList<QWidget *> stops = tabCycle();
+        QVERIFY(stops.contains(tabs));
+        QCOMPARE(firstFaultyTabStop(stops), QString());
+        tabs->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tabs, Qt::Key_Right);
+        QCOMPARE(tabs->currentIndex(), 1);
+        QTest::keyClick(tabs, Qt::Key_Left);
+        QCOMPARE(tabs->currentIndex(), 0);
+    }
+
     // The tab bar shows where the focus is: a ring around the current tab.
     void theTabBarShowsItsFocus()
     {

@@ -287,11 +287,11 @@ private slots:
         test::LogCapture log;
         page.checkButton()->click();
         QVERIFY(finished.wait());
-        QVERIFY2(page.addressMessage()->text().endsWith(
-                     u"The service at "_s + settings.server.baseUrl()
-                     + u" refused the connection: it is not running. Start it, "
-                       "or choose another address in Settings, and try again."_s),
-                 qPrintable(page.addressMessage()->text()));
+        QVERIFY2(
+            page.addressMessage()->text().endsWith(u"The service at "_s + settings.server.baseUrl()
+                                                   + u" refused the connection: it is not running. Start it, "
+                                                     "or choose another address, and try again."_s),
+            qPrintable(page.addressMessage()->text()));
         QCOMPARE(page.addressMessage()->state(), StatusMessage::State::failure);
         const QImage unreachable = page.addressMessage()->grab().toImage();
         QVERIFY(pixelsOf(reachable, Theme::valueOf(Theme::successText)) > 20

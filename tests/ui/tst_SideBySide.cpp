@@ -5,6 +5,7 @@
 #include "support/LogCapture.h"
 #include "ui/cards/DoctorCard.h"
 #include "ui/cards/LocationForDoctorCard.h"
+#include "ui/detail/DetailActions.h"
 #include "ui/detail/DetailErrorPage.h"
 #include "ui/detail/JsonViewer.h"
 #include "ui/detail/MultiItemView.h"
@@ -248,13 +249,18 @@ private slots:
     void resizingMovesTheDetailAndKeepsIt_data()
     {
         QTest::addColumn<int>("openAt");
-        QTest::newRow("opened beside the list") << wide;
-        QTest::newRow("opened in a narrow window") << narrow;
+        // The focus on a control of the body, which each rebuild makes anew, or in the app bar.
+        QTest::addColumn<bool>("focusInBody");
+        QTest::newRow("opened beside the list, a location row focused") << wide << true;
+        QTest::newRow("opened beside the list, More actions focused") << wide << false;
+        QTest::newRow("opened in a narrow window, a location row focused") << narrow << true;
+        QTest::newRow("opened in a narrow window, More actions focused") << narrow << false;
     }
 
     void resizingMovesTheDetailAndKeepsIt()
     {
         QFETCH(int, openAt);
+        QFETCH(bool, focusInBody);
         Window app(openAt);
         QVERIFY(app.search());
         QPointer<QWidget> card = app.list().cardAt(2);
@@ -270,9 +276,13 @@ private slots:
         const auto scrollBar = [&detail] { return detail->bodyView()->scrollView()->verticalScrollBar(); };
         QTRY_VERIFY(scrollBar()->maximum() > 60);
         scrollBar()->setValue(60);
-        auto *locationCard = detail->bodyView()->findChild<LocationForDoctorCard *>();
-        QVERIFY(locationCard);
-        locationCard->setFocus();
+        const auto focusedControl = [&detail, focusInBody]() -> QWidget * {
+            if (focusInBody)
+                return detail->bodyView()->findChild<LocationForDoctorCard *>();
+            return detail->actions()->menuButton();
+        };
+        QVERIFY(focusedControl());
+        focusedControl()->setFocus();
 
         for (const int width : { openAt == wide ? narrow : wide, openAt }) {
             app.resizeTo(width);
@@ -282,11 +292,10 @@ private slots:
             QCOMPARE(app.navigator().depth(), besideList ? 1 : 2);
             QCOMPARE(besideList ? app.pane()->top() : app.navigator().top(), detail.data());
             QVERIFY(detail->isVisible());
-            // Known fault: the detail page rebuilds its body for the size it gets at its new place and
-            // reads the old body's position while that one, hidden on the way, has no range left.
-            QEXPECT_FAIL("", "a moved detail page rebuilds its body scrolled to the top", Continue);
+            // The page is measured and shown again at its new size; the same control has the focus.
+            QTRY_VERIFY(detail->displayRoot() && !detail->measuringHost());
             QTRY_COMPARE_WITH_TIMEOUT(scrollBar()->value(), 60, 1000);
-            QVERIFY(holdsFocus(detail));
+            QCOMPARE(QApplication::focusWidget(), focusedControl());
             QCOMPARE(app.list().chosenIndex(), 2);
         }
 

@@ -28,14 +28,14 @@ QString ServiceFailure::kindName(Kind kind)
     return u"ServiceFailure.Kind."_s + name;
 }
 
-QString ServiceFailure::userMessage() const
+QString ServiceFailure::userMessage(ShownOn page) const
 {
     switch (kind) {
     case Kind::unreachable:
         if (!refusedLoopbackAddress.isEmpty())
             return u"The service at "_s + refusedLoopbackAddress
-                + u" refused the connection: it is not running. Start it, or choose another address in "
-                  "Settings, and try again."_s;
+                + u" refused the connection: it is not running. Start it, or choose another address"_s
+                + (page == ShownOn::settingsPage ? QString() : u" in Settings"_s) + u", and try again."_s;
         return u"The service could not be reached. Check your network connection and try again."_s;
     case Kind::timeout:
         return u"The service did not answer in time. Try again in a moment."_s;

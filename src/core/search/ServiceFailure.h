@@ -35,8 +35,11 @@ struct ServiceFailure
 
     // "ServiceFailure.Kind." and the kind's name.
     static QString kindName(Kind kind);
+    // Where the message is read: on the settings page itself it does not send the user there.
+    enum class ShownOn { anyPage, settingsPage };
+
     // What the user is told, in a sentence or two that say what to do next.
-    QString userMessage() const;
+    QString userMessage(ShownOn page = ShownOn::anyPage) const;
 };
 
 } // namespace vozurive

@@ -17,10 +17,10 @@ constexpr qsizetype maxStatusLength = 40;
 
 } // namespace
 
-QString ServiceHealth::summary() const
+QString ServiceHealth::summary(ServiceFailure::ShownOn page) const
 {
     if (failure)
-        return failure->userMessage();
+        return failure->userMessage(page);
     if (status != u"ok")
         return u"The service answered, but says it is not ready (status \""_s + status + u"\")."_s;
     if (!doctors || !locations)

@@ -23,7 +23,7 @@ struct ServiceHealth
 
     bool isOk() const { return !failure && status == u"ok"; }
     // One or two sentences for the user: what the service answered, or what went wrong.
-    QString summary() const;
+    QString summary(ServiceFailure::ShownOn page = ServiceFailure::ShownOn::anyPage) const;
 
     static constexpr const char *kPath = "/healthz";
 

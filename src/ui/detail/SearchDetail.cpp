@@ -517,6 +517,19 @@ void SearchDetail::recalcHeights()
                                 m_state->visibilityToggles());
 }
 
+namespace {
+
+// The controls of a display pass that take focus by Tab, in the order they were made: two passes of
+// the same record make the same controls in the same order.
+QWidgetList focusStops(const QWidget *root)
+{
+    QWidgetList stops = root->findChildren<QWidget *>();
+    stops.removeIf([](const QWidget *widget) { return !(widget->focusPolicy() & Qt::TabFocus); });
+    return stops;
+}
+
+} // namespace
+
 void SearchDetail::swapInDisplay(QWidget *rows, MultiItemView *body)
 {
     auto *root = new BorderContainer(u"body"_s, rows);
@@ -527,7 +540,11 @@ void SearchDetail::swapInDisplay(QWidget *rows, MultiItemView *body)
     int scrolled = 0;
     if (m_bodyView && m_bodyView->scrollView())
         scrolled = m_bodyView->scrollView()->verticalScrollBar()->value();
-    const bool focusInside = m_displayRoot && m_displayRoot->isAncestorOf(QApplication::focusWidget());
+    QWidget *focused = QApplication::focusWidget();
+    const bool focusInside = m_displayRoot && m_displayRoot->isAncestorOf(focused);
+    const qsizetype focusedStop = focusInside ? focusStops(m_displayRoot).indexOf(focused) : -1;
+    const QByteArray focusedClass =
+        focusInside ? QByteArray(focused->metaObject()->className()) : QByteArray();
     QWidget *old = m_displayRoot;
     m_contentLayout->addWidget(root);
     // Shown and laid out at once, so the next paint is the display pass (a widget added to a
@@ -536,13 +553,20 @@ void SearchDetail::swapInDisplay(QWidget *rows, MultiItemView *body)
     m_displayRoot = root;
     m_bodyView = body;
     m_state->bodyHeights().section(u"body"_s).attach(root);
+    if (focusInside) {
+        // The same control of the new pass takes the focus, or else the page's first one.
+        const QWidgetList stops = focusStops(root);
+        if (focusedStop >= 0 && focusedStop < stops.size()
+            && focusedClass == stops[focusedStop]->metaObject()->className())
+            stops[focusedStop]->setFocus(Qt::OtherFocusReason);
+        else
+            setFocus(Qt::OtherFocusReason);
+    }
     if (old) {
         old->hide();
         old->deleteLater();
     }
     m_contentLayout->activate();
-    if (focusInside)
-        setFocus(Qt::OtherFocusReason);
     // The measuring window has done its work.
     if (m_measuringHost) {
         m_measuringHost->hide();

@@ -33,10 +33,16 @@ void SearchDetailState::initState()
     m_calculatedHeightsVerticalSize.reset();
     m_scrollType = SearchDetailScrollType::scrollBodySlivers;
     m_resizeKey = &m_bodyHeights->section(u"body.sizer"_s);
-    addSearchDetailCallbacks();
+    registerFrameSteps();
 }
 
 void SearchDetailState::addSearchDetailCallbacks()
+{
+    m_registryBuilt = true;
+    registerFrameSteps();
+}
+
+void SearchDetailState::registerFrameSteps()
 {
     m_steps.push_back(&SearchDetailState::resizeStep);
     m_steps.push_back(&SearchDetailState::measureStep);
@@ -56,7 +62,7 @@ void SearchDetailState::sizeChanged(const QSize &size)
     clog().debug(u"resized to "_s + QString::number(size.width()) + u'x' + QString::number(size.height()));
     m_resized = true;
     // The new size redraws the screen, which registers the steps of the frame.
-    addSearchDetailCallbacks();
+    registerFrameSteps();
 }
 
 void SearchDetailState::runFrameSteps()
@@ -88,6 +94,7 @@ void SearchDetailState::resizeStep()
     clog().trace(u"resize seen"_s);
     m_bodyHeights = std::make_unique<BodyHeightsCalculator>();
     m_resizeKey = &m_bodyHeights->section(u"body.sizer"_s);
+    m_registryBuilt = false;
     clog().debug(u"setting offstage to true"_s);
     m_offstage = true;
     m_calculatedHeightsVerticalSize.reset();
@@ -96,7 +103,9 @@ void SearchDetailState::resizeStep()
 
 void SearchDetailState::measureStep()
 {
-    if (m_resized || !(m_offstage || !m_calculatedHeightsVerticalSize)) {
+    // A new registry holds no sections until the measuring pass is built for it: two size changes
+    // before one frame register two sets of steps, and the second set's measure step comes first.
+    if (m_resized || !m_registryBuilt || !(m_offstage || !m_calculatedHeightsVerticalSize)) {
         clog().trace(u"measure step - "_s + passValues());
         return;
     }

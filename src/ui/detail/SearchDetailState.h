@@ -46,7 +46,8 @@ public:
 
     // Logs "initState - SearchDetail", starts in the measuring pass and registers a set of steps.
     void initState();
-    // Registers the three after-frame steps and makes sure they run after the frame.
+    // What every build does: its sections are in the current registry; registers the three
+    // after-frame steps and makes sure they run after the frame.
     void addSearchDetailCallbacks();
     // The size-change listener: logs "resized to " and the size, and sets `resized`.
     void sizeChanged(const QSize &size);
@@ -60,6 +61,7 @@ signals:
     void rebuildRequested();
 
 private:
+    void registerFrameSteps();
     void resizeStep();
     void measureStep();
     void resetStep();
@@ -72,6 +74,8 @@ private:
     NamedSectionHeight *m_resizeKey = nullptr;
     SearchDetailScrollType m_scrollType = SearchDetailScrollType::scrollBodySlivers;
     bool m_resized = false;
+    // Whether a build has made its sections since the registry was made.
+    bool m_registryBuilt = false;
     std::vector<void (SearchDetailState::*)()> m_steps;
     bool m_runScheduled = false;
     bool m_changed = false;

@@ -93,7 +93,7 @@ QCoro::Task<> PlaceSearchField::showPlaces(QString text)
     m_places.clear();
     m_placesFor = text;
     if (answer.failure) {
-        m_popup->showFailure(answer.failure->userMessage());
+        m_popup->showFailure(answer.failure->userMessage(ServiceFailure::ShownOn::settingsPage));
     } else if (answer.places.empty()) {
         m_popup->showNoMatches(u"No places found for "_s + text.trimmed());
     } else {

@@ -246,7 +246,7 @@ QCoro::Task<> SettingsPage::check()
     const ServiceHealth health = co_await ServiceHealth::check(*m_context.http, *url.url);
     if (!self || generation != m_checkGeneration)
         co_return;
-    setAddressMessage(*url.url + u": "_s + health.summary(),
+    setAddressMessage(*url.url + u": "_s + health.summary(ServiceFailure::ShownOn::settingsPage),
                       health.isOk() ? StatusMessage::State::success : StatusMessage::State::failure);
     emit checkFinished();
 }
