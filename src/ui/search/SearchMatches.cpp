@@ -369,8 +369,9 @@ QWidget *SearchMatches::buildDrawer()
         entry->setFont(Theme::font(Theme::bodyMediumSize, QFont::Bold));
         entry->setIconSize(QSize(22, 22));
         entry->setCursor(Qt::PointingHandCursor);
-        ColorScheme::follow(entry, [entry, icon] {
-            entry->setIcon(MaterialIcons::icon(QString::fromLatin1(icon), Theme::color(Theme::brandBlue)));
+        ColorScheme::follow(entry, [entry, iconName = icon] {
+            entry->setIcon(
+                MaterialIcons::icon(QString::fromLatin1(iconName), Theme::color(Theme::brandBlue)));
             entry->setStyleSheet(u"QPushButton { text-align: left; padding: 12px 16px; border: none; }"
                                  "QPushButton:hover, QPushButton:focus { background: %1; }"_s.arg(
                                      Theme::css(Theme::menuHover)));
