@@ -74,13 +74,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // Queued, as the label takes its new size after its filters have seen the change. Setting
-        // a tab's text is the tab bar's way to lay its tabs out again.
+        // a tab's text makes the bar measure its tabs again; the label row it holds takes its new
+        // size, which the bar does not give it.
         if (event->type() == QEvent::FontChange)
             QMetaObject::invokeMethod(
                 m_bar,
                 [bar = m_bar] {
-                    for (int i = 0; i < bar->count(); ++i)
+                    for (int i = 0; i < bar->count(); ++i) {
+                        QWidget *content = bar->tabButton(i, QTabBar::LeftSide);
                         bar->setTabText(i, bar->tabText(i));
+                        content->resize(content->sizeHint());
+                    }
                 },
                 Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
