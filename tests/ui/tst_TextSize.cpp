@@ -1,8 +1,11 @@
+#include "DetailTestSupport.h"
 #include "search_Fixture.h"
 #include "support/LogCapture.h"
 #include "ui/app/PageRequests.h"
 #include "ui/cards/ResultCard.h"
+#include "ui/detail/AppointmentsPage.h"
 #include "ui/detail/SearchDetail.h"
+#include "ui/detail/SearchDetailState.h"
 #include "ui/search/SearchMatches.h"
 #include "ui/search/SearchTypeaheadWidget.h"
 #include "ui/search/VozuriveWidget.h"
@@ -13,8 +16,12 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace vozurive;
@@ -40,6 +47,17 @@ struct Window
         server.on(doctorsPath, jsonAnswer(searchAnswer(true, 3)));
         server.on(typeaheadPath, jsonAnswer(Json { { "typeahead_results", Json::array() } }));
         server.on("/api/v1/vozurive/detail", jsonAnswer(fixtureJson(u"records/doctor-detail.json"_s)));
+        const Json slot = { { "start", "2030-05-06T09:30:00-07:00" },
+                            { "end", "2030-05-06T10:00:00-07:00" },
+                            { "location_id", "L-1" },
+                            { "location_name", "Harbor Medical Plaza" },
+                            { "booking_phone", "5625550100" } };
+        server.on("/api/v1/vozurive/slots",
+                  jsonAnswer(Json { { "ID", "D-1" },
+                                    { "id_type", "doctor" },
+                                    { "days", 14 },
+                                    { "slots", Json::array({ slot, slot }) },
+                                    { "more", false } }));
         waitUntilListening(server, http);
         StoredSettings stored;
         stored.serviceUrl = server.baseUrl();
@@ -89,6 +107,69 @@ QString firstClippedText(QWidget *root)
         }
     }
     return {};
+}
+
+// The first visible text under `root` that is cut short: a label or button narrower than its
+// text, or a tab narrower than its label; empty when every text has its width.
+QString firstNarrowText(QWidget *root)
+{
+    for (QLabel *label : root->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(root) && !label->wordWrap() && label->textFormat() == Qt::PlainText
+            && label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+            return label->text() + u": "_s + QString::number(label->contentsRect().width()) + u" px wide"_s;
+    }
+    for (QPushButton *button : root->findChildren<QPushButton *>()) {
+        const int needed = button->fontMetrics().horizontalAdvance(button->text())
+            + (button->icon().isNull() ? 0 : button->iconSize().width());
+        if (button->isVisibleTo(root) && needed > button->width())
+            return button->text() + u": "_s + QString::number(button->width()) + u" px wide, needs "_s
+                + QString::number(needed);
+    }
+    for (QTabBar *tabs : root->findChildren<QTabBar *>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            QWidget *content = tabs->tabButton(i, QTabBar::LeftSide);
+            if (content && tabs->tabRect(i).width() < content->sizeHint().width())
+                return tabs->accessibleTabName(i) + u" is narrower than its label"_s;
+        }
+    }
+    return {};
+}
+
+// The page the navigator shows, once it is a `Page` and on screen.
+template<typename Page> Page *shownPage(MyApp &window)
+{
+    if (!QTest::qWaitFor([&] {
+            auto *page = qobject_cast<Page *>(window.navigator()->top());
+            return page && page->isVisible();
+        }))
+        return nullptr;
+    return qobject_cast<Page *>(window.navigator()->top());
+}
+
+// Ctrl+Plus up to 200 %, in the open window.
+void zoomToLargest(MyApp &window)
+{
+    while (window.settings()->textSize() < 200)
+        QTest::keySequence(&window, QKeySequence(Qt::CTRL | Qt::Key_Plus));
+}
+
+void openDetail(MyApp &window)
+{
+    window.context().pages->requestDetail(DetailRequest { RecordKind::doctor, u"D-1"_s, u"Dr. One"_s,
+                                                          u"Loading"_s, u"Doctors"_s, detailOptions() });
+}
+
+// The heights the detail page measured and the widths its app bar gave its texts.
+QMap<QString, int> detailLayout(SearchDetail *page)
+{
+    QMap<QString, int> layout;
+    BodyHeightsCalculator &heights = page->state()->bodyHeights();
+    for (const QString &name : { u"nameHeading"_s, u"body.headingInfo"_s, u"body.headingInfo.avatar"_s,
+                                 u"body.doctor.scheduling"_s })
+        layout.insert(name, heights.keptHeight(name));
+    layout.insert(u"title width"_s, page->appBarTitle()->width());
+    layout.insert(u"return link width"_s, page->returnLink()->width());
+    return layout;
 }
 
 qreal bodyPixels()
@@ -216,6 +297,110 @@ private slots:
             if (label->isVisibleTo(page) && !label->text().isEmpty())
                 QCOMPARE(firstClippedText(label->parentWidget()), none);
         }
+        window.settings()->resetTextSize();
+    }
+
+    // A page shown at 100 % and then zoomed to 200 % in the open window has every text whole, as
+    // wide as it needs and apart from the others.
+    void liveZoomClipsNothing_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("home with its tabs") << u"home"_s;
+        QTest::newRow("a result card") << u"card"_s;
+        QTest::newRow("the detail page") << u"detail"_s;
+        QTest::newRow("the appointments page") << u"appointments"_s;
+    }
+    void liveZoomClipsNothing()
+    {
+        QFETCH(QString, page);
+        Window fixture;
+        LogCapture log;
+        MyApp &window = fixture.open();
+        window.resize(1600, 1000);
+        QTRY_VERIFY(window.home()->isReady());
+        QWidget *root = nullptr;
+        SearchDetail *detail = nullptr;
+        if (page == u"home"_s) {
+            root = window.home()->findChild<QWidget *>(u"appBar"_s);
+        } else if (page == u"card"_s) {
+            VozuriveWidget *doctors = window.home()->panel(0);
+            QTest::keyClicks(doctors->typeahead()->lineEdit(), u"heart"_s);
+            QTest::keyClick(doctors->typeahead()->lineEdit(), Qt::Key_Return);
+            QTRY_VERIFY(!doctors->findChildren<ResultCard *>().isEmpty());
+            root = doctors->findChildren<ResultCard *>().first();
+            QTRY_VERIFY(root->isVisible());
+        } else if (page == u"detail"_s) {
+            openDetail(window);
+            detail = shownPage<SearchDetail>(window);
+            QVERIFY(detail);
+            QTRY_VERIFY(detail->displayRoot());
+            QVERIFY(!detail->buildFailed());
+            root = detail;
+        } else {
+            window.context().pages->requestAppointments(
+                AppointmentsRequest { RecordKind::doctor, u"D-1"_s, u"Dr. One"_s, u"5625550100"_s });
+            auto *appointments = shownPage<AppointmentsPage>(window);
+            QVERIFY(appointments);
+            QTRY_COMPARE(appointments->slotButtons().size(), 2);
+            root = appointments;
+        }
+        const QString none;
+        QCOMPARE(firstNarrowText(root), none);
+
+        const auto rebuilt =
+            detail ? std::make_unique<QSignalSpy>(detail, &SearchDetail::displayPassShown) : nullptr;
+        zoomToLargest(window);
+        QCOMPARE(bodyPixels(), 2 * Theme::bodyMediumSize);
+        if (detail)
+            QTRY_VERIFY(!rebuilt->isEmpty() && !detail->measuringHost());
+        // The queued layouts of the new sizes are done.
+        QTest::qWait(50);
+        // The body of the detail scrolls: its texts are whole in the column they stand in.
+        if (!detail)
+            QCOMPARE(firstClippedText(root), none);
+        QCOMPARE(firstNarrowText(root), none);
+        if (detail) {
+            for (QLabel *label : detail->findChildren<QLabel *>()) {
+                if (label->isVisibleTo(detail) && !label->text().isEmpty())
+                    QCOMPARE(firstClippedText(label->parentWidget()), none);
+            }
+        }
+        window.settings()->resetTextSize();
+    }
+
+    // The detail page zoomed while it is open is laid out as one opened at 200 %.
+    void liveZoomedDetailIsLaidOutAsOneOpenedLarge()
+    {
+        Window fixture;
+        LogCapture log;
+        MyApp &window = fixture.open();
+        window.resize(1600, 1000);
+        QTRY_VERIFY(window.home()->isReady());
+        openDetail(window);
+        SearchDetail *live = shownPage<SearchDetail>(window);
+        QVERIFY(live);
+        QTRY_VERIFY(live->displayRoot());
+        QVERIFY(!live->buildFailed());
+        live->setFocus();
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(live->isAncestorOf(focused));
+        QSignalSpy rebuilt(live, &SearchDetail::displayPassShown);
+        zoomToLargest(window);
+        QTRY_VERIFY(!rebuilt.isEmpty() && !live->measuringHost());
+        QTest::qWait(50);
+        const QMap<QString, int> liveLayout = detailLayout(live);
+        // The focus stays on the same control of the rebuilt page.
+        QVERIFY(live->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(QApplication::focusWidget()->metaObject()->className(), focused->metaObject()->className());
+        live->requestBack();
+        QTRY_VERIFY(!qobject_cast<SearchDetail *>(window.navigator()->top()));
+
+        openDetail(window);
+        SearchDetail *started = shownPage<SearchDetail>(window);
+        QVERIFY(started && started != live);
+        QTRY_VERIFY(started->displayRoot() && !started->measuringHost());
+        QTest::qWait(50);
+        QCOMPARE(liveLayout, detailLayout(started));
         window.settings()->resetTextSize();
     }
 };

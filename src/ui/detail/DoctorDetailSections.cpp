@@ -29,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace vozurive {
 
@@ -70,8 +71,9 @@ QWidget *schedulingSection(const DetailSectionParts &parts)
     left->setContentsMargins(15, 2, 25, 2);
     left->setSpacing(0);
     QWidget *button = schedulingButton(parts);
+    // The width grows with the text size; the text zoom scales the fixed height itself.
     if (!qobject_cast<BoxNoOp *>(button))
-        button->setFixedSize(175, 30);
+        button->setFixedSize(int(std::lround(175 * Theme::textScale())), 30);
     left->addWidget(button);
     if (doctor.soonestNewPatient()) {
         left->addWidget(greyText(u"Soonest Appointment:"_s, 0.8));

@@ -135,16 +135,30 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
-        // The title and the link take the width of their text, at most the whole bar; the stretches
-        // on both sides of the title centre it.
-        const int width = event->size().width() - 16;
+        fitTexts();
+    }
+
+    bool event(QEvent *event) override
+    {
+        // A new text size of the title or the link asks the bar to lay them out again: their
+        // widths follow first.
+        if (event->type() == QEvent::LayoutRequest)
+            fitTexts();
+        return QWidget::event(event);
+    }
+
+private:
+    // The title and the link take the width of their text, at most the whole bar; the stretches on
+    // both sides of the title centre it.
+    void fitTexts()
+    {
+        const int width = this->width() - 16;
         m_title->setFixedWidth(
             std::min(std::max(0, width - m_reserved),
                      int(std::ceil(m_title->fontMetrics().horizontalAdvance(m_title->text()))) + 2));
         m_link->setFixedWidth(std::min(width, m_link->fontMetrics().horizontalAdvance(m_link->text()) + 32));
     }
 
-private:
     TextBlock *m_title;
     ReturnLink *m_link;
     // The width the buttons and their balance take from the title.
@@ -235,6 +249,14 @@ void SearchDetail::resizeEvent(QResizeEvent *event)
     // The size-change detector: only a change after the heights were taken counts.
     if (m_started && !m_state->offstage() && m_measuredAt.isValid() && event->size() != m_measuredAt)
         m_state->sizeChanged(event->size());
+}
+
+void SearchDetail::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Once the heights are taken; a measuring pass still to come measures the new texts anyway.
+    if (event->type() == QEvent::FontChange && m_started && !m_state->offstage())
+        m_state->textSizeChanged();
 }
 
 void SearchDetail::setNotice(const QString &notice)

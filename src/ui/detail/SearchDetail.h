@@ -30,7 +30,8 @@ class SearchDetailState;
 // The screen is built twice per window size: a measuring pass laid out where the user cannot see it
 // (a window that is never shown on screen), and after that frame the display pass, with every
 // section fixed at its measured height and the body fitted under the heading rows, swapped into the
-// page at once. A resize starts over; the previous display pass stays until the new one is ready.
+// page at once. A resize or a new text size starts over; the previous display pass stays until the
+// new one is ready.
 class SearchDetail : public QWidget
 {
     Q_OBJECT
@@ -82,6 +83,7 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void build();

@@ -60,8 +60,19 @@ void SearchDetailState::registerFrameSteps()
 void SearchDetailState::sizeChanged(const QSize &size)
 {
     clog().debug(u"resized to "_s + QString::number(size.width()) + u'x' + QString::number(size.height()));
+    startOver();
+}
+
+void SearchDetailState::textSizeChanged()
+{
+    clog().debug(u"text size changed"_s);
+    startOver();
+}
+
+void SearchDetailState::startOver()
+{
     m_resized = true;
-    // The new size redraws the screen, which registers the steps of the frame.
+    // The change redraws the screen, which registers the steps of the frame.
     registerFrameSteps();
 }
 

@@ -51,6 +51,8 @@ public:
     void addSearchDetailCallbacks();
     // The size-change listener: logs "resized to " and the size, and sets `resized`.
     void sizeChanged(const QSize &size);
+    // A new text size changes every height as a new window size does: the same start over.
+    void textSizeChanged();
     // Runs the registered steps in order (normally after the frame, from the event loop). Emits
     // rebuildRequested once when a step changed the state.
     void runFrameSteps();
@@ -62,6 +64,7 @@ signals:
 
 private:
     void registerFrameSteps();
+    void startOver();
     void resizeStep();
     void measureStep();
     void resetStep();

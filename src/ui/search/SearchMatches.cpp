@@ -24,6 +24,7 @@
 #include "ui/widgets/SlideOverlay.h"
 #include "ui/widgets/TabSvg.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +57,42 @@ QLabel *whiteLabel(const QString &text, qreal size, QWidget *parent = nullptr)
     label->setStyleSheet(u"color: %1; background: transparent;"_s.arg(Theme::css(Theme::onBrand)));
     return label;
 }
+
+// Measures a tab bar's tabs again when the text size of a tab's label changes: the bar measures
+// them when they are added and when its own font changes, which comes before its labels' fonts.
+class TabLabelWatcher : public QObject
+{
+public:
+    explicit TabLabelWatcher(QTabBar *bar)
+        : QObject(bar)
+        , m_bar(bar)
+    { }
+
+    void watch(QLabel *label) { label->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Queued, as the label takes its new size after its filters have seen the change. Setting
+        // a tab's text makes the bar measure its tabs again; the label row it holds takes its new
+        // size, which the bar does not give it.
+        if (event->type() == QEvent::FontChange)
+            QMetaObject::invokeMethod(
+                m_bar,
+                [bar = m_bar] {
+                    for (int i = 0; i < bar->count(); ++i) {
+                        QWidget *content = bar->tabButton(i, QTabBar::LeftSide);
+                        bar->setTabText(i, bar->tabText(i));
+                        content->resize(content->sizeHint());
+                    }
+                },
+                Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTabBar *m_bar;
+};
 
 } // namespace
 
@@ -299,6 +336,7 @@ QWidget *SearchMatches::buildAppBar()
         const char *accessibleName;
     } tabs[] = { { ":/assets/svg/tab-doctor.svg", "Doctors", "Doctors Tab" },
                  { ":/assets/svg/tab-location.svg", "Locations", "Locations Tab" } };
+    auto *labelWatcher = new TabLabelWatcher(m_tabBar);
     for (int i = 0; i < 2; ++i) {
         m_tabBar->addTab(QString());
         auto *content = new QWidget;
@@ -309,6 +347,7 @@ QWidget *SearchMatches::buildAppBar()
         auto *icon = new TabSvg(QString::fromLatin1(tabs[i].asset), white, dimmedWhite, i == 0);
         auto *label = new QLabel(QString::fromLatin1(tabs[i].label));
         label->setFont(Theme::font(Theme::titleSmallSize, QFont::Medium));
+        labelWatcher->watch(label);
         tabRow->addWidget(icon);
         tabRow->addWidget(label);
         m_tabBar->setTabButton(i, QTabBar::LeftSide, content);

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace vozurive {
 
@@ -120,9 +121,10 @@ ClickableContact::ClickableContact(const Contact &contact, NamedSectionRegistry 
         }
         case PhoneNumberTypeLocation::right: {
             TextBlock *number = linkText(value, 1);
-            // A fixed column, so that the labels of the rows line up.
+            // A fixed column, so that the labels of the rows line up; as wide as the text size
+            // makes a number.
             number->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-            number->setFixedWidth(86);
+            number->setFixedWidth(int(std::lround(86 * Theme::textScale())));
             line->addWidget(number, 0, Qt::AlignTop);
             line->addSpacing(4);
             if (label)

@@ -2,6 +2,7 @@
 
 #include "ui/style/Theme.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
@@ -69,15 +70,30 @@ void IndicatorChip::paintEvent(QPaintEvent *)
 IndicatorChipRow::IndicatorChipRow(const QStringList &labels, QWidget *parent)
     : QWidget(parent)
     , m_labels(labels)
-    , m_font(IndicatorChip::chipFont())
 {
-    // The chips never change: measure them once.
-    for (const QString &label : labels)
-        m_boxes.append(IndicatorChip::boxSize(label, m_font));
+    setFont(IndicatorChip::chipFont());
+    measureBoxes();
     setAccessibleName(labels.join(u", "_s));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+}
+
+void IndicatorChipRow::measureBoxes()
+{
+    m_boxes.clear();
+    for (const QString &label : m_labels)
+        m_boxes.append(IndicatorChip::boxSize(label, font()));
+}
+
+void IndicatorChipRow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        measureBoxes();
+        updateGeometry();
+        update();
+    }
 }
 
 QList<QPointF> IndicatorChipRow::positions(qreal width) const
@@ -122,7 +138,7 @@ void IndicatorChipRow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QList<QPointF> places = positions(width());
     for (int i = 0; i < m_labels.size(); ++i)
-        IndicatorChip::paint(painter, QRectF(places.at(i), m_boxes.at(i)), m_labels.at(i), m_font);
+        IndicatorChip::paint(painter, QRectF(places.at(i), m_boxes.at(i)), m_labels.at(i), font());
 }
 
 } // namespace vozurive

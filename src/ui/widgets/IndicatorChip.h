@@ -57,14 +57,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // Top-left corners of the chips for the width.
     QList<QPointF> positions(qreal width) const;
+    void measureBoxes();
 
     QStringList m_labels;
-    QFont m_font;
-    // Each chip's box, measured once.
+    // Each chip's box at the row's font, measured again when the text size changes.
     QList<QSizeF> m_boxes;
 };
 
