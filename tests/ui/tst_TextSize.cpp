@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -392,12 +393,14 @@ private slots:
         // The focus stays on the same control of the rebuilt page.
         QVERIFY(live->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(QApplication::focusWidget()->metaObject()->className(), focused->metaObject()->className());
+        // Gone before the next one opens: a new page may be made at the old one's address.
+        const QPointer<SearchDetail> closing(live);
         live->requestBack();
-        QTRY_VERIFY(!qobject_cast<SearchDetail *>(window.navigator()->top()));
+        QTRY_VERIFY(!closing);
 
         openDetail(window);
         SearchDetail *started = shownPage<SearchDetail>(window);
-        QVERIFY(started && started != live);
+        QVERIFY(started);
         QTRY_VERIFY(started->displayRoot() && !started->measuringHost());
         QTest::qWait(50);
         QCOMPARE(liveLayout, detailLayout(started));
