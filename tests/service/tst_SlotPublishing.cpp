@@ -183,8 +183,9 @@ private Q_SLOTS:
 
     void anotherServiceReadsItBack()
     {
-        ServiceFixture first(120, 20);
-        const service::Dataset dataset = service::DatasetGenerator().generate(120, 20);
+        // Few doctors: six weeks of demo slots each make a feed of tens of thousands of lines.
+        ServiceFixture first(40, 20);
+        const service::Dataset dataset = service::DatasetGenerator().generate(40, 20);
         ServiceFixture *reading = nullptr;
         std::mutex deliveries;
         service::SlotFeedPoller poller(
@@ -197,21 +198,22 @@ private Q_SLOTS:
             [](const std::string &) {});
         service::ServerSettings settings = ServiceFixture::smallSettings();
         settings.slotFeeds = [&] { return poller.statuses(); };
-        ServiceFixture second(120, 20, settings);
+        ServiceFixture second(40, 20, settings);
         {
             std::lock_guard lock(deliveries);
             reading = &second;
         }
         poller.start();
+        // A bound on the wait, not a speed goal: a sanitizer build reads the feed ten times slower.
         QTRY_VERIFY_WITH_TIMEOUT(!answerOf(second, "/healthz")["slotFeeds"][0]["lastSuccess"].is_null(),
-                                 10000);
+                                 60000);
         const json health = answerOf(second, "/healthz")["slotFeeds"][0];
         QVERIFY(health["lastError"].is_null());
         QVERIFY(second.server().slotBook().generation() > 0);
 
         std::vector<std::string> ids;
         for (size_t i = 0; i < 6; ++i)
-            ids.push_back(dataset.doctors[i * 17].id);
+            ids.push_back(dataset.doctors[i * 6].id);
         ids.push_back(dataset.locations[3].id);
         size_t compared = 0;
         for (const std::string &id : ids) {
