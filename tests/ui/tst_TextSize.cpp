@@ -12,6 +12,7 @@
 #include "ui/shell/MyApp.h"
 #include "ui/shell/Navigator.h"
 #include "ui/style/Theme.h"
+#include "ui/widgets/SquareAvatar.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -404,6 +405,11 @@ private slots:
         QTRY_VERIFY(started->displayRoot() && !started->measuringHost());
         QTest::qWait(50);
         QCOMPARE(liveLayout, detailLayout(started));
+        // The photo keeps its size, so the rating and distance under it stay in view.
+        const QList<SquareAvatar *> photos = started->findChildren<SquareAvatar *>();
+        QVERIFY(!photos.isEmpty());
+        for (const SquareAvatar *photo : photos)
+            QCOMPARE(photo->size(), photo->sizeHint());
         window.settings()->resetTextSize();
     }
 };

@@ -14,10 +14,13 @@ namespace {
 
 // The fixed height a widget was given where it was made, at factor 1.
 constexpr const char *baseHeightProperty = "vozuriveBaseHeight";
+// Set on a picture whose size the factor leaves alone.
+constexpr const char *keptSizeProperty = "vozuriveKeepsSize";
 
 bool hasFixedHeight(const QWidget *widget)
 {
-    return widget->minimumHeight() == widget->maximumHeight() && widget->minimumHeight() > 0;
+    return widget->minimumHeight() == widget->maximumHeight() && widget->minimumHeight() > 0
+        && !widget->property(keptSizeProperty).toBool();
 }
 
 } // namespace
@@ -31,6 +34,11 @@ TextZoom::TextZoom(QObject *parent)
 TextZoom::~TextZoom()
 {
     qApp->removeEventFilter(this);
+}
+
+void TextZoom::keepSize(QWidget *picture)
+{
+    picture->setProperty(keptSizeProperty, true);
 }
 
 qreal TextZoom::scale() const

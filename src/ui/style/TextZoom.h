@@ -23,6 +23,10 @@ public:
     void setScale(qreal scale);
     qreal scale() const;
 
+    // Keeps a picture's fixed size (an avatar, a photo) whatever the factor: its height is no line
+    // of text, and growing it alone would push what stands under it out of view.
+    static void keepSize(QWidget *picture);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -1,5 +1,6 @@
 #include "ui/widgets/SquareAvatar.h"
 
+#include "ui/style/TextZoom.h"
 #include "ui/style/Theme.h"
 #include "ui/widgets/ProfileImage.h"
 
@@ -24,6 +25,7 @@ SquareAvatar::SquareAvatar(ProfileImage *image, int side, QWidget *parent)
     // Room for the shadow: one unit around, two below.
     setContentsMargins(1, 1, 1, 2);
     setFixedSize(sizeHint());
+    TextZoom::keepSize(this);
 }
 
 QSize SquareAvatar::sizeHint() const
