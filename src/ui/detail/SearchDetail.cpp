@@ -397,6 +397,8 @@ QWidget *SearchDetail::headingInfoRow(bool offstage)
     distance->setTextFormat(Qt::PlainText);
     distance->setContentsMargins(5, 5, 5, 5);
     avatarItems->addWidget(distance, 0, Qt::AlignHCenter);
+    // Photo, rating and distance stay together at the top when the texts beside them are taller.
+    avatarItems->addStretch();
     BorderContainer::Options avatarOptions;
     avatarOptions.width = 190;
     avatarOptions.drawBorder = toggles.drawHeadingWrapperBorder();
