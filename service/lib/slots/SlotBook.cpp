@@ -75,6 +75,10 @@ std::optional<Slot> SlotBook::soonestFree(const std::string &recordId, std::int6
 FeedSummary SlotBook::feedSummary(const std::string &recordId, std::int64_t now) const
 {
     FeedSummary summary;
+    // Asked for every doctor an answer names: a service that no feed has given slots (one without
+    // --slots, always) answers without taking the lock.
+    if (generation() == 0)
+        return summary;
     const auto current = feeds();
     for (const auto &feed : *current) {
         if (!feed)
