@@ -6,8 +6,10 @@
 #include "search/SearchRequest.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <tuple>
+#include <unordered_set>
 
 namespace vozurive::service {
 namespace {
@@ -123,136 +125,124 @@ int64_t keyOfSeconds(int64_t seconds, const AnswerContext &context)
 }
 
 // Where each doctor matches: at its nearest eligible location, or, closest only, at its nearest
-// location when that is eligible. Plain arrays, since it is asked for every doctor.
+// location when that is eligible.
 struct EligibleLocations
 {
-    const double *milesIfEligible; // by location; `excluded` when it does not pass the filters
+    const IndexBits &eligible; // the locations passing the radius and the location filters
     const double *miles; // by location
-    const uint32_t *firstLocation; // the dataset's location lists of all doctors
-    const uint32_t *locationList;
+    const Dataset &dataset;
     bool closestOnly;
 
     // The location where the doctor matches and its miles; `excluded` miles when there is none.
-    [[gnu::always_inline]] std::pair<uint32_t, double> nearest(uint32_t doctor) const
+    std::pair<uint32_t, double> nearest(uint32_t doctor) const
     {
-        const uint32_t *first = locationList + firstLocation[doctor];
-        const uint32_t *last = locationList + firstLocation[doctor + 1];
-        if (first == last)
+        const auto locations = dataset.doctorLocations(doctor);
+        if (locations.empty())
             return { 0, excluded };
         if (closestOnly) {
-            const uint32_t closest =
-                *std::min_element(first, last, [&](uint32_t a, uint32_t b) { return miles[a] < miles[b]; });
-            return { closest, milesIfEligible[closest] };
+            const uint32_t closest = *std::min_element(
+                locations.begin(), locations.end(), [&](uint32_t a, uint32_t b) { return miles[a] < miles[b]; });
+            return { closest, eligible.test(closest) ? miles[closest] : excluded };
         }
-        // The first of the nearest eligible locations, without a branch per location: which one
-        // is nearer cannot be predicted.
-        uint32_t nearest = *first;
+        // The first of the nearest eligible locations.
+        uint32_t nearest = locations.front();
         double nearestMiles = excluded;
-        for (const uint32_t *location = first; location != last; ++location) {
-            const double candidate = milesIfEligible[*location];
-            const bool nearer = candidate < nearestMiles;
-            nearestMiles = nearer ? candidate : nearestMiles;
-            nearest = nearer ? *location : nearest;
+        for (const uint32_t location : locations) {
+            const double candidate = eligible.test(location) ? miles[location] : excluded;
+            if (candidate < nearestMiles) {
+                nearestMiles = candidate;
+                nearest = location;
+            }
         }
         return { nearest, nearestMiles };
     }
 
-    // Whether the doctor matches somewhere, told without finding where when it can be.
-    [[gnu::always_inline]] bool any(uint32_t doctor) const
+    Match match(uint32_t doctor, const int64_t *keys) const
     {
-        if (closestOnly)
-            return nearest(doctor).second != excluded;
-        const uint32_t *last = locationList + firstLocation[doctor + 1];
-        for (const uint32_t *location = locationList + firstLocation[doctor]; location != last; ++location) {
-            if (milesIfEligible[*location] != excluded)
-                return true;
-        }
-        return false;
+        const auto [location, distance] = nearest(doctor);
+        return { doctor, location, distance, keys[doctor] };
     }
 };
 
-// The first `keep` matches in an order, from all of them collected.
-template<typename Before> class BestMatches
+// Whether finding `keep` of `total` matches among `population` records by walking an order of all
+// of them (a probe per record passed) costs less than visiting every match: the walk passes some
+// population / total records per match taken, the visit reads the whole set and places every match.
+bool walkingPays(size_t total, size_t keep, size_t population)
 {
-public:
-    // `most`: how many matches there can be at most.
-    BestMatches(size_t keep, size_t most)
-        : m_keep(keep)
-    {
-        m_matches.reserve(most);
-    }
+    const double walk = 3.0 * double(keep + 1) * double(population) / double(std::max<size_t>(total, 1));
+    const double visit = double(population) / 128.0 + 20.0 * double(total);
+    return walk < visit;
+}
 
-    static constexpr bool needsLocation = true;
-    void offer(const Match &match) { m_matches.push_back(match); }
-    size_t offered() const { return m_matches.size(); }
-    // The kept matches in order.
-    std::vector<Match> take()
-    {
-        keepFirst(m_matches, m_keep, Before());
-        return std::move(m_matches);
-    }
-
-private:
-    size_t m_keep;
-    std::vector<Match> m_matches;
-};
-
-// The first `keep` matches in an order of the doctors that does not depend on the request (a
-// sort key), equal keys by distance, then doctor. While the doctors go by, the matching ones are
-// only marked; then they are visited in the order of their keys, and their locations found, until
-// `keep` matches and every match with the last key taken are found. Cheaper than collecting every
-// match with its location and selecting among them when most doctors match.
-class FirstInKeyOrder
+// The first `keep` matches in an order of the doctors that does not depend on the request (a sort
+// key), equal keys by distance, then doctor: the doctors are walked in key order until `keep`
+// matches and every match with the last key are found.
+std::vector<Match> firstByKey(const IndexBits &matched, size_t total, size_t keep,
+                              const std::vector<uint32_t> &order, const int64_t *keys,
+                              const EligibleLocations &locations)
 {
-public:
-    // `order`: the doctors sorted by `keys`.
-    FirstInKeyOrder(size_t keep, const std::vector<uint32_t> &order, const int64_t *keys,
-                    const EligibleLocations &locations)
-        : m_keep(keep)
-        , m_order(order)
-        , m_keys(keys)
-        , m_locations(locations)
-        , m_matched(order.size(), 0)
-    { }
-
-    static constexpr bool needsLocation = false;
-    void mark(uint32_t doctor)
-    {
-        m_matched[doctor] = 1;
-        ++m_count;
-    }
-    size_t offered() const { return m_count; }
-    // The kept matches in order.
-    std::vector<Match> take()
-    {
-        std::vector<Match> matches;
-        for (uint32_t doctor : m_order) {
-            if (!m_matched[doctor])
+    std::vector<Match> matches;
+    if (walkingPays(total, keep, order.size())) {
+        for (const uint32_t doctor : order) {
+            if (!matched.test(doctor))
                 continue;
-            if (matches.size() >= m_keep && (m_keep == 0 || m_keys[doctor] != matches.back().key))
+            if (matches.size() >= keep && (keep == 0 || keys[doctor] != matches.back().key))
                 break;
-            const auto [location, miles] = m_locations.nearest(doctor);
-            matches.push_back({ doctor, location, miles, m_keys[doctor] });
+            matches.push_back(locations.match(doctor, keys));
         }
-        keepFirst(matches, m_keep, ByKey());
-        return matches;
+    } else {
+        matches.reserve(total);
+        matched.forEach([&](uint32_t doctor) { matches.push_back(locations.match(doctor, keys)); });
     }
+    keepFirst(matches, keep, ByKey());
+    return matches;
+}
 
-private:
-    size_t m_keep;
-    const std::vector<uint32_t> &m_order;
-    const int64_t *m_keys;
-    const EligibleLocations &m_locations;
-    std::vector<uint8_t> m_matched; // by doctor
-    size_t m_count = 0;
-};
+// The `keep` nearest matches, equally near ones by key, then doctor: the eligible locations are
+// walked outwards from the origin, a doctor matching at the first one that lists it, until `keep`
+// matches and every match as near as the last of them are found.
+std::vector<Match> nearestMatches(const IndexBits &matched, size_t total, size_t keep,
+                                  const NearbyDoctors &nearby, const NearbyDoctors::Doctors &area,
+                                  const int64_t *keys, const EligibleLocations &locations)
+{
+    std::vector<Match> matches;
+    if (keep == 0)
+        return matches;
+    if (walkingPays(total, keep, matched.size())) {
+        const std::vector<double> &miles = area.distances->miles();
+        std::unordered_set<uint32_t> taken;
+        for (const uint32_t location : area.distances->nearestFirst()) {
+            if (miles[location] > area.radiusMiles)
+                break;
+            if (!area.locations.test(location))
+                continue;
+            if (matches.size() >= keep && miles[location] > matches[keep - 1].distance)
+                break;
+            for (const uint32_t doctor : nearby.doctorsAt(location)) {
+                if (matched.test(doctor) && taken.insert(doctor).second)
+                    matches.push_back({ doctor, location, miles[location], keys[doctor] });
+            }
+        }
+        // Where each one matches is the first listed of its nearest eligible locations, as near
+        // as the one where the walk met it.
+        for (Match &match : matches)
+            match.location = locations.nearest(match.doctor).first;
+    } else {
+        matches.reserve(total);
+        matched.forEach([&](uint32_t doctor) { matches.push_back(locations.match(doctor, keys)); });
+    }
+    keepFirst(matches, keep, ByDistance());
+    return matches;
+}
 
 } // namespace
 
 DoctorSearch::DoctorSearch(const Dataset &dataset, const LocationDistances &distances)
     : m_dataset(dataset)
     , m_distances(distances)
+    , m_nearby(dataset, distances)
     , m_matchParts(dataset, matchPartsBudget)
+    , m_wordMatches(wordMatchesBudget)
 {
     const auto &doctors = dataset.doctors;
     const size_t count = doctors.size();
@@ -284,6 +274,48 @@ DoctorSearch::DoctorSearch(const Dataset &dataset, const LocationDistances &dist
     m_ratingOrder = indexOrder(count, byRating);
     m_ratingRank = ranks(m_ratingOrder, byRating);
     m_soonestOrder = indexOrder(count, [&](uint32_t a, uint32_t b) { return m_soonest[a] < m_soonest[b]; });
+
+    m_flagMembers.assign(doctorFlagCount, IndexBits(count));
+    m_choiceMembers.assign(2, IndexBits(count));
+    std::array<std::vector<std::vector<uint32_t>>, facetLists> termDoctors;
+    const TermKind listKinds[facetLists] = { TermKind::specialty, TermKind::language, TermKind::insurance,
+                                             TermKind::affiliation };
+    for (size_t list = 0; list < facetLists; ++list)
+        termDoctors[list].resize(dataset.terms(listKinds[list]).size());
+    for (uint32_t doctor = 0; doctor < count; ++doctor) {
+        for (uint32_t bits = m_flags[doctor]; bits != 0; bits &= bits - 1)
+            m_flagMembers[size_t(std::countr_zero(bits))].set(doctor);
+        if (m_genderChoice[doctor] >= 0)
+            m_choiceMembers[size_t(m_genderChoice[doctor])].set(doctor);
+        const uint32_t *starts = m_facetTermStarts.data() + size_t(doctor) * facetLists;
+        for (size_t list = 0; list < facetLists; ++list) {
+            for (uint32_t i = starts[list]; i < starts[list + 1]; ++i) {
+                auto &members = termDoctors[list][m_facetTerms[i]];
+                if (members.empty() || members.back() != doctor)
+                    members.push_back(doctor);
+            }
+        }
+    }
+    for (size_t list = 0; list < facetLists; ++list) {
+        for (const auto &members : termDoctors[list])
+            m_termMembers[list].emplace_back(members, count);
+    }
+}
+
+std::shared_ptr<const IndexBits> DoctorSearch::wordMatches(const TokenIndex &index, char which,
+                                                           const std::vector<std::string> &words) const
+{
+    std::string key(1, which);
+    for (const std::string &word : words) {
+        key += '\x1f';
+        key += word;
+    }
+    return m_wordMatches.get(key, [&] {
+        IndexBits matches(m_dataset.doctors.size());
+        for (const uint32_t doctor : index.matchAll(words))
+            matches.set(doctor);
+        return matches;
+    });
 }
 
 int64_t DoctorSearch::advanceDemoKeys(const AnswerContext &context) const
@@ -364,6 +396,11 @@ std::shared_ptr<const DoctorSearch::SlotSoonest> DoctorSearch::slotSoonest(const
     }
     made->order =
         indexOrder(made->keys.size(), [&](uint32_t a, uint32_t b) { return made->keys[a] < made->keys[b]; });
+    made->openScheduling = IndexBits(made->flags.size());
+    for (uint32_t doctor = 0; doctor < made->flags.size(); ++doctor) {
+        if (made->flags[doctor] & flagBit(DoctorFlag::openScheduling))
+            made->openScheduling.set(doctor);
+    }
     m_slotSoonest = std::move(made);
     return m_slotSoonest;
 }
@@ -382,7 +419,6 @@ FacetCounts::RecordView DoctorSearch::facetView(uint32_t doctor, const uint32_t 
 std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &context) const
 {
     const SearchRequest request = SearchRequest::from(SearchKind::doctors, query);
-    const auto locationTypes = selectedTerms(m_dataset, TermKind::locationType, query, "location_type");
     const auto services = selectedTerms(m_dataset, TermKind::service, query, "services");
     const auto ailments = selectedTerms(m_dataset, TermKind::ailment, query, "ailments");
     const auto appointmentTypes =
@@ -395,33 +431,32 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
             myProviders.push_back(*doctor);
     }
 
-    const auto &locations = m_dataset.locations;
-    const auto distanceTable = m_distances.from(request.origin);
-    const std::vector<double> &distance = distanceTable->miles();
-    // Each location once: its distance when it passes the location filters, else infinity.
-    std::vector<double> eligibleMiles(locations.size());
-    for (uint32_t i = 0; i < locations.size(); ++i) {
-        const bool eligible = distance[i] <= request.radiusMiles
-            && (request.locationNameWords.empty()
-                || wordsMatch(request.locationNameWords, m_dataset.locationNameWords(i)))
-            && matchesAny(locations[i].typeNames, locationTypes);
-        eligibleMiles[i] = eligible ? distance[i] : excluded;
-    }
-
-    std::vector<uint32_t> candidates;
-    const bool narrowed = !request.keywordWords.empty() || !request.nameWords.empty();
-    if (!request.keywordWords.empty())
-        candidates = m_dataset.doctorKeywords().matchAll(request.keywordWords);
-    if (!request.nameWords.empty()) {
-        const auto named = m_dataset.doctorNames().matchAll(request.nameWords);
-        if (request.keywordWords.empty()) {
-            candidates = named;
-        } else {
-            std::vector<uint32_t> both;
-            std::set_intersection(candidates.begin(), candidates.end(), named.begin(), named.end(),
-                                  std::back_inserter(both));
-            candidates = std::move(both);
+    const auto nearby = m_nearby.in({ request.origin, request.radiusMiles, request.locationNameWords,
+                                      selectedTerms(m_dataset, TermKind::locationType, query, "location_type"),
+                                      closestOnly });
+    // The doctors of the area with the keyword and the name that pass the filters the facets do
+    // not count.
+    const IndexBits *candidates = &nearby->doctors;
+    IndexBits narrowed;
+    const auto narrow = [&] {
+        if (candidates != &narrowed) {
+            narrowed = *candidates;
+            candidates = &narrowed;
         }
+        return &narrowed;
+    };
+    if (!request.keywordWords.empty())
+        *narrow() &= *wordMatches(m_dataset.doctorKeywords(), 'k', request.keywordWords);
+    if (!request.nameWords.empty())
+        *narrow() &= *wordMatches(m_dataset.doctorNames(), 'n', request.nameWords);
+    if (services || ailments || appointmentTypes) {
+        IndexBits *kept = narrow();
+        kept->forEach([&](uint32_t doctor) {
+            const DoctorRecord &d = m_dataset.doctors[doctor];
+            if (!matchesAny(d.services, services) || !matchesAny(d.ailments, ailments)
+                || !matchesAny(d.appointmentTypes, appointmentTypes))
+                kept->reset(doctor);
+        });
     }
 
     const bool byRating = request.sortCode == "R";
@@ -437,53 +472,28 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
         : byName                                         ? m_nameOrder
         : fed                                            ? fed->order
                                                          : m_soonestOrder;
-    const bool filtersRecords = services || ailments || appointmentTypes;
     FacetCounts facets = makeFacets(m_dataset, query);
-    const bool filtersFacets = facets.filters();
-    const EligibleLocations eligible { eligibleMiles.data(), distance.data(),
-                                       m_dataset.locationListStarts().data(),
-                                       m_dataset.locationLists().data(), closestOnly };
-    // The matches in the requested order, as many as the answer holds, and how many there are.
-    const auto search = [&](auto best) {
-        // A doctor matches where `eligible` says when it passes every filter. Written for the loop
-        // over every doctor: plain arrays, and the record itself only read when a filter needs it.
-        const int64_t *keys = sortKeys.data();
-        const auto passesFilters = [&](uint32_t index) __attribute__((always_inline))
-        {
-            if (filtersRecords) {
-                const DoctorRecord &d = m_dataset.doctors[index];
-                if (!matchesAny(d.services, services) || !matchesAny(d.ailments, ailments)
-                    || !matchesAny(d.appointmentTypes, appointmentTypes))
-                    return false;
-            }
-            return !filtersFacets || facets.add(facetView(index, flags));
-        };
-        const auto consider = [&](uint32_t index) __attribute__((always_inline))
-        {
-            if constexpr (decltype(best)::needsLocation) {
-                const auto [location, miles] = eligible.nearest(index);
-                if (miles != excluded && passesFilters(index))
-                    best.offer({ index, location, miles, keys[index] });
-            } else {
-                if (eligible.any(index) && passesFilters(index))
-                    best.mark(index);
-            }
-        };
-        if (narrowed) {
-            for (uint32_t index : candidates)
-                consider(index);
-        } else {
-            for (uint32_t index = 0; index < m_dataset.doctors.size(); ++index)
-                consider(index);
-        }
-        const size_t found = best.offered();
-        return std::make_pair(found, best.take());
-    };
-    const size_t most = narrowed ? candidates.size() : m_dataset.doctors.size();
-    const auto [total, matches] = request.sortCode == "D"
-        ? search(BestMatches<ByDistance>(request.maxRows, most))
-        : narrowed ? search(BestMatches<ByKey>(request.maxRows, most))
-                   : search(FirstInKeyOrder(request.maxRows, doctorsByKey, sortKeys.data(), eligible));
+    const IndexBits *matched = candidates;
+    IndexBits passingFilters;
+    if (facets.filters()) {
+        FacetCounts::RecordSets sets;
+        for (size_t list = 0; list < facetLists; ++list)
+            sets.terms[list] = m_termMembers[list];
+        for (const IndexBits &choice : m_choiceMembers)
+            sets.choices.push_back(&choice);
+        for (size_t bit = 0; bit < m_flagMembers.size(); ++bit)
+            sets.flags[bit] = &m_flagMembers[bit];
+        if (slotted)
+            sets.flags[size_t(DoctorFlag::openScheduling)] = &slotted->openScheduling;
+        passingFilters = facets.addAll(*candidates, sets, request.maxRows);
+        matched = &passingFilters;
+    }
+    const size_t total = matched->count();
+    const EligibleLocations eligible { nearby->locations, nearby->distances->miles().data(), m_dataset,
+                                       closestOnly };
+    const std::vector<Match> matches = request.sortCode == "D"
+        ? nearestMatches(*matched, total, request.maxRows, m_nearby, *nearby, sortKeys.data(), eligible)
+        : firstByKey(*matched, total, request.maxRows, doctorsByKey, sortKeys.data(), eligible);
     for (const Match &match : matches)
         facets.addReturned(facetView(match.doctor, flags));
     JsonWriter out;

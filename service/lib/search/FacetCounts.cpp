@@ -140,6 +140,95 @@ bool FacetCounts::add(const RecordView &record)
     return true;
 }
 
+FacetCounts::Passing FacetCounts::passing(size_t facet, const RecordSets &sets, size_t size,
+                                          std::vector<IndexBits> &madeSets) const
+{
+    if (facet < m_lists.size()) {
+        const ListState &list = m_lists[facet];
+        IndexBits &selected = madeSets.emplace_back(size);
+        const auto &terms = sets.terms[facet];
+        for (TermId id = 0; id < list.selected.size() && id < terms.size(); ++id) {
+            if (list.selected[id])
+                terms[id].addTo(selected);
+        }
+        return { selected.words().data(), false };
+    }
+    facet -= m_lists.size();
+    if (m_choice) {
+        if (facet == 0)
+            return { sets.choices[size_t(m_choiceWanted)]->words().data(), false };
+        --facet;
+    }
+    const FlagState &flag = m_flags[facet];
+    return { sets.flags[flag.facet.bit]->words().data(), !*flag.wanted };
+}
+
+void FacetCounts::countAll(size_t facet, const IndexBits &failingAlone, const RecordSets &sets, int cap)
+{
+    const auto upTo = size_t(cap);
+    if (facet < m_lists.size()) {
+        const auto &terms = sets.terms[facet];
+        std::vector<int> &counts = m_lists[facet].counts;
+        for (TermId id = 0; id < counts.size() && id < terms.size(); ++id)
+            counts[id] += int(terms[id].countSharedUpTo(failingAlone, upTo));
+        return;
+    }
+    facet -= m_lists.size();
+    if (m_choice) {
+        if (facet == 0) {
+            m_choiceAll += int(failingAlone.countUpTo(upTo));
+            for (size_t i = 0; i < m_choiceCounts.size(); ++i)
+                m_choiceCounts[i] += int(sets.choices[i]->countSharedUpTo(failingAlone, upTo));
+            return;
+        }
+        --facet;
+    }
+    // A record failing a flag's filter alone has the other value.
+    FlagState &flag = m_flags[facet];
+    flag.counts[*flag.wanted ? 0 : 1] += int(failingAlone.countUpTo(upTo));
+}
+
+IndexBits FacetCounts::addAll(const IndexBits &records, const RecordSets &sets, size_t cap)
+{
+    std::vector<IndexBits> madeSets;
+    madeSets.reserve(m_lists.size());
+    std::vector<Passing> passes;
+    for (size_t facet : m_activeFacets)
+        passes.push_back(passing(facet, sets, records.size(), madeSets));
+    // One walk over the words makes the records passing every filter and, for each filter, those
+    // failing it alone; the counting then stops wherever a count reaches the cap.
+    IndexBits all(records.size());
+    std::vector<IndexBits> failingAlone(passes.size(), IndexBits(records.size()));
+    const auto recordWords = records.words();
+    uint64_t *allWords = all.words().data();
+    std::vector<uint64_t *> failingWords;
+    for (IndexBits &failing : failingAlone)
+        failingWords.push_back(failing.words().data());
+    std::vector<uint64_t> passed(passes.size());
+    for (size_t i = 0; i < recordWords.size(); ++i) {
+        const uint64_t word = recordWords[i];
+        if (word == 0)
+            continue;
+        uint64_t passingAll = word;
+        for (size_t f = 0; f < passes.size(); ++f) {
+            passed[f] = passes[f].at(i);
+            passingAll &= passed[f];
+        }
+        allWords[i] = passingAll;
+        for (size_t f = 0; f < passes.size(); ++f) {
+            uint64_t failing = word & ~passed[f];
+            for (size_t g = 0; g < passes.size() && failing != 0; ++g) {
+                if (g != f)
+                    failing &= passed[g];
+            }
+            failingWords[f][i] = failing;
+        }
+    }
+    for (size_t f = 0; f < passes.size(); ++f)
+        countAll(m_activeFacets[f], failingAlone[f], sets, int(std::min<size_t>(cap, 1u << 30)));
+    return all;
+}
+
 namespace {
 
 // The members of a filter that every kind of filter has, up to its options.

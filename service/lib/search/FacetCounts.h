@@ -2,6 +2,8 @@
 
 #include "data/Dataset.h"
 #include "query/QueryParameters.h"
+#include "search/IndexBits.h"
+#include "search/TermMembers.h"
 #include "text/JsonWriter.h"
 
 #include <array>
@@ -64,6 +66,15 @@ public:
         uint32_t flags = 0;
     };
 
+    // A search's records as sets, for counting many records at once (addAll): by list facet the
+    // members of each term (by term id), the members of each choice and of each flag bit.
+    struct RecordSets
+    {
+        std::array<std::span<const TermMembers>, RecordView::maxLists> terms {};
+        std::vector<const IndexBits *> choices;
+        std::array<const IndexBits *, 32> flags {};
+    };
+
     FacetCounts(const Dataset &dataset, std::vector<ListFacet> lists, std::optional<ChoiceFacet> choice,
                 std::vector<FlagGroup> groups, const QueryValues &query);
 
@@ -72,6 +83,9 @@ public:
     // True when the record passes every filter: it is a match, counted by addReturned() if the
     // answer returns it. A record failing exactly one filter is counted for that filter here.
     bool add(const RecordView &record);
+    // Counts every record of `records` as add() counts each, every count told up to `cap` (write()
+    // shows none above it, so the counting stops there); the records that pass every filter.
+    IndexBits addAll(const IndexBits &records, const RecordSets &sets, size_t cap);
     // Counts a match that the answer returns.
     void addReturned(const RecordView &record);
 
@@ -97,6 +111,16 @@ private:
     void countChoice(const RecordView &record);
     void count(size_t facet, const RecordView &record);
     int flagCount(const FlagState &flag, bool value) const;
+    // The records passing one facet's filter, as a set to intersect with: the set's words, to be
+    // inverted or not.
+    struct Passing
+    {
+        const uint64_t *words;
+        bool inverted;
+        uint64_t at(size_t i) const { return inverted ? ~words[i] : words[i]; }
+    };
+    Passing passing(size_t facet, const RecordSets &sets, size_t size, std::vector<IndexBits> &madeSets) const;
+    void countAll(size_t facet, const IndexBits &failingAlone, const RecordSets &sets, int cap);
 
     const Dataset &m_dataset;
     std::vector<ListState> m_lists;

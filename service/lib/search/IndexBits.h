@@ -1,0 +1,59 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vozurive::service {
+
+// A set of record indexes below a fixed size, one bit each (a million doctors in 125 KB): the
+// searches intersect and count such sets a word of 64 records at a time instead of asking each
+// record, and the members come out in increasing order.
+class IndexBits
+{
+public:
+    IndexBits() = default;
+    // The empty set of indexes below `size`, or the full one.
+    explicit IndexBits(size_t size, bool full = false);
+
+    size_t size() const { return m_size; }
+    size_t bytes() const { return m_words.size() * sizeof(uint64_t); }
+
+    bool test(uint32_t index) const { return (m_words[index / 64] >> (index % 64)) & 1; }
+    void set(uint32_t index) { m_words[index / 64] |= uint64_t(1) << (index % 64); }
+    void reset(uint32_t index) { m_words[index / 64] &= ~(uint64_t(1) << (index % 64)); }
+
+    IndexBits &operator&=(const IndexBits &other);
+    IndexBits &operator|=(const IndexBits &other);
+    // Removes the members of `other`.
+    IndexBits &subtract(const IndexBits &other);
+    // Every index below the size that is not a member, and none that is.
+    IndexBits &invert();
+
+    size_t count() const;
+    // The number of members, told exactly up to `cap` and as `cap` beyond: the counting stops there.
+    size_t countUpTo(size_t cap) const;
+    // The number of members shared with `other`, up to `cap` as countUpTo().
+    size_t countSharedUpTo(const IndexBits &other, size_t cap) const;
+
+    // The bits, 64 indexes a word from index 0; those past the size stay clear.
+    std::span<const uint64_t> words() const { return m_words; }
+    std::span<uint64_t> words() { return m_words; }
+
+    // Calls visit(index) for every member in increasing order.
+    template<typename Visit> void forEach(Visit visit) const
+    {
+        for (size_t i = 0; i < m_words.size(); ++i) {
+            for (uint64_t word = m_words[i]; word != 0; word &= word - 1)
+                visit(uint32_t(i * 64 + size_t(std::countr_zero(word))));
+        }
+    }
+
+private:
+    size_t m_size = 0;
+    std::vector<uint64_t> m_words;
+};
+
+} // namespace vozurive::service
