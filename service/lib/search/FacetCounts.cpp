@@ -51,6 +51,13 @@ FacetCounts::FacetCounts(const Dataset &dataset, std::vector<ListFacet> lists,
     }
 }
 
+bool FacetCounts::filtersFlags(uint32_t bits) const
+{
+    return std::any_of(m_flags.begin(), m_flags.end(), [&](const FlagState &flag) {
+        return flag.wanted && (bits & (uint32_t(1) << flag.facet.bit)) != 0;
+    });
+}
+
 // Facets are numbered: list facets, then the choice facet (when there is one), then the flags.
 bool FacetCounts::passes(size_t facet, const RecordView &record) const
 {
@@ -145,13 +152,18 @@ FacetCounts::Passing FacetCounts::passing(size_t facet, const RecordSets &sets, 
 {
     if (facet < m_lists.size()) {
         const ListState &list = m_lists[facet];
-        IndexBits &selected = madeSets.emplace_back(size);
         const auto &terms = sets.terms[facet];
+        std::vector<TermId> selected;
         for (TermId id = 0; id < list.selected.size() && id < terms.size(); ++id) {
             if (list.selected[id])
-                terms[id].addTo(selected);
+                selected.push_back(id);
         }
-        return { selected.words().data(), false };
+        if (selected.size() == 1 && terms[selected.front()].asBits())
+            return { terms[selected.front()].asBits()->words().data(), false };
+        IndexBits &members = madeSets.emplace_back(size);
+        for (const TermId id : selected)
+            terms[id].addTo(members);
+        return { members.words().data(), false };
     }
     facet -= m_lists.size();
     if (m_choice) {

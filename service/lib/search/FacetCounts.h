@@ -80,6 +80,8 @@ public:
 
     // Whether the request filters by any of the facets: when not, add() passes every record.
     bool filters() const { return !m_activeFacets.empty(); }
+    // Whether the request filters by any of the flag bits `bits`.
+    bool filtersFlags(uint32_t bits) const;
     // True when the record passes every filter: it is a match, counted by addReturned() if the
     // answer returns it. A record failing exactly one filter is counted for that filter here.
     bool add(const RecordView &record);

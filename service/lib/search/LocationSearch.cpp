@@ -2,9 +2,12 @@
 
 #include "geo/GeoPoint.h"
 #include "search/FacetCounts.h"
+#include "search/IndexBits.h"
+#include "search/IndexOrder.h"
 #include "search/SearchRequest.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 namespace vozurive::service {
@@ -14,8 +17,22 @@ struct Match
 {
     uint32_t location;
     double distance;
-    uint32_t flags; // stored and open-hours flags at the time of the request
+    int64_t key; // the place in the order's first criterion: name or rating; 0 by distance
 };
+
+// The place of each location in the order `before` gives, equal ones in the same place.
+template<typename Before> std::vector<int64_t> ranks(size_t count, Before before)
+{
+    const std::vector<uint32_t> order = indexOrder(count, before);
+    std::vector<int64_t> rank(count);
+    int64_t place = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && before(order[i - 1], order[i]))
+            ++place;
+        rank[order[i]] = place;
+    }
+    return rank;
+}
 
 FacetCounts::FlagFacet flag(const char *clientProperty, const char *wireName, LocationFlag bit)
 {
@@ -50,7 +67,27 @@ FacetCounts makeFacets(const Dataset &dataset, const QueryValues &query)
     return FacetCounts(dataset, std::move(lists), std::nullopt, std::move(groups), query);
 }
 
+// The open-hours flags, which are computed at the time of the request.
+constexpr uint32_t openHoursFlags = flagBit(LocationFlag::openNow) | flagBit(LocationFlag::openTodayBefore8)
+    | flagBit(LocationFlag::openTodayAfter5) | flagBit(LocationFlag::openBefore8)
+    | flagBit(LocationFlag::openAfter5) | flagBit(LocationFlag::openWeekends);
+
 } // namespace
+
+LocationSearch::LocationSearch(const Dataset &dataset, const LocationDistances &distances)
+    : m_dataset(dataset)
+    , m_distances(distances)
+{
+    const auto &locations = dataset.locations;
+    m_nameRank = ranks(locations.size(),
+                       [&](uint32_t a, uint32_t b) { return locations[a].sortName < locations[b].sortName; });
+    m_ratingRank = ranks(locations.size(), [&](uint32_t a, uint32_t b) {
+        const Rating &x = locations[a].rating;
+        const Rating &y = locations[b].rating;
+        return std::make_pair(x.average.value_or(-1.0), x.count)
+            > std::make_pair(y.average.value_or(-1.0), y.count);
+    });
+}
 
 std::string LocationSearch::run(const QueryValues &query, const AnswerContext &context) const
 {
@@ -63,33 +100,47 @@ std::string LocationSearch::run(const QueryValues &query, const AnswerContext &c
     const bool includePharmacies = query.flag("include_pharmacies").value_or(false);
 
     const auto &locations = m_dataset.locations;
-    std::vector<bool> candidate(locations.size(), true);
+    std::optional<IndexBits> candidates;
+    const auto narrow = [&](const IndexBits &with) {
+        if (candidates)
+            *candidates &= with;
+        else
+            candidates = with;
+    };
     if (!request.keywordWords.empty()) {
-        std::fill(candidate.begin(), candidate.end(), false);
+        IndexBits keyword(locations.size());
         for (uint32_t i : m_dataset.locationKeywords().matchAll(request.keywordWords))
-            candidate[i] = true;
+            keyword.set(i);
+        narrow(keyword);
     }
     if (!request.nameWords.empty()) {
         // A doctor's name finds the locations where the doctor practises.
-        std::vector<bool> named(locations.size(), false);
+        IndexBits named(locations.size());
         for (uint32_t doctor : m_dataset.doctorNames().matchAll(request.nameWords)) {
-            for (uint32_t location : m_dataset.doctors[doctor].locations)
-                named[location] = true;
+            for (uint32_t location : m_dataset.doctorLocations(doctor))
+                named.set(location);
         }
-        for (size_t i = 0; i < locations.size(); ++i)
-            candidate[i] = candidate[i] && named[i];
+        narrow(named);
     }
 
     const auto distanceTable = m_distances.from(request.origin);
     const std::vector<double> &distance = distanceTable->miles();
     FacetCounts facets = makeFacets(m_dataset, query);
+    // The open-hours flags of every location are only needed when a filter asks for one of them;
+    // else only those of the returned matches.
+    const bool filtersOpenHours = facets.filtersFlags(openHoursFlags);
+    const std::vector<int64_t> *keys = request.sortCode == "N" ? &m_nameRank
+        : request.sortCode == "R"                                ? &m_ratingRank
+                                                                 : nullptr;
     std::vector<Match> matches;
-    for (uint32_t i = 0; i < locations.size(); ++i) {
-        const LocationRecord &l = locations[i];
-        if (!candidate[i] || (l.isPharmacy ? !includePharmacies : !includeLocations))
-            continue;
+    // The locations within the radius lead the nearest-first order, which is the order by
+    // distance (equally far ones by location).
+    for (const uint32_t i : distanceTable->nearestFirst()) {
         const double miles = distance[i];
         if (miles > request.radiusMiles)
+            break;
+        const LocationRecord &l = locations[i];
+        if ((candidates && !candidates->test(i)) || (l.isPharmacy ? !includePharmacies : !includeLocations))
             continue;
         if ((!request.locationNameWords.empty()
              && !wordsMatch(request.locationNameWords, m_dataset.locationNameWords(i)))
@@ -98,29 +149,24 @@ std::string LocationSearch::run(const QueryValues &query, const AnswerContext &c
             continue;
         FacetCounts::RecordView view;
         view.lists = { l.typeNames, l.services };
-        view.flags = l.flags | openFlags(l, context.now);
+        view.flags = filtersOpenHours ? l.flags | openFlags(l, context.now) : l.flags;
         if (facets.add(view))
-            matches.push_back({ i, miles, view.flags });
+            matches.push_back({ i, miles, keys ? (*keys)[i] : 0 });
     }
 
     const size_t total = matches.size();
-    const auto rating = [&](const Match &m) {
-        return std::make_pair(locations[m.location].rating.average.value_or(-1.0),
-                              locations[m.location].rating.count);
-    };
-    const auto name = [&](const Match &m) -> const std::string & { return locations[m.location].sortName; };
-    const auto before = [&](const Match &a, const Match &b) {
-        if (request.sortCode == "N")
-            return std::tie(name(a), a.distance, a.location) < std::tie(name(b), b.distance, b.location);
-        if (request.sortCode == "R" && rating(a) != rating(b))
-            return rating(a) > rating(b);
-        return std::tie(a.distance, a.location) < std::tie(b.distance, b.location);
-    };
-    keepFirst(matches, request.maxRows, before);
+    if (keys) {
+        keepFirst(matches, request.maxRows, [](const Match &a, const Match &b) {
+            return std::tie(a.key, a.distance, a.location) < std::tie(b.key, b.distance, b.location);
+        });
+    } else {
+        matches.resize(std::min(matches.size(), request.maxRows));
+    }
     for (const Match &match : matches) {
+        const LocationRecord &l = locations[match.location];
         FacetCounts::RecordView view;
-        view.lists = { locations[match.location].typeNames, locations[match.location].services };
-        view.flags = match.flags;
+        view.lists = { l.typeNames, l.services };
+        view.flags = l.flags | openFlags(l, context.now);
         facets.addReturned(view);
     }
 

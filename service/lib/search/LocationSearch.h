@@ -5,7 +5,9 @@
 #include "query/QueryParameters.h"
 #include "search/LocationDistances.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vozurive::service {
 
@@ -15,10 +17,7 @@ namespace vozurive::service {
 class LocationSearch
 {
 public:
-    LocationSearch(const Dataset &dataset, const LocationDistances &distances)
-        : m_dataset(dataset)
-        , m_distances(distances)
-    { }
+    LocationSearch(const Dataset &dataset, const LocationDistances &distances);
 
     // The answer as JSON text.
     std::string run(const QueryValues &query, const AnswerContext &context) const;
@@ -26,6 +25,10 @@ public:
 private:
     const Dataset &m_dataset;
     const LocationDistances &m_distances;
+    // The place of each location's folded name among all names and of its rating among all
+    // ratings (best first), equal ones in the same place: the orders compare numbers, not texts.
+    std::vector<int64_t> m_nameRank;
+    std::vector<int64_t> m_ratingRank;
 };
 
 } // namespace vozurive::service

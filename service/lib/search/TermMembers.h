@@ -17,6 +17,8 @@ public:
 
     size_t bytes() const { return m_dense.bytes() + m_sparse.size() * sizeof(uint32_t); }
 
+    // The members as a set, when kept as one.
+    const IndexBits *asBits() const { return m_isDense ? &m_dense : nullptr; }
     // Adds the members to `set` (of the same size).
     void addTo(IndexBits &set) const;
     // The number of members that `set` holds, up to `cap` as IndexBits::countUpTo().
