@@ -3,6 +3,7 @@
 #include "geo/GeoPoint.h"
 #include "search/FacetCounts.h"
 #include "search/IndexOrder.h"
+#include "search/OrderWalk.h"
 #include "search/SearchRequest.h"
 
 #include <algorithm>
@@ -164,16 +165,6 @@ struct EligibleLocations
     }
 };
 
-// Whether finding `keep` of `total` matches among `population` records by walking an order of all
-// of them (a probe per record passed) costs less than visiting every match: the walk passes some
-// population / total records per match taken, the visit reads the whole set and places every match.
-bool walkingPays(size_t total, size_t keep, size_t population)
-{
-    const double walk = 3.0 * double(keep + 1) * double(population) / double(std::max<size_t>(total, 1));
-    const double visit = double(population) / 128.0 + 20.0 * double(total);
-    return walk < visit;
-}
-
 // The first `keep` matches in an order of the doctors that does not depend on the request (a sort
 // key), equal keys by distance, then doctor: the doctors are walked in key order until `keep`
 // matches and every match with the last key are found.
@@ -183,13 +174,8 @@ std::vector<Match> firstByKey(const IndexBits &matched, size_t total, size_t kee
 {
     std::vector<Match> matches;
     if (walkingPays(total, keep, order.size())) {
-        for (const uint32_t doctor : order) {
-            if (!matched.test(doctor))
-                continue;
-            if (matches.size() >= keep && (keep == 0 || keys[doctor] != matches.back().key))
-                break;
+        for (const uint32_t doctor : firstInKeyOrder(order, keys, matched, keep))
             matches.push_back(locations.match(doctor, keys));
-        }
     } else {
         matches.reserve(total);
         matched.forEach([&](uint32_t doctor) { matches.push_back(locations.match(doctor, keys)); });
@@ -474,7 +460,7 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
                                                          : m_soonestOrder;
     FacetCounts facets = makeFacets(m_dataset, query);
     const IndexBits *matched = candidates;
-    IndexBits passingFilters;
+    FacetCounts::Passed passingFilters;
     if (facets.filters()) {
         FacetCounts::RecordSets sets;
         for (size_t list = 0; list < facetLists; ++list)
@@ -486,9 +472,9 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
         if (slotted)
             sets.flags[size_t(DoctorFlag::openScheduling)] = &slotted->openScheduling;
         passingFilters = facets.addAll(*candidates, sets, request.maxRows);
-        matched = &passingFilters;
+        matched = &passingFilters.records;
     }
-    const size_t total = matched->count();
+    const size_t total = facets.filters() ? passingFilters.count : matched->count();
     const EligibleLocations eligible { nearby->locations, nearby->distances->miles().data(), m_dataset,
                                        closestOnly };
     const std::vector<Match> matches = request.sortCode == "D"

@@ -175,70 +175,87 @@ FacetCounts::Passing FacetCounts::passing(size_t facet, const RecordSets &sets, 
     return { sets.flags[flag.facet.bit]->words().data(), !*flag.wanted };
 }
 
-void FacetCounts::countAll(size_t facet, const IndexBits &failingAlone, const RecordSets &sets, int cap)
+VOZURIVE_COUNTS_BITS FacetCounts::Passed FacetCounts::walkAll(const IndexBits &records, const RecordSets &sets,
+                                         const std::vector<Passing> &passes, std::vector<Failing> &failing) const
 {
-    const auto upTo = size_t(cap);
-    if (facet < m_lists.size()) {
-        const auto &terms = sets.terms[facet];
-        std::vector<int> &counts = m_lists[facet].counts;
-        for (TermId id = 0; id < counts.size() && id < terms.size(); ++id)
-            counts[id] += int(terms[id].countSharedUpTo(failingAlone, upTo));
-        return;
-    }
-    facet -= m_lists.size();
-    if (m_choice) {
-        if (facet == 0) {
-            m_choiceAll += int(failingAlone.countUpTo(upTo));
-            for (size_t i = 0; i < m_choiceCounts.size(); ++i)
-                m_choiceCounts[i] += int(sets.choices[i]->countSharedUpTo(failingAlone, upTo));
-            return;
-        }
-        --facet;
-    }
-    // A record failing a flag's filter alone has the other value.
-    FlagState &flag = m_flags[facet];
-    flag.counts[*flag.wanted ? 0 : 1] += int(failingAlone.countUpTo(upTo));
-}
-
-IndexBits FacetCounts::addAll(const IndexBits &records, const RecordSets &sets, size_t cap)
-{
-    std::vector<IndexBits> madeSets;
-    madeSets.reserve(m_lists.size());
-    std::vector<Passing> passes;
-    for (size_t facet : m_activeFacets)
-        passes.push_back(passing(facet, sets, records.size(), madeSets));
-    // One walk over the words makes the records passing every filter and, for each filter, those
-    // failing it alone; the counting then stops wherever a count reaches the cap.
-    IndexBits all(records.size());
-    std::vector<IndexBits> failingAlone(passes.size(), IndexBits(records.size()));
+    Passed passed { IndexBits(records.size()), 0 };
     const auto recordWords = records.words();
-    uint64_t *allWords = all.words().data();
-    std::vector<uint64_t *> failingWords;
-    for (IndexBits &failing : failingAlone)
-        failingWords.push_back(failing.words().data());
-    std::vector<uint64_t> passed(passes.size());
+    const auto passedWords = passed.records.words();
+    std::vector<uint64_t> passedOne(passes.size());
     for (size_t i = 0; i < recordWords.size(); ++i) {
         const uint64_t word = recordWords[i];
         if (word == 0)
             continue;
         uint64_t passingAll = word;
         for (size_t f = 0; f < passes.size(); ++f) {
-            passed[f] = passes[f].at(i);
-            passingAll &= passed[f];
+            passedOne[f] = passes[f].at(i);
+            passingAll &= passedOne[f];
         }
-        allWords[i] = passingAll;
+        passedWords[i] = passingAll;
+        passed.count += size_t(std::popcount(passingAll));
         for (size_t f = 0; f < passes.size(); ++f) {
-            uint64_t failing = word & ~passed[f];
-            for (size_t g = 0; g < passes.size() && failing != 0; ++g) {
+            uint64_t failingAlone = word & ~passedOne[f];
+            for (size_t g = 0; g < passes.size() && failingAlone != 0; ++g) {
                 if (g != f)
-                    failing &= passed[g];
+                    failingAlone &= passedOne[g];
             }
-            failingWords[f][i] = failing;
+            Failing &counts = failing[f];
+            if (counts.records) {
+                counts.records->words()[i] = failingAlone;
+                continue;
+            }
+            counts.count += size_t(std::popcount(failingAlone));
+            for (size_t c = 0; c < counts.byChoice.size(); ++c)
+                counts.byChoice[c] += size_t(std::popcount(failingAlone & sets.choices[c]->words()[i]));
         }
     }
-    for (size_t f = 0; f < passes.size(); ++f)
-        countAll(m_activeFacets[f], failingAlone[f], sets, int(std::min<size_t>(cap, 1u << 30)));
-    return all;
+    return passed;
+}
+
+void FacetCounts::countFailing(size_t facet, const Failing &failing, const RecordSets &sets, size_t cap)
+{
+    const auto upTo = [cap](size_t count) { return int(std::min(count, cap)); };
+    if (facet < m_lists.size()) {
+        const auto &terms = sets.terms[facet];
+        std::vector<int> &counts = m_lists[facet].counts;
+        for (TermId id = 0; id < counts.size() && id < terms.size(); ++id)
+            counts[id] += int(terms[id].countSharedUpTo(*failing.records, cap));
+        return;
+    }
+    facet -= m_lists.size();
+    if (m_choice) {
+        if (facet == 0) {
+            m_choiceAll += upTo(failing.count);
+            for (size_t i = 0; i < m_choiceCounts.size(); ++i)
+                m_choiceCounts[i] += upTo(failing.byChoice[i]);
+            return;
+        }
+        --facet;
+    }
+    // A record failing a flag's filter alone has the other value.
+    FlagState &flag = m_flags[facet];
+    flag.counts[*flag.wanted ? 0 : 1] += upTo(failing.count);
+}
+
+FacetCounts::Passed FacetCounts::addAll(const IndexBits &records, const RecordSets &sets, size_t cap)
+{
+    cap = std::min<size_t>(cap, 1u << 30);
+    std::vector<IndexBits> madeSets;
+    madeSets.reserve(m_lists.size());
+    std::vector<Passing> passes;
+    std::vector<Failing> failing(m_activeFacets.size());
+    for (size_t f = 0; f < m_activeFacets.size(); ++f) {
+        const size_t facet = m_activeFacets[f];
+        passes.push_back(passing(facet, sets, records.size(), madeSets));
+        if (facet < m_lists.size())
+            failing[f].records.emplace(records.size());
+        else if (m_choice && facet == m_lists.size())
+            failing[f].byChoice.assign(m_choiceCounts.size(), 0);
+    }
+    Passed passed = walkAll(records, sets, passes, failing);
+    for (size_t f = 0; f < m_activeFacets.size(); ++f)
+        countFailing(m_activeFacets[f], failing[f], sets, cap);
+    return passed;
 }
 
 namespace {

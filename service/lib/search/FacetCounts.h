@@ -85,9 +85,15 @@ public:
     // True when the record passes every filter: it is a match, counted by addReturned() if the
     // answer returns it. A record failing exactly one filter is counted for that filter here.
     bool add(const RecordView &record);
+    // The records passing every filter, and how many they are.
+    struct Passed
+    {
+        IndexBits records;
+        size_t count = 0;
+    };
     // Counts every record of `records` as add() counts each, every count told up to `cap` (write()
-    // shows none above it, so the counting stops there); the records that pass every filter.
-    IndexBits addAll(const IndexBits &records, const RecordSets &sets, size_t cap);
+    // shows none above it, so the counting stops there where it can).
+    Passed addAll(const IndexBits &records, const RecordSets &sets, size_t cap);
     // Counts a match that the answer returns.
     void addReturned(const RecordView &record);
 
@@ -122,7 +128,17 @@ private:
         uint64_t at(size_t i) const { return inverted ? ~words[i] : words[i]; }
     };
     Passing passing(size_t facet, const RecordSets &sets, size_t size, std::vector<IndexBits> &madeSets) const;
-    void countAll(size_t facet, const IndexBits &failingAlone, const RecordSets &sets, int cap);
+    // The records failing each filter alone: a list filter's as a set, whose terms are counted
+    // after; a flag's or the choice's counted on the way, the choice's also by choice.
+    struct Failing
+    {
+        std::optional<IndexBits> records;
+        size_t count = 0;
+        std::vector<size_t> byChoice;
+    };
+    Passed walkAll(const IndexBits &records, const RecordSets &sets,
+                                        const std::vector<Passing> &passes, std::vector<Failing> &failing) const;
+    void countFailing(size_t facet, const Failing &failing, const RecordSets &sets, size_t cap);
 
     const Dataset &m_dataset;
     std::vector<ListState> m_lists;

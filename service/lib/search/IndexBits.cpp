@@ -14,10 +14,6 @@ void requireSameSize(const IndexBits &a, const IndexBits &b)
 
 } // namespace
 
-// The counting functions are also compiled for processors with a popcount instruction, chosen when
-// the program starts: without it each word costs a call of the compiler's own routine.
-#define VOZURIVE_WITH_POPCOUNT [[gnu::target_clones("popcnt", "default")]]
-
 IndexBits::IndexBits(size_t size, bool full)
     : m_size(size)
     , m_words((size + 63) / 64, full ? ~uint64_t(0) : 0)
@@ -60,7 +56,7 @@ IndexBits &IndexBits::invert()
     return *this;
 }
 
-VOZURIVE_WITH_POPCOUNT size_t IndexBits::count() const
+VOZURIVE_COUNTS_BITS size_t IndexBits::count() const
 {
     size_t count = 0;
     for (const uint64_t word : m_words)
@@ -68,7 +64,7 @@ VOZURIVE_WITH_POPCOUNT size_t IndexBits::count() const
     return count;
 }
 
-VOZURIVE_WITH_POPCOUNT size_t IndexBits::countUpTo(size_t cap) const
+VOZURIVE_COUNTS_BITS size_t IndexBits::countUpTo(size_t cap) const
 {
     size_t count = 0;
     for (size_t i = 0; i < m_words.size() && count < cap; ++i)
@@ -76,7 +72,7 @@ VOZURIVE_WITH_POPCOUNT size_t IndexBits::countUpTo(size_t cap) const
     return std::min(count, cap);
 }
 
-VOZURIVE_WITH_POPCOUNT size_t IndexBits::countSharedUpTo(const IndexBits &other, size_t cap) const
+VOZURIVE_COUNTS_BITS size_t IndexBits::countSharedUpTo(const IndexBits &other, size_t cap) const
 {
     requireSameSize(*this, other);
     size_t count = 0;

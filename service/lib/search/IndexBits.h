@@ -6,6 +6,11 @@
 #include <span>
 #include <vector>
 
+// Marks the definition of a function that counts bits: it is also compiled for processors with a popcount
+// instruction, the one chosen when the program starts; without it each word costs a call of the
+// compiler's own routine.
+#define VOZURIVE_COUNTS_BITS [[gnu::target_clones("popcnt", "default")]]
+
 namespace vozurive::service {
 
 // A set of record indexes below a fixed size, one bit each (a million doctors in 125 KB): the

@@ -4,6 +4,7 @@
 #include "search/FacetCounts.h"
 #include "search/IndexBits.h"
 #include "search/IndexOrder.h"
+#include "search/OrderWalk.h"
 #include "search/SearchRequest.h"
 
 #include <algorithm>
@@ -20,11 +21,11 @@ struct Match
     int64_t key; // the place in the order's first criterion: name or rating; 0 by distance
 };
 
-// The place of each location in the order `before` gives, equal ones in the same place.
-template<typename Before> std::vector<int64_t> ranks(size_t count, Before before)
+// The place of each location in `order`, which lists them as `before` gives, equal ones in the
+// same place.
+template<typename Before> std::vector<int64_t> ranks(const std::vector<uint32_t> &order, Before before)
 {
-    const std::vector<uint32_t> order = indexOrder(count, before);
-    std::vector<int64_t> rank(count);
+    std::vector<int64_t> rank(order.size());
     int64_t place = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         if (i > 0 && before(order[i - 1], order[i]))
@@ -77,15 +78,67 @@ constexpr uint32_t openHoursFlags = flagBit(LocationFlag::openNow) | flagBit(Loc
 LocationSearch::LocationSearch(const Dataset &dataset, const LocationDistances &distances)
     : m_dataset(dataset)
     , m_distances(distances)
+    , m_pharmacies(dataset.locations.size())
+    , m_kept(keptBudget)
 {
     const auto &locations = dataset.locations;
-    m_nameRank = ranks(locations.size(),
-                       [&](uint32_t a, uint32_t b) { return locations[a].sortName < locations[b].sortName; });
-    m_ratingRank = ranks(locations.size(), [&](uint32_t a, uint32_t b) {
+    const auto byName = [&](uint32_t a, uint32_t b) { return locations[a].sortName < locations[b].sortName; };
+    m_nameOrder = indexOrder(locations.size(), byName);
+    m_nameRank = ranks(m_nameOrder, byName);
+    const auto byRating = [&](uint32_t a, uint32_t b) {
         const Rating &x = locations[a].rating;
         const Rating &y = locations[b].rating;
         return std::make_pair(x.average.value_or(-1.0), x.count)
             > std::make_pair(y.average.value_or(-1.0), y.count);
+    };
+    m_ratingOrder = indexOrder(locations.size(), byRating);
+    m_ratingRank = ranks(m_ratingOrder, byRating);
+    for (uint32_t i = 0; i < locations.size(); ++i) {
+        if (locations[i].isPharmacy)
+            m_pharmacies.set(i);
+    }
+}
+
+std::shared_ptr<const IndexBits> LocationSearch::wordMatches(const TokenIndex &index, char which,
+                                                             const std::vector<std::string> &words) const
+{
+    std::string key(1, which);
+    for (const std::string &word : words) {
+        key += '\x1f';
+        key += word;
+    }
+    return m_kept.get(key, [&] {
+        IndexBits matches(m_dataset.locations.size());
+        if (which == 'k') {
+            for (const uint32_t location : index.matchAll(words))
+                matches.set(location);
+            return matches;
+        }
+        // A doctor's name finds the locations where the doctor practises.
+        for (const uint32_t doctor : index.matchAll(words)) {
+            for (const uint32_t location : m_dataset.doctorLocations(doctor))
+                matches.set(location);
+        }
+        return matches;
+    });
+}
+
+std::shared_ptr<const IndexBits> LocationSearch::within(const LocationDistances::Table &distances,
+                                                        const GeoPoint &origin, int radiusMiles) const
+{
+    std::string key(1, 'r');
+    key.append(reinterpret_cast<const char *>(&origin.longitude), sizeof(double));
+    key.append(reinterpret_cast<const char *>(&origin.latitude), sizeof(double));
+    key += std::to_string(radiusMiles);
+    return m_kept.get(key, [&] {
+        IndexBits near(m_dataset.locations.size());
+        // They lead the nearest-first order.
+        for (const uint32_t location : distances.nearestFirst()) {
+            if (distances.miles()[location] > radiusMiles)
+                break;
+            near.set(location);
+        }
+        return near;
     });
 }
 
@@ -100,67 +153,68 @@ std::string LocationSearch::run(const QueryValues &query, const AnswerContext &c
     const bool includePharmacies = query.flag("include_pharmacies").value_or(false);
 
     const auto &locations = m_dataset.locations;
-    std::optional<IndexBits> candidates;
-    const auto narrow = [&](const IndexBits &with) {
-        if (candidates)
-            *candidates &= with;
-        else
-            candidates = with;
-    };
-    if (!request.keywordWords.empty()) {
-        IndexBits keyword(locations.size());
-        for (uint32_t i : m_dataset.locationKeywords().matchAll(request.keywordWords))
-            keyword.set(i);
-        narrow(keyword);
-    }
-    if (!request.nameWords.empty()) {
-        // A doctor's name finds the locations where the doctor practises.
-        IndexBits named(locations.size());
-        for (uint32_t doctor : m_dataset.doctorNames().matchAll(request.nameWords)) {
-            for (uint32_t location : m_dataset.doctorLocations(doctor))
-                named.set(location);
-        }
-        narrow(named);
-    }
-
     const auto distanceTable = m_distances.from(request.origin);
     const std::vector<double> &distance = distanceTable->miles();
+    // The locations within the radius with the keyword and the doctor's name, of the kinds asked for.
+    IndexBits searched = *within(*distanceTable, request.origin, request.radiusMiles);
+    if (!request.keywordWords.empty())
+        searched &= *wordMatches(m_dataset.locationKeywords(), 'k', request.keywordWords);
+    if (!request.nameWords.empty())
+        searched &= *wordMatches(m_dataset.doctorNames(), 'n', request.nameWords);
+    if (!includePharmacies)
+        searched.subtract(m_pharmacies);
+    if (!includeLocations)
+        searched &= m_pharmacies;
+
     FacetCounts facets = makeFacets(m_dataset, query);
-    // The open-hours flags of every location are only needed when a filter asks for one of them;
-    // else only those of the returned matches.
-    const bool filtersOpenHours = facets.filtersFlags(openHoursFlags);
     const std::vector<int64_t> *keys = request.sortCode == "N" ? &m_nameRank
         : request.sortCode == "R"                                ? &m_ratingRank
                                                                  : nullptr;
+    const auto matchOf = [&](uint32_t i) { return Match { i, distance[i], keys ? (*keys)[i] : 0 }; };
+    const auto before = [](const Match &a, const Match &b) {
+        return std::tie(a.key, a.distance, a.location) < std::tie(b.key, b.distance, b.location);
+    };
     std::vector<Match> matches;
-    // The locations within the radius lead the nearest-first order, which is the order by
-    // distance (equally far ones by location).
-    for (const uint32_t i : distanceTable->nearestFirst()) {
-        const double miles = distance[i];
-        if (miles > request.radiusMiles)
-            break;
-        const LocationRecord &l = locations[i];
-        if ((candidates && !candidates->test(i)) || (l.isPharmacy ? !includePharmacies : !includeLocations))
-            continue;
-        if ((!request.locationNameWords.empty()
-             && !wordsMatch(request.locationNameWords, m_dataset.locationNameWords(i)))
-            || !matchesAny(l.specialties, specialties) || !matchesAny(l.ailments, ailments)
-            || !matchesAny(l.insurances, insurances) || !matchesAny(l.languages, languages))
-            continue;
-        FacetCounts::RecordView view;
-        view.lists = { l.typeNames, l.services };
-        view.flags = filtersOpenHours ? l.flags | openFlags(l, context.now) : l.flags;
-        if (facets.add(view))
-            matches.push_back({ i, miles, keys ? (*keys)[i] : 0 });
-    }
-
-    const size_t total = matches.size();
-    if (keys) {
-        keepFirst(matches, request.maxRows, [](const Match &a, const Match &b) {
-            return std::tie(a.key, a.distance, a.location) < std::tie(b.key, b.distance, b.location);
+    size_t total = 0;
+    if (!request.locationNameWords.empty() || specialties || ailments || insurances || languages
+        || facets.filters()) {
+        // The open-hours flags of every location are only needed when a filter asks for one of
+        // them; else only those of the returned matches.
+        const bool filtersOpenHours = facets.filtersFlags(openHoursFlags);
+        searched.forEach([&](uint32_t i) {
+            const LocationRecord &l = locations[i];
+            if ((!request.locationNameWords.empty()
+                 && !wordsMatch(request.locationNameWords, m_dataset.locationNameWords(i)))
+                || !matchesAny(l.specialties, specialties) || !matchesAny(l.ailments, ailments)
+                || !matchesAny(l.insurances, insurances) || !matchesAny(l.languages, languages))
+                return;
+            FacetCounts::RecordView view;
+            view.lists = { l.typeNames, l.services };
+            view.flags = filtersOpenHours ? l.flags | openFlags(l, context.now) : l.flags;
+            if (facets.add(view))
+                matches.push_back(matchOf(i));
         });
+        total = matches.size();
+        keepFirst(matches, request.maxRows, before);
+    } else if (!keys) {
+        // By distance: the nearest-first order is the answer's.
+        total = searched.count();
+        for (const uint32_t i : distanceTable->nearestFirst()) {
+            if (matches.size() >= request.maxRows || distance[i] > request.radiusMiles)
+                break;
+            if (searched.test(i))
+                matches.push_back(matchOf(i));
+        }
     } else {
-        matches.resize(std::min(matches.size(), request.maxRows));
+        total = searched.count();
+        const auto &order = request.sortCode == "N" ? m_nameOrder : m_ratingOrder;
+        if (walkingPays(total, request.maxRows, locations.size())) {
+            for (const uint32_t i : firstInKeyOrder(order, keys->data(), searched, request.maxRows))
+                matches.push_back(matchOf(i));
+        } else {
+            searched.forEach([&](uint32_t i) { matches.push_back(matchOf(i)); });
+        }
+        keepFirst(matches, request.maxRows, before);
     }
     for (const Match &match : matches) {
         const LocationRecord &l = locations[match.location];
