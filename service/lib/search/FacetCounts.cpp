@@ -159,55 +159,80 @@ FacetCounts::Passing FacetCounts::passing(size_t facet, const RecordSets &sets, 
                 selected.push_back(id);
         }
         if (selected.size() == 1 && terms[selected.front()].asBits())
-            return { terms[selected.front()].asBits()->words().data(), false };
+            return { terms[selected.front()].asBits()->words().data(), 0 };
         IndexBits &members = madeSets.emplace_back(size);
         for (const TermId id : selected)
             terms[id].addTo(members);
-        return { members.words().data(), false };
+        return { members.words().data(), 0 };
     }
     facet -= m_lists.size();
     if (m_choice) {
         if (facet == 0)
-            return { sets.choices[size_t(m_choiceWanted)]->words().data(), false };
+            return { sets.choices[size_t(m_choiceWanted)]->words().data(), 0 };
         --facet;
     }
     const FlagState &flag = m_flags[facet];
-    return { sets.flags[flag.facet.bit]->words().data(), !*flag.wanted };
+    return { sets.flags[flag.facet.bit]->words().data(), *flag.wanted ? uint64_t(0) : ~uint64_t(0) };
 }
 
 VOZURIVE_COUNTS_BITS FacetCounts::Passed FacetCounts::walkAll(const IndexBits &records, const RecordSets &sets,
-                                         const std::vector<Passing> &passes, std::vector<Failing> &failing) const
+                                                              const std::vector<Passing> &passes,
+                                                              std::vector<Failing> &failing) const
 {
-    Passed passed { IndexBits(records.size()), 0 };
-    const auto recordWords = records.words();
-    const auto passedWords = passed.records.words();
-    std::vector<uint64_t> passedOne(passes.size());
+    Passed passed { IndexBits::forOverwrite(records.size()), 0 };
+    const std::span<const uint64_t> recordWords = records.words();
+    uint64_t *passedWords = passed.records.words().data();
+    const size_t facets = passes.size();
+    // Counted in locals, which the words written cannot alias. Where each filter's failing words
+    // go: into a set, or counted (and by choice).
+    std::array<uint64_t *, maxFacets> failingSet {};
+    std::array<size_t, maxFacets> failingCount {};
+    std::array<Passing, maxFacets> pass {};
+    std::array<const uint64_t *, maxChoices> choiceWords {};
+    std::array<size_t, maxChoices> byChoice {};
+    size_t choiceFacet = facets;
+    for (size_t f = 0; f < facets; ++f) {
+        pass[f] = passes[f];
+        if (failing[f].records)
+            failingSet[f] = failing[f].records->words().data();
+        if (!failing[f].byChoice.empty())
+            choiceFacet = f;
+    }
+    const size_t choices = choiceFacet < facets ? sets.choices.size() : 0;
+    for (size_t c = 0; c < choices; ++c)
+        choiceWords[c] = sets.choices[c]->words().data();
+    size_t passedCount = 0;
+    std::array<uint64_t, maxFacets> passedOne;
+    std::array<uint64_t, maxFacets + 1> before; // the word passing every filter before f
     for (size_t i = 0; i < recordWords.size(); ++i) {
-        const uint64_t word = recordWords[i];
-        if (word == 0)
-            continue;
-        uint64_t passingAll = word;
-        for (size_t f = 0; f < passes.size(); ++f) {
-            passedOne[f] = passes[f].at(i);
-            passingAll &= passedOne[f];
+        before[0] = recordWords[i];
+        for (size_t f = 0; f < facets; ++f) {
+            passedOne[f] = pass[f].at(i);
+            before[f + 1] = before[f] & passedOne[f];
         }
-        passedWords[i] = passingAll;
-        passed.count += size_t(std::popcount(passingAll));
-        for (size_t f = 0; f < passes.size(); ++f) {
-            uint64_t failingAlone = word & ~passedOne[f];
-            for (size_t g = 0; g < passes.size() && failingAlone != 0; ++g) {
-                if (g != f)
-                    failingAlone &= passedOne[g];
-            }
-            Failing &counts = failing[f];
-            if (counts.records) {
-                counts.records->words()[i] = failingAlone;
+        passedWords[i] = before[facets];
+        passedCount += size_t(std::popcount(before[facets]));
+        // Failing f alone: passing all before it, failing it, passing all after it.
+        uint64_t after = ~uint64_t(0);
+        for (size_t f = facets; f-- > 0;) {
+            const uint64_t failingAlone = before[f] & ~passedOne[f] & after;
+            after &= passedOne[f];
+            if (failingSet[f]) {
+                failingSet[f][i] = failingAlone;
                 continue;
             }
-            counts.count += size_t(std::popcount(failingAlone));
-            for (size_t c = 0; c < counts.byChoice.size(); ++c)
-                counts.byChoice[c] += size_t(std::popcount(failingAlone & sets.choices[c]->words()[i]));
+            failingCount[f] += size_t(std::popcount(failingAlone));
+            if (f == choiceFacet) {
+                for (size_t c = 0; c < choices; ++c)
+                    byChoice[c] += size_t(std::popcount(failingAlone & choiceWords[c][i]));
+            }
         }
+    }
+    passed.count = passedCount;
+    for (size_t f = 0; f < facets; ++f) {
+        failing[f].count = failingCount[f];
+        if (f == choiceFacet)
+            std::copy_n(byChoice.begin(), choices, failing[f].byChoice.begin());
     }
     return passed;
 }
@@ -239,6 +264,8 @@ void FacetCounts::countFailing(size_t facet, const Failing &failing, const Recor
 
 FacetCounts::Passed FacetCounts::addAll(const IndexBits &records, const RecordSets &sets, size_t cap)
 {
+    if (m_activeFacets.size() > maxFacets || (m_choice && m_choice->choices.size() > maxChoices))
+        throw std::logic_error("too many filters");
     cap = std::min<size_t>(cap, 1u << 30);
     std::vector<IndexBits> madeSets;
     madeSets.reserve(m_lists.size());
@@ -248,7 +275,7 @@ FacetCounts::Passed FacetCounts::addAll(const IndexBits &records, const RecordSe
         const size_t facet = m_activeFacets[f];
         passes.push_back(passing(facet, sets, records.size(), madeSets));
         if (facet < m_lists.size())
-            failing[f].records.emplace(records.size());
+            failing[f].records = IndexBits::forOverwrite(records.size());
         else if (m_choice && facet == m_lists.size())
             failing[f].byChoice.assign(m_choiceCounts.size(), 0);
     }

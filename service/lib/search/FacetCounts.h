@@ -119,17 +119,19 @@ private:
     void countChoice(const RecordView &record);
     void count(size_t facet, const RecordView &record);
     int flagCount(const FlagState &flag, bool value) const;
-    // The records passing one facet's filter, as a set to intersect with: the set's words, to be
-    // inverted or not.
+    // The records passing one facet's filter, as a set to intersect with: the set's words, each
+    // inverted when `flip` is all ones.
     struct Passing
     {
         const uint64_t *words;
-        bool inverted;
-        uint64_t at(size_t i) const { return inverted ? ~words[i] : words[i]; }
+        uint64_t flip;
+        uint64_t at(size_t i) const { return words[i] ^ flip; }
     };
     Passing passing(size_t facet, const RecordSets &sets, size_t size, std::vector<IndexBits> &madeSets) const;
     // The records failing each filter alone: a list filter's as a set, whose terms are counted
     // after; a flag's or the choice's counted on the way, the choice's also by choice.
+    static constexpr size_t maxFacets = 40;
+    static constexpr size_t maxChoices = 4;
     struct Failing
     {
         std::optional<IndexBits> records;

@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 // Marks the definition of a function that counts bits: it is also compiled for processors with a popcount
 // instruction, the one chosen when the program starts; without it each word costs a call of the
@@ -22,9 +22,17 @@ public:
     IndexBits() = default;
     // The empty set of indexes below `size`, or the full one.
     explicit IndexBits(size_t size, bool full = false);
+    // A set of indexes below `size` whose words are not cleared: every word must be written before
+    // the set is read. Spares a pass over memory where a walk writes every word anyway.
+    static IndexBits forOverwrite(size_t size);
+    IndexBits(const IndexBits &other);
+    IndexBits &operator=(const IndexBits &other);
+    // A set moved from is empty, of size 0.
+    IndexBits(IndexBits &&other) noexcept;
+    IndexBits &operator=(IndexBits &&other) noexcept;
 
     size_t size() const { return m_size; }
-    size_t bytes() const { return m_words.size() * sizeof(uint64_t); }
+    size_t bytes() const { return m_wordCount * sizeof(uint64_t); }
 
     bool test(uint32_t index) const { return (m_words[index / 64] >> (index % 64)) & 1; }
     void set(uint32_t index) { m_words[index / 64] |= uint64_t(1) << (index % 64); }
@@ -44,13 +52,13 @@ public:
     size_t countSharedUpTo(const IndexBits &other, size_t cap) const;
 
     // The bits, 64 indexes a word from index 0; those past the size stay clear.
-    std::span<const uint64_t> words() const { return m_words; }
-    std::span<uint64_t> words() { return m_words; }
+    std::span<const uint64_t> words() const { return { m_words.get(), m_wordCount }; }
+    std::span<uint64_t> words() { return { m_words.get(), m_wordCount }; }
 
     // Calls visit(index) for every member in increasing order.
     template<typename Visit> void forEach(Visit visit) const
     {
-        for (size_t i = 0; i < m_words.size(); ++i) {
+        for (size_t i = 0; i < m_wordCount; ++i) {
             for (uint64_t word = m_words[i]; word != 0; word &= word - 1)
                 visit(uint32_t(i * 64 + size_t(std::countr_zero(word))));
         }
@@ -58,7 +66,8 @@ public:
 
 private:
     size_t m_size = 0;
-    std::vector<uint64_t> m_words;
+    size_t m_wordCount = 0;
+    std::unique_ptr<uint64_t[]> m_words;
 };
 
 } // namespace vozurive::service
