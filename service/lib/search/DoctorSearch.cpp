@@ -141,8 +141,9 @@ struct EligibleLocations
         if (locations.empty())
             return { 0, excluded };
         if (closestOnly) {
-            const uint32_t closest = *std::min_element(
-                locations.begin(), locations.end(), [&](uint32_t a, uint32_t b) { return miles[a] < miles[b]; });
+            const uint32_t closest =
+                *std::min_element(locations.begin(), locations.end(),
+                                  [&](uint32_t a, uint32_t b) { return miles[a] < miles[b]; });
             return { closest, eligible.test(closest) ? miles[closest] : excluded };
         }
         // The first of the nearest eligible locations.
@@ -417,9 +418,9 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
             myProviders.push_back(*doctor);
     }
 
-    const auto nearby = m_nearby.in({ request.origin, request.radiusMiles, request.locationNameWords,
-                                      selectedTerms(m_dataset, TermKind::locationType, query, "location_type"),
-                                      closestOnly });
+    const auto nearby = m_nearby.in(
+        { request.origin, request.radiusMiles, request.locationNameWords,
+          selectedTerms(m_dataset, TermKind::locationType, query, "location_type"), closestOnly });
     // The doctors of the area with the keyword and the name that pass the filters the facets do
     // not count.
     const IndexBits *candidates = &nearby->doctors;

@@ -175,7 +175,8 @@ FacetCounts::Passing FacetCounts::passing(size_t facet, const RecordSets &sets, 
     return { sets.flags[flag.facet.bit]->words().data(), *flag.wanted ? uint64_t(0) : ~uint64_t(0) };
 }
 
-VOZURIVE_COUNTS_BITS FacetCounts::Passed FacetCounts::walkAll(const IndexBits &records, const RecordSets &sets,
+VOZURIVE_COUNTS_BITS FacetCounts::Passed FacetCounts::walkAll(const IndexBits &records,
+                                                              const RecordSets &sets,
                                                               const std::vector<Passing> &passes,
                                                               std::vector<Failing> &failing) const
 {

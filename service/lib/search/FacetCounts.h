@@ -127,7 +127,8 @@ private:
         uint64_t flip;
         uint64_t at(size_t i) const { return words[i] ^ flip; }
     };
-    Passing passing(size_t facet, const RecordSets &sets, size_t size, std::vector<IndexBits> &madeSets) const;
+    Passing passing(size_t facet, const RecordSets &sets, size_t size,
+                    std::vector<IndexBits> &madeSets) const;
     // The records failing each filter alone: a list filter's as a set, whose terms are counted
     // after; a flag's or the choice's counted on the way, the choice's also by choice.
     static constexpr size_t maxFacets = 40;
@@ -138,8 +139,8 @@ private:
         size_t count = 0;
         std::vector<size_t> byChoice;
     };
-    Passed walkAll(const IndexBits &records, const RecordSets &sets,
-                                        const std::vector<Passing> &passes, std::vector<Failing> &failing) const;
+    Passed walkAll(const IndexBits &records, const RecordSets &sets, const std::vector<Passing> &passes,
+                   std::vector<Failing> &failing) const;
     void countFailing(size_t facet, const Failing &failing, const RecordSets &sets, size_t cap);
 
     const Dataset &m_dataset;

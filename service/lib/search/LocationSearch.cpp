@@ -168,8 +168,8 @@ std::string LocationSearch::run(const QueryValues &query, const AnswerContext &c
 
     FacetCounts facets = makeFacets(m_dataset, query);
     const std::vector<int64_t> *keys = request.sortCode == "N" ? &m_nameRank
-        : request.sortCode == "R"                                ? &m_ratingRank
-                                                                 : nullptr;
+        : request.sortCode == "R"                              ? &m_ratingRank
+                                                               : nullptr;
     const auto matchOf = [&](uint32_t i) { return Match { i, distance[i], keys ? (*keys)[i] : 0 }; };
     const auto before = [](const Match &a, const Match &b) {
         return std::tie(a.key, a.distance, a.location) < std::tie(b.key, b.distance, b.location);

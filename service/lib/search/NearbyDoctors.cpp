@@ -82,8 +82,9 @@ NearbyDoctors::Doctors NearbyDoctors::make(const Area &area) const
             }
             // Closest only: the doctor's nearest location, the first listed of equally near ones.
             const auto practices = m_dataset.doctorLocations(doctor);
-            const uint32_t nearest = *std::min_element(
-                practices.begin(), practices.end(), [&](uint32_t a, uint32_t b) { return miles[a] < miles[b]; });
+            const uint32_t nearest =
+                *std::min_element(practices.begin(), practices.end(),
+                                  [&](uint32_t a, uint32_t b) { return miles[a] < miles[b]; });
             if (nearest == location)
                 made.doctors.set(doctor);
         }
