@@ -79,7 +79,8 @@ class tst_SearchSets : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_dataset = DatasetGenerator().generate(1500, 60);
+        // More doctors than one block of 256 words that the set counting walks at a time.
+        m_dataset = DatasetGenerator().generate(20000, 200);
         const size_t count = m_dataset.doctors.size();
         m_flags.assign(doctorFlagCount, IndexBits(count));
         m_choices.assign(2, IndexBits(count));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
+#include <type_traits>
 
 namespace vozurive::service {
 
@@ -178,24 +179,32 @@ FacetCounts::Passing FacetCounts::passing(size_t facet, const RecordSets &sets, 
 VOZURIVE_COUNTS_BITS FacetCounts::Passed FacetCounts::walkAll(const IndexBits &records,
                                                               const RecordSets &sets,
                                                               const std::vector<Passing> &passes,
-                                                              std::vector<Failing> &failing) const
+                                                              std::vector<Failing> &failing, size_t cap) const
 {
     Passed passed { IndexBits::forOverwrite(records.size()), 0 };
     const std::span<const uint64_t> recordWords = records.words();
     uint64_t *passedWords = passed.records.words().data();
     const size_t facets = passes.size();
-    // Counted in locals, which the words written cannot alias. Where each filter's failing words
-    // go: into a set, or counted (and by choice).
-    std::array<uint64_t *, maxFacets> failingSet {};
+    // Counted in locals, which the words written cannot alias. A list filter's failing words go
+    // into a block, whose terms are counted once it is full.
+    constexpr size_t blockWords = 256;
     std::array<size_t, maxFacets> failingCount {};
     std::array<Passing, maxFacets> pass {};
     std::array<const uint64_t *, maxChoices> choiceWords {};
     std::array<size_t, maxChoices> byChoice {};
+    std::array<size_t, maxFacets> listOf {}; // the list facet of each filter, or `none`
+    constexpr size_t none = ~size_t(0);
+    std::array<std::array<uint64_t, blockWords>, RecordView::maxLists> blocks;
+    std::array<size_t, RecordView::maxLists> uncapped {}; // terms of each list below the cap
     size_t choiceFacet = facets;
     for (size_t f = 0; f < facets; ++f) {
         pass[f] = passes[f];
-        if (failing[f].records)
-            failingSet[f] = failing[f].records->words().data();
+        listOf[f] = none;
+        if (m_activeFacets[f] < m_lists.size()) {
+            listOf[f] = m_activeFacets[f];
+            for (size_t term = 0; term < failing[f].byTerm.size(); ++term)
+                uncapped[listOf[f]] += sets.terms[listOf[f]][term].empty() ? 0 : 1;
+        }
         if (!failing[f].byChoice.empty())
             choiceFacet = f;
     }
@@ -203,29 +212,66 @@ VOZURIVE_COUNTS_BITS FacetCounts::Passed FacetCounts::walkAll(const IndexBits &r
     for (size_t c = 0; c < choices; ++c)
         choiceWords[c] = sets.choices[c]->words().data();
     size_t passedCount = 0;
-    std::array<uint64_t, maxFacets> passedOne;
-    std::array<uint64_t, maxFacets + 1> before; // the word passing every filter before f
-    for (size_t i = 0; i < recordWords.size(); ++i) {
-        before[0] = recordWords[i];
-        for (size_t f = 0; f < facets; ++f) {
-            passedOne[f] = pass[f].at(i);
-            before[f + 1] = before[f] & passedOne[f];
-        }
-        passedWords[i] = before[facets];
-        passedCount += size_t(std::popcount(before[facets]));
-        // Failing f alone: passing all before it, failing it, passing all after it.
-        uint64_t after = ~uint64_t(0);
-        for (size_t f = facets; f-- > 0;) {
-            const uint64_t failingAlone = before[f] & ~passedOne[f] & after;
-            after &= passedOne[f];
-            if (failingSet[f]) {
-                failingSet[f][i] = failingAlone;
-                continue;
+    // The words of one block, for `fixed` filters (0: as many as there are), so that the loops
+    // over the few filters of a request unroll.
+    const auto walkWords = [&]<size_t fixed>(std::integral_constant<size_t, fixed>, size_t start, size_t end)
+        __attribute__((always_inline))
+    {
+        const size_t count = fixed == 0 ? facets : fixed;
+        std::array<uint64_t, maxFacets> passedOne;
+        std::array<uint64_t, maxFacets + 1> before; // the word passing every filter before f
+        for (size_t i = start; i < end; ++i) {
+            before[0] = recordWords[i];
+            for (size_t f = 0; f < count; ++f) {
+                passedOne[f] = pass[f].at(i);
+                before[f + 1] = before[f] & passedOne[f];
             }
-            failingCount[f] += size_t(std::popcount(failingAlone));
-            if (f == choiceFacet) {
-                for (size_t c = 0; c < choices; ++c)
-                    byChoice[c] += size_t(std::popcount(failingAlone & choiceWords[c][i]));
+            passedWords[i] = before[count];
+            passedCount += size_t(std::popcount(before[count]));
+            // Failing f alone: passing all before it, failing it, passing all after it.
+            uint64_t after = ~uint64_t(0);
+            for (size_t f = count; f-- > 0;) {
+                const uint64_t failingAlone = before[f] & ~passedOne[f] & after;
+                after &= passedOne[f];
+                if (listOf[f] != none) {
+                    blocks[listOf[f]][i - start] = failingAlone;
+                    continue;
+                }
+                failingCount[f] += size_t(std::popcount(failingAlone));
+                if (f == choiceFacet) {
+                    for (size_t c = 0; c < choices; ++c)
+                        byChoice[c] += size_t(std::popcount(failingAlone & choiceWords[c][i]));
+                }
+            }
+        }
+    };
+    for (size_t start = 0; start < recordWords.size(); start += blockWords) {
+        const size_t end = std::min(start + blockWords, recordWords.size());
+        switch (facets) {
+        case 1:
+            walkWords(std::integral_constant<size_t, 1>(), start, end);
+            break;
+        case 2:
+            walkWords(std::integral_constant<size_t, 2>(), start, end);
+            break;
+        case 3:
+            walkWords(std::integral_constant<size_t, 3>(), start, end);
+            break;
+        default:
+            walkWords(std::integral_constant<size_t, 0>(), start, end);
+        }
+        for (size_t f = 0; f < facets; ++f) {
+            const size_t list = listOf[f];
+            if (list == none || uncapped[list] == 0)
+                continue;
+            const std::span<const uint64_t> block(blocks[list].data(), end - start);
+            Failing &counts = failing[f];
+            for (size_t term = 0; term < counts.byTerm.size(); ++term) {
+                if (counts.byTerm[term] >= cap || sets.terms[list][term].empty())
+                    continue;
+                counts.byTerm[term] += sets.terms[list][term].countIn(block, start, counts.nextMember[term]);
+                if (counts.byTerm[term] >= cap)
+                    --uncapped[list];
             }
         }
     }
@@ -238,14 +284,13 @@ VOZURIVE_COUNTS_BITS FacetCounts::Passed FacetCounts::walkAll(const IndexBits &r
     return passed;
 }
 
-void FacetCounts::countFailing(size_t facet, const Failing &failing, const RecordSets &sets, size_t cap)
+void FacetCounts::countFailing(size_t facet, const Failing &failing, size_t cap)
 {
     const auto upTo = [cap](size_t count) { return int(std::min(count, cap)); };
     if (facet < m_lists.size()) {
-        const auto &terms = sets.terms[facet];
         std::vector<int> &counts = m_lists[facet].counts;
-        for (TermId id = 0; id < counts.size() && id < terms.size(); ++id)
-            counts[id] += int(terms[id].countSharedUpTo(*failing.records, cap));
+        for (size_t id = 0; id < failing.byTerm.size(); ++id)
+            counts[id] += upTo(failing.byTerm[id]);
         return;
     }
     facet -= m_lists.size();
@@ -275,14 +320,17 @@ FacetCounts::Passed FacetCounts::addAll(const IndexBits &records, const RecordSe
     for (size_t f = 0; f < m_activeFacets.size(); ++f) {
         const size_t facet = m_activeFacets[f];
         passes.push_back(passing(facet, sets, records.size(), madeSets));
-        if (facet < m_lists.size())
-            failing[f].records = IndexBits::forOverwrite(records.size());
-        else if (m_choice && facet == m_lists.size())
+        if (facet < m_lists.size()) {
+            // The terms that the sets know; a term no record has counts nothing.
+            const size_t terms = std::min(m_lists[facet].counts.size(), sets.terms[facet].size());
+            failing[f].byTerm.assign(terms, 0);
+            failing[f].nextMember.assign(terms, 0);
+        } else if (m_choice && facet == m_lists.size())
             failing[f].byChoice.assign(m_choiceCounts.size(), 0);
     }
-    Passed passed = walkAll(records, sets, passes, failing);
+    Passed passed = walkAll(records, sets, passes, failing, cap);
     for (size_t f = 0; f < m_activeFacets.size(); ++f)
-        countFailing(m_activeFacets[f], failing[f], sets, cap);
+        countFailing(m_activeFacets[f], failing[f], cap);
     return passed;
 }
 

@@ -129,19 +129,22 @@ private:
     };
     Passing passing(size_t facet, const RecordSets &sets, size_t size,
                     std::vector<IndexBits> &madeSets) const;
-    // The records failing each filter alone: a list filter's as a set, whose terms are counted
-    // after; a flag's or the choice's counted on the way, the choice's also by choice.
+    // How many records fail each filter alone, counted on one walk over the words: a flag's, the
+    // choice's (also by choice) and a list's by term, a block of words at a time until every term
+    // reached the cap.
     static constexpr size_t maxFacets = 40;
     static constexpr size_t maxChoices = 4;
     struct Failing
     {
-        std::optional<IndexBits> records;
         size_t count = 0;
         std::vector<size_t> byChoice;
+        // A list filter's: by term id, the count and where its members go on from.
+        std::vector<size_t> byTerm;
+        std::vector<size_t> nextMember;
     };
     Passed walkAll(const IndexBits &records, const RecordSets &sets, const std::vector<Passing> &passes,
-                   std::vector<Failing> &failing) const;
-    void countFailing(size_t facet, const Failing &failing, const RecordSets &sets, size_t cap);
+                   std::vector<Failing> &failing, size_t cap) const;
+    void countFailing(size_t facet, const Failing &failing, size_t cap);
 
     const Dataset &m_dataset;
     std::vector<ListState> m_lists;

@@ -1,5 +1,7 @@
 #include "search/TermMembers.h"
 
+#include <bit>
+
 namespace vozurive::service {
 
 TermMembers::TermMembers(const std::vector<uint32_t> &members, size_t size)
@@ -31,6 +33,25 @@ size_t TermMembers::countSharedUpTo(const IndexBits &set, size_t cap) const
     size_t count = 0;
     for (auto it = m_sparse.begin(); it != m_sparse.end() && count < cap; ++it)
         count += set.test(*it) ? 1 : 0;
+    return count;
+}
+
+VOZURIVE_COUNTS_BITS size_t TermMembers::countIn(std::span<const uint64_t> words, size_t first,
+                                                 size_t &next) const
+{
+    size_t count = 0;
+    if (m_isDense) {
+        const uint64_t *members = m_dense.words().data() + first;
+        for (size_t i = 0; i < words.size(); ++i)
+            count += size_t(std::popcount(members[i] & words[i]));
+        return count;
+    }
+    const size_t begin = first * 64;
+    const size_t end = begin + words.size() * 64;
+    for (; next < m_sparse.size() && m_sparse[next] < end; ++next) {
+        const size_t at = m_sparse[next] - begin;
+        count += (words[at / 64] >> (at % 64)) & 1;
+    }
     return count;
 }
 
