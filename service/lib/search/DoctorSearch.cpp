@@ -226,7 +226,6 @@ std::vector<Match> nearestMatches(const IndexBits &matched, size_t total, size_t
 
 DoctorSearch::DoctorSearch(const Dataset &dataset, const LocationDistances &distances)
     : m_dataset(dataset)
-    , m_distances(distances)
     , m_nearby(dataset, distances)
     , m_matchParts(dataset, matchPartsBudget)
     , m_wordMatches(wordMatchesBudget)

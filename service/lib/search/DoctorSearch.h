@@ -70,7 +70,6 @@ private:
     int64_t advanceDemoKeys(const AnswerContext &context) const;
 
     const Dataset &m_dataset;
-    const LocationDistances &m_distances;
     NearbyDoctors m_nearby;
     std::vector<uint32_t> m_flags; // DoctorFlag bits
     // The doctors of each flag bit, of each gender choice and of each term of the facet lists (by
