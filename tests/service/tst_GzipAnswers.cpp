@@ -69,8 +69,10 @@ const std::vector<std::string> &durations()
 {
     // As the service writes them ("%.3f ms"), of several lengths, none, and the longest that is
     // spliced in.
-    static const std::vector<std::string> all { "0.021 ms",      "12.345 ms", "123456.789 ms", "",
-                                                "9.000 ms",      std::string(SplicedGzip::maxPieceLength, '7') };
+    static const std::vector<std::string> all {
+        "0.021 ms", "12.345 ms", "123456.789 ms",
+        "",         "9.000 ms",  std::string(SplicedGzip::maxPieceLength, '7')
+    };
     return all;
 }
 
@@ -129,8 +131,9 @@ private Q_SLOTS:
         QTest::addColumn<Shape>("shape");
         const auto search = [](size_t count, bool random) {
             return Shape { "{\"matches\":[" + rows(count, random) + "],\"duration\":\"",
-                           "\",\"search_type\":\"doctors\",\"criteria\":{\"max_rows\":" + std::to_string(count)
-                               + "},\"filter_counts\":{\"specialties\":[" + rows(count / 20, false, 2) + "]}}" };
+                           "\",\"search_type\":\"doctors\",\"criteria\":{\"max_rows\":"
+                               + std::to_string(count) + "},\"filter_counts\":{\"specialties\":["
+                               + rows(count / 20, false, 2) + "]}}" };
         };
         QTest::newRow("search, no match") << search(0, false);
         QTest::newRow("search, one match") << search(1, false);
@@ -146,7 +149,8 @@ private Q_SLOTS:
             << Shape { "{\"typeahead_results\":[" + rows(10, false) + "],\"keyword\":\"mar\",\"duration\":\"",
                        "\"}" };
         // No duration: the answer is spliced at its end and kept whole.
-        QTest::newRow("options, no duration") << Shape { "{\"sort_options\":[" + rows(300, false) + "]}", "" };
+        QTest::newRow("options, no duration")
+            << Shape { "{\"sort_options\":[" + rows(300, false) + "]}", "" };
         QTest::newRow("health, no duration") << Shape { "{\"status\":\"ok\"}", "" };
     }
 
@@ -204,7 +208,8 @@ private Q_SLOTS:
                      std::optional(answer));
             QVERIFY(cache.holds("/api/v1/vozurive/doctors?max_rows=9"));
         }
-        QCOMPARE(test::gunzipped(cache.compressed("/another", answers.front())), std::optional(answers.front()));
+        QCOMPARE(test::gunzipped(cache.compressed("/another", answers.front())),
+                 std::optional(answers.front()));
     }
 
     // However many answers pass, the cache keeps no more bytes than its budget: the least recently
