@@ -185,8 +185,9 @@ private Q_SLOTS:
     }
 
     // Answers to one request as the service gives them one after the other: the same but for the
-    // duration (compressed once), then changed elsewhere (compressed anew), or with a duration too
-    // long to splice in. Every member decompresses to its answer.
+    // duration (compressed whole the first time, in parts the second, then spliced), then changed
+    // elsewhere (compressed anew), or with a duration too long to splice in. Every member
+    // decompresses to its answer.
     void cachedAnswersDecompressToThemselves_data() { answerShapes_data(); }
     void cachedAnswersDecompressToThemselves()
     {
@@ -203,17 +204,19 @@ private Q_SLOTS:
         answers.push_back(shape.before + std::string(SplicedGzip::maxPieceLength + 1, '5') + shape.after);
         answers.push_back(shape.before + "4.000 ms" + shape.after);
         GzipAnswerCache cache;
+        const std::string request = "/api/v1/vozurive/doctors?max_rows=9";
         for (const std::string &answer : answers) {
-            QCOMPARE(test::gunzipped(cache.compressed("/api/v1/vozurive/doctors?max_rows=9", answer)),
-                     std::optional(answer));
-            QVERIFY(cache.holds("/api/v1/vozurive/doctors?max_rows=9"));
+            const bool askedBefore = &answer != &answers.front();
+            QCOMPARE(test::gunzipped(cache.compressed(request, answer)), std::optional(answer));
+            QCOMPARE(cache.holds(request), askedBefore);
         }
         QCOMPARE(test::gunzipped(cache.compressed("/another", answers.front())),
                  std::optional(answers.front()));
     }
 
-    // However many answers pass, the cache keeps no more bytes than its budget: the least recently
-    // used answers go first, and an answer larger than a quarter of the budget is not kept.
+    // However many answers pass (each asked twice, to be kept), the cache keeps no more bytes than
+    // its budget: the least recently used answers go first, and an answer larger than a quarter of
+    // the budget is not kept.
     void cacheStaysWithinItsBudget()
     {
         constexpr size_t budget = 256 * 1024;
@@ -223,7 +226,8 @@ private Q_SLOTS:
             const std::string request = "/api/v1/vozurive/doctors?page=" + std::to_string(i);
             const std::string answer = "{\"duration\":\"" + std::to_string(i) + " ms\","
                 + rows(size_t(i * 37 % 120), i % 3 == 0, unsigned(i)) + "}";
-            QCOMPARE(test::gunzipped(cache.compressed(request, answer)), std::optional(answer));
+            for (int time = 0; time < 2; ++time)
+                QCOMPARE(test::gunzipped(cache.compressed(request, answer)), std::optional(answer));
             QVERIFY(cache.holds(request));
             QCOMPARE(test::gunzipped(cache.compressed("/hot", hot)), std::optional(hot));
             QVERIFY2(cache.bytes() <= budget, std::to_string(cache.bytes()).c_str());
@@ -234,7 +238,8 @@ private Q_SLOTS:
 
         const std::string large = rows(1000, false);
         QVERIFY(large.size() > budget / 4);
-        QCOMPARE(test::gunzipped(cache.compressed("/large", large)), std::optional(large));
+        for (int time = 0; time < 2; ++time)
+            QCOMPARE(test::gunzipped(cache.compressed("/large", large)), std::optional(large));
         QVERIFY(!cache.holds("/large"));
         QVERIFY(cache.holds("/hot"));
     }

@@ -2,6 +2,7 @@
 
 #include "http/Gzip.h"
 
+#include <optional>
 #include <vector>
 
 namespace vozurive::service {
@@ -9,10 +10,10 @@ namespace vozurive::service {
 struct GzipAnswerCache::Entry
 {
     std::string request;
-    SplicedGzip gzip;
+    std::optional<SplicedGzip> gzip; // none while the request has been asked once
 
     // What the entry costs the budget: its bytes and a guess at the list and map nodes.
-    size_t bytes() const { return request.size() + gzip.bytes() + sizeof(Entry) + 128; }
+    size_t bytes() const { return request.size() + (gzip ? gzip->bytes() : 0) + sizeof(Entry) + 128; }
 };
 
 namespace {
@@ -46,14 +47,19 @@ std::string GzipAnswerCache::compressed(std::string_view request, std::string_vi
     // An answer that would take a large part of the budget is not kept.
     if (answer.size() > m_budget / 4)
         return gzipCompressed(answer);
-    if (const auto kept = find(request)) {
-        if (auto gzip = kept->gzip.compressed(answer))
+    const auto kept = find(request);
+    if (!kept) {
+        keep(std::make_shared<const Entry>(Entry { std::string(request), std::nullopt }));
+        return gzipCompressed(answer);
+    }
+    if (kept->gzip) {
+        if (auto gzip = kept->gzip->compressed(answer))
             return std::move(*gzip);
     }
     const auto [pieceStart, pieceLength] = durationValue(answer);
     auto entry = std::make_shared<const Entry>(
         Entry { std::string(request), SplicedGzip(answer, pieceStart, pieceLength) });
-    std::string gzip = *entry->gzip.compressed(answer);
+    std::string gzip = *entry->gzip->compressed(answer);
     keep(std::move(entry));
     return gzip;
 }
@@ -99,7 +105,8 @@ size_t GzipAnswerCache::bytes() const
 bool GzipAnswerCache::holds(std::string_view request) const
 {
     std::lock_guard lock(m_mutex);
-    return m_byRequest.contains(request);
+    const auto found = m_byRequest.find(request);
+    return found != m_byRequest.end() && (*found->second)->gzip;
 }
 
 } // namespace vozurive::service

@@ -12,12 +12,15 @@
 
 namespace vozurive::service {
 
-// The gzip members of the JSON answers last compressed, by request (path and query), within a
-// budget of bytes, the least recently used dropped first. An answer is compressed once: the next
-// answer to the same request is made from the kept member when it is the same text but for the
-// value of its "duration" member (the time a search took, which changes every time), and
-// compressed anew (and kept instead) when any other byte differs. Each answer is searched for the
-// kept one under a short lock and compared outside it. Safe to use from any number of threads.
+// The gzip members of the JSON answers to requests (path and query) asked more than once, within
+// a budget of bytes, the least recently used dropped first. The first answer to a request is
+// compressed whole and only the request is noted: most requests are asked once, and compressing an
+// answer in the parts a member is spliced from costs half as much again. The second is compressed
+// in parts and kept (as SplicedGzip); from then on each answer is made from the kept member when
+// it is the same text but for the value of its "duration" member (the time a search took, which
+// changes every time), and compressed anew (and kept instead) when any other byte differs. Each
+// answer is looked up under a short lock and compared outside it. Safe to use from any number of
+// threads.
 class GzipAnswerCache
 {
 public:
@@ -33,7 +36,7 @@ public:
 
     // The bytes kept, never more than the budget.
     size_t bytes() const;
-    // Whether the member of an answer to the request is kept.
+    // Whether a member of an answer to the request is kept.
     bool holds(std::string_view request) const;
 
 private:
