@@ -169,15 +169,24 @@ private Q_SLOTS:
                 writer.addLocation(location);
             for (const DoctorRecord &doctor : dataset.doctors)
                 writer.addDoctor(doctor);
+            // More locations of a doctor, also after another doctor's: each goes after the ones before.
             writer.addDoctorLocation(0, 5);
+            writer.addDoctorLocation(1, 4);
+            writer.addDoctorLocation(0, 3);
+            writer.addDoctorLocation(39, 2);
             writer.commit();
         }
         QVERIFY(!QFile::exists(partial));
         const Dataset loaded = DatasetStore::load(path);
         QCOMPARE(loaded.doctors.size(), dataset.doctors.size());
-        std::vector<uint32_t> expected = dataset.doctors[0].locations;
-        expected.push_back(5);
-        QCOMPARE(loaded.doctors[0].locations, expected);
+        const auto withMore = [&](size_t doctor, std::vector<uint32_t> more) {
+            std::vector<uint32_t> locations = dataset.doctors[doctor].locations;
+            locations.insert(locations.end(), more.begin(), more.end());
+            return locations;
+        };
+        QCOMPARE(loaded.doctors[0].locations, withMore(0, { 5, 3 }));
+        QCOMPARE(loaded.doctors[1].locations, withMore(1, { 4 }));
+        QCOMPARE(loaded.doctors[39].locations, withMore(39, { 2 }));
     }
 
     void requestedStopEndsGeneratingSavingAndLoading()
