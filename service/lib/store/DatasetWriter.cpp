@@ -156,7 +156,8 @@ DatasetWriter::DatasetWriter(std::string path, TermNames termNames, std::stop_to
             // No journal and no syncs while writing: the file is new, and commit() flushes it whole.
             // The page caches are bounded (32 MiB each); TEMP tables of an import live in their own
             // file.
-            m_db.execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
+            m_db.execute("PRAGMA page_size=16384; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA "
+                         "locking_mode=EXCLUSIVE;"
                          " PRAGMA cache_size=-32768; PRAGMA temp_store=FILE; PRAGMA temp.cache_size=-32768;"
                          " BEGIN;");
             m_db.execute(schema());
