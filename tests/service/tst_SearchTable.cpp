@@ -6,7 +6,8 @@
 // The expected values are in tests/service/data/search-table.txt, one line per request: the request,
 // then its values separated by " | " (filter options by their place in the file's first line, the
 // list of their names). After a change that is meant to alter the answers, record the file again
-// from the current code and review its diff:
+// from the current code and review its diff (a line also holds a digest of the generated records,
+// which tells a change of the data from a change of the searches):
 //
 //     VOZURIVE_RECORD_TABLE=1 build/tests/service/test_service_SearchTable
 //
@@ -21,12 +22,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace vozurive;
@@ -37,6 +41,7 @@ namespace {
 
 const std::string tableFile = VOZURIVE_SEARCH_TABLE;
 const std::string separator = " | "; // between the values of a line
+const std::string datasetKey = "dataset"; // the line of the records' digest
 
 struct TableRow
 {
@@ -319,6 +324,40 @@ private:
     }
 };
 
+// A digest of the generated records that the answers come from: IDs, names, points, where the
+// doctors practise, flags, ratings and soonest times. When it differs from the recorded one, the
+// generator made other records and the answers cannot be compared.
+std::string datasetDigest(const service::Dataset &dataset)
+{
+    std::string canonical;
+    const auto add = [&](const auto &...fields) { ((canonical += fields, canonical += '\t'), ...); };
+    // Numbers whatever the locale; doubles with six decimals.
+    const auto number = [](auto value) {
+        char digits[64];
+        if constexpr (std::is_floating_point_v<decltype(value)>)
+            return std::string(
+                digits,
+                std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6).ptr);
+        else
+            return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    };
+    for (const service::LocationRecord &l : dataset.locations)
+        add(l.id, l.name, number(l.point.latitude), number(l.point.longitude), number(l.flags));
+    for (const service::DoctorRecord &d : dataset.doctors) {
+        add(d.id, d.npi, d.wholeName, number(d.flags), number(d.rating.average.value_or(-1)),
+            number(d.rating.count), number(d.soonestDays.value_or(-1)), number(d.soonestMinute));
+        for (const uint32_t location : d.locations)
+            add(dataset.locations[location].id);
+    }
+    uint64_t hash = 0xcbf29ce484222325ULL; // FNV-1a
+    for (const char c : canonical)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string(hex) + " of " + number(dataset.doctors.size()) + " doctors and "
+        + number(dataset.locations.size()) + " locations";
+}
+
 // A Saturday at 10:15 Pacific, one to two weeks before today: before any soonest appointment
 // (which are days after the start day) and on the same weekday and hour whenever the test runs.
 // On a Saturday morning some locations are open and others are not.
@@ -363,13 +402,30 @@ private Q_SLOTS:
     {
         if (!recording())
             return;
-        if (m_recorded.size() != table.size()) {
+        if (m_recorded.size() != table.size() + 1) {
             qWarning("not every row ran: %s left as it was", tableFile.c_str());
             return;
         }
         QVERIFY2(RecordedTable::write(tableFile, m_recorded),
                  qPrintable(QString::fromStdString("cannot write " + tableFile)));
         qInfo("recorded %zu requests in %s", m_recorded.size(), tableFile.c_str());
+    }
+
+    void generatedDatasetIsTheRecordedOne()
+    {
+        const std::string digest = datasetDigest(m_service->dataset());
+        if (recording()) {
+            m_recorded.emplace_back(datasetKey, std::vector<Value> { { digest } });
+            return;
+        }
+        const auto expected = m_expected.find(datasetKey);
+        QVERIFY2(expected != m_expected.end() && expected->second.size() == 1,
+                 "the table holds no dataset digest: record the table again (VOZURIVE_RECORD_TABLE=1)");
+        QVERIFY2(
+            expected->second.front().text() == digest,
+            qPrintable(QString::fromStdString("the generator made other records than those the table was "
+                                              "recorded on: digest "
+                                              + expected->second.front().text() + ", now " + digest)));
     }
 
     void answersAsRecorded_data()
