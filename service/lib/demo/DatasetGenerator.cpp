@@ -159,9 +159,14 @@ DatasetGenerator::LocationDraft DatasetGenerator::generatedDraft(size_t index)
     draft.type = index == 0
         ? locationType("Primary Care")
         : &weightedPick(m_random, locationTypes(), [](const LocationType &t) { return t.weight; });
-    draft.point = index == 0
-        ? offsetPoint(searchOrigin, 0.35, 200)
-        : offsetPoint(city.center, 2.2 * std::sqrt(m_random.unit()), m_random.unit() * 360);
+    if (index == 0) {
+        draft.point = offsetPoint(searchOrigin, 0.35, 200);
+    } else {
+        // Drawn one after the other: as arguments of one call their order would be the compiler's.
+        const double bearing = m_random.unit() * 360;
+        const double miles = 2.2 * std::sqrt(m_random.unit());
+        draft.point = offsetPoint(city.center, miles, bearing);
+    }
     draft.city = city.name;
     draft.zipCode = city.zipCode;
     draft.areaCode = city.areaCode;
@@ -182,9 +187,10 @@ DatasetGenerator::LocationDraft DatasetGenerator::generatedDraft(size_t index)
 
     const std::string street = m_random.pick(streets());
     draft.addressLine1 = std::to_string(m_random.between(100, 9899)) + " " + street;
-    if (m_random.chance(0.4))
-        draft.addressLine2 =
-            "Suite " + std::to_string(m_random.between(1, 6) * 100 + m_random.between(0, 20));
+    if (m_random.chance(0.4)) {
+        const int floor = m_random.between(1, 6);
+        draft.addressLine2 = "Suite " + std::to_string(floor * 100 + m_random.between(0, 20));
+    }
     std::string name = replaceAll(m_random.pick(draft.type->namePatterns), "{area}", area);
     if (draft.specialty)
         name = replaceAll(name, "{specialty}", draft.specialty->name);
@@ -398,7 +404,11 @@ void DatasetGenerator::addDoctor(Dataset &dataset, size_t index,
     d.set(DoctorFlag::usesHealthSystemsEmr, d.affiliations.front() == group || m_random.chance(0.1));
 
     d.languages.push_back(term(dataset, TermKind::language, english));
-    const size_t extraLanguages = first ? 1 : size_t(m_random.chance(0.45)) + size_t(m_random.chance(0.12));
+    size_t extraLanguages = 1;
+    if (!first) {
+        extraLanguages = size_t(m_random.chance(0.45));
+        extraLanguages += size_t(m_random.chance(0.12));
+    }
     for (size_t i = 0; i < extraLanguages; ++i) {
         const TermId language =
             term(dataset, TermKind::language, first ? spanish : m_random.pick(otherLanguages()));
