@@ -129,13 +129,13 @@ Dataset openDataset(const ServiceCommandLine &line, const std::stop_token &stop)
             std::cerr << "skipped " << problem << "\n";
         if (list.facilities.empty())
             throw std::runtime_error("the facility list " + *line.facilities + " has no usable row");
-        dataset = generator.generate(line.doctors, list.facilities, stop);
+        dataset = generator.generateRecords(line.doctors, list.facilities, stop);
         std::cerr << "imported " << list.facilities.size() << " facilities from " << *line.facilities << " ("
                   << list.skipped.size() << " rows skipped)\n";
     } else {
-        dataset = generator.generate(line.doctors, line.locations, stop);
+        dataset = generator.generateRecords(line.doctors, line.locations, stop);
     }
-    DatasetStore::save(dataset, line.databasePath, stop);
+    DatasetStore::saveWhileFinishing(dataset, line.databasePath, stop);
     std::cerr << "generated " << dataset.doctors.size() << " doctors and " << dataset.locations.size()
               << " locations into " << line.databasePath << "\n";
     return dataset;

@@ -105,6 +105,42 @@ private Q_SLOTS:
         QCOMPARE(loaded.findDoctor("5990"), generated.findDoctor("5990"));
     }
 
+    // Saving while finishing gives the file and the dataset of saving a finished one.
+    void savingWhileFinishingMatchesSavingFinished()
+    {
+        QTemporaryDir folder;
+        const std::string finishedPath = QString(folder.path() + u"/finished.db"_s).toStdString();
+        const std::string whilePath = QString(folder.path() + u"/while.db"_s).toStdString();
+        const Dataset finished = DatasetGenerator().generate(150, 25);
+        DatasetStore::save(finished, finishedPath);
+        Dataset records = DatasetGenerator().generateRecords(150, 25);
+        DatasetStore::saveWhileFinishing(records, whilePath);
+        QVERIFY(fingerprint(records) == fingerprint(finished));
+        QCOMPARE(records.findDoctor("5990"), finished.findDoctor("5990"));
+        QCOMPARE(records.doctorKeywords().vocabularySize(), finished.doctorKeywords().vocabularySize());
+        QVERIFY(fingerprint(DatasetStore::load(whilePath)) == fingerprint(DatasetStore::load(finishedPath)));
+
+        std::stop_source stopped;
+        stopped.request_stop();
+        Dataset more = DatasetGenerator().generateRecords(150, 25);
+        const std::string stoppedPath = QString(folder.path() + u"/stopped.db"_s).toStdString();
+        QVERIFY_THROWS_EXCEPTION(StopRequested,
+                                 DatasetStore::saveWhileFinishing(more, stoppedPath, stopped.get_token()));
+        QVERIFY(!QFile::exists(QString::fromStdString(stoppedPath)));
+        QVERIFY(!QFile::exists(QString::fromStdString(DatasetWriter::partialPath(stoppedPath))));
+    }
+
+    // The demo's records stay what they are as the generator's code changes: a digest of every
+    // value of a small dataset.
+    void generatedRecordsStayTheSame()
+    {
+        const std::string text = fingerprint(DatasetGenerator().generate(300, 30));
+        uint64_t digest = 0xcbf29ce484222325ULL; // FNV-1a
+        for (const char c : text)
+            digest = (digest ^ uint8_t(c)) * 0x100000001b3ULL;
+        QCOMPARE(QString::number(digest, 16), u"5094b6237b561e54"_s);
+    }
+
     // Files written before the dates of last change were kept load with none.
     void versionOneFilesLoad()
     {
@@ -169,15 +205,24 @@ private Q_SLOTS:
                 writer.addLocation(location);
             for (const DoctorRecord &doctor : dataset.doctors)
                 writer.addDoctor(doctor);
+            // More locations of a doctor, also after another doctor's: each goes after the ones before.
             writer.addDoctorLocation(0, 5);
+            writer.addDoctorLocation(1, 4);
+            writer.addDoctorLocation(0, 3);
+            writer.addDoctorLocation(39, 2);
             writer.commit();
         }
         QVERIFY(!QFile::exists(partial));
         const Dataset loaded = DatasetStore::load(path);
         QCOMPARE(loaded.doctors.size(), dataset.doctors.size());
-        std::vector<uint32_t> expected = dataset.doctors[0].locations;
-        expected.push_back(5);
-        QCOMPARE(loaded.doctors[0].locations, expected);
+        const auto withMore = [&](size_t doctor, std::vector<uint32_t> more) {
+            std::vector<uint32_t> locations = dataset.doctors[doctor].locations;
+            locations.insert(locations.end(), more.begin(), more.end());
+            return locations;
+        };
+        QCOMPARE(loaded.doctors[0].locations, withMore(0, { 5, 3 }));
+        QCOMPARE(loaded.doctors[1].locations, withMore(1, { 4 }));
+        QCOMPARE(loaded.doctors[39].locations, withMore(39, { 2 }));
     }
 
     void requestedStopEndsGeneratingSavingAndLoading()

@@ -5,8 +5,10 @@
 #include "demo/FacilityImporter.h"
 #include "demo/Vocabulary.h"
 
+#include <array>
 #include <set>
 #include <stop_token>
+#include <unordered_map>
 
 namespace vozurive::service {
 
@@ -23,10 +25,14 @@ public:
 
     explicit DatasetGenerator(uint64_t seed = defaultSeed);
 
-    // Both throw StopRequested when the stop is requested on the way.
+    // All throw StopRequested when the stop is requested on the way.
     Dataset generate(size_t doctorCount, size_t locationCount, std::stop_token stop = {});
     // Locations made from real facilities, with the fields the list lacks generated.
     Dataset generate(size_t doctorCount, const std::vector<Facility> &facilities, std::stop_token stop = {});
+    // The same records, with the dataset not finished yet (see Dataset::finish()).
+    Dataset generateRecords(size_t doctorCount, size_t locationCount, std::stop_token stop = {});
+    Dataset generateRecords(size_t doctorCount, const std::vector<Facility> &facilities,
+                            std::stop_token stop = {});
 
 private:
     struct LocationDraft
@@ -51,6 +57,8 @@ private:
     void addLocation(Dataset &dataset, LocationDraft draft);
     void addDoctors(Dataset &dataset, size_t count, const std::stop_token &stop);
     void addDoctor(Dataset &dataset, size_t index, const std::vector<std::vector<uint32_t>> &settings);
+    // A vocabulary name's term: interned on its first use, then found by the name's address.
+    TermId term(Dataset &dataset, TermKind kind, const char *name);
     std::vector<TermId> distinctTerms(Dataset &dataset, TermKind kind, const std::vector<const char *> &names,
                                       size_t low, size_t high);
     std::string uniqueName(std::string name, const std::string &street);
@@ -61,6 +69,7 @@ private:
     DeterministicRandom m_random;
     std::set<std::string> m_locationNames;
     std::vector<const vocabulary::Specialty *> m_clinicSpecialties; // by location; none for other kinds
+    std::array<std::unordered_map<const char *, TermId>, termKindCount> m_terms; // of the dataset made
 };
 
 } // namespace vozurive::service

@@ -5,6 +5,9 @@
 #include "store/DatasetWriter.h"
 #include "store/SqliteDatabase.h"
 
+#include <exception>
+#include <thread>
+
 namespace vozurive::service {
 namespace {
 
@@ -204,6 +207,30 @@ void DatasetStore::save(const Dataset &dataset, const std::string &path, std::st
             .bind(2, generatedOrigin)
             .run();
     writer.commit();
+}
+
+void DatasetStore::saveWhileFinishing(Dataset &dataset, const std::string &path, std::stop_token stop)
+{
+    std::exception_ptr saveFailure;
+    std::exception_ptr finishFailure;
+    {
+        const std::jthread saving([&] {
+            try {
+                save(dataset, path, stop);
+            } catch (...) {
+                saveFailure = std::current_exception();
+            }
+        });
+        try {
+            dataset.finish(stop);
+        } catch (...) {
+            finishFailure = std::current_exception();
+        }
+    }
+    if (saveFailure)
+        std::rethrow_exception(saveFailure);
+    if (finishFailure)
+        std::rethrow_exception(finishFailure);
 }
 
 Dataset DatasetStore::load(const std::string &path, std::stop_token stop)

@@ -16,6 +16,11 @@ class DatasetStore
 {
 public:
     static void save(const Dataset &dataset, const std::string &path, std::stop_token stop = {});
+    // Saves a dataset whose records are complete but not yet finished, and finishes it on this
+    // thread while another one writes the file: the writer reads only the records' own members,
+    // Dataset::finish() writes only the ones derived from them (and the appointment types, which
+    // are not saved). A failure is thrown once both have ended, the save's before finishing's.
+    static void saveWhileFinishing(Dataset &dataset, const std::string &path, std::stop_token stop = {});
     static Dataset load(const std::string &path, std::stop_token stop = {});
 
     static constexpr int schemaVersion = 2;
