@@ -9,8 +9,9 @@ namespace vozurive::service {
 // Raw deflate streams (RFC 1951) made with libdeflate, and the means to join several into one.
 //
 // libdeflate's level 1: it compresses a 1,000-row search answer (1.4 MB) in a fifth of the time
-// zlib takes at its default level, to 15 % of its size instead of 12 %; answers that repeat are
-// compressed once (see GzipAnswerCache), so what is left to pay for is an answer seen once.
+// zlib takes at its default level, to 15 % of its size instead of 12 %; the answers of a request
+// asked again are spliced from kept parts (see GzipAnswerCache), so what is left to pay for is
+// mostly the answers of requests asked once.
 constexpr int deflateLevel = 1;
 
 // Appends a complete raw deflate stream of the text: its last block is final.
