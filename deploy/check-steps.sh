@@ -63,13 +63,15 @@ echo "== a server on another machine behind the proxy, kept by the next roll-out
 # A service on its own port stands for another machine's: it is named by its address.
 start_replica "$prefix" elsewhere "$prefix/next.db" "$proxy"
 elsewhere="127.0.0.1:$(cat "$prefix/replicas/elsewhere.port")"
-"$here/upstream.sh" "$prefix" $(cat "$prefix/current") "$elsewhere"
+mapfile -t current <"$prefix/current"
+"$here/upstream.sh" "$prefix" "${current[@]}" "$elsewhere"
 "$here/rollout.sh" "$prefix" "$prefix/next.db"
 grep -q "server $elsewhere " "$prefix/upstream.conf" ||
   { echo "FAIL: the roll-out dropped $elsewhere from the upstream: $(cat "$prefix/upstream.conf")" >&2; exit 1; }
 before=$(grep -c '^GET /healthz 200' "$prefix/replicas/elsewhere.log" || true)
 for _ in $(seq 1 30); do curl -s -o /dev/null --max-time 5 "$proxy/healthz"; done
-for name in $(cat "$prefix/current"); do
+mapfile -t current <"$prefix/current"
+for name in "${current[@]}"; do
   log="$prefix/replicas/$name.log"
   is_address "$name" && log="$prefix/replicas/elsewhere.log"
   count=$(grep -c '^GET /healthz 200' "$log" || true)
