@@ -236,8 +236,8 @@ ensure_db() {
 declare -a plain_rps=() gzip_rps=() small_p99=()
 load_table() {
   local small=$1 large=$2 compressed=$3 ss=$4 ls=$5 index count url name s_rps s_p99 s_errors
-  printf "%-32s %5s %11s %8s %11s %8s %8s   %s\n" "request" "conns" "$ss req/s" "p99 ms" \
-    "${large:+$ls req/s}" "${large:+p99 ms}" "${large:+$ss/$ls}" "${large:+goal <= 1.5;} load"
+  printf "%-32s %5s %11s %8s %11s %8s %8s   %-8s %s\n" "request" "conns" "$ss req/s" "p99 ms" \
+    "${large:+$ls req/s}" "${large:+p99 ms}" "${large:+$ss/$ls}" "${large:+<= 1.5}" "load"
   for index in "${!requests[@]}"; do
     for count in $connections $wide_connections; do
       url=${requests[$index]}
