@@ -122,7 +122,7 @@ std::string DatasetGenerator::uniqueName(std::string name, const std::string &st
     return name;
 }
 
-std::vector<TermId> DatasetGenerator::distinctTerms(Dataset &dataset, TermKind kind,
+std::vector<TermId> DatasetGenerator::distinctTerms(DatasetDraft &dataset, TermKind kind,
                                                     const std::vector<const char *> &names, size_t low,
                                                     size_t high)
 {
@@ -185,7 +185,7 @@ DatasetGenerator::LocationDraft DatasetGenerator::generatedDraft(size_t index)
     return draft;
 }
 
-void DatasetGenerator::addLocation(Dataset &dataset, LocationDraft draft)
+void DatasetGenerator::addLocation(DatasetDraft &dataset, LocationDraft draft)
 {
     const LocationType &type = *draft.type;
     LocationRecord l;
@@ -254,7 +254,7 @@ void DatasetGenerator::addLocation(Dataset &dataset, LocationDraft draft)
     m_clinicSpecialties.push_back(draft.specialty);
 }
 
-void DatasetGenerator::addDoctors(Dataset &dataset, size_t count, const std::stop_token &stop)
+void DatasetGenerator::addDoctors(DatasetDraft &dataset, size_t count, const std::stop_token &stop)
 {
     // Locations by type name, pharmacies left out: doctors practise where their specialty fits.
     std::map<std::string, std::vector<uint32_t>> byType;
@@ -299,7 +299,7 @@ void DatasetGenerator::addDoctors(Dataset &dataset, size_t count, const std::sto
     }
 }
 
-void DatasetGenerator::addDoctor(Dataset &dataset, size_t index,
+void DatasetGenerator::addDoctor(DatasetDraft &dataset, size_t index,
                                  const std::vector<std::vector<uint32_t>> &settings)
 {
     DoctorRecord d;
@@ -473,11 +473,11 @@ void DatasetGenerator::addDoctor(Dataset &dataset, size_t index,
     dataset.doctors.push_back(std::move(d));
 }
 
-Dataset DatasetGenerator::generate(size_t doctorCount, size_t locationCount, std::stop_token stop)
+DatasetDraft DatasetGenerator::generate(size_t doctorCount, size_t locationCount, std::stop_token stop)
 {
     if (doctorCount > maxDoctors || locationCount > maxLocations || locationCount == 0)
         throw std::invalid_argument("dataset sizes out of range");
-    Dataset dataset;
+    DatasetDraft dataset;
     m_clinicSpecialties.clear();
     for (size_t i = 0; i < locationCount; ++i) {
         if (i % 1024 == 0)
@@ -485,17 +485,16 @@ Dataset DatasetGenerator::generate(size_t doctorCount, size_t locationCount, std
         addLocation(dataset, generatedDraft(i));
     }
     addDoctors(dataset, doctorCount, stop);
-    dataset.finish(stop);
     dataset.generated = true;
     return dataset;
 }
 
-Dataset DatasetGenerator::generate(size_t doctorCount, const std::vector<Facility> &facilities,
-                                   std::stop_token stop)
+DatasetDraft DatasetGenerator::generate(size_t doctorCount, const std::vector<Facility> &facilities,
+                                        std::stop_token stop)
 {
     if (doctorCount > maxDoctors || facilities.empty() || facilities.size() > maxLocations)
         throw std::invalid_argument("dataset sizes out of range");
-    Dataset dataset;
+    DatasetDraft dataset;
     m_clinicSpecialties.clear();
     // Facilities nearest the search origin first, so the first doctor practises next to it.
     std::vector<const Facility *> ordered;
@@ -520,7 +519,6 @@ Dataset DatasetGenerator::generate(size_t doctorCount, const std::vector<Facilit
         addLocation(dataset, std::move(draft));
     }
     addDoctors(dataset, doctorCount, stop);
-    dataset.finish(stop);
     dataset.generated = true;
     return dataset;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Dataset.h"
+#include "data/DatasetDraft.h"
 #include "demo/DeterministicRandom.h"
 #include "demo/FacilityImporter.h"
 #include "demo/Vocabulary.h"
@@ -24,9 +24,10 @@ public:
     explicit DatasetGenerator(uint64_t seed = defaultSeed);
 
     // Both throw StopRequested when the stop is requested on the way.
-    Dataset generate(size_t doctorCount, size_t locationCount, std::stop_token stop = {});
+    DatasetDraft generate(size_t doctorCount, size_t locationCount, std::stop_token stop = {});
     // Locations made from real facilities, with the fields the list lacks generated.
-    Dataset generate(size_t doctorCount, const std::vector<Facility> &facilities, std::stop_token stop = {});
+    DatasetDraft generate(size_t doctorCount, const std::vector<Facility> &facilities,
+                          std::stop_token stop = {});
 
 private:
     struct LocationDraft
@@ -48,11 +49,11 @@ private:
     };
 
     LocationDraft generatedDraft(size_t index);
-    void addLocation(Dataset &dataset, LocationDraft draft);
-    void addDoctors(Dataset &dataset, size_t count, const std::stop_token &stop);
-    void addDoctor(Dataset &dataset, size_t index, const std::vector<std::vector<uint32_t>> &settings);
-    std::vector<TermId> distinctTerms(Dataset &dataset, TermKind kind, const std::vector<const char *> &names,
-                                      size_t low, size_t high);
+    void addLocation(DatasetDraft &dataset, LocationDraft draft);
+    void addDoctors(DatasetDraft &dataset, size_t count, const std::stop_token &stop);
+    void addDoctor(DatasetDraft &dataset, size_t index, const std::vector<std::vector<uint32_t>> &settings);
+    std::vector<TermId> distinctTerms(DatasetDraft &dataset, TermKind kind,
+                                      const std::vector<const char *> &names, size_t low, size_t high);
     std::string uniqueName(std::string name, const std::string &street);
     std::string npi();
     std::string phone(const std::string &areaCode);
