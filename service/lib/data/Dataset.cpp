@@ -6,7 +6,7 @@ namespace vozurive::service {
 namespace {
 
 template<typename Record>
-std::optional<uint32_t> find(const ListRef<uint32_t> &slots, std::span<const Record> records,
+std::optional<uint32_t> find(const WideListRef<uint32_t> &slots, std::span<const Record> records,
                              std::string_view id)
 {
     if (slots.empty())

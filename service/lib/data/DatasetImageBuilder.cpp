@@ -74,11 +74,9 @@ public:
         m_out.align(sectionAlignment);
         m_root = m_out.reserve<ImageRoot>(1, sectionAlignment);
         m_out.align(sectionAlignment);
-        m_doctors =
-            m_out.array<ImageDoctor>(m_out.member(m_root, &ImageRoot::doctors), m_draft.doctors.size());
+        m_doctors = array(m_root, &ImageRoot::doctors, m_draft.doctors.size());
         m_out.align(sectionAlignment);
-        m_locations =
-            m_out.array<ImageLocation>(m_out.member(m_root, &ImageRoot::locations), m_draft.locations.size());
+        m_locations = array(m_root, &ImageRoot::locations, m_draft.locations.size());
         m_out.align(sectionAlignment);
         const uint64_t heap = m_out.size();
         sections[rootSection] = { m_root, sizeof(ImageRoot) };
@@ -137,16 +135,21 @@ private:
     {
         m_out.text(m_out.member(record, member), value);
     }
-    template<typename Record, typename T>
-    void list(uint64_t record, ListRef<T> Record::*member, const std::vector<T> &values)
+    template<typename Record, typename Ref, typename T>
+    void list(uint64_t record, Ref Record::*member, const std::vector<T> &values)
     {
-        m_out.list(m_out.member(record, member), std::span<const T>(values));
+        m_out.list<Ref>(m_out.member(record, member), std::span<const T>(values));
+    }
+    // Room for the list of a member, zeroed; the offset of its first element.
+    template<typename Holder, typename Ref> uint64_t array(uint64_t holder, Ref Holder::*member, size_t count)
+    {
+        return m_out.array<typename Ref::value_type, Ref>(m_out.member(holder, member), count);
     }
     // A list of texts, each written after it.
-    template<typename Holder>
-    void texts(uint64_t holder, ListRef<TextRef> Holder::*member, const std::vector<std::string> &values)
+    template<typename Holder, typename Ref>
+    void texts(uint64_t holder, Ref Holder::*member, const std::vector<std::string> &values)
     {
-        const uint64_t first = m_out.array<TextRef>(m_out.member(holder, member), values.size());
+        const uint64_t first = array(holder, member, values.size());
         for (size_t i = 0; i < values.size(); ++i)
             m_out.text(first + i * sizeof(TextRef), values[i]);
     }
@@ -190,8 +193,7 @@ private:
         list(at, &ImageLocation::services, l.services);
         list(at, &ImageLocation::ailments, l.ailments);
         list(at, &ImageLocation::insurances, l.insurances);
-        const uint64_t hours =
-            m_out.array<ImageHours>(m_out.member(at, &ImageLocation::hours), l.hours.size());
+        const uint64_t hours = array(at, &ImageLocation::hours, l.hours.size());
         for (size_t h = 0; h < l.hours.size(); ++h) {
             const uint64_t entry = hours + h * sizeof(ImageHours);
             ImageHours &written = m_out.at<ImageHours>(entry);
@@ -256,8 +258,7 @@ private:
         list(at, &ImageDoctor::affiliations, d.affiliations);
         list(at, &ImageDoctor::ailments, d.ailments);
         list(at, &ImageDoctor::services, d.services);
-        const uint64_t education =
-            m_out.array<ImageEducation>(m_out.member(at, &ImageDoctor::education), d.education.size());
+        const uint64_t education = array(at, &ImageDoctor::education, d.education.size());
         for (size_t e = 0; e < d.education.size(); ++e) {
             const uint64_t entry = education + e * sizeof(ImageEducation);
             m_out.at<ImageEducation>(entry).yearGraduated = d.education[e].yearGraduated;
@@ -333,8 +334,7 @@ private:
                      folded.end());
         texts(at, &ImageTermTable::m_names, names);
         texts(at, &ImageTermTable::m_json, json);
-        const uint64_t first =
-            m_out.array<ImageTermTable::Folded>(m_out.member(at, &ImageTermTable::m_byFolded), folded.size());
+        const uint64_t first = array(at, &ImageTermTable::m_byFolded, folded.size());
         for (size_t i = 0; i < folded.size(); ++i) {
             const uint64_t entry = first + i * sizeof(ImageTermTable::Folded);
             m_out.at<ImageTermTable::Folded>(entry).id = folded[i].second;
@@ -343,7 +343,7 @@ private:
     }
 
     template<typename Record>
-    void writeSlots(ListRef<uint32_t> ImageRoot::*member, const std::vector<Record> &records)
+    void writeSlots(WideListRef<uint32_t> ImageRoot::*member, const std::vector<Record> &records)
     {
         size_t capacity = 8;
         while (capacity < records.size() * 2)

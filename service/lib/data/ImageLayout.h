@@ -59,20 +59,20 @@ struct ImageHeader
 // What the root section holds: where everything else is.
 struct ImageRoot
 {
-    ListRef<ImageDoctor> doctors;
-    ListRef<ImageLocation> locations;
+    WideListRef<ImageDoctor> doctors;
+    WideListRef<ImageLocation> locations;
     std::array<ImageTermTable, termKindCount> terms;
     // The records by ID: open addressing, a power of two of slots, each a record index or
     // `emptySlot`, probed from the ID's hash on (idHash) one slot after another.
-    ListRef<uint32_t> doctorSlots;
-    ListRef<uint32_t> locationSlots;
+    WideListRef<uint32_t> doctorSlots;
+    WideListRef<uint32_t> locationSlots;
     TokenIndex doctorKeywords;
     TokenIndex doctorNames;
     TokenIndex locationKeywords;
     TokenIndex locationNames;
     // Doctor i's locations: locationLists[firstLocation[i]] up to locationLists[firstLocation[i + 1]].
-    ListRef<uint32_t> firstLocation;
-    ListRef<uint32_t> locationLists;
+    WideListRef<uint32_t> firstLocation;
+    WideListRef<uint32_t> locationLists;
     uint8_t generated = 0;
 };
 

@@ -39,6 +39,7 @@ constexpr size_t count(uint64_t bits)
 template<typename T> class ListRef
 {
 public:
+    using value_type = T;
     ListRef() = default;
     ListRef(const ListRef &) = delete;
     ListRef &operator=(const ListRef &) = delete;
@@ -58,7 +59,48 @@ public:
 
 private:
     friend class ImageWriter;
+    bool set(int64_t distance, size_t count)
+    {
+        if (count > imageRef::maxCount || distance > imageRef::maxDistance
+            || -distance > imageRef::maxDistance)
+            return false;
+        m_bits = imageRef::pack(distance, count);
+        return true;
+    }
     uint64_t m_bits = 0;
+};
+
+// The same for lists of any length (sixteen bytes): the large arrays of a whole directory, such as
+// all records or all postings of a word index.
+template<typename T> class WideListRef
+{
+public:
+    using value_type = T;
+    WideListRef() = default;
+    WideListRef(const WideListRef &) = delete;
+    WideListRef &operator=(const WideListRef &) = delete;
+
+    const T *data() const
+    {
+        return reinterpret_cast<const T *>(reinterpret_cast<const char *>(this) + m_distance);
+    }
+    size_t size() const { return size_t(m_count); }
+    bool empty() const { return m_count == 0; }
+    const T *begin() const { return data(); }
+    const T *end() const { return data() + size(); }
+    const T &operator[](size_t i) const { return data()[i]; }
+    operator std::span<const T>() const { return { data(), size() }; }
+
+private:
+    friend class ImageWriter;
+    bool set(int64_t distance, size_t count)
+    {
+        m_distance = distance;
+        m_count = count;
+        return true;
+    }
+    int64_t m_distance = 0;
+    uint64_t m_count = 0;
 };
 
 // A UTF-8 text elsewhere in the image, read like a const std::string.
@@ -94,6 +136,14 @@ public:
 
 private:
     friend class ImageWriter;
+    bool set(int64_t distance, size_t count)
+    {
+        if (count > imageRef::maxCount || distance > imageRef::maxDistance
+            || -distance > imageRef::maxDistance)
+            return false;
+        m_bits = imageRef::pack(distance, count);
+        return true;
+    }
     uint64_t m_bits = 0;
 };
 

@@ -46,14 +46,12 @@ public:
                        - reinterpret_cast<const std::byte *>(&holder));
     }
 
-    // Points the reference at `ref` at `count` elements from `target`.
+    // Points the reference (a TextRef, ListRef or WideListRef) at `ref` at `count` elements from
+    // `target`.
     template<typename Ref> void point(uint64_t ref, uint64_t target, size_t count)
     {
-        const int64_t distance = int64_t(target) - int64_t(ref);
-        if (count > imageRef::maxCount || distance > imageRef::maxDistance
-            || -distance > imageRef::maxDistance)
+        if (!at<Ref>(ref).set(int64_t(target) - int64_t(ref), count))
             throw std::length_error("a text or list too long for a dataset image");
-        at<Ref>(ref).m_bits = imageRef::pack(distance, count);
     }
 
     // The text appended, and the reference at `ref` pointed at it.
@@ -66,24 +64,24 @@ public:
         point<TextRef>(ref, target, text.size());
     }
 
-    // The values appended as a list, and the reference at `ref` pointed at it.
-    template<typename T> void list(uint64_t ref, std::span<const T> values)
+    // The values appended as a list, and the reference (of type Ref) at `ref` pointed at it.
+    template<typename Ref, typename T> void list(uint64_t ref, std::span<const T> values)
     {
         static_assert(std::is_trivially_copyable_v<T>);
         if (values.empty())
             return;
         const uint64_t target = reserve<T>(values.size());
         std::memcpy(m_bytes.data() + target, values.data(), values.size_bytes());
-        point<ListRef<T>>(ref, target, values.size());
+        point<Ref>(ref, target, values.size());
     }
 
-    // Room for a list of `count` elements that hold references themselves, zeroed, and the
-    // reference at `ref` pointed at it; the offset of its first element.
-    template<typename T> uint64_t array(uint64_t ref, size_t count)
+    // Room for a list of `count` elements of type T that hold references themselves, zeroed, and
+    // the reference (of type Ref) at `ref` pointed at it; the offset of its first element.
+    template<typename T, typename Ref = ListRef<T>> uint64_t array(uint64_t ref, size_t count)
     {
         const uint64_t target = reserve<T>(count);
         if (count > 0)
-            point<ListRef<T>>(ref, target, count);
+            point<Ref>(ref, target, count);
         return target;
     }
 

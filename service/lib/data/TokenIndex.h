@@ -25,9 +25,9 @@ private:
     friend class DatasetImageBuilder;
     void forEachPrefixed(const std::string &prefix, auto &&visit) const;
 
-    ListRef<TextRef> m_vocabulary; // sorted
-    ListRef<uint32_t> m_offsets; // postings of word i: [m_offsets[i], m_offsets[i+1])
-    ListRef<uint32_t> m_postings;
+    WideListRef<TextRef> m_vocabulary; // sorted
+    WideListRef<uint32_t> m_offsets; // postings of word i: [m_offsets[i], m_offsets[i+1])
+    WideListRef<uint32_t> m_postings;
     uint32_t m_recordLimit = 0; // one past the largest record
 };
 
