@@ -341,9 +341,9 @@ std::string datasetDigest(const service::Dataset &dataset)
         else
             return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
     };
-    for (const service::LocationRecord &l : dataset.locations)
+    for (const service::ImageLocation &l : dataset.locations)
         add(l.id, l.name, number(l.point.latitude), number(l.point.longitude), number(l.flags));
-    for (const service::DoctorRecord &d : dataset.doctors) {
+    for (const service::ImageDoctor &d : dataset.doctors) {
         add(d.id, d.npi, d.wholeName, number(d.flags), number(d.rating.average.value_or(-1)),
             number(d.rating.count), number(d.soonestDays.value_or(-1)), number(d.soonestMinute));
         for (const uint32_t location : d.locations)

@@ -351,7 +351,7 @@ private Q_SLOTS:
     // zlib, the service's own answers are compressed with libdeflate.
     void plainRequestsAreAnsweredAsTheLibraryWould_data()
     {
-        const std::string doctor = m_service->server().dataset().doctors.front().id;
+        const std::string doctor(m_service->server().dataset().doctors.front().id);
         QTest::addColumn<std::string>("request");
         QTest::newRow("health") << std::string("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n");
         QTest::newRow("typeahead") << std::string(
@@ -468,12 +468,12 @@ private Q_SLOTS:
 
     void stopBeforeOrWhileStartingIsKept()
     {
-        const service::Dataset dataset = service::DatasetGenerator().generate(10, 2);
+        const service::DatasetDraft dataset = service::DatasetGenerator().generate(10, 2);
         service::ServerSettings settings;
         settings.connections.workers = 1;
         // Stopped before running: run() returns at once. Stopped while starting: run() ends too.
         for (int round = 0; round < 20; ++round) {
-            service::SearchServer server(dataset, [](const std::string &) {});
+            service::SearchServer server(service::Dataset::build(dataset), [](const std::string &) {});
             server.bind("127.0.0.1", 0, settings);
             if (round == 0)
                 server.stop();

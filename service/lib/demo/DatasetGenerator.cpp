@@ -87,7 +87,7 @@ DatasetGenerator::DatasetGenerator(uint64_t seed)
     : m_random(seed)
 { }
 
-TermId DatasetGenerator::term(Dataset &dataset, TermKind kind, const char *name)
+TermId DatasetGenerator::term(DatasetDraft &dataset, TermKind kind, const char *name)
 {
     auto &known = m_terms[size_t(kind)];
     if (const auto found = known.find(name); found != known.end())
@@ -133,7 +133,7 @@ std::string DatasetGenerator::uniqueName(std::string name, const std::string &st
     return name;
 }
 
-std::vector<TermId> DatasetGenerator::distinctTerms(Dataset &dataset, TermKind kind,
+std::vector<TermId> DatasetGenerator::distinctTerms(DatasetDraft &dataset, TermKind kind,
                                                     const std::vector<const char *> &names, size_t low,
                                                     size_t high)
 {
@@ -202,7 +202,7 @@ DatasetGenerator::LocationDraft DatasetGenerator::generatedDraft(size_t index)
     return draft;
 }
 
-void DatasetGenerator::addLocation(Dataset &dataset, LocationDraft draft)
+void DatasetGenerator::addLocation(DatasetDraft &dataset, LocationDraft draft)
 {
     const LocationType &type = *draft.type;
     LocationRecord l;
@@ -271,7 +271,7 @@ void DatasetGenerator::addLocation(Dataset &dataset, LocationDraft draft)
     m_clinicSpecialties.push_back(draft.specialty);
 }
 
-void DatasetGenerator::addDoctors(Dataset &dataset, size_t count, const std::stop_token &stop)
+void DatasetGenerator::addDoctors(DatasetDraft &dataset, size_t count, const std::stop_token &stop)
 {
     // Locations by type name, pharmacies left out: doctors practise where their specialty fits.
     std::map<std::string, std::vector<uint32_t>> byType;
@@ -316,7 +316,7 @@ void DatasetGenerator::addDoctors(Dataset &dataset, size_t count, const std::sto
     }
 }
 
-void DatasetGenerator::addDoctor(Dataset &dataset, size_t index,
+void DatasetGenerator::addDoctor(DatasetDraft &dataset, size_t index,
                                  const std::vector<std::vector<uint32_t>> &settings)
 {
     DoctorRecord d;
@@ -511,26 +511,11 @@ void DatasetGenerator::addDoctor(Dataset &dataset, size_t index,
     dataset.doctors.push_back(std::move(d));
 }
 
-Dataset DatasetGenerator::generate(size_t doctorCount, size_t locationCount, std::stop_token stop)
-{
-    Dataset dataset = generateRecords(doctorCount, locationCount, stop);
-    dataset.finish(stop);
-    return dataset;
-}
-
-Dataset DatasetGenerator::generate(size_t doctorCount, const std::vector<Facility> &facilities,
-                                   std::stop_token stop)
-{
-    Dataset dataset = generateRecords(doctorCount, facilities, stop);
-    dataset.finish(stop);
-    return dataset;
-}
-
-Dataset DatasetGenerator::generateRecords(size_t doctorCount, size_t locationCount, std::stop_token stop)
+DatasetDraft DatasetGenerator::generate(size_t doctorCount, size_t locationCount, std::stop_token stop)
 {
     if (doctorCount > maxDoctors || locationCount > maxLocations || locationCount == 0)
         throw std::invalid_argument("dataset sizes out of range");
-    Dataset dataset;
+    DatasetDraft dataset;
     dataset.locations.reserve(locationCount);
     dataset.doctors.reserve(doctorCount);
     m_clinicSpecialties.clear();
@@ -545,12 +530,12 @@ Dataset DatasetGenerator::generateRecords(size_t doctorCount, size_t locationCou
     return dataset;
 }
 
-Dataset DatasetGenerator::generateRecords(size_t doctorCount, const std::vector<Facility> &facilities,
-                                          std::stop_token stop)
+DatasetDraft DatasetGenerator::generate(size_t doctorCount, const std::vector<Facility> &facilities,
+                                        std::stop_token stop)
 {
     if (doctorCount > maxDoctors || facilities.empty() || facilities.size() > maxLocations)
         throw std::invalid_argument("dataset sizes out of range");
-    Dataset dataset;
+    DatasetDraft dataset;
     dataset.locations.reserve(facilities.size());
     dataset.doctors.reserve(doctorCount);
     m_clinicSpecialties.clear();

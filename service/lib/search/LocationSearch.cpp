@@ -85,7 +85,7 @@ std::string LocationSearch::run(const QueryValues &query, const AnswerContext &c
     FacetCounts facets = makeFacets(m_dataset, query);
     std::vector<Match> matches;
     for (uint32_t i = 0; i < locations.size(); ++i) {
-        const LocationRecord &l = locations[i];
+        const ImageLocation &l = locations[i];
         if (!candidate[i] || (l.isPharmacy ? !includePharmacies : !includeLocations))
             continue;
         const double miles = distance[i];
@@ -108,7 +108,7 @@ std::string LocationSearch::run(const QueryValues &query, const AnswerContext &c
         return std::make_pair(locations[m.location].rating.average.value_or(-1.0),
                               locations[m.location].rating.count);
     };
-    const auto name = [&](const Match &m) -> const std::string & { return locations[m.location].sortName; };
+    const auto name = [&](const Match &m) -> const TextRef & { return locations[m.location].sortName; };
     const auto before = [&](const Match &a, const Match &b) {
         if (request.sortCode == "N")
             return std::tie(name(a), a.distance, a.location) < std::tie(name(b), b.distance, b.location);

@@ -318,7 +318,7 @@ void SearchServer::photo(const httplib::Request &request, httplib::Response &res
             name = m_dataset.doctors[*doctor].wholeName;
     } else if (const auto location = m_dataset.findLocation(id);
                location && m_dataset.locations[*location].has(LocationFlag::hasPhoto)) {
-        const std::string &full = m_dataset.locations[*location].name;
+        const std::string full(m_dataset.locations[*location].name);
         const auto dash = full.find(" - ");
         name = dash == std::string::npos ? full : full.substr(dash + 3);
     }

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 namespace vozurive::service {
@@ -35,6 +37,19 @@ std::string freshFile(const std::string &partial)
 {
     std::filesystem::remove(partial);
     return partial;
+}
+
+// 128 random bits as hexadecimal digits.
+std::string randomSaveId()
+{
+    std::random_device random;
+    std::string id;
+    for (int i = 0; i < 4; ++i) {
+        char digits[9];
+        std::snprintf(digits, sizeof digits, "%08x", unsigned(random()));
+        id += digits;
+    }
+    return id;
 }
 
 } // namespace
@@ -303,6 +318,7 @@ void DatasetWriter::commit()
         meta.bind(1, "schema_version").bind(2, std::to_string(DatasetStore::schemaVersion)).run();
         meta.bind(1, "doctors").bind(2, std::to_string(m_doctors)).run();
         meta.bind(1, "locations").bind(2, std::to_string(m_locations)).run();
+        meta.bind(1, saveIdKey).bind(2, randomSaveId()).run();
     });
     guarded([&] { m_db.execute("COMMIT;"); });
     m_statements.reset();

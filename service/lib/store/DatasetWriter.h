@@ -49,6 +49,9 @@ public:
     void commit();
 
     static std::string partialPath(const std::string &path) { return path + ".partial"; }
+    // The meta row that tells one save from every other: a random value written at commit(), kept
+    // by a copy of the file (what a dataset image names the database it was made from by).
+    static constexpr const char *saveIdKey = "save_id";
 
 private:
     // Runs a step, turning a failure after a requested stop into StopRequested.
