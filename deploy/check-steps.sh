@@ -3,6 +3,7 @@
 # VOZURIVE_SERVICE_URL, VOZURIVE_SERVICE_DB and VOZURIVE_DEPLOY_PREFIX set.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/common.sh"
 proxy=$VOZURIVE_SERVICE_URL
 prefix=$VOZURIVE_DEPLOY_PREFIX
 
@@ -57,3 +58,29 @@ if [ -s "$failures" ]; then
   exit 1
 fi
 echo "no request failed during the roll-out"
+
+echo "== a server on another machine behind the proxy, kept by the next roll-out"
+# A service on its own port stands for another machine's: it is named by its address.
+start_replica "$prefix" elsewhere "$prefix/next.db" "$proxy"
+elsewhere="127.0.0.1:$(cat "$prefix/replicas/elsewhere.port")"
+mapfile -t current <"$prefix/current"
+"$here/upstream.sh" "$prefix" "${current[@]}" "$elsewhere"
+"$here/rollout.sh" "$prefix" "$prefix/next.db"
+grep -q "server $elsewhere " "$prefix/upstream.conf" ||
+  { echo "FAIL: the roll-out dropped $elsewhere from the upstream: $(cat "$prefix/upstream.conf")" >&2; exit 1; }
+before=$(grep -c '^GET /healthz 200' "$prefix/replicas/elsewhere.log" || true)
+for _ in $(seq 1 30); do curl -s -o /dev/null --max-time 5 "$proxy/healthz"; done
+mapfile -t current <"$prefix/current"
+for name in "${current[@]}"; do
+  log="$prefix/replicas/$name.log"
+  is_address "$name" && log="$prefix/replicas/elsewhere.log"
+  count=$(grep -c '^GET /healthz 200' "$log" || true)
+  [ "$name" != "$elsewhere" ] || count=$((count - before))
+  [ "$count" -gt 0 ] || { echo "FAIL: $name answered no /healthz request after the roll-out" >&2; exit 1; }
+  echo "$name answered $count /healthz requests"
+done
+if "$here/upstream.sh" "$prefix" "bad;host:1" 2>/dev/null; then
+  echo "FAIL: an upstream entry that is neither a replica nor HOST:PORT was taken" >&2
+  exit 1
+fi
+echo "an upstream entry that is neither a replica nor HOST:PORT is refused"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The deployment end to end (run by ctest as service.ContractThroughProxy): two replicas behind
 # nginx on loopback, the service's contract tests run through the proxy, forwarded headers that try
-# to choose the photo URLs' host, and a roll-out to another database while requests keep coming,
-# none of which may fail. Exits 77 (skipped) when nginx or curl is not installed.
+# to choose the photo URLs' host, a roll-out to another database while requests keep coming, none
+# of which may fail, and a server named by its address (as another machine's would be) that the
+# next roll-out keeps. Exits 77 (skipped) when nginx or curl is not installed.
 #
 #   deploy/check-through-proxy.sh SERVICE CONTRACT_TEST
 set -euo pipefail

@@ -118,17 +118,29 @@ doctor_count() {
     sed -n 's/.*"doctors":\([0-9]*\).*/\1/p'
 }
 
-# Puts the named replicas behind nginx and reloads it; returns once the nginx workers that knew
-# the previous replicas have finished their requests and ended, so that no request goes to the
-# previous replicas any more.
+# Whether $1 names a server on another machine (HOST:PORT, [IPv6]:PORT) rather than a replica.
+is_address() {
+  [[ $1 =~ ^([A-Za-z0-9][A-Za-z0-9.-]*|\[[0-9A-Fa-f:.]+\]):[0-9]{1,5}$ ]]
+}
+
+# Puts the named servers behind nginx, one "server" line each, and reloads it: replicas of this
+# deployment by name, servers on other machines as HOST:PORT. Returns once the nginx workers that
+# knew the previous servers have finished their requests and ended, so that no request goes to
+# the previous servers any more.
 switch_upstream() {
-  local prefix=$1 binary master old name
+  local prefix=$1 binary master old name address
   shift
   binary=$(cat "$prefix/nginx.binary")
+  for name in "$@"; do
+    is_address "$name" || [ -e "$prefix/replicas/$name.port" ] ||
+      { echo "\"$name\" is neither a replica of $prefix nor HOST:PORT" >&2; return 1; }
+  done
   {
     echo "upstream vozurive {"
     for name in "$@"; do
-      echo "    server 127.0.0.1:$(cat "$prefix/replicas/$name.port") max_fails=1 fail_timeout=5s;"
+      address=$name
+      is_address "$name" || address="127.0.0.1:$(cat "$prefix/replicas/$name.port")"
+      echo "    server $address max_fails=1 fail_timeout=5s;"
     done
     # Kept-alive connections are given up before the replicas close them (after 5 s idle).
     echo "    keepalive 16;"

@@ -2,7 +2,8 @@
 # Moves a running deployment (deploy/replicas.sh) to another database without dropping a request:
 # starts two new replicas on DB (generated first when missing, with the given sizes), switches
 # nginx's upstream to them and reloads it, waits until the nginx workers of the previous upstream
-# have answered their requests and ended, then stops the previous replicas.
+# have answered their requests and ended, then stops the previous replicas. Servers on other
+# machines named in the upstream (deploy/upstream.sh) stay in it.
 #
 #   deploy/rollout.sh PREFIX DB [DOCTORS LOCATIONS]
 set -euo pipefail
@@ -19,10 +20,17 @@ proxy="http://127.0.0.1:$(cat "$prefix/proxy.port")"
 previous=$(cat "$prefix/current")
 generation=$(($(cat "$prefix/generation") + 1))
 
+# Servers on other machines (HOST:PORT) stay behind nginx: each machine rolls out its own replicas.
+machines=()
+replicas=()
+for name in $previous; do
+  if is_address "$name"; then machines+=("$name"); else replicas+=("$name"); fi
+done
+
 start_replica "$prefix" "g$generation-a" "$db" "$proxy" "$doctors" "$locations"
 start_replica "$prefix" "g$generation-b" "$db" "$proxy"
 echo "$generation" >"$prefix/generation"
-switch_upstream "$prefix" "g$generation-a" "g$generation-b"
+switch_upstream "$prefix" "g$generation-a" "g$generation-b" "${machines[@]}"
 wait_for_proxy "$proxy" "$(doctor_count "$prefix" "g$generation-a")"
-for name in $previous; do stop_replica "$prefix" "$name"; done
+for name in "${replicas[@]}"; do stop_replica "$prefix" "$name"; done
 echo "serving $db through $proxy"

@@ -7,6 +7,7 @@
 #include "server/ServiceCommandLine.h"
 #include "slots/SlotFeedPoller.h"
 #include "store/CreationLock.h"
+#include "store/DatasetImageFile.h"
 #include "store/DatasetStore.h"
 
 #include <atomic>
@@ -89,6 +90,13 @@ private:
     std::thread m_thread;
 };
 
+// One line of the start-up log in one write, so that it never lands inside another line.
+void logLine(const std::string &text)
+{
+    const std::string line = text + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 // `waitedFor`: another process has just created the file from the same kind of command line.
 Dataset loadDataset(const ServiceCommandLine &line, const std::stop_token &stop, bool waitedFor = false)
 {
@@ -98,7 +106,7 @@ Dataset loadDataset(const ServiceCommandLine &line, const std::stop_token &stop,
     if (line.sizesGiven && !waitedFor)
         std::cerr << "note: " << line.databasePath
                   << " exists and is used as it is; --doctors and --locations apply to a new database\n";
-    Dataset dataset = DatasetStore::load(line.databasePath, stop);
+    Dataset dataset = DatasetImageFile::open(line.databasePath, logLine, stop);
     std::cerr << "loaded " << dataset.doctors.size() << " doctors and " << dataset.locations.size()
               << " locations from " << line.databasePath << "\n";
     return dataset;
@@ -122,7 +130,7 @@ Dataset openDataset(const ServiceCommandLine &line, const std::stop_token &stop)
         return loadDataset(line, stop, true);
 
     DatasetGenerator generator;
-    Dataset dataset;
+    DatasetDraft dataset;
     if (line.facilities) {
         const FacilityList list = FacilityImporter::read(*line.facilities);
         for (const std::string &problem : list.skipped)
@@ -138,7 +146,7 @@ Dataset openDataset(const ServiceCommandLine &line, const std::stop_token &stop)
     DatasetStore::save(dataset, line.databasePath, stop);
     std::cerr << "generated " << dataset.doctors.size() << " doctors and " << dataset.locations.size()
               << " locations into " << line.databasePath << "\n";
-    return dataset;
+    return DatasetImageFile::create(line.databasePath, std::move(dataset), logLine, stop);
 }
 
 } // namespace
@@ -172,10 +180,7 @@ int main(int argc, char **argv)
         SlotFeedPoller feeds(
             server.dataset(), line.slotFeeds,
             [&](size_t feed, SlotsByRecord slots) { server.slotBook().replaceFeed(feed, std::move(slots)); },
-            [](const std::string &text) {
-                const std::string logLine = text + "\n";
-                std::fwrite(logLine.data(), 1, logLine.size(), stderr);
-            });
+            logLine);
         ServerSettings settings;
         settings.connections.workers = size_t(line.threads);
         settings.publicUrl = line.publicUrl;

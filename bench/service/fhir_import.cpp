@@ -102,7 +102,7 @@ int main(int argc, char **argv)
 
     ImportReport report;
     const auto start = std::chrono::steady_clock::now();
-    const Dataset dataset = FhirImport::read({ folder.string() }, report, {}, {});
+    const DatasetDraft dataset = FhirImport::read({ folder.string() }, report, {}, {});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::filesystem::remove_all(folder);
 

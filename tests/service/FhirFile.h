@@ -3,7 +3,7 @@
 // A directory written out as FHIR R4 resources of the Plan-Net profiles, one NDJSON file per type,
 // as a bulk export of a health plan's directory would give it: what the FHIR import can read back
 // of the service's records.
-#include "data/Dataset.h"
+#include "data/DatasetDraft.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +17,7 @@ namespace vozurive::test {
 class FhirFile
 {
 public:
-    static void writeDirectory(const service::Dataset &dataset, const std::string &folder)
+    static void writeDirectory(const service::DatasetDraft &dataset, const std::string &folder)
     {
         using nlohmann::json;
         using service::TermKind;

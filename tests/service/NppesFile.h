@@ -3,7 +3,7 @@
 // NPPES NPI data files made up for tests and benchmarks: the published column layout (329 columns)
 // with rows of invented providers, and a directory written out as such a file with a matching
 // taxonomy table.
-#include "data/Dataset.h"
+#include "data/DatasetDraft.h"
 
 #include <algorithm>
 #include <fstream>
@@ -146,7 +146,7 @@ public:
     // as the primary taxonomy, its doctors as individuals (type 1) practising at their first
     // location's address, with their specialties as taxonomy codes (the first primary); and the
     // taxonomy table that names those codes as the directory does.
-    static void writeDirectory(const service::Dataset &dataset, const std::string &csvPath,
+    static void writeDirectory(const service::DatasetDraft &dataset, const std::string &csvPath,
                                const std::string &taxonomyPath)
     {
         std::map<std::string, std::string> codes; // name → made-up code

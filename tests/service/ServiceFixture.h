@@ -8,6 +8,7 @@
 #include "import/NppesImport.h"
 #include "import/NppesTaxonomy.h"
 #include "server/SearchServer.h"
+#include "store/DatasetImageFile.h"
 #include "store/DatasetStore.h"
 
 #include <httplib.h>
@@ -55,7 +56,7 @@ public:
     { }
 
     // The same for a dataset made elsewhere, such as one imported from a facility list.
-    explicit ServiceFixture(const service::Dataset &dataset,
+    explicit ServiceFixture(const service::DatasetDraft &dataset,
                             const service::ServerSettings &settings = smallSettings())
     {
         service::DatasetStore::save(dataset, databasePath());
@@ -189,12 +190,14 @@ private:
 
     void serve(const service::ServerSettings &settings)
     {
-        const std::string path = databasePath();
-        m_server = std::make_unique<service::SearchServer>(service::DatasetStore::load(path),
-                                                           [this](const std::string &line) {
-                                                               std::lock_guard lock(m_mutex);
-                                                               m_log.push_back(line);
-                                                           });
+        // Served from the image beside the database, as the executable serves it; the lines of
+        // making the image are not the server's.
+        m_server = std::make_unique<service::SearchServer>(
+            service::DatasetImageFile::open(databasePath(), [](const std::string &) {}),
+            [this](const std::string &line) {
+                std::lock_guard lock(m_mutex);
+                m_log.push_back(line);
+            });
         m_port = m_server->bind("127.0.0.1", 0, settings);
         m_running = std::async(std::launch::async, [this] { return m_server->run(); });
     }
@@ -210,7 +213,8 @@ private:
             qFatal("VOZURIVE_SERVICE_URL must be http://127.0.0.1:PORT, not %s", qPrintable(url));
         if (database.isEmpty())
             qFatal("VOZURIVE_SERVICE_URL needs VOZURIVE_SERVICE_DB, the database the service serves");
-        m_dataset = std::make_unique<service::Dataset>(service::DatasetStore::load(database.toStdString()));
+        m_dataset = std::make_unique<service::Dataset>(
+            service::Dataset::build(service::DatasetStore::load(database.toStdString())));
     }
 
     QTemporaryDir m_folder;

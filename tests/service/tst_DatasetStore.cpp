@@ -1,5 +1,6 @@
 // The demo dataset: generated the same way every time, kept whole by the SQLite store, and made
 // from a facility list by the importer.
+#include "data/Dataset.h"
 #include "data/StopRequested.h"
 #include "demo/DatasetGenerator.h"
 #include "demo/FacilityImporter.h"
@@ -20,7 +21,7 @@ using namespace vozurive::service;
 namespace {
 
 // Everything a record holds, as one text: two datasets are equal when their fingerprints are.
-std::string fingerprint(const Dataset &dataset)
+std::string fingerprint(const DatasetDraft &dataset)
 {
     std::ostringstream out;
     const auto names = [&](TermKind kind, const std::vector<TermId> &ids) {
@@ -42,10 +43,11 @@ std::string fingerprint(const Dataset &dataset)
         out << '\n';
     }
     for (const DoctorRecord &d : dataset.doctors) {
-        out << d.id << d.npi << d.wholeName << d.gender << d.flags << d.soonestDays.value_or(-1)
-            << d.soonestMinute << d.bioHtml << d.areasOfInterest << d.providerPhone << d.phoneAlt
-            << d.phoneAltType << d.fax << d.email << d.medicareNumber << d.medicaidNumber
-            << d.rating.average.value_or(-1) << d.rating.count << d.lastUpdated << '|';
+        out << d.id << d.npi << d.firstName << d.middleName << d.lastName << d.suffix << d.credentials
+            << d.gender << d.flags << d.soonestDays.value_or(-1) << d.soonestMinute << d.bioHtml
+            << d.areasOfInterest << d.providerPhone << d.phoneAlt << d.phoneAltType << d.fax << d.email
+            << d.medicareNumber << d.medicaidNumber << d.rating.average.value_or(-1) << d.rating.count
+            << d.lastUpdated << '|';
         names(TermKind::specialty, d.specialties);
         names(TermKind::language, d.languages);
         names(TermKind::insurance, d.insurances);
@@ -70,15 +72,15 @@ class tst_DatasetStore : public QObject
 private Q_SLOTS:
     void generationIsRepeatable()
     {
-        const Dataset first = DatasetGenerator().generate(120, 20);
-        const Dataset second = DatasetGenerator().generate(120, 20);
+        const DatasetDraft first = DatasetGenerator().generate(120, 20);
+        const DatasetDraft second = DatasetGenerator().generate(120, 20);
         QCOMPARE(first.doctors.size(), size_t(120));
         QCOMPARE(first.locations.size(), size_t(20));
         QVERIFY(fingerprint(first) == fingerprint(second));
         QVERIFY(fingerprint(first) != fingerprint(DatasetGenerator(7).generate(120, 20)));
 
         // The doctor the client marks as "my provider" exists, next to the search origin.
-        const auto doctor = first.findDoctor("5990");
+        const auto doctor = Dataset::build(first).findDoctor("5990");
         QVERIFY(doctor.has_value());
         const DoctorRecord &record = first.doctors[*doctor];
         QCOMPARE(first.termName(TermKind::specialty, record.specialties.front()),
@@ -94,15 +96,26 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         const std::string path = QString(folder.path() + u"/demo.db"_s).toStdString();
-        Dataset generated = DatasetGenerator().generate(150, 25);
+        DatasetDraft generated = DatasetGenerator().generate(150, 25);
         generated.doctors[3].gender = 'U';
         generated.doctors[4].lastUpdated = "2024-02-29";
         generated.locations[2].lastUpdated = "2023-12-01";
         DatasetStore::save(generated, path);
         QVERIFY(!QFile::exists(QString::fromStdString(path + ".partial")));
-        const Dataset loaded = DatasetStore::load(path);
+        const DatasetDraft loaded = DatasetStore::load(path);
         QVERIFY(fingerprint(generated) == fingerprint(loaded));
-        QCOMPARE(loaded.findDoctor("5990"), generated.findDoctor("5990"));
+        QCOMPARE(Dataset::build(loaded).findDoctor("5990"), Dataset::build(generated).findDoctor("5990"));
+    }
+
+    // The demo's records stay what they are as the generator's code changes: a digest of every
+    // value of a small dataset.
+    void generatedRecordsStayTheSame()
+    {
+        const std::string text = fingerprint(DatasetGenerator().generate(300, 30));
+        uint64_t digest = 0xcbf29ce484222325ULL; // FNV-1a
+        for (const char c : text)
+            digest = (digest ^ uint8_t(c)) * 0x100000001b3ULL;
+        QCOMPARE(QString::number(digest, 16), u"55664cd330779cb4"_s);
     }
 
     // Files written before the dates of last change were kept load with none.
@@ -110,7 +123,7 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         const std::string path = QString(folder.path() + u"/v1.db"_s).toStdString();
-        Dataset generated = DatasetGenerator().generate(60, 10);
+        DatasetDraft generated = DatasetGenerator().generate(60, 10);
         generated.doctors[0].lastUpdated = "2024-02-29";
         DatasetStore::save(generated, path);
         {
@@ -119,7 +132,7 @@ private Q_SLOTS:
                        "ALTER TABLE doctors DROP COLUMN last_updated;"
                        "UPDATE meta SET value = '1' WHERE key = 'schema_version';");
         }
-        const Dataset loaded = DatasetStore::load(path);
+        const DatasetDraft loaded = DatasetStore::load(path);
         generated.doctors[0].lastUpdated.clear();
         QVERIFY(fingerprint(generated) == fingerprint(loaded));
     }
@@ -138,7 +151,7 @@ private Q_SLOTS:
             std::getline(in, line);
             return line == "the previous file" && !QFile::exists(partial);
         };
-        const Dataset dataset = DatasetGenerator().generate(40, 6);
+        const DatasetDraft dataset = DatasetGenerator().generate(40, 6);
         const auto names = [&](TermKind kind, TermId id) -> const std::string & {
             return dataset.termName(kind, id);
         };
@@ -169,15 +182,24 @@ private Q_SLOTS:
                 writer.addLocation(location);
             for (const DoctorRecord &doctor : dataset.doctors)
                 writer.addDoctor(doctor);
+            // More locations of a doctor, also after another doctor's: each goes after the ones before.
             writer.addDoctorLocation(0, 5);
+            writer.addDoctorLocation(1, 4);
+            writer.addDoctorLocation(0, 3);
+            writer.addDoctorLocation(39, 2);
             writer.commit();
         }
         QVERIFY(!QFile::exists(partial));
-        const Dataset loaded = DatasetStore::load(path);
+        const DatasetDraft loaded = DatasetStore::load(path);
         QCOMPARE(loaded.doctors.size(), dataset.doctors.size());
-        std::vector<uint32_t> expected = dataset.doctors[0].locations;
-        expected.push_back(5);
-        QCOMPARE(loaded.doctors[0].locations, expected);
+        const auto withMore = [&](size_t doctor, std::vector<uint32_t> more) {
+            std::vector<uint32_t> locations = dataset.doctors[doctor].locations;
+            locations.insert(locations.end(), more.begin(), more.end());
+            return locations;
+        };
+        QCOMPARE(loaded.doctors[0].locations, withMore(0, { 5, 3 }));
+        QCOMPARE(loaded.doctors[1].locations, withMore(1, { 4 }));
+        QCOMPARE(loaded.doctors[39].locations, withMore(39, { 2 }));
     }
 
     void requestedStopEndsGeneratingSavingAndLoading()
@@ -187,7 +209,7 @@ private Q_SLOTS:
         std::stop_source stopped;
         stopped.request_stop();
         QVERIFY_THROWS_EXCEPTION(StopRequested, DatasetGenerator().generate(150, 25, stopped.get_token()));
-        const Dataset dataset = DatasetGenerator().generate(150, 25);
+        const DatasetDraft dataset = DatasetGenerator().generate(150, 25);
         QVERIFY_THROWS_EXCEPTION(StopRequested, DatasetStore::save(dataset, path, stopped.get_token()));
         QVERIFY(!QFile::exists(QString::fromStdString(path)));
         QVERIFY(!QFile::exists(QString::fromStdString(path + ".partial")));
@@ -230,7 +252,7 @@ private Q_SLOTS:
         QCOMPARE(list.facilities[1].name, std::string("Shore Kidney Care"));
         QVERIFY(list.facilities[1].npi.empty()); // not ten digits: one is generated
 
-        const Dataset dataset = DatasetGenerator().generate(10, list.facilities);
+        const DatasetDraft dataset = DatasetGenerator().generate(10, list.facilities);
         QCOMPARE(dataset.locations.size(), size_t(2));
         // Nearest the search origin first.
         QCOMPARE(dataset.locations[0].name, std::string("Shore Kidney Care"));

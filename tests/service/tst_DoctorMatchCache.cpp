@@ -30,10 +30,9 @@ class tst_DoctorMatchCache : public QObject
 {
     Q_OBJECT
 
-    Dataset m_dataset;
+    const Dataset m_dataset = Dataset::build(DatasetGenerator().generate(200, 10));
 
 private Q_SLOTS:
-    void initTestCase() { m_dataset = DatasetGenerator().generate(200, 10); }
 
     void keptPartsAreTheFreshOnes()
     {

@@ -1,5 +1,6 @@
 // The FHIR directory import: what each Plan-Net resource becomes, what is left out and why, every
 // kind of source, hostile files, and the crawl of a FHIR server over loopback HTTP.
+#include "data/Dataset.h"
 #include "data/StopRequested.h"
 #include "geo/Gazetteer.h"
 #include "http/HttpUrl.h"
@@ -33,7 +34,7 @@ const std::string directory = fixtures + "directory";
 
 struct Imported
 {
-    Dataset dataset;
+    DatasetDraft dataset;
     ImportReport report;
 };
 
@@ -44,7 +45,7 @@ std::unique_ptr<Imported> imported(const std::vector<std::string> &sources)
     return result;
 }
 
-template<typename Record> const Record *byId(const std::vector<Record> &records, const std::string &id)
+template<typename Record> const Record *byId(std::span<const Record> records, const std::string &id)
 {
     const auto found =
         std::find_if(records.begin(), records.end(), [&](const Record &record) { return record.id == id; });
@@ -53,9 +54,12 @@ template<typename Record> const Record *byId(const std::vector<Record> &records,
 
 using Names = std::vector<std::string>;
 
-Names names(const Dataset &dataset, TermKind kind, const std::vector<TermId> &ids)
+Names names(const Dataset &dataset, TermKind kind, std::span<const TermId> ids)
 {
-    return dataset.termNames(kind, ids);
+    Names names;
+    for (TermId id : ids)
+        names.emplace_back(dataset.termName(kind, id));
+    return names;
 }
 
 const ImportReport::Skip *skip(const ImportReport &report, const std::string &kind, const std::string &reason)
@@ -206,20 +210,21 @@ class tst_FhirImport : public QObject
     Q_OBJECT
 
     std::unique_ptr<Imported> m_fixture;
+    std::unique_ptr<Dataset> m_served; // the fixture's dataset as the service serves it
 
 private Q_SLOTS:
     void initTestCase()
     {
         m_fixture = imported({ directory, fixtures + "unknown-gender.json" });
-        m_fixture->dataset.finish();
+        m_served = std::make_unique<Dataset>(Dataset::build(m_fixture->dataset));
     }
 
     void practitionersWithAPlacedRoleBecomeDoctors()
     {
-        const Dataset &dataset = m_fixture->dataset;
+        const Dataset &dataset = *m_served;
         QCOMPARE(dataset.doctors.size(), size_t(4));
 
-        const DoctorRecord *mauro = byId(dataset.doctors, "P-mauro-cormier");
+        const ImageDoctor *mauro = byId(dataset.doctors, "P-mauro-cormier");
         QVERIFY(mauro);
         QCOMPARE(mauro->wholeName, "Mauro Cormier, APRN");
         QCOMPARE(mauro->npi, "1234567893");
@@ -245,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(dataset.locations[mauro->locations[0]].id, "L-harbor-clinic");
 
         // A network named by a full URL with a version; existing patients only is no new patient.
-        const DoctorRecord *ana = byId(dataset.doctors, "P-ana-reyes");
+        const ImageDoctor *ana = byId(dataset.doctors, "P-ana-reyes");
         QVERIFY(ana);
         QCOMPARE(ana->wholeName, "Ana L. Reyes, MD");
         QCOMPARE(ana->gender, 'F');
@@ -257,7 +262,7 @@ private Q_SLOTS:
         QCOMPARE(ana->lastUpdated, "2024-02-10");
 
         // Two roles: their specialties, networks and locations together.
-        const DoctorRecord *samuel = byId(dataset.doctors, "P-samuel-okafor");
+        const ImageDoctor *samuel = byId(dataset.doctors, "P-samuel-okafor");
         QVERIFY(samuel);
         QCOMPARE(samuel->suffix, "Jr.");
         QCOMPARE(samuel->credentials, "MD");
@@ -270,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(samuel->locations.size(), size_t(2));
 
         // Only a name text, and a gender that is neither.
-        const DoctorRecord *jordan = byId(dataset.doctors, "P-jordan-lee");
+        const ImageDoctor *jordan = byId(dataset.doctors, "P-jordan-lee");
         QVERIFY(jordan);
         QCOMPARE(jordan->firstName, "Jordan");
         QCOMPARE(jordan->lastName, "Lee");
@@ -281,10 +286,10 @@ private Q_SLOTS:
 
     void locationsAreThoseTheServiceCanPlace()
     {
-        const Dataset &dataset = m_fixture->dataset;
+        const Dataset &dataset = *m_served;
         QCOMPARE(dataset.locations.size(), size_t(2));
 
-        const LocationRecord *harbor = byId(dataset.locations, "L-harbor-clinic");
+        const ImageLocation *harbor = byId(dataset.locations, "L-harbor-clinic");
         QVERIFY(harbor);
         QCOMPARE(harbor->name, "Harbor Family Clinic");
         QCOMPARE(harbor->npi, "1555555555");
@@ -309,7 +314,7 @@ private Q_SLOTS:
         QCOMPARE(harbor->doctors.size(), size_t(3));
 
         // No position: placed at its ZIP code; no hours of its own: those of the role there.
-        const LocationRecord *bayview = byId(dataset.locations, "L-bayview-heart");
+        const ImageLocation *bayview = byId(dataset.locations, "L-bayview-heart");
         QVERIFY(bayview);
         const auto place = Gazetteer::unitedStates().find("90803");
         QVERIFY(place);

@@ -54,7 +54,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         service::ImportReport report;
-        const service::Dataset dataset = service::FhirImport::read(
+        const service::DatasetDraft dataset = service::FhirImport::read(
             { VOZURIVE_FIXTURES_DIR "/fhir/directory", VOZURIVE_FIXTURES_DIR "/fhir/unknown-gender.json" },
             report, {}, {});
         m_service = std::make_unique<test::ServiceFixture>(dataset);

@@ -1,6 +1,7 @@
 // The NPPES import: made-up rows under the published header, read into a database and loaded back
 // as the service loads it; hostile files; the CSV reader beneath it.
 #include "NppesFile.h"
+#include "data/Dataset.h"
 #include "data/StopRequested.h"
 #include "geo/Gazetteer.h"
 #include "import/CsvReader.h"
@@ -121,7 +122,7 @@ std::string fixture()
 struct Imported
 {
     ImportReport report;
-    Dataset dataset;
+    DatasetDraft dataset;
 };
 
 class Files
@@ -151,11 +152,12 @@ Imported import(const Files &files, const std::string &csv)
     return imported;
 }
 
-const DoctorRecord &doctor(const Dataset &dataset, const char *npi)
+const DoctorRecord &doctor(const DatasetDraft &dataset, const char *npi)
 {
     static const DoctorRecord none;
-    const auto found = dataset.findDoctor(npi);
-    return found ? dataset.doctors[*found] : none;
+    const auto found = std::find_if(dataset.doctors.begin(), dataset.doctors.end(),
+                                    [&](const DoctorRecord &d) { return d.id == npi; });
+    return found != dataset.doctors.end() ? *found : none;
 }
 
 } // namespace
@@ -169,7 +171,8 @@ private Q_SLOTS:
     {
         Files files;
         const Imported imported = import(files, fixture());
-        const Dataset &dataset = imported.dataset;
+        const DatasetDraft &dataset = imported.dataset;
+        const Dataset served = Dataset::build(dataset);
         const ImportReport &report = imported.report;
 
         const auto *individuals = report.kind(NppesImport::individuals);
@@ -198,7 +201,8 @@ private Q_SLOTS:
         QCOMPARE(dataset.doctors.size(), size_t(5));
         QCOMPARE(dataset.locations.size(), size_t(4)); // the clinic, the pharmacy, two addresses
         const DoctorRecord &ruiz = doctor(dataset, "1000000002");
-        QCOMPARE(ruiz.wholeName, std::string("Elena M. Ruiz, MD"));
+        QCOMPARE(served.doctors[*served.findDoctor("1000000002")].wholeName.view(),
+                 std::string_view("Elena M. Ruiz, MD"));
         QCOMPARE(ruiz.gender, 'F');
         QCOMPARE(ruiz.npi, std::string("1000000002"));
         QCOMPARE(ruiz.lastUpdated, std::string("2024-02-03"));
@@ -233,11 +237,11 @@ private Q_SLOTS:
         QCOMPARE(office.phone, std::string("5625550123")); // the first doctor's
         QCOMPARE(dataset.termNames(TermKind::locationType, office.typeNames),
                  std::vector<std::string> { "Medical Office" });
-        QCOMPARE(office.doctors.size(), size_t(3));
+        QCOMPARE(served.locations[chen.locations.front()].doctors.size(), size_t(3));
 
         // The service knows the pharmacy as one.
-        const auto pharmacy = dataset.findLocation("L1000000009");
-        QVERIFY(pharmacy && dataset.locations[*pharmacy].isPharmacy);
+        const auto pharmacy = served.findLocation("L1000000009");
+        QVERIFY(pharmacy && served.locations[*pharmacy].isPharmacy);
         QVERIFY(doctor(dataset, "1000000011").npi == "1000000011");
     }
 
@@ -285,7 +289,7 @@ private Q_SLOTS:
         QCOMPARE(report.badLineCount(), size_t(1));
         QCOMPARE(report.badLines()[0].line, uint64_t(3));
         QCOMPARE(report.badLines()[0].reason, std::string("longer than 64 KiB"));
-        const Dataset dataset = DatasetStore::load(files.path("out.db"));
+        const Dataset dataset = Dataset::build(DatasetStore::load(files.path("out.db")));
         QCOMPARE(dataset.doctors.size(), size_t(2));
         QVERIFY(dataset.findDoctor("1000000003").has_value());
     }

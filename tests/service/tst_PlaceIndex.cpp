@@ -2,6 +2,7 @@
 // ZIP code, of the city or of a later word of the city, in that order, then by more locations and
 // by label; after them the gazetteer's ZIP codes that are no place of the dataset, in the same
 // order of matches, then the cities with more ZIP codes first, then by label.
+#include "data/Dataset.h"
 #include "data/PlaceIndex.h"
 
 #include <QtTest>
@@ -24,6 +25,14 @@ LocationRecord located(const std::string &city, const std::string &state, const 
     location.zipCode = zip;
     location.point = { longitude, latitude };
     return location;
+}
+
+// The locations as the service serves them.
+Dataset served(std::vector<LocationRecord> locations)
+{
+    DatasetDraft draft;
+    draft.locations = std::move(locations);
+    return Dataset::build(draft);
 }
 
 std::vector<LocationRecord> fixtureLocations()
@@ -93,9 +102,9 @@ class tst_PlaceIndex : public QObject
     // Without a gazetteer: the dataset's places alone.
     const Gazetteer m_noZipCodes { "" };
     const GazetteerIndex m_noGazetteer { m_noZipCodes };
-    PlaceIndex m_index { fixtureLocations(), m_noGazetteer };
+    PlaceIndex m_index { served(fixtureLocations()).locations, m_noGazetteer };
     const GazetteerIndex m_fixtureGazetteer { fixtureGazetteer() };
-    PlaceIndex m_withGazetteer { fixtureLocations(), m_fixtureGazetteer };
+    PlaceIndex m_withGazetteer { served(fixtureLocations()).locations, m_fixtureGazetteer };
 
 private Q_SLOTS:
     void placesComeBestFirst_data()
@@ -236,7 +245,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QStringList, first);
         QFETCH(QString, everyLabelStarts);
-        const PlaceIndex index(fixtureLocations());
+        const PlaceIndex index(served(fixtureLocations()).locations);
         const std::vector<std::string> found = labels(index.find(typed.toStdString(), 10));
         QVERIFY(found.size() >= size_t(first.size()));
         QCOMPARE(std::vector<std::string>(found.begin(), found.begin() + first.size()), wanted(first));
@@ -250,7 +259,7 @@ private Q_SLOTS:
 
     void builtInGazetteerIsBounded()
     {
-        const PlaceIndex index(fixtureLocations());
+        const PlaceIndex index(served(fixtureLocations()).locations);
         QCOMPARE(index.find("9", 10).size(), size_t(10));
         QCOMPARE(index.find("new", 4).size(), size_t(4));
         QVERIFY(index.find("9", 0).empty());
@@ -287,9 +296,10 @@ private Q_SLOTS:
 
     void labelLeavesOutWhatIsMissing()
     {
-        const PlaceIndex index(
-            { located("Avalon", "", "90704", -118.33, 33.34), located("Avalon", "NJ", "", -74.7, 39.1) },
-            m_noGazetteer);
+        const PlaceIndex index(served({ located("Avalon", "", "90704", -118.33, 33.34),
+                                        located("Avalon", "NJ", "", -74.7, 39.1) })
+                                   .locations,
+                               m_noGazetteer);
         QCOMPARE(labels(index.find("avalon", 10)),
                  (std::vector<std::string> { "Avalon, 90704", "Avalon, NJ" }));
         QCOMPARE(index.find("avalon", 10).front().stateCode, std::string());

@@ -73,6 +73,9 @@ private Q_SLOTS:
         QCOMPARE(request.has_value(), plain);
         if (!plain)
             return;
+        const qsizetype targetStart = 4; // after "GET "
+        QCOMPARE(QByteArray(request->target.data(), qsizetype(request->target.size())),
+                 head.mid(targetStart, head.indexOf(" HTTP/1.1") - targetStart));
         QTEST(QByteArray(request->path.data(), qsizetype(request->path.size())), "path");
         QTEST(QByteArray(request->query.data(), qsizetype(request->query.size())), "query");
         QTEST(request->closeAsked, "closeAsked");

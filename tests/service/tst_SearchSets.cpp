@@ -48,7 +48,7 @@ FacetCounts doctorFacets(const Dataset &dataset, const QueryValues &query)
     return FacetCounts(dataset, std::move(lists), std::move(gender), std::move(groups), query);
 }
 
-FacetCounts::RecordView viewOf(const DoctorRecord &d)
+FacetCounts::RecordView viewOf(const ImageDoctor &d)
 {
     FacetCounts::RecordView view;
     view.lists = { d.specialties, d.languages, d.insurances, d.affiliations };
@@ -70,7 +70,8 @@ class tst_SearchSets : public QObject
 {
     Q_OBJECT
 
-    Dataset m_dataset;
+    // More doctors than one block of 256 words that the set counting walks at a time.
+    const Dataset m_dataset = Dataset::build(DatasetGenerator().generate(20000, 200));
     // The doctors of each flag, gender and term, as DoctorSearch keeps them.
     std::vector<IndexBits> m_flags;
     std::vector<IndexBits> m_choices;
@@ -79,8 +80,6 @@ class tst_SearchSets : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        // More doctors than one block of 256 words that the set counting walks at a time.
-        m_dataset = DatasetGenerator().generate(20000, 200);
         const size_t count = m_dataset.doctors.size();
         m_flags.assign(doctorFlagCount, IndexBits(count));
         m_choices.assign(2, IndexBits(count));
@@ -90,7 +89,7 @@ private Q_SLOTS:
         for (size_t list = 0; list < 4; ++list)
             members[list].resize(m_dataset.terms(kinds[list]).size());
         for (uint32_t doctor = 0; doctor < count; ++doctor) {
-            const DoctorRecord &d = m_dataset.doctors[doctor];
+            const ImageDoctor &d = m_dataset.doctors[doctor];
             for (size_t bit = 0; bit < doctorFlagCount; ++bit) {
                 if (d.flags & (1u << bit))
                     m_flags[bit].set(doctor);
@@ -268,7 +267,7 @@ private Q_SLOTS:
         };
         std::vector<Expected> expected;
         for (uint32_t doctor = 0; doctor < m_dataset.doctors.size(); ++doctor) {
-            const DoctorRecord &d = m_dataset.doctors[doctor];
+            const ImageDoctor &d = m_dataset.doctors[doctor];
             double nearest = std::numeric_limits<double>::infinity();
             for (const uint32_t location : d.locations)
                 nearest = std::min(nearest, distanceMiles(origin, m_dataset.locations[location].point));
@@ -307,7 +306,7 @@ private Q_SLOTS:
             shown.push_back(row.at("provider_id").get<std::string>());
         std::vector<std::string> wanted;
         for (size_t i = 0; i < std::min(expected.size(), size_t(rows)); ++i)
-            wanted.push_back(doctors[expected[i].doctor].id);
+            wanted.emplace_back(doctors[expected[i].doctor].id);
         QCOMPARE(shown, wanted);
     }
 };

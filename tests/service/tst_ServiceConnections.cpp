@@ -1,12 +1,16 @@
 // The service's connections over real loopback sockets: whole answers only (no ranges), JSON bodies
 // on refused requests, slow and idle clients that cannot hold the workers, kept-alive and pipelined
 // requests, and a stop that closes idle connections at once and finishes the requests in flight.
+#include "GzipReading.h"
 #include "ServiceFixture.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QtTest>
 
 #include <future>
 #include <regex>
+#include <set>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +24,38 @@ namespace {
 Json bodyOf(const test::RawConnection::Response &response)
 {
     return Json::parse(response.body, nullptr, false);
+}
+
+// The time a search took, which changes from one answer to the next, blanked.
+std::string withoutDuration(const std::string &text)
+{
+    static const std::regex duration(R"("duration":"[0-9.]+ ms")");
+    return std::regex_replace(text, duration, R"("duration":"")");
+}
+
+// Answers one after the other as they arrived, each gzip-compressed body decompressed and its
+// Content-Length the decompressed body's ("not gzip" when it does not decompress).
+std::string withBodiesDecompressed(const std::string &answers)
+{
+    static const std::regex length("Content-Length: ([0-9]+)\r\n");
+    std::string out;
+    for (size_t start = 0; start < answers.size();) {
+        const size_t headEnd = answers.find("\r\n\r\n", start);
+        if (headEnd == std::string::npos)
+            return out + answers.substr(start);
+        std::string head = answers.substr(start, headEnd + 4 - start);
+        std::smatch found;
+        const size_t bodyLength = std::regex_search(head, found, length) ? std::stoul(found[1]) : 0;
+        std::string body = answers.substr(headEnd + 4, bodyLength);
+        start = headEnd + 4 + bodyLength;
+        if (head.find("Content-Encoding: gzip\r\n") != std::string::npos) {
+            body = test::gunzipped(body).value_or("not gzip");
+            head =
+                std::regex_replace(head, length, "Content-Length: " + std::to_string(body.size()) + "\r\n");
+        }
+        out += head + body;
+    }
+    return out;
 }
 
 } // namespace
@@ -92,6 +128,48 @@ private Q_SLOTS:
             m_service->get(QString::fromStdString(path), { { "Accept-Encoding", acceptEncoding } });
         QCOMPARE(decoded.body, m_service->get(QString::fromStdString(path)).body);
         QVERIFY(bodyOf({ 200, {}, decoded.body }).is_object());
+    }
+
+    // As the client asks: Qt offers "gzip, deflate" and decompresses what comes. A doctor search
+    // asked again and again, whose duration changes while the rest of it is compressed once,
+    // decompresses (zlib checking the CRC-32 and length) to the plain answer with a duration of
+    // its own.
+    void compressedSearchesDecompressToThePlainAnswer()
+    {
+        const std::string target = "/api/v1/vozurive/doctors?max_rows=240&max_radius_miles=5000&keyword=a";
+        QNetworkAccessManager network;
+        std::set<std::string> durations;
+        for (int round = 0; round < 8; ++round) {
+            test::RawConnection plainConnection(m_service->port());
+            QVERIFY(plainConnection.send("GET " + target + " HTTP/1.1\r\n\r\n"));
+            const auto plain = plainConnection.readResponse();
+            QVERIFY(plain && plain->status == 200 && plain->header("content-encoding").empty());
+            QVERIFY(plain->body.size() > 100000);
+
+            std::unique_ptr<QNetworkReply> reply(
+                network.get(QNetworkRequest(QUrl(m_service->baseUrl() + QString::fromStdString(target)))));
+            QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+            QVERIFY(finished.wait(10000));
+            QCOMPARE(reply->error(), QNetworkReply::NoError);
+            QCOMPARE(reply->rawHeader("Content-Encoding"), QByteArray("gzip"));
+            const std::string decompressed = reply->readAll().toStdString();
+            QCOMPARE(withoutDuration(decompressed), withoutDuration(plain->body));
+
+            test::RawConnection gzipConnection(m_service->port());
+            QVERIFY(
+                gzipConnection.send("GET " + target + " HTTP/1.1\r\nAccept-Encoding: gzip, deflate\r\n\r\n"));
+            const auto compressed = gzipConnection.readResponse();
+            QVERIFY(compressed && compressed->status == 200);
+            QCOMPARE(compressed->header("content-encoding"), std::string("gzip"));
+            const auto gunzipped = test::gunzipped(compressed->body);
+            QVERIFY(gunzipped);
+            QCOMPARE(withoutDuration(*gunzipped), withoutDuration(plain->body));
+
+            const Json answer = Json::parse(decompressed, nullptr, false);
+            QVERIFY(answer.is_object() && answer["duration"].is_string());
+            durations.insert(answer["duration"].get<std::string>());
+        }
+        QVERIFY2(durations.size() > 1, "each answer tells its own duration");
     }
 
     void refusedRequestsAnswerJson_data()
@@ -269,10 +347,11 @@ private Q_SLOTS:
     // Plain GETs of the service's paths are read and answered without the HTTP library, also when
     // they accept gzip as the client does; a field the library would read ("Content-Length: 0", an
     // empty body) sends the same request through the library. The answers are the same bytes, up
-    // to the time a search took (compressed answers are of paths that do not tell it).
+    // to the time a search took, once their bodies are decompressed: the library compresses with
+    // zlib, the service's own answers are compressed with libdeflate.
     void plainRequestsAreAnsweredAsTheLibraryWould_data()
     {
-        const std::string doctor = m_service->server().dataset().doctors.front().id;
+        const std::string doctor(m_service->server().dataset().doctors.front().id);
         QTest::addColumn<std::string>("request");
         QTest::newRow("health") << std::string("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n");
         QTest::newRow("typeahead") << std::string(
@@ -297,6 +376,10 @@ private Q_SLOTS:
         QTest::newRow("places, compressed") << "GET /api/v1/vozurive/places?keyword=9 HTTP/1.1\r\n" + client;
         QTest::newRow("bad parameter, compressed")
             << "GET /api/v1/vozurive/typeahead?keyword=a&max_rows=x HTTP/1.1\r\n" + client;
+        QTest::newRow("search, compressed")
+            << "GET /api/v1/vozurive/doctors?keyword=care&max_rows=40 HTTP/1.1\r\n" + client;
+        QTest::newRow("detail, compressed")
+            << "GET /api/v1/vozurive/detail?id=" + doctor + " HTTP/1.1\r\n" + client;
     }
 
     void plainRequestsAreAnsweredAsTheLibraryWould()
@@ -311,10 +394,8 @@ private Q_SLOTS:
             const size_t logged = m_service->log().size();
             test::RawConnection connection(m_service->port());
             connection.send(bytes + withField(bytes, "Connection: close"));
-            std::string answers = connection.read(5s);
             // A search answer tells how long it took; so does the log line.
-            static const std::regex duration(R"("duration":"[0-9.]+ ms")");
-            answers = std::regex_replace(answers, duration, "");
+            const std::string answers = withoutDuration(withBodiesDecompressed(connection.read(5s)));
             std::vector<std::string> log = m_service->log();
             log.erase(log.begin(), log.begin() + qsizetype(logged));
             for (std::string &line : log)
@@ -387,12 +468,12 @@ private Q_SLOTS:
 
     void stopBeforeOrWhileStartingIsKept()
     {
-        const service::Dataset dataset = service::DatasetGenerator().generate(10, 2);
+        const service::DatasetDraft dataset = service::DatasetGenerator().generate(10, 2);
         service::ServerSettings settings;
         settings.connections.workers = 1;
         // Stopped before running: run() returns at once. Stopped while starting: run() ends too.
         for (int round = 0; round < 20; ++round) {
-            service::SearchServer server(dataset, [](const std::string &) {});
+            service::SearchServer server(service::Dataset::build(dataset), [](const std::string &) {});
             server.bind("127.0.0.1", 0, settings);
             if (round == 0)
                 server.stop();

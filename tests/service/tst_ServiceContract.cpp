@@ -85,15 +85,17 @@ std::map<std::string, ExpectedPlace> placesFound(const service::Dataset &dataset
     const std::string typed = folded(keyword);
     std::map<std::string, ExpectedPlace> places;
     std::set<std::string> datasetPlaces;
-    for (const service::LocationRecord &location : dataset.locations) {
-        ExpectedPlace &place = places[location.city + ", " + location.stateCode + " " + location.zipCode];
+    for (const service::ImageLocation &location : dataset.locations) {
+        const std::string city(location.city);
+        const std::string state(location.stateCode);
+        const std::string zip(location.zipCode);
+        ExpectedPlace &place = places[city + ", " + state + " " + zip];
         place.inDataset = true;
         ++place.weight;
         place.longitude += location.point.longitude;
         place.latitude += location.point.latitude;
-        place.match = matchOf(typed, location.city, location.stateCode, location.zipCode);
-        datasetPlaces.insert(folded(location.city) + "|" + folded(location.stateCode) + "|"
-                             + folded(location.zipCode));
+        place.match = matchOf(typed, city, state, zip);
+        datasetPlaces.insert(folded(city) + "|" + folded(state) + "|" + folded(zip));
     }
     for (auto &[label, place] : places) {
         place.longitude /= place.weight;
@@ -194,8 +196,10 @@ private Q_SLOTS:
         if (m_fhir)
             m_myDoctor = u"P-5990"_s;
         if (m_nppes) {
-            const service::Dataset generated = service::DatasetGenerator().generate(240, 40);
-            m_myDoctor = QString::fromStdString(generated.doctors[*generated.findDoctor("5990")].npi);
+            const service::DatasetDraft draft = service::DatasetGenerator().generate(240, 40);
+            const service::Dataset generated = service::Dataset::build(draft);
+            m_myDoctor =
+                QString::fromStdString(std::string(generated.doctors[*generated.findDoctor("5990")].npi));
         }
         m_doctorOptions = SearchOptionsForType::fromJson(
             test::parsed(parsed(m_service->get("/api/v1/vozurive/doctors/options"))));
@@ -465,9 +469,9 @@ private Q_SLOTS:
         int offered = 0;
         for (service::TermKind kind : { service::TermKind::specialty, service::TermKind::service,
                                         service::TermKind::ailment, service::TermKind::locationType }) {
-            const service::TermTable &terms = m_service->dataset().terms(kind);
+            const service::ImageTermTable &terms = m_service->dataset().terms(kind);
             for (service::TermId id = 0; id < terms.size(); ++id) {
-                const QString name = QString::fromStdString(terms.name(id));
+                const QString name = QString::fromStdString(std::string(terms.name(id)));
                 for (bool doctors : { true, false }) {
                     for (const TypeaheadSuggestion &suggestion : suggestions(name, doctors, !doctors)) {
                         if (suggestion.matchString() != name || suggestion.matchType() == u"keyword")
@@ -571,11 +575,11 @@ private Q_SLOTS:
                   service::distanceMiles(service::searchOrigin, dataset.locations[*location].point) });
         }
         const auto soonest = [&](const Row &r) {
-            const service::DoctorRecord &d = dataset.doctors[r.doctor];
+            const service::ImageDoctor &d = dataset.doctors[r.doctor];
             return d.soonestDays ? int64_t(*d.soonestDays) * 1440 + d.soonestMinute
                                  : int64_t(std::numeric_limits<int>::max());
         };
-        const auto name = [&](const Row &r) -> const std::string & {
+        const auto name = [&](const Row &r) -> const service::TextRef & {
             return dataset.doctors[r.doctor].sortName;
         };
         const auto rating = [&](const Row &r) {
@@ -815,7 +819,7 @@ private Q_SLOTS:
     // of unknown gender is counted under neither choice of the gender filter.
     void directoryDatesAndUnknownGendersReachTheClient()
     {
-        service::Dataset dataset = service::DatasetGenerator().generate(60, 8);
+        service::DatasetDraft dataset = service::DatasetGenerator().generate(60, 8);
         dataset.doctors[0].lastUpdated = "2025-01-02";
         dataset.locations[dataset.doctors[0].locations.front()].lastUpdated = "2024-11-30";
         size_t unknown = 0;

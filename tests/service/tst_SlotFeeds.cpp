@@ -108,14 +108,15 @@ class SlotFeedsTest : public QObject
     Q_OBJECT
 
 private:
-    Dataset m_dataset = DatasetGenerator().generate(40, 8);
+    DatasetDraft m_draft = DatasetGenerator().generate(40, 8);
+    Dataset m_dataset = Dataset::build(m_draft);
 
-    const DoctorRecord &doctor() const { return m_dataset.doctors[3]; }
-    const LocationRecord &place() const { return m_dataset.locations[m_dataset.doctorLocations(3)[0]]; }
+    const DoctorRecord &doctor() const { return m_draft.doctors[3]; }
+    const LocationRecord &place() const { return m_draft.locations[m_draft.doctors[3].locations[0]]; }
     // A location other than the doctor's.
     const LocationRecord &other() const
     {
-        return m_dataset.locations[m_dataset.locations[0].id == place().id ? 1 : 0];
+        return m_draft.locations[m_draft.locations[0].id == place().id ? 1 : 0];
     }
 
     // Two weeks of a doctor at one of its locations (free on even hours, busy on odd ones), a
@@ -216,11 +217,11 @@ private slots:
                      { "slots-1.ndjson", lines({ slot("1", "a", firstDay, "free", extensions) }) },
                      { "slots-2.ndjson", "" } });
         json location = withNpi({}, "Location", "x", std::string(SlotRecordMatcher::locationIdSystem),
-                                m_dataset.locations[1].id);
+                                m_draft.locations[1].id);
         feed.server.on("/locations.ndjson", test::ScriptedHttpServer::Response { 200, lines({ location }) });
         const SlotRecordMatcher matcher(m_dataset);
         const SlotFeedReading reading = SlotFeedReader(feed.manifestUrl(), matcher).read({}, {});
-        const Slot &only = reading.slotsByRecord.at(m_dataset.locations[1].id).at(0);
+        const Slot &only = reading.slotsByRecord.at(m_draft.locations[1].id).at(0);
         QCOMPARE(only.bookingLink, kept ? link.toStdString() : std::string());
         QCOMPARE(only.bookingPhone, std::string("555 <b>0100</b>")); // one plain line, shown as text
     }
@@ -246,7 +247,7 @@ private slots:
                                                  : test::ServiceFixture::importedFromFhir(20, 4);
         const Dataset &dataset = imported->dataset();
         const bool doctor = how.startsWith(u"practitioner") || how.startsWith(u"role");
-        const std::string expected = doctor ? dataset.doctors[2].id : dataset.locations[1].id;
+        const std::string expected(doctor ? dataset.doctors[2].id.view() : dataset.locations[1].id.view());
         const std::string bareId = expected.substr(expected.find('-') + 1); // "P-<id>" → "<id>"
         std::string actor;
         std::vector<json> people;
@@ -254,11 +255,11 @@ private slots:
         if (how == u"practitioner npi") {
             actor = "Practitioner/someone";
             people.push_back(withNpi({}, "Practitioner", "someone", std::string(SlotRecordMatcher::npiSystem),
-                                     dataset.doctors[2].npi));
+                                     std::string(dataset.doctors[2].npi)));
         } else if (how == u"location npi") {
             actor = "Location/somewhere";
             places.push_back(withNpi({}, "Location", "somewhere", std::string(SlotRecordMatcher::npiSystem),
-                                     dataset.locations[1].npi));
+                                     std::string(dataset.locations[1].npi)));
         } else if (how == u"practitioner id") {
             actor = "Practitioner/" + bareId;
         } else if (how == u"role id") {
@@ -313,7 +314,7 @@ private slots:
             outputs.emplace_back("Slot", "slots.ndjson");
         feed.serve({ { "locations.ndjson",
                        lines({ withNpi({}, "Location", "x", std::string(SlotRecordMatcher::locationIdSystem),
-                                       m_dataset.locations[0].id) }) },
+                                       m_draft.locations[0].id) }) },
                      { "schedules.ndjson", lines({ schedule("a", { "Location/x" }) }) },
                      { "slots.ndjson", lines(feedSlots) } },
                    outputs);
@@ -354,7 +355,7 @@ private slots:
         ScriptedFeed feed;
         feed.serve({ { "locations.ndjson",
                        lines({ withNpi({}, "Location", "x", std::string(SlotRecordMatcher::locationIdSystem),
-                                       m_dataset.locations[0].id) }) },
+                                       m_draft.locations[0].id) }) },
                      { "people.ndjson", "" },
                      { "schedules.ndjson", lines({ schedule("a", { "Location/x" }) }) },
                      { "slots-1.ndjson",
@@ -376,7 +377,7 @@ private slots:
         };
         write("locations.ndjson",
               lines({ withNpi({}, "Location", "x", std::string(SlotRecordMatcher::locationIdSystem),
-                              m_dataset.locations[0].id) }));
+                              m_draft.locations[0].id) }));
         write("schedules.ndjson", lines({ schedule("a", { "Location/x" }) }));
         write("slots.ndjson", lines({ slot("1", "a", firstDay, "free") }));
         const auto manifest = [&](const std::string &slotFile) {
@@ -471,7 +472,7 @@ private slots:
 
         ServerSettings settings = test::ServiceFixture::smallSettings();
         settings.slotFeeds = [&] { return std::vector<SlotFeedStatus> { slotFeed.status() }; };
-        test::ServiceFixture service(m_dataset, settings);
+        test::ServiceFixture service(m_draft, settings);
         const json health = json::parse(service.get(u"/healthz"_s).body);
         QCOMPARE(health["status"], "ok");
         const json &reported = health["slotFeeds"][0];
@@ -481,7 +482,7 @@ private slots:
         QVERIFY(health.dump().find("secret") == std::string::npos);
 
         // A service that reads no feed answers as it did before feeds were read.
-        test::ServiceFixture plain(m_dataset, test::ServiceFixture::smallSettings());
+        test::ServiceFixture plain(m_draft, test::ServiceFixture::smallSettings());
         QVERIFY(!json::parse(plain.get(u"/healthz"_s).body).contains("slotFeeds"));
     }
 

@@ -185,7 +185,8 @@ private Q_SLOTS:
     {
         // Few doctors: six weeks of demo slots each make a feed of tens of thousands of lines.
         ServiceFixture first(40, 20);
-        const service::Dataset dataset = service::DatasetGenerator().generate(40, 20);
+        const service::Dataset dataset =
+            service::Dataset::build(service::DatasetGenerator().generate(40, 20));
         ServiceFixture *reading = nullptr;
         std::mutex deliveries;
         service::SlotFeedPoller poller(
@@ -213,8 +214,8 @@ private Q_SLOTS:
 
         std::vector<std::string> ids;
         for (size_t i = 0; i < 6; ++i)
-            ids.push_back(dataset.doctors[i * 6].id);
-        ids.push_back(dataset.locations[3].id);
+            ids.emplace_back(dataset.doctors[i * 6].id);
+        ids.emplace_back(dataset.locations[3].id);
         size_t compared = 0;
         for (const std::string &id : ids) {
             const QString path = "/api/v1/vozurive/slots?days=60&ID=" + QString::fromStdString(id);
@@ -278,7 +279,7 @@ private Q_SLOTS:
     {
         ServiceFixture service(120, 20);
         const auto &doctors = service.dataset().doctors;
-        const auto doctor = std::find_if(doctors.begin(), doctors.end(), [](const service::DoctorRecord &d) {
+        const auto doctor = std::find_if(doctors.begin(), doctors.end(), [](const service::ImageDoctor &d) {
             return !d.has(service::DoctorFlag::openScheduling) && !d.locations.empty();
         });
         QVERIFY(doctor != doctors.end());
@@ -289,7 +290,7 @@ private Q_SLOTS:
         slot.start = now + 3600;
         slot.end = now + 5400;
         slot.bookingLink = "https://book.example.org/a";
-        service.server().slotBook().replaceFeed(0, { { doctor->id, { slot } } });
+        service.server().slotBook().replaceFeed(0, { { std::string(doctor->id), { slot } } });
 
         const QString search = "/api/v1/vozurive/doctors?max_radius_miles=5000&max_rows=200";
         const json all = answerOf(service, search);

@@ -55,7 +55,7 @@ class tst_Slots : public QObject
 
     std::unique_ptr<ServiceFixture> m_service;
 
-    const service::DoctorRecord &doctorWhere(const std::function<bool(const service::DoctorRecord &)> &pass)
+    const service::ImageDoctor &doctorWhere(const std::function<bool(const service::ImageDoctor &)> &pass)
     {
         for (const auto &doctor : m_service->dataset().doctors) {
             if (pass(doctor))
@@ -75,26 +75,26 @@ private Q_SLOTS:
         int withSoonest = 0;
         for (size_t i = 0; i < 40; ++i) {
             const auto &doctor = m_service->dataset().doctors[i];
-            const QString id = QString::fromStdString(doctor.id);
+            const QString id = QString::fromStdString(std::string(doctor.id));
             const auto detail = answerOf(*m_service, "/api/v1/vozurive/detail?ID=" + id);
             const auto answer = answerOf(*m_service, "/api/v1/vozurive/slots?ID=" + id + "&days=60");
             QVERIFY(answer["id_type"] == "doctor");
             QVERIFY(answer["days"] == 60);
             const auto &soonest = detail["detail"]["soonest_new_patient"];
             if (soonest.is_null()) {
-                QVERIFY2(answer["slots"].empty(), doctor.id.c_str()); // takes no new patients
+                QVERIFY2(answer["slots"].empty(), std::string(doctor.id).c_str()); // takes no new patients
                 continue;
             }
             ++withSoonest;
             QVERIFY(!answer["slots"].empty());
             const auto &first = answer["slots"][0];
             QVERIFY(first["start"] == soonest);
-            const std::string &locationPhone =
+            const std::string locationPhone(
                 m_service->dataset()
-                    .locations[*m_service->dataset().findLocation(first["location_id"])]
-                    .phone;
+                    .locations[*m_service->dataset().findLocation(first["location_id"].get<std::string>())]
+                    .phone);
             QCOMPARE(first["booking_phone"].get<std::string>(),
-                     doctor.providerPhone.empty() ? locationPhone : doctor.providerPhone);
+                     doctor.providerPhone.empty() ? locationPhone : std::string(doctor.providerPhone));
             for (const auto &slot : answer["slots"]) {
                 QVERIFY(!slot.contains("booking_link"));
                 QVERIFY(slot["start"] < slot["end"]);
@@ -129,16 +129,16 @@ private Q_SLOTS:
 
     void feedSlotsDecideSoonestAndOpenScheduling()
     {
-        const auto &doctor = doctorWhere([](const service::DoctorRecord &d) {
+        const auto &doctor = doctorWhere([](const service::ImageDoctor &d) {
             return !d.has(service::DoctorFlag::openScheduling) && d.soonestDays && !d.locations.empty();
         });
-        const auto &phoned = doctorWhere([&](const service::DoctorRecord &d) {
+        const auto &phoned = doctorWhere([&](const service::ImageDoctor &d) {
             return &d != &doctor && d.soonestDays && !d.has(service::DoctorFlag::openScheduling);
         });
-        const std::string location = m_service->dataset().locations[doctor.locations.front()].id;
+        const std::string location(m_service->dataset().locations[doctor.locations.front()].id);
         const std::int64_t now = nowSeconds();
         SlotsByRecord feed;
-        auto &own = feed[doctor.id];
+        auto &own = feed[std::string(doctor.id)];
         own.push_back(slotAt(now - 600, true, "https://book.example.org/begun")); // has begun
         own.push_back(slotAt(now + 1800, false, "https://book.example.org/busy"));
         own.push_back(slotAt(now + 3600, true, "https://book.example.org/a?slot=1"));
@@ -147,17 +147,18 @@ private Q_SLOTS:
         own.push_back(slotAt(now + 20 * 86400, true, "https://book.example.org/late"));
         for (Slot &slot : own)
             slot.locationId = location;
-        feed[phoned.id] = { slotAt(now + 5400, true, {}, "5105550199") };
+        feed[std::string(phoned.id)] = { slotAt(now + 5400, true, {}, "5105550199") };
         m_service->server().slotBook().replaceFeed(0, feed);
 
-        const QString id = QString::fromStdString(doctor.id);
+        const QString id = QString::fromStdString(std::string(doctor.id));
         const auto detail = answerOf(*m_service, "/api/v1/vozurive/detail?ID=" + id)["detail"];
         QCOMPARE(detail["soonest_new_patient"].get<std::string>(), iso(now + 3600));
         QVERIFY(detail["open_scheduling"] == true);
         QVERIFY(detail["flags"]["open_scheduling"] == true);
         // Only booking phones: the directory's flags stay.
-        const auto phonedDetail =
-            answerOf(*m_service, "/api/v1/vozurive/detail?ID=" + QString::fromStdString(phoned.id))["detail"];
+        const auto phonedDetail = answerOf(*m_service,
+                                           "/api/v1/vozurive/detail?ID="
+                                               + QString::fromStdString(std::string(phoned.id)))["detail"];
         QCOMPARE(phonedDetail["soonest_new_patient"].get<std::string>(), iso(now + 5400));
         QVERIFY(phonedDetail["open_scheduling"] == false);
 
@@ -193,11 +194,11 @@ private Q_SLOTS:
         const auto search = answerOf(
             *m_service, "/api/v1/vozurive/doctors?sort_by_code=APP&max_radius_miles=5000&max_rows=5");
         QVERIFY(search.contains("matches"));
-        QCOMPARE(search["matches"][0]["provider_id"].get<std::string>(), doctor.id);
+        QCOMPARE(search["matches"][0]["provider_id"].get<std::string>(), std::string(doctor.id));
         QCOMPARE(search["matches"][0]["calculated_soonest"]["soonest_new_patient"].get<std::string>(),
                  iso(now + 3600));
         QVERIFY(search["matches"][0]["open_scheduling"] == true);
-        QCOMPARE(search["matches"][1]["provider_id"].get<std::string>(), phoned.id);
+        QCOMPARE(search["matches"][1]["provider_id"].get<std::string>(), std::string(phoned.id));
     }
 
     void boundedWithMore()
@@ -206,11 +207,11 @@ private Q_SLOTS:
         const std::int64_t now = nowSeconds();
         SlotsByRecord feed;
         for (int i = 0; i < 700; ++i)
-            feed[doctor.id].push_back(
+            feed[std::string(doctor.id)].push_back(
                 slotAt(now + 60 + i * 600, true, "https://book.example.org/" + std::to_string(i)));
         m_service->server().slotBook().replaceFeed(0, feed);
-        const auto answer =
-            answerOf(*m_service, "/api/v1/vozurive/slots?ID=" + QString::fromStdString(doctor.id));
+        const auto answer = answerOf(
+            *m_service, "/api/v1/vozurive/slots?ID=" + QString::fromStdString(std::string(doctor.id)));
         QCOMPARE(answer["slots"].size(), size_t(500));
         QVERIFY(answer["more"] == true);
         QVERIFY(answer["days"] == 14);

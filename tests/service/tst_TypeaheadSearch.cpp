@@ -26,7 +26,7 @@ std::vector<std::string> expectedDoctors(const Dataset &dataset, const std::stri
     const std::vector<std::string> typed = foldedWords(keyword);
     std::vector<std::tuple<int, double, uint32_t>> ranked;
     for (uint32_t i = 0; i < dataset.doctors.size(); ++i) {
-        const DoctorRecord &d = dataset.doctors[i];
+        const ImageDoctor &d = dataset.doctors[i];
         const std::vector<std::string> words = foldedWords(d.wholeName);
         const bool named = std::all_of(typed.begin(), typed.end(), [&](const std::string &w) {
             return std::any_of(words.begin(), words.end(),
@@ -41,7 +41,7 @@ std::vector<std::string> expectedDoctors(const Dataset &dataset, const std::stri
     std::sort(ranked.begin(), ranked.end());
     std::vector<std::string> ids;
     for (const auto &[rank, miles, index] : ranked)
-        ids.push_back(dataset.doctors[index].id);
+        ids.emplace_back(dataset.doctors[index].id);
     return ids;
 }
 
@@ -51,14 +51,13 @@ class tst_TypeaheadSearch : public QObject
 {
     Q_OBJECT
 
-    Dataset m_dataset;
+    const Dataset m_dataset = Dataset::build(DatasetGenerator().generate(3000, 60));
     std::unique_ptr<LocationDistances> m_distances;
     std::unique_ptr<TypeaheadSearch> m_typeahead;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        m_dataset = DatasetGenerator().generate(3000, 60);
         m_distances = std::make_unique<LocationDistances>(m_dataset.locations);
         m_typeahead = std::make_unique<TypeaheadSearch>(m_dataset, *m_distances);
     }

@@ -28,9 +28,10 @@ const RecordJson::DoctorMatchParts &DoctorMatchCache::parts(uint32_t doctor, con
 {
     // The parts of a doctor whom a feed knows, or whose stored soonest slot has begun, change with
     // its slots and with the time.
-    const DoctorRecord &record = m_dataset.doctors[doctor];
+    const ImageDoctor &record = m_dataset.doctors[doctor];
     const bool keeps = keepsPartsFor(context) && !RecordJson::demoSoonestHasBegun(record, context)
-        && !(context.slotBook && context.slotBook->feedSummary(record.id, context.nowSeconds).known);
+        && !(context.slotBook
+             && context.slotBook->feedSummary(std::string(record.id), context.nowSeconds).known);
     if (keeps) {
         if (const auto *kept = m_kept[doctor].load(std::memory_order_acquire))
             return *kept;

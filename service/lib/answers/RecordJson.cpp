@@ -13,7 +13,7 @@ namespace {
 
 // When the directory the record came from last changed it: a detail answer carries it only when the
 // source said, so answers from the generated demo stay as they were.
-void lastUpdatedMember(JsonWriter &out, const std::string &date)
+void lastUpdatedMember(JsonWriter &out, std::string_view date)
 {
     if (!date.empty())
         out.member("last_updated", date);
@@ -34,7 +34,7 @@ void phoneMember(JsonWriter &out, std::string_view name, std::string_view digits
         out.value(digits);
 }
 
-std::string slug(const std::string &text)
+std::string slug(std::string_view text)
 {
     std::string out;
     for (const std::string &word : foldedWords(text)) {
@@ -45,9 +45,9 @@ std::string slug(const std::string &text)
     return out;
 }
 
-std::string epicDepartmentId(const LocationRecord &l)
+std::string epicDepartmentId(const ImageLocation &l)
 {
-    return "EPIC-" + l.id.substr(1);
+    return "EPIC-" + std::string(l.id.substr(1));
 }
 
 // What answers say of a doctor's appointments: the soonest new-patient time as ISO 8601 UTC text
@@ -63,11 +63,11 @@ struct Appointments
     bool has(DoctorFlag flag) const { return flags & flagBit(flag); }
 };
 
-Appointments appointments(const DoctorRecord &doctor, const AnswerContext &context)
+Appointments appointments(const ImageDoctor &doctor, const AnswerContext &context)
 {
     Appointments result { std::nullopt, doctor.flags };
     if (context.slotBook) {
-        const FeedSummary fed = context.slotBook->feedSummary(doctor.id, context.nowSeconds);
+        const FeedSummary fed = context.slotBook->feedSummary(std::string(doctor.id), context.nowSeconds);
         if (fed.known) {
             if (fed.soonestFree)
                 result.soonest = isoUtc(std::chrono::sys_seconds(std::chrono::seconds(*fed.soonestFree)));
@@ -77,7 +77,7 @@ Appointments appointments(const DoctorRecord &doctor, const AnswerContext &conte
         }
     }
     if (RecordJson::demoSoonestHasBegun(doctor, context)) {
-        if (const auto next = context.slotBook->soonestFree(doctor.id, context.nowSeconds))
+        if (const auto next = context.slotBook->soonestFree(std::string(doctor.id), context.nowSeconds))
             result.soonest = isoUtc(std::chrono::sys_seconds(std::chrono::seconds(next->start)));
     } else if (doctor.soonestDays) {
         const auto day =
@@ -88,7 +88,7 @@ Appointments appointments(const DoctorRecord &doctor, const AnswerContext &conte
 }
 
 // The names of the given terms as a JSON list.
-void termList(JsonWriter &out, const Dataset &dataset, TermKind kind, const std::vector<TermId> &ids)
+void termList(JsonWriter &out, const Dataset &dataset, TermKind kind, std::span<const TermId> ids)
 {
     out.beginArray();
     for (TermId id : ids)
@@ -116,9 +116,9 @@ void geoLocationJson(JsonWriter &out, const GeoPoint &point)
 }
 
 // `doctorLocations`: the doctor's number of locations, given for a doctor's match.
-void addressJson(JsonWriter &out, const LocationRecord &l, std::optional<int> doctorLocations)
+void addressJson(JsonWriter &out, const ImageLocation &l, std::optional<int> doctorLocations)
 {
-    out.raw(l.addressJson.empty() ? addressJsonStart(l) : l.addressJson);
+    out.raw(l.addressJson);
     if (doctorLocations) {
         out.member("location_id", l.id);
         out.member("total_location_count", *doctorLocations);
@@ -126,7 +126,7 @@ void addressJson(JsonWriter &out, const LocationRecord &l, std::optional<int> do
     out.endObject();
 }
 
-void photoUrl(JsonWriter &out, const AnswerContext &context, std::string_view kind, const std::string &id,
+void photoUrl(JsonWriter &out, const AnswerContext &context, std::string_view kind, std::string_view id,
               bool hasPhoto)
 {
     out.key("photo_profile_url");
@@ -136,7 +136,7 @@ void photoUrl(JsonWriter &out, const AnswerContext &context, std::string_view ki
         out.value(nullptr);
 }
 
-void doctorUrls(JsonWriter &out, const DoctorRecord &d, const AnswerContext &context)
+void doctorUrls(JsonWriter &out, const ImageDoctor &d, const AnswerContext &context)
 {
     out.beginObject();
     out.member("website_url", nullptr);
@@ -150,7 +150,7 @@ void doctorUrls(JsonWriter &out, const DoctorRecord &d, const AnswerContext &con
     out.endObject();
 }
 
-void locationUrls(JsonWriter &out, const LocationRecord &l, const AnswerContext &context)
+void locationUrls(JsonWriter &out, const ImageLocation &l, const AnswerContext &context)
 {
     out.beginObject();
     out.textOrNull("website_url", l.websiteUrl);
@@ -160,7 +160,7 @@ void locationUrls(JsonWriter &out, const LocationRecord &l, const AnswerContext 
     out.endObject();
 }
 
-void locationContactJson(JsonWriter &out, const LocationRecord &l)
+void locationContactJson(JsonWriter &out, const ImageLocation &l)
 {
     out.beginObject();
     phoneMember(out, "phone_number", l.phone);
@@ -172,7 +172,7 @@ void locationContactJson(JsonWriter &out, const LocationRecord &l)
     out.endObject();
 }
 
-void reserveJson(JsonWriter &out, const LocationRecord &l)
+void reserveJson(JsonWriter &out, const ImageLocation &l)
 {
     out.beginObject();
     out.member("hold_my_place", l.has(LocationFlag::holdMyPlace));
@@ -180,7 +180,7 @@ void reserveJson(JsonWriter &out, const LocationRecord &l)
     out.endObject();
 }
 
-void doctorContactJson(JsonWriter &out, const Dataset &dataset, const DoctorRecord &d,
+void doctorContactJson(JsonWriter &out, const Dataset &dataset, const ImageDoctor &d,
                        std::optional<uint32_t> location)
 {
     out.beginObject();
@@ -193,7 +193,7 @@ void doctorContactJson(JsonWriter &out, const Dataset &dataset, const DoctorReco
     out.endObject();
 }
 
-void nameJson(JsonWriter &out, const DoctorRecord &d)
+void nameJson(JsonWriter &out, const ImageDoctor &d)
 {
     out.beginObject();
     out.member("whole_name", d.wholeName);
@@ -206,7 +206,7 @@ void nameJson(JsonWriter &out, const DoctorRecord &d)
 }
 
 // The doctor's flags, completed at a location with the location's walk-in, imaging and lab flags.
-void doctorFlagsJson(JsonWriter &out, const Appointments &d, const LocationRecord *l)
+void doctorFlagsJson(JsonWriter &out, const Appointments &d, const ImageLocation *l)
 {
     const auto doctorFlag = [&](std::string_view name, DoctorFlag flag) { out.member(name, d.has(flag)); };
     const auto locationFlag = [&](std::string_view name, LocationFlag flag) {
@@ -249,10 +249,10 @@ void doctorSummaryFlags(JsonWriter &out, const Appointments &d)
     out.member("uses_health_systems_emr", d.has(DoctorFlag::usesHealthSystemsEmr));
 }
 
-void hoursJson(JsonWriter &out, const LocationRecord &l, const PacificMoment &now, bool withOpenNow)
+void hoursJson(JsonWriter &out, const ImageLocation &l, const PacificMoment &now, bool withOpenNow)
 {
     out.beginArray();
-    for (const ServiceHours &entry : l.hours) {
+    for (const ImageHours &entry : l.hours) {
         out.beginObject();
         out.member("service_type_name", entry.serviceTypeName);
         out.member("is_open_hours", true);
@@ -264,10 +264,10 @@ void hoursJson(JsonWriter &out, const LocationRecord &l, const PacificMoment &no
     out.endArray();
 }
 
-void doctorLocationJson(JsonWriter &out, const Dataset &dataset, const DoctorRecord &d, uint32_t index,
+void doctorLocationJson(JsonWriter &out, const Dataset &dataset, const ImageDoctor &d, uint32_t index,
                         const AnswerContext &context)
 {
-    const LocationRecord &l = dataset.locations[index];
+    const ImageLocation &l = dataset.locations[index];
     out.beginObject();
     out.member("location_id", l.id);
     out.member("epic_department_id", epicDepartmentId(l));
@@ -288,8 +288,8 @@ void doctorLocationJson(JsonWriter &out, const Dataset &dataset, const DoctorRec
 // The members that doctors and locations share from "urls" on, in the client's order; `writeUrls`
 // writes the value of "urls".
 void membersFromUrls(JsonWriter &out, const Dataset &dataset, auto &&writeUrls,
-                     const std::vector<TermId> &specialties, const std::vector<TermId> &languages,
-                     const std::vector<TermId> &insurances, const Rating &rating)
+                     std::span<const TermId> specialties, std::span<const TermId> languages,
+                     std::span<const TermId> insurances, const Rating &rating)
 {
     out.key("urls");
     writeUrls();
@@ -303,31 +303,30 @@ void membersFromUrls(JsonWriter &out, const Dataset &dataset, auto &&writeUrls,
 }
 
 // The members that doctors and locations share, in the client's order.
-void commonMembers(JsonWriter &out, const Dataset &dataset, const std::string &npi, double distance,
-                   auto &&writeUrls, const std::vector<TermId> &specialties,
-                   const std::vector<TermId> &languages, const std::vector<TermId> &insurances,
-                   const Rating &rating)
+void commonMembers(JsonWriter &out, const Dataset &dataset, std::string_view npi, double distance,
+                   auto &&writeUrls, std::span<const TermId> specialties, std::span<const TermId> languages,
+                   std::span<const TermId> insurances, const Rating &rating)
 {
     out.textOrNull("npi", npi);
     out.member("distance", roundedMiles(distance));
     membersFromUrls(out, dataset, writeUrls, specialties, languages, insurances, rating);
 }
 
-std::string typeCategory(const std::string &name)
+std::string typeCategory(std::string_view name)
 {
     if (name == vocabulary::medicalGroup)
         return "Medical Group";
-    const auto *type = vocabulary::locationType(name);
+    const auto *type = vocabulary::locationType(std::string(name));
     return type ? type->category : "Clinic";
 }
 
 // Up to three other locations of the medical group within five miles, nearest first.
 void associatedLocations(JsonWriter &out, const Dataset &dataset, uint32_t location)
 {
-    const LocationRecord &l = dataset.locations[location];
+    const ImageLocation &l = dataset.locations[location];
     std::vector<std::pair<double, uint32_t>> near;
     for (uint32_t i = 0; i < dataset.locations.size(); ++i) {
-        const LocationRecord &other = dataset.locations[i];
+        const ImageLocation &other = dataset.locations[i];
         const double miles = distanceMiles(l.point, other.point);
         if (i != location && other.has(LocationFlag::usesHealthSystemsEmr) && miles <= 5.0)
             near.emplace_back(miles, i);
@@ -335,7 +334,7 @@ void associatedLocations(JsonWriter &out, const Dataset &dataset, uint32_t locat
     std::sort(near.begin(), near.end());
     out.beginArray();
     for (size_t i = 0; i < near.size() && i < 3; ++i) {
-        const LocationRecord &other = dataset.locations[near[i].second];
+        const ImageLocation &other = dataset.locations[near[i].second];
         out.beginObject();
         out.member("location_id", other.id);
         out.member("location_name", other.name);
@@ -348,18 +347,18 @@ void associatedLocations(JsonWriter &out, const Dataset &dataset, uint32_t locat
 }
 
 // The doctors who practise at the location, by last and first name.
-void locationProviders(JsonWriter &out, const Dataset &dataset, const LocationRecord &l,
+void locationProviders(JsonWriter &out, const Dataset &dataset, const ImageLocation &l,
                        const AnswerContext &context)
 {
-    std::vector<uint32_t> doctors = l.doctors;
+    std::vector<uint32_t> doctors(l.doctors.begin(), l.doctors.end());
     std::stable_sort(doctors.begin(), doctors.end(), [&](uint32_t a, uint32_t b) {
-        const DoctorRecord &x = dataset.doctors[a];
-        const DoctorRecord &y = dataset.doctors[b];
+        const ImageDoctor &x = dataset.doctors[a];
+        const ImageDoctor &y = dataset.doctors[b];
         return std::tie(x.lastName, x.firstName) < std::tie(y.lastName, y.firstName);
     });
     out.beginArray();
     for (uint32_t index : doctors) {
-        const DoctorRecord &d = dataset.doctors[index];
+        const ImageDoctor &d = dataset.doctors[index];
         out.beginObject();
         out.member("provider_id", d.id);
         out.textOrNull("npi", d.npi);
@@ -381,7 +380,7 @@ struct Link
     const char *type;
 };
 
-void locationLinks(JsonWriter &out, const LocationRecord &l, bool medicalGroup)
+void locationLinks(JsonWriter &out, const ImageLocation &l, bool medicalGroup)
 {
     std::vector<Link> links;
     if (!l.websiteUrl.empty())
@@ -408,7 +407,7 @@ void locationLinks(JsonWriter &out, const LocationRecord &l, bool medicalGroup)
 void locationJson(JsonWriter &out, const Dataset &dataset, uint32_t index, double distance,
                   const AnswerContext &context, bool detail)
 {
-    const LocationRecord &l = dataset.locations[index];
+    const ImageLocation &l = dataset.locations[index];
     const uint32_t open = openFlags(l, context.now);
     const auto isOpen = [&](LocationFlag flag) { return (open & flagBit(flag)) != 0; };
     const bool medicalGroup = l.has(LocationFlag::usesHealthSystemsEmr);
@@ -463,7 +462,7 @@ void locationJson(JsonWriter &out, const Dataset &dataset, uint32_t index, doubl
     termList(out.key("ailments_treated"), dataset, TermKind::ailment, l.ailments);
     out.key("services").beginArray();
     for (TermId id : l.services) {
-        const std::string &name = dataset.termName(TermKind::service, id);
+        const std::string_view name = dataset.termName(TermKind::service, id);
         out.beginObject();
         out.key("service_id").text("SV", std::to_string(id));
         out.member("service_type_code", slug(name));
@@ -475,7 +474,7 @@ void locationJson(JsonWriter &out, const Dataset &dataset, uint32_t index, doubl
     termList(out.key("service_names"), dataset, TermKind::service, l.services);
     out.key("location_types").beginArray();
     for (TermId id : l.typeNames) {
-        const std::string &name = dataset.termName(TermKind::locationType, id);
+        const std::string_view name = dataset.termName(TermKind::locationType, id);
         out.beginObject();
         out.key("location_type_id").text("LT", std::to_string(id));
         out.member("name", name);
@@ -509,7 +508,7 @@ void locationJson(JsonWriter &out, const Dataset &dataset, uint32_t index, doubl
 
 } // namespace
 
-std::int64_t RecordJson::soonestKey(const DoctorRecord &doctor)
+std::int64_t RecordJson::soonestKey(const ImageDoctor &doctor)
 {
     return doctor.soonestDays ? std::int64_t(*doctor.soonestDays) * 1440 + doctor.soonestMinute
                               : std::int64_t(std::numeric_limits<int>::max());
@@ -521,7 +520,7 @@ std::int64_t RecordJson::minutesAfterStartDay(const AnswerContext &context)
         + context.now.minuteOfDay;
 }
 
-bool RecordJson::demoSoonestHasBegun(const DoctorRecord &doctor, const AnswerContext &context)
+bool RecordJson::demoSoonestHasBegun(const ImageDoctor &doctor, const AnswerContext &context)
 {
     return doctor.soonestDays && context.slotBook && context.slotBook->hasDemo()
         && soonestKey(doctor) <= minutesAfterStartDay(context);
@@ -530,7 +529,7 @@ bool RecordJson::demoSoonestHasBegun(const DoctorRecord &doctor, const AnswerCon
 RecordJson::DoctorMatchParts RecordJson::doctorMatchParts(const Dataset &dataset, uint32_t doctor,
                                                           const AnswerContext &context)
 {
-    const DoctorRecord &d = dataset.doctors[doctor];
+    const ImageDoctor &d = dataset.doctors[doctor];
     DoctorMatchParts parts;
     JsonWriter out;
     membersFromUrls(
@@ -556,7 +555,7 @@ void RecordJson::doctorMatch(JsonWriter &out, const Dataset &dataset, uint32_t d
                              const DoctorMatchParts &parts, uint32_t location, double distance,
                              bool onMyCareteam)
 {
-    const DoctorRecord &d = dataset.doctors[doctor];
+    const ImageDoctor &d = dataset.doctors[doctor];
     out.beginObject();
     out.textOrNull("npi", d.npi);
     out.member("distance", roundedMiles(distance));
@@ -573,9 +572,9 @@ void RecordJson::doctorMatch(JsonWriter &out, const Dataset &dataset, uint32_t d
 void RecordJson::doctorDetail(JsonWriter &out, const Dataset &dataset, uint32_t doctor,
                               const AnswerContext &context)
 {
-    const DoctorRecord &d = dataset.doctors[doctor];
+    const ImageDoctor &d = dataset.doctors[doctor];
     // The doctor's locations, nearest first: the first is the primary one.
-    std::vector<uint32_t> locations = d.locations;
+    std::vector<uint32_t> locations(d.locations.begin(), d.locations.end());
     std::stable_sort(locations.begin(), locations.end(), [&](uint32_t a, uint32_t b) {
         return distanceMiles(context.origin, dataset.locations[a].point)
             < distanceMiles(context.origin, dataset.locations[b].point);
@@ -614,7 +613,7 @@ void RecordJson::doctorDetail(JsonWriter &out, const Dataset &dataset, uint32_t 
         out.value(nullptr);
     out.endObject();
     out.key("education").beginArray();
-    for (const EducationEntry &entry : d.education) {
+    for (const ImageEducation &entry : d.education) {
         out.beginObject();
         out.member("education_type", entry.educationType);
         out.member("school_name", entry.schoolName);
@@ -635,7 +634,7 @@ void RecordJson::locationMatch(JsonWriter &out, const Dataset &dataset, uint32_t
 void RecordJson::locationDetail(JsonWriter &out, const Dataset &dataset, uint32_t location,
                                 const AnswerContext &context)
 {
-    const LocationRecord &l = dataset.locations[location];
+    const ImageLocation &l = dataset.locations[location];
     locationJson(out, dataset, location, distanceMiles(context.origin, l.point), context, true);
 }
 

@@ -32,10 +32,10 @@ class RecordJson
 public:
     // Whether the demo slot at the doctor's stored soonest time has begun at the context's moment:
     // from then on the doctor's soonest is its next free demo slot.
-    static bool demoSoonestHasBegun(const DoctorRecord &doctor, const AnswerContext &context);
+    static bool demoSoonestHasBegun(const ImageDoctor &doctor, const AnswerContext &context);
     // The doctor's stored soonest time (or the moment) as minutes since the start of the service's
     // start day, as the soonest order counts them.
-    static std::int64_t soonestKey(const DoctorRecord &doctor);
+    static std::int64_t soonestKey(const ImageDoctor &doctor);
     static std::int64_t minutesAfterStartDay(const AnswerContext &context);
 
     // The members of a doctor's search match that are alike in every answer of one service (its

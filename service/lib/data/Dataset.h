@@ -1,80 +1,75 @@
 #pragma once
 
-#include "data/Records.h"
-#include "data/TermTable.h"
+#include "data/DatasetDraft.h"
+#include "data/ImageLayout.h"
+#include "data/ImageMemory.h"
+#include "data/ImageRecords.h"
+#include "data/ImageTermTable.h"
 #include "data/TokenIndex.h"
 
-#include <array>
 #include <optional>
 #include <span>
 #include <stop_token>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace vozurive::service {
 
-// The whole directory held in memory: doctors, locations, the names they refer to and the word
-// indexes that searches and typeahead use. Filled by the generator or the database loader, then
-// completed once by finish(); afterwards it is only read, by any number of request threads at once.
+// The directory the service serves: doctors, locations, the names they refer to and the word
+// indexes that searches and typeahead use, all read from a dataset image (a file mapped by every
+// process that serves the same database, or bytes in memory) by any number of threads at once.
 class Dataset
 {
 public:
-    std::vector<DoctorRecord> doctors;
-    std::vector<LocationRecord> locations;
-    // Made by the demo generator (also when read back from the file it saved): its doctors get the
-    // demo's appointment slots. Imported directories do not.
+    // Serves an image that ImageCheck accepted (or that DatasetImageBuilder has just made).
+    explicit Dataset(ImageMemory image);
+    // The draft written into an image in memory: the service's way for a directory that no file
+    // holds. Throws StopRequested when the stop is requested on the way.
+    static Dataset build(const DatasetDraft &draft, std::stop_token stop = {});
+
+    std::span<const ImageDoctor> doctors;
+    std::span<const ImageLocation> locations;
+    // Made by the demo generator: its doctors get the demo's appointment slots.
     bool generated = false;
 
-    TermTable &terms(TermKind kind) { return m_terms[size_t(kind)]; }
-    const TermTable &terms(TermKind kind) const { return m_terms[size_t(kind)]; }
-    const std::string &termName(TermKind kind, TermId id) const { return terms(kind).name(id); }
-    const std::string &termJson(TermKind kind, TermId id) const { return terms(kind).json(id); }
-    std::vector<std::string> termNames(TermKind kind, const std::vector<TermId> &ids) const;
+    const ImageTermTable &terms(TermKind kind) const { return m_root->terms[size_t(kind)]; }
+    std::string_view termName(TermKind kind, TermId id) const { return terms(kind).name(id); }
+    std::string_view termJson(TermKind kind, TermId id) const { return terms(kind).json(id); }
 
-    // Derives the values computed from the records (whole names, a location's doctors, specialties
-    // and languages, appointment types) and builds the indexes. Throws StopRequested when the stop
-    // is requested on the way.
-    void finish(std::stop_token stop = {});
-
-    // The locations of a doctor (as DoctorRecord::locations), from one array for all doctors: the
+    // The locations of a doctor (as ImageDoctor::locations), from one array for all doctors: the
     // searches that look at every doctor read these instead of the records.
     std::span<const uint32_t> doctorLocations(uint32_t doctor) const
     {
-        return { m_locationLists.data() + m_firstLocation[doctor],
-                 m_locationLists.data() + m_firstLocation[doctor + 1] };
+        return { m_root->locationLists.data() + m_root->firstLocation[doctor],
+                 m_root->locationLists.data() + m_root->firstLocation[doctor + 1] };
     }
 
     // The same as two arrays: doctor i's locations are locationLists()[locationListStarts()[i]]
     // up to locationListStarts()[i + 1].
-    const std::vector<uint32_t> &locationListStarts() const { return m_firstLocation; }
-    const std::vector<uint32_t> &locationLists() const { return m_locationLists; }
+    std::span<const uint32_t> locationListStarts() const { return m_root->firstLocation; }
+    std::span<const uint32_t> locationLists() const { return m_root->locationLists; }
 
-    std::optional<uint32_t> findDoctor(const std::string &id) const;
-    std::optional<uint32_t> findLocation(const std::string &id) const;
+    std::optional<uint32_t> findDoctor(std::string_view id) const;
+    std::optional<uint32_t> findLocation(std::string_view id) const;
 
     // Keyword words of doctors: names, specialties, ailments, services and their locations' types.
-    const TokenIndex &doctorKeywords() const { return m_doctorKeywords; }
-    const TokenIndex &doctorNames() const { return m_doctorNames; }
+    const TokenIndex &doctorKeywords() const { return m_root->doctorKeywords; }
+    const TokenIndex &doctorNames() const { return m_root->doctorNames; }
     // Keyword words of locations: names, types, services, ailments and specialties.
-    const TokenIndex &locationKeywords() const { return m_locationKeywords; }
-    const TokenIndex &locationNames() const { return m_locationNames; }
-    const std::vector<std::string> &locationNameWords(uint32_t location) const
+    const TokenIndex &locationKeywords() const { return m_root->locationKeywords; }
+    const TokenIndex &locationNames() const { return m_root->locationNames; }
+    const ListRef<TextRef> &locationNameWords(uint32_t location) const
     {
-        return m_locationNameWords[location];
+        return locations[location].nameWords;
     }
 
+    // Whether the image is a mapped file (else it is in this process's memory).
+    bool mapped() const { return m_image.mapped(); }
+
 private:
-    std::array<TermTable, termKindCount> m_terms;
-    std::unordered_map<std::string, uint32_t> m_doctorById;
-    std::unordered_map<std::string, uint32_t> m_locationById;
-    TokenIndex m_doctorKeywords;
-    TokenIndex m_doctorNames;
-    TokenIndex m_locationKeywords;
-    TokenIndex m_locationNames;
-    std::vector<std::vector<std::string>> m_locationNameWords;
-    std::vector<uint32_t> m_firstLocation; // doctor i: m_locationLists[m_firstLocation[i] … [i + 1])
-    std::vector<uint32_t> m_locationLists;
+    ImageMemory m_image;
+    const ImageRoot *m_root = nullptr;
 };
 
 } // namespace vozurive::service

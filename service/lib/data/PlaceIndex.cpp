@@ -34,14 +34,14 @@ std::string_view withoutPlusFour(std::string_view key)
 
 } // namespace
 
-PlaceIndex::PlaceIndex(const std::vector<LocationRecord> &locations, const GazetteerIndex &gazetteer)
+PlaceIndex::PlaceIndex(std::span<const ImageLocation> locations, const GazetteerIndex &gazetteer)
     : m_gazetteer(&gazetteer)
 {
     // Locations whose city, state and ZIP code fold alike share a place, spelt as the first of
     // them is.
     std::map<std::tuple<std::string, std::string, std::string>, uint32_t> byKey;
     std::vector<GeoPoint> sums;
-    for (const LocationRecord &location : locations) {
+    for (const ImageLocation &location : locations) {
         if (!isCleanUtf8(location.city) || !isCleanUtf8(location.stateCode) || !isCleanUtf8(location.zipCode))
             continue;
         std::string city = placeKey(location.city);

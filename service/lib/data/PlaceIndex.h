@@ -1,11 +1,12 @@
 #pragma once
 
 #include "data/GazetteerIndex.h"
+#include "data/ImageRecords.h"
 #include "data/Place.h"
 #include "data/PlaceKeys.h"
-#include "data/Records.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +21,7 @@ class PlaceIndex
 {
 public:
     PlaceIndex() = default; // finds nothing
-    explicit PlaceIndex(const std::vector<LocationRecord> &locations,
+    explicit PlaceIndex(std::span<const ImageLocation> locations,
                         const GazetteerIndex &gazetteer = GazetteerIndex::unitedStates());
 
     // The places that a typed text starts (case, accents and punctuation ignored), at most `limit`:

@@ -32,11 +32,8 @@ void appendCoordinate(std::string &out, double degrees)
 
 } // namespace
 
-uint32_t openFlags(const LocationRecord &location, const PacificMoment &now)
+uint32_t openFlags(const WeeklyHours &hours, const PacificMoment &now)
 {
-    if (location.hours.empty())
-        return 0;
-    const WeeklyHours &hours = location.hours.front().hours;
     uint32_t flags = 0;
     const auto set = [&](LocationFlag flag, bool on) {
         if (on)
@@ -49,15 +46,6 @@ uint32_t openFlags(const LocationRecord &location, const PacificMoment &now)
     set(LocationFlag::openAfter5, hours.closesAfter5AnyDay());
     set(LocationFlag::openWeekends, hours.openOnWeekends());
     return flags;
-}
-
-std::string oneLineAddress(const LocationRecord &l)
-{
-    std::string text = l.addressLine1;
-    if (!l.addressLine2.empty())
-        text += ", " + l.addressLine2;
-    text += ", " + l.city + ", " + l.stateCode + " " + l.zipCode;
-    return text;
 }
 
 std::string addressJsonStart(const LocationRecord &l)

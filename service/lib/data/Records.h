@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vozurive::service {
@@ -68,6 +69,8 @@ struct ServiceHours
     WeeklyHours hours;
 };
 
+// A location as the generator, the importers and the database loader make it; the service serves
+// it from a dataset image (ImageLocation), with the values derived from all records.
 struct LocationRecord
 {
     std::string id;
@@ -94,16 +97,6 @@ struct LocationRecord
     std::vector<ServiceHours> hours; // the first entry is the location's own opening hours
     std::string lastUpdated; // "YYYY-MM-DD": when its source last changed it; empty when unknown
 
-    // Derived when the dataset is loaded.
-    std::vector<uint32_t> doctors;
-    std::vector<TermId> specialties;
-    std::vector<TermId> languages;
-    std::string sortName; // folded name, for ordering by name
-    bool isPharmacy = false;
-    // The start of the "address" object that answers write for the location, as JSON text: "{"
-    // and the members every answer writes alike (see addressJsonStart).
-    std::string addressJson;
-
     bool has(LocationFlag flag) const { return flags & flagBit(flag); }
     void set(LocationFlag flag, bool on) { flags = on ? flags | flagBit(flag) : flags & ~flagBit(flag); }
 };
@@ -115,6 +108,7 @@ struct EducationEntry
     int yearGraduated = 0;
 };
 
+// A doctor as the generator, the importers and the database loader make it (see LocationRecord).
 struct DoctorRecord
 {
     std::string id;
@@ -150,12 +144,6 @@ struct DoctorRecord
     std::vector<uint32_t> locations; // indexes into the dataset's locations
     std::string lastUpdated; // "YYYY-MM-DD": when its source last changed it; empty when unknown
 
-    // Derived when the dataset is loaded.
-    std::vector<TermId> appointmentTypes;
-    std::string wholeName;
-    std::string sortName; // folded "last first", for ordering by name
-    std::string firstWord; // first folded word of the whole name
-
     bool has(DoctorFlag flag) const { return flags & flagBit(flag); }
     void set(DoctorFlag flag, bool on) { flags = on ? flags | flagBit(flag) : flags & ~flagBit(flag); }
 };
@@ -164,16 +152,28 @@ struct DoctorRecord
 
 namespace vozurive::service {
 
-// The open-hours flags (LocationFlag::openNow … openWeekends) of a location at a Pacific moment,
-// from its own opening hours (its first hours entry).
-uint32_t openFlags(const LocationRecord &location, const PacificMoment &now);
+// The open-hours flags (LocationFlag::openNow … openWeekends) of opening hours at a Pacific moment.
+uint32_t openFlags(const WeeklyHours &hours, const PacificMoment &now);
+// The same for a location, from its own opening hours (its first hours entry); none without hours.
+template<typename Location> uint32_t openFlags(const Location &location, const PacificMoment &now)
+{
+    return location.hours.empty() ? 0 : openFlags(location.hours.front().hours, now);
+}
 
 // A location's address on one line: "1 Pine Ave, Suite 2, Long Beach, CA 90802".
-std::string oneLineAddress(const LocationRecord &location);
+template<typename Location> std::string oneLineAddress(const Location &l)
+{
+    std::string text(std::string_view(l.addressLine1));
+    if (!l.addressLine2.empty())
+        text.append(", ").append(std::string_view(l.addressLine2));
+    text.append(", ").append(std::string_view(l.city)).append(", ").append(std::string_view(l.stateCode));
+    text.append(" ").append(std::string_view(l.zipCode));
+    return text;
+}
 
 // The start of a location's "address" object in answers: "{" and the members that every answer
-// writes alike, the object left open. Kept with the location (LocationRecord::addressJson), since a
-// search answer writes it once per match.
+// writes alike, the object left open. Kept with the location in the image (ImageLocation::
+// addressJson), since a search answer writes it once per match.
 std::string addressJsonStart(const LocationRecord &location);
 
 } // namespace vozurive::service

@@ -1,7 +1,5 @@
 #include "data/TokenIndex.h"
 
-#include "text/TextFolding.h"
-
 #include <algorithm>
 #include <bit>
 
@@ -42,37 +40,11 @@ private:
 
 } // namespace
 
-void TokenIndex::add(uint32_t record, std::string_view text)
-{
-    for (std::string &word : foldedWords(text)) {
-        auto &postings = m_building[std::move(word)];
-        if (postings.empty() || postings.back() != record)
-            postings.push_back(record);
-    }
-    m_recordLimit = std::max(m_recordLimit, record + 1);
-}
-
-void TokenIndex::finish()
-{
-    m_vocabulary.clear();
-    m_vocabulary.reserve(m_building.size());
-    for (const auto &entry : m_building)
-        m_vocabulary.push_back(entry.first);
-    std::sort(m_vocabulary.begin(), m_vocabulary.end());
-    m_offsets.assign(1, 0);
-    m_postings.clear();
-    for (const std::string &word : m_vocabulary) {
-        const auto &postings = m_building[word];
-        m_postings.insert(m_postings.end(), postings.begin(), postings.end());
-        m_offsets.push_back(uint32_t(m_postings.size()));
-    }
-    m_building.clear();
-}
-
 void TokenIndex::forEachPrefixed(const std::string &prefix, auto &&visit) const
 {
-    auto it = std::lower_bound(m_vocabulary.begin(), m_vocabulary.end(), prefix);
-    for (; it != m_vocabulary.end() && it->compare(0, prefix.size(), prefix) == 0; ++it) {
+    auto it = std::lower_bound(m_vocabulary.begin(), m_vocabulary.end(), std::string_view(prefix),
+                               [](const TextRef &word, std::string_view text) { return word.view() < text; });
+    for (; it != m_vocabulary.end() && it->starts_with(prefix); ++it) {
         const size_t word = size_t(it - m_vocabulary.begin());
         for (uint32_t i = m_offsets[word]; i < m_offsets[word + 1]; ++i)
             visit(m_postings[i]);
@@ -94,15 +66,6 @@ std::vector<uint32_t> TokenIndex::matchAll(const std::vector<std::string> &query
         matched.intersect(matchedByWord);
     }
     return matched.records();
-}
-
-bool wordsMatch(const std::vector<std::string> &queryWords, const std::vector<std::string> &recordWords)
-{
-    return std::all_of(queryWords.begin(), queryWords.end(), [&](const std::string &query) {
-        return std::any_of(recordWords.begin(), recordWords.end(), [&](const std::string &word) {
-            return word.compare(0, query.size(), query) == 0;
-        });
-    });
 }
 
 } // namespace vozurive::service

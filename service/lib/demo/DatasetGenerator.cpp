@@ -76,15 +76,26 @@ char npiCheckDigit(const std::string &base)
     return char('0' + (10 - sum % 10) % 10);
 }
 
-const std::vector<std::string> ageDescriptions = { "newborns", "infants and toddlers",
-                                                   "children", "adolescents",
-                                                   "adults",   "older adults" };
+const char *const ageDescriptions[] = { "newborns", "infants and toddlers", "children", "adolescents",
+                                        "adults",   "older adults" };
+const char *const english = "English";
+const char *const spanish = "Spanish";
 
 } // namespace
 
 DatasetGenerator::DatasetGenerator(uint64_t seed)
     : m_random(seed)
 { }
+
+TermId DatasetGenerator::term(DatasetDraft &dataset, TermKind kind, const char *name)
+{
+    auto &known = m_terms[size_t(kind)];
+    if (const auto found = known.find(name); found != known.end())
+        return found->second;
+    const TermId id = dataset.terms(kind).intern(name);
+    known.emplace(name, id);
+    return id;
+}
 
 std::string DatasetGenerator::npi()
 {
@@ -122,14 +133,14 @@ std::string DatasetGenerator::uniqueName(std::string name, const std::string &st
     return name;
 }
 
-std::vector<TermId> DatasetGenerator::distinctTerms(Dataset &dataset, TermKind kind,
+std::vector<TermId> DatasetGenerator::distinctTerms(DatasetDraft &dataset, TermKind kind,
                                                     const std::vector<const char *> &names, size_t low,
                                                     size_t high)
 {
     const size_t count = low + m_random.below(high - low + 1);
     std::vector<TermId> ids;
     for (size_t index : m_random.distinctIndexes(names.size(), count)) {
-        const TermId id = dataset.terms(kind).intern(names[index]);
+        const TermId id = term(dataset, kind, names[index]);
         if (std::find(ids.begin(), ids.end(), id) == ids.end())
             ids.push_back(id);
     }
@@ -148,9 +159,14 @@ DatasetGenerator::LocationDraft DatasetGenerator::generatedDraft(size_t index)
     draft.type = index == 0
         ? locationType("Primary Care")
         : &weightedPick(m_random, locationTypes(), [](const LocationType &t) { return t.weight; });
-    draft.point = index == 0
-        ? offsetPoint(searchOrigin, 0.35, 200)
-        : offsetPoint(city.center, 2.2 * std::sqrt(m_random.unit()), m_random.unit() * 360);
+    if (index == 0) {
+        draft.point = offsetPoint(searchOrigin, 0.35, 200);
+    } else {
+        // Drawn one after the other: as arguments of one call their order would be the compiler's.
+        const double bearing = m_random.unit() * 360;
+        const double miles = 2.2 * std::sqrt(m_random.unit());
+        draft.point = offsetPoint(city.center, miles, bearing);
+    }
     draft.city = city.name;
     draft.zipCode = city.zipCode;
     draft.areaCode = city.areaCode;
@@ -171,9 +187,10 @@ DatasetGenerator::LocationDraft DatasetGenerator::generatedDraft(size_t index)
 
     const std::string street = m_random.pick(streets());
     draft.addressLine1 = std::to_string(m_random.between(100, 9899)) + " " + street;
-    if (m_random.chance(0.4))
-        draft.addressLine2 =
-            "Suite " + std::to_string(m_random.between(1, 6) * 100 + m_random.between(0, 20));
+    if (m_random.chance(0.4)) {
+        const int floor = m_random.between(1, 6);
+        draft.addressLine2 = "Suite " + std::to_string(floor * 100 + m_random.between(0, 20));
+    }
     std::string name = replaceAll(m_random.pick(draft.type->namePatterns), "{area}", area);
     if (draft.specialty)
         name = replaceAll(name, "{specialty}", draft.specialty->name);
@@ -185,7 +202,7 @@ DatasetGenerator::LocationDraft DatasetGenerator::generatedDraft(size_t index)
     return draft;
 }
 
-void DatasetGenerator::addLocation(Dataset &dataset, LocationDraft draft)
+void DatasetGenerator::addLocation(DatasetDraft &dataset, LocationDraft draft)
 {
     const LocationType &type = *draft.type;
     LocationRecord l;
@@ -254,7 +271,7 @@ void DatasetGenerator::addLocation(Dataset &dataset, LocationDraft draft)
     m_clinicSpecialties.push_back(draft.specialty);
 }
 
-void DatasetGenerator::addDoctors(Dataset &dataset, size_t count, const std::stop_token &stop)
+void DatasetGenerator::addDoctors(DatasetDraft &dataset, size_t count, const std::stop_token &stop)
 {
     // Locations by type name, pharmacies left out: doctors practise where their specialty fits.
     std::map<std::string, std::vector<uint32_t>> byType;
@@ -299,7 +316,7 @@ void DatasetGenerator::addDoctors(Dataset &dataset, size_t count, const std::sto
     }
 }
 
-void DatasetGenerator::addDoctor(Dataset &dataset, size_t index,
+void DatasetGenerator::addDoctor(DatasetDraft &dataset, size_t index,
                                  const std::vector<std::vector<uint32_t>> &settings)
 {
     DoctorRecord d;
@@ -341,24 +358,26 @@ void DatasetGenerator::addDoctor(Dataset &dataset, size_t index,
     const bool physician = d.credentials == "MD" || d.credentials == "DO" || d.credentials == "DPM";
 
     unsigned ages = 0;
-    std::vector<std::string> ailmentNames;
-    std::vector<std::string> serviceNames;
+    std::vector<const char *> ailmentNames;
+    std::vector<const char *> serviceNames;
+    const auto addDistinct = [](std::vector<const char *> &names, const char *name) {
+        if (std::find_if(names.begin(), names.end(),
+                         [&](const char *known) { return std::string_view(known) == name; })
+            == names.end())
+            names.push_back(name);
+    };
     for (const Specialty *s : mine) {
-        d.specialties.push_back(dataset.terms(TermKind::specialty).intern(s->name));
+        d.specialties.push_back(term(dataset, TermKind::specialty, s->name));
         ages |= s->ages;
-        for (const char *name : s->ailments) {
-            if (std::find(ailmentNames.begin(), ailmentNames.end(), name) == ailmentNames.end())
-                ailmentNames.push_back(name);
-        }
-        for (const char *name : s->services) {
-            if (std::find(serviceNames.begin(), serviceNames.end(), name) == serviceNames.end())
-                serviceNames.push_back(name);
-        }
+        for (const char *name : s->ailments)
+            addDistinct(ailmentNames, name);
+        for (const char *name : s->services)
+            addDistinct(serviceNames, name);
     }
-    for (const std::string &name : ailmentNames)
-        d.ailments.push_back(dataset.terms(TermKind::ailment).intern(name));
-    for (const std::string &name : serviceNames)
-        d.services.push_back(dataset.terms(TermKind::service).intern(name));
+    for (const char *name : ailmentNames)
+        d.ailments.push_back(term(dataset, TermKind::ailment, name));
+    for (const char *name : serviceNames)
+        d.services.push_back(term(dataset, TermKind::service, name));
 
     d.set(DoctorFlag::isPcp, specialty.primaryCare);
     d.set(DoctorFlag::isSpecialist, !specialty.primaryCare);
@@ -375,20 +394,24 @@ void DatasetGenerator::addDoctor(Dataset &dataset, size_t index,
     for (unsigned bit = 0; bit < 6; ++bit)
         d.set(ageFlags[bit], ages & (1u << bit));
 
-    const TermId group = dataset.terms(TermKind::affiliation).intern(medicalGroup);
+    const TermId group = term(dataset, TermKind::affiliation, medicalGroup);
     if (first || m_random.chance(0.4))
         d.affiliations.push_back(group);
     if (d.affiliations.empty() || m_random.chance(0.15)) {
-        const TermId other = dataset.terms(TermKind::affiliation).intern(m_random.pick(affiliations()));
+        const TermId other = term(dataset, TermKind::affiliation, m_random.pick(affiliations()));
         d.affiliations.push_back(other);
     }
     d.set(DoctorFlag::usesHealthSystemsEmr, d.affiliations.front() == group || m_random.chance(0.1));
 
-    d.languages.push_back(dataset.terms(TermKind::language).intern("English"));
-    const size_t extraLanguages = first ? 1 : size_t(m_random.chance(0.45)) + size_t(m_random.chance(0.12));
+    d.languages.push_back(term(dataset, TermKind::language, english));
+    size_t extraLanguages = 1;
+    if (!first) {
+        extraLanguages = size_t(m_random.chance(0.45));
+        extraLanguages += size_t(m_random.chance(0.12));
+    }
     for (size_t i = 0; i < extraLanguages; ++i) {
         const TermId language =
-            dataset.terms(TermKind::language).intern(first ? "Spanish" : m_random.pick(otherLanguages()));
+            term(dataset, TermKind::language, first ? spanish : m_random.pick(otherLanguages()));
         if (std::find(d.languages.begin(), d.languages.end(), language) == d.languages.end())
             d.languages.push_back(language);
     }
@@ -452,51 +475,71 @@ void DatasetGenerator::addDoctor(Dataset &dataset, size_t index,
               m_random.pick(nursingSchools()), graduated });
     }
 
-    std::vector<std::string> interests(ailmentNames.begin(),
-                                       ailmentNames.begin() + long(std::min<size_t>(3, ailmentNames.size())));
-    d.areasOfInterest = joined(interests, ", ");
-    std::vector<std::string> ageWords;
-    for (unsigned bit = 0; bit < 6; ++bit) {
-        if (ages & (1u << bit))
-            ageWords.push_back(ageDescriptions[bit]);
+    for (size_t i = 0; i < std::min<size_t>(3, ailmentNames.size()); ++i) {
+        if (i > 0)
+            d.areasOfInterest += ", ";
+        d.areasOfInterest += ailmentNames[i];
     }
-    const std::string title =
-        physician ? "Dr. " + d.lastName : d.firstName + " " + d.lastName + ", " + d.credentials + ",";
-    const std::string role = physician ? specialty.practitioner
-        : d.credentials == "NP"        ? std::string("nurse practitioner in ") + specialty.name
-                                       : std::string("physician assistant in ") + specialty.name;
-    d.bioHtml = "<p>" + title + " is a " + role + " who cares for " + joined(ageWords, ", ") + ".</p>";
-    if (!interests.empty())
-        d.bioHtml += "<p>Areas of interest: " + d.areasOfInterest + ".</p>";
-    d.bioHtml +=
-        "<p>Languages spoken: " + joined(dataset.termNames(TermKind::language, d.languages), ", ") + ".</p>";
+    std::string &bio = d.bioHtml;
+    bio.reserve(320);
+    bio += "<p>";
+    if (physician)
+        bio.append("Dr. ").append(d.lastName);
+    else
+        bio.append(d.firstName).append(" ").append(d.lastName).append(", ").append(d.credentials).append(",");
+    bio += " is a ";
+    if (physician)
+        bio += specialty.practitioner;
+    else
+        bio.append(d.credentials == "NP" ? "nurse practitioner in " : "physician assistant in ")
+            .append(specialty.name);
+    bio += " who cares for ";
+    const char *separator = "";
+    for (unsigned bit = 0; bit < 6; ++bit) {
+        if (ages & (1u << bit)) {
+            bio.append(separator).append(ageDescriptions[bit]);
+            separator = ", ";
+        }
+    }
+    bio += ".</p>";
+    if (!ailmentNames.empty())
+        bio.append("<p>Areas of interest: ").append(d.areasOfInterest).append(".</p>");
+    bio += "<p>Languages spoken: ";
+    for (size_t i = 0; i < d.languages.size(); ++i)
+        bio.append(i > 0 ? ", " : "").append(dataset.termName(TermKind::language, d.languages[i]));
+    bio += ".</p>";
     dataset.doctors.push_back(std::move(d));
 }
 
-Dataset DatasetGenerator::generate(size_t doctorCount, size_t locationCount, std::stop_token stop)
+DatasetDraft DatasetGenerator::generate(size_t doctorCount, size_t locationCount, std::stop_token stop)
 {
     if (doctorCount > maxDoctors || locationCount > maxLocations || locationCount == 0)
         throw std::invalid_argument("dataset sizes out of range");
-    Dataset dataset;
+    DatasetDraft dataset;
+    dataset.locations.reserve(locationCount);
+    dataset.doctors.reserve(doctorCount);
     m_clinicSpecialties.clear();
+    m_terms = {};
     for (size_t i = 0; i < locationCount; ++i) {
         if (i % 1024 == 0)
             throwIfStopRequested(stop);
         addLocation(dataset, generatedDraft(i));
     }
     addDoctors(dataset, doctorCount, stop);
-    dataset.finish(stop);
     dataset.generated = true;
     return dataset;
 }
 
-Dataset DatasetGenerator::generate(size_t doctorCount, const std::vector<Facility> &facilities,
-                                   std::stop_token stop)
+DatasetDraft DatasetGenerator::generate(size_t doctorCount, const std::vector<Facility> &facilities,
+                                        std::stop_token stop)
 {
     if (doctorCount > maxDoctors || facilities.empty() || facilities.size() > maxLocations)
         throw std::invalid_argument("dataset sizes out of range");
-    Dataset dataset;
+    DatasetDraft dataset;
+    dataset.locations.reserve(facilities.size());
+    dataset.doctors.reserve(doctorCount);
     m_clinicSpecialties.clear();
+    m_terms = {};
     // Facilities nearest the search origin first, so the first doctor practises next to it.
     std::vector<const Facility *> ordered;
     for (const Facility &facility : facilities)
@@ -520,7 +563,6 @@ Dataset DatasetGenerator::generate(size_t doctorCount, const std::vector<Facilit
         addLocation(dataset, std::move(draft));
     }
     addDoctors(dataset, doctorCount, stop);
-    dataset.finish(stop);
     dataset.generated = true;
     return dataset;
 }

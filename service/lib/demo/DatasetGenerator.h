@@ -1,12 +1,14 @@
 #pragma once
 
-#include "data/Dataset.h"
+#include "data/DatasetDraft.h"
 #include "demo/DeterministicRandom.h"
 #include "demo/FacilityImporter.h"
 #include "demo/Vocabulary.h"
 
+#include <array>
 #include <set>
 #include <stop_token>
+#include <unordered_map>
 
 namespace vozurive::service {
 
@@ -24,9 +26,10 @@ public:
     explicit DatasetGenerator(uint64_t seed = defaultSeed);
 
     // Both throw StopRequested when the stop is requested on the way.
-    Dataset generate(size_t doctorCount, size_t locationCount, std::stop_token stop = {});
+    DatasetDraft generate(size_t doctorCount, size_t locationCount, std::stop_token stop = {});
     // Locations made from real facilities, with the fields the list lacks generated.
-    Dataset generate(size_t doctorCount, const std::vector<Facility> &facilities, std::stop_token stop = {});
+    DatasetDraft generate(size_t doctorCount, const std::vector<Facility> &facilities,
+                          std::stop_token stop = {});
 
 private:
     struct LocationDraft
@@ -48,11 +51,13 @@ private:
     };
 
     LocationDraft generatedDraft(size_t index);
-    void addLocation(Dataset &dataset, LocationDraft draft);
-    void addDoctors(Dataset &dataset, size_t count, const std::stop_token &stop);
-    void addDoctor(Dataset &dataset, size_t index, const std::vector<std::vector<uint32_t>> &settings);
-    std::vector<TermId> distinctTerms(Dataset &dataset, TermKind kind, const std::vector<const char *> &names,
-                                      size_t low, size_t high);
+    void addLocation(DatasetDraft &dataset, LocationDraft draft);
+    void addDoctors(DatasetDraft &dataset, size_t count, const std::stop_token &stop);
+    void addDoctor(DatasetDraft &dataset, size_t index, const std::vector<std::vector<uint32_t>> &settings);
+    // A vocabulary name's term: interned on its first use, then found by the name's address.
+    TermId term(DatasetDraft &dataset, TermKind kind, const char *name);
+    std::vector<TermId> distinctTerms(DatasetDraft &dataset, TermKind kind,
+                                      const std::vector<const char *> &names, size_t low, size_t high);
     std::string uniqueName(std::string name, const std::string &street);
     std::string npi();
     std::string phone(const std::string &areaCode);
@@ -61,6 +66,7 @@ private:
     DeterministicRandom m_random;
     std::set<std::string> m_locationNames;
     std::vector<const vocabulary::Specialty *> m_clinicSpecialties; // by location; none for other kinds
+    std::array<std::unordered_map<const char *, TermId>, termKindCount> m_terms; // of the dataset made
 };
 
 } // namespace vozurive::service

@@ -110,6 +110,7 @@ std::optional<PlainGet> PlainGet::read(std::string_view head)
         return std::nullopt;
 
     PlainGet request;
+    request.target = target;
     const size_t question = target.find('?');
     request.path = target.substr(0, question);
     if (question != std::string_view::npos)

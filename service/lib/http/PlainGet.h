@@ -18,6 +18,7 @@ namespace vozurive::service {
 // which answers it as it always has.
 struct PlainGet
 {
+    std::string_view target; // the path and query, as sent
     std::string_view path;
     std::string_view query; // what follows the '?', still encoded
     bool closeAsked = false; // "Connection: close"

@@ -17,7 +17,7 @@ std::string idOf(const std::string &key, std::string_view type)
     return key.substr(type.size() + 1);
 }
 
-void addTerm(Dataset &dataset, TermKind kind, std::vector<TermId> &ids, const std::string &name,
+void addTerm(DatasetDraft &dataset, TermKind kind, std::vector<TermId> &ids, const std::string &name,
              size_t limit = SIZE_MAX)
 {
     if (name.empty() || ids.size() >= limit)
@@ -148,9 +148,9 @@ std::vector<std::string> FhirDirectoryBuilder::insuranceNames(const std::vector<
     return names;
 }
 
-Dataset FhirDirectoryBuilder::build(std::stop_token stop)
+DatasetDraft FhirDirectoryBuilder::build(std::stop_token stop)
 {
-    Dataset dataset;
+    DatasetDraft dataset;
     for (const auto &organization : m_organizations.items) {
         if (organization.name.empty())
             m_report.countSkipped("Organization", "no name", organization.id);
@@ -180,7 +180,7 @@ Dataset FhirDirectoryBuilder::build(std::stop_token stop)
     return dataset;
 }
 
-void FhirDirectoryBuilder::addLocations(Dataset &dataset)
+void FhirDirectoryBuilder::addLocations(DatasetDraft &dataset)
 {
     for (auto &resource : m_locations.items) {
         std::string name =
@@ -221,7 +221,7 @@ void FhirDirectoryBuilder::addLocations(Dataset &dataset)
     }
 }
 
-void FhirDirectoryBuilder::addServices(Dataset &dataset)
+void FhirDirectoryBuilder::addServices(DatasetDraft &dataset)
 {
     for (const auto &service : m_services.items) {
         if (!service.active) {
@@ -250,7 +250,7 @@ void FhirDirectoryBuilder::addServices(Dataset &dataset)
     }
 }
 
-void FhirDirectoryBuilder::addDoctors(Dataset &dataset, const std::stop_token &stop)
+void FhirDirectoryBuilder::addDoctors(DatasetDraft &dataset, const std::stop_token &stop)
 {
     struct UsableRole
     {
@@ -370,7 +370,7 @@ void FhirDirectoryBuilder::addDoctors(Dataset &dataset, const std::stop_token &s
     }
 }
 
-void FhirDirectoryBuilder::addAffiliations(Dataset &dataset)
+void FhirDirectoryBuilder::addAffiliations(DatasetDraft &dataset)
 {
     for (const auto &affiliation : m_affiliations.items) {
         const std::vector<std::string> insurances = insuranceNames(affiliation.networks);
@@ -398,7 +398,7 @@ void FhirDirectoryBuilder::addAffiliations(Dataset &dataset)
     }
 }
 
-void FhirDirectoryBuilder::finishLocations(Dataset &dataset)
+void FhirDirectoryBuilder::finishLocations(DatasetDraft &dataset)
 {
     for (size_t i = 0; i < dataset.locations.size(); ++i) {
         LocationRecord &l = dataset.locations[i];

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Dataset.h"
+#include "data/DatasetDraft.h"
 #include "geo/GeoPoint.h"
 #include "import/FhirResources.h"
 #include "import/ImportReport.h"
@@ -36,8 +36,8 @@ public:
     void add(const nlohmann::json &resource);
     size_t resourceCount() const { return m_resourceCount; }
 
-    // The directory, not finished (Dataset::finish() is the caller's).
-    Dataset build(std::stop_token stop);
+    // The directory.
+    DatasetDraft build(std::stop_token stop);
 
 private:
     template<typename Resource> struct Collection
@@ -51,11 +51,11 @@ private:
     void keep(Collection<Resource> &collection, std::string_view type, Resource resource);
     std::vector<std::string> insuranceNames(const std::vector<std::string> &networks);
     std::string organizationName(const std::string &reference) const;
-    void addLocations(Dataset &dataset);
-    void addServices(Dataset &dataset);
-    void addDoctors(Dataset &dataset, const std::stop_token &stop);
-    void addAffiliations(Dataset &dataset);
-    void finishLocations(Dataset &dataset);
+    void addLocations(DatasetDraft &dataset);
+    void addServices(DatasetDraft &dataset);
+    void addDoctors(DatasetDraft &dataset, const std::stop_token &stop);
+    void addAffiliations(DatasetDraft &dataset);
+    void finishLocations(DatasetDraft &dataset);
     void countMissing(const std::string &reference);
 
     ImportReport &m_report;

@@ -8,8 +8,9 @@
 
 namespace vozurive::service {
 
-Dataset FhirImport::read(const std::vector<std::string> &sources, ImportReport &report,
-                         const std::function<void(std::string_view status)> &progress, std::stop_token stop)
+DatasetDraft FhirImport::read(const std::vector<std::string> &sources, ImportReport &report,
+                              const std::function<void(std::string_view status)> &progress,
+                              std::stop_token stop)
 {
     FhirDirectoryBuilder builder(report, [](const std::string &zipCode) -> std::optional<GeoPoint> {
         const auto place = Gazetteer::unitedStates().find(zipCode);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Dataset.h"
+#include "data/DatasetDraft.h"
 #include "import/ImportReport.h"
 
 #include <functional>
@@ -19,13 +19,13 @@ namespace vozurive::service {
 class FhirImport
 {
 public:
-    // Reads the resources of the sources and builds the directory they describe. The dataset is
-    // returned unfinished (Dataset::finish() not called; DatasetStore::save takes it as it is, and
-    // loading it finishes it). Throws ImportRefused when a source is not FHIR at all,
+    // Reads the resources of the sources and builds the directory they describe, as a draft that
+    // DatasetStore::save takes as it is. Throws ImportRefused when a source is not FHIR at all,
     // std::runtime_error when a source cannot be read (unreachable URL, unreadable file) and
     // StopRequested when the stop is requested.
-    static Dataset read(const std::vector<std::string> &sources, ImportReport &report,
-                        const std::function<void(std::string_view status)> &progress, std::stop_token stop);
+    static DatasetDraft read(const std::vector<std::string> &sources, ImportReport &report,
+                             const std::function<void(std::string_view status)> &progress,
+                             std::stop_token stop);
 };
 
 } // namespace vozurive::service

@@ -29,7 +29,7 @@ Written importNppes(const ImportCommandLine &line, ImportReport &report,
 Written importFhir(const ImportCommandLine &line, ImportReport &report,
                    const std::function<void(std::string_view)> &progress, const std::stop_token &stop)
 {
-    const Dataset dataset = FhirImport::read(line.inputs, report, progress, stop);
+    const DatasetDraft dataset = FhirImport::read(line.inputs, report, progress, stop);
     DatasetStore::save(dataset, line.databasePath, stop);
     return { dataset.doctors.size(), dataset.locations.size() };
 }

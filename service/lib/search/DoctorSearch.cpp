@@ -237,7 +237,7 @@ DoctorSearch::DoctorSearch(const Dataset &dataset, const LocationDistances &dist
     m_soonest.reserve(count);
     m_facetTermStarts.reserve(count * facetLists + 1);
     m_facetTermStarts.push_back(0);
-    for (const DoctorRecord &d : doctors) {
+    for (const ImageDoctor &d : doctors) {
         for (const auto *list : { &d.specialties, &d.languages, &d.insurances, &d.affiliations }) {
             m_facetTerms.insert(m_facetTerms.end(), list->begin(), list->end());
             m_facetTermStarts.push_back(uint32_t(m_facetTerms.size()));
@@ -317,7 +317,7 @@ int64_t DoctorSearch::advanceDemoKeys(const AnswerContext &context) const
             break;
         }
         // A doctor whom a feed knows takes its key from the feed.
-        const std::string &id = m_dataset.doctors[doctor].id;
+        const std::string id(m_dataset.doctors[doctor].id);
         if (m_demoKeys[doctor] <= nowKey && !context.slotBook->feedSummary(id, context.nowSeconds).known) {
             const auto next = context.slotBook->soonestFree(id, context.nowSeconds);
             m_demoKeys[doctor] = next ? keyOfSeconds(next->start, context) : std::numeric_limits<int>::max();
@@ -438,7 +438,7 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
     if (services || ailments || appointmentTypes) {
         IndexBits *kept = narrow();
         kept->forEach([&](uint32_t doctor) {
-            const DoctorRecord &d = m_dataset.doctors[doctor];
+            const ImageDoctor &d = m_dataset.doctors[doctor];
             if (!matchesAny(d.services, services) || !matchesAny(d.ailments, ailments)
                 || !matchesAny(d.appointmentTypes, appointmentTypes))
                 kept->reset(doctor);

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "data/Records.h"
+#include "data/ImageRecords.h"
 #include "geo/GeoPoint.h"
 
 #include <array>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 namespace vozurive::service {
@@ -37,7 +38,7 @@ public:
         mutable std::vector<uint32_t> m_nearestFirst;
     };
 
-    explicit LocationDistances(const std::vector<LocationRecord> &locations)
+    explicit LocationDistances(std::span<const ImageLocation> locations)
         : m_locations(locations)
     { }
 
@@ -51,7 +52,7 @@ private:
     };
     static constexpr size_t kept = 8; // most recent origins
 
-    const std::vector<LocationRecord> &m_locations;
+    std::span<const ImageLocation> m_locations;
     mutable std::mutex m_mutex;
     mutable std::array<Entry, kept> m_recent;
     mutable size_t m_next = 0; // the entry to replace next

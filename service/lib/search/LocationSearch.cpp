@@ -182,7 +182,7 @@ std::string LocationSearch::run(const QueryValues &query, const AnswerContext &c
         // them; else only those of the returned matches.
         const bool filtersOpenHours = facets.filtersFlags(openHoursFlags);
         searched.forEach([&](uint32_t i) {
-            const LocationRecord &l = locations[i];
+            const ImageLocation &l = locations[i];
             if ((!request.locationNameWords.empty()
                  && !wordsMatch(request.locationNameWords, m_dataset.locationNameWords(i)))
                 || !matchesAny(l.specialties, specialties) || !matchesAny(l.ailments, ailments)
@@ -217,7 +217,7 @@ std::string LocationSearch::run(const QueryValues &query, const AnswerContext &c
         keepFirst(matches, request.maxRows, before);
     }
     for (const Match &match : matches) {
-        const LocationRecord &l = locations[match.location];
+        const ImageLocation &l = locations[match.location];
         FacetCounts::RecordView view;
         view.lists = { l.typeNames, l.services };
         view.flags = l.flags | openFlags(l, context.now);

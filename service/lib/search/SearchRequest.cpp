@@ -64,7 +64,7 @@ std::optional<std::vector<TermId>> selectedTerms(const Dataset &dataset, TermKin
     return ids;
 }
 
-bool matchesAny(const std::vector<TermId> &values, const std::optional<std::vector<TermId>> &wanted)
+bool matchesAny(std::span<const TermId> values, const std::optional<std::vector<TermId>> &wanted)
 {
     if (!wanted)
         return true;

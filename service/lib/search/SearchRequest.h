@@ -54,7 +54,7 @@ std::optional<std::vector<TermId>> selectedTerms(const Dataset &dataset, TermKin
                                                  const QueryValues &query, const std::string &wireName);
 
 // Whether the record's values hold any of the wanted ones; an absent filter passes everything.
-bool matchesAny(const std::vector<TermId> &values, const std::optional<std::vector<TermId>> &wanted);
+bool matchesAny(std::span<const TermId> values, const std::optional<std::vector<TermId>> &wanted);
 
 // "1.234 ms" since the given start.
 std::string durationText(std::chrono::steady_clock::time_point started);

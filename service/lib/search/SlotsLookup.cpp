@@ -61,7 +61,7 @@ std::string SlotsLookup::run(const QueryValues &query, std::int64_t now) const
         std::sort(own.begin(), own.end(), before);
         std::vector<bool> matched(own.size());
         for (uint32_t held : m_dataset.locations[*location].doctors) {
-            for (Slot &slot : m_book.slotsBetween(m_dataset.doctors[held].id, now, until)) {
+            for (Slot &slot : m_book.slotsBetween(std::string(m_dataset.doctors[held].id), now, until)) {
                 if (slot.locationId != id)
                     continue;
                 auto same = std::lower_bound(own.begin(), own.end(), slot, before);

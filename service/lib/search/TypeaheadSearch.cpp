@@ -52,12 +52,12 @@ struct Suggestion
 
 // 0 when the suggestion's first word starts with the first word typed, else 1: such suggestions
 // read as what the user is typing and come first.
-int startRank(const std::vector<std::string> &typed, const std::string &firstWord)
+int startRank(const std::vector<std::string> &typed, std::string_view firstWord)
 {
-    return !typed.empty() && std::string_view(firstWord).starts_with(typed.front()) ? 0 : 1;
+    return !typed.empty() && firstWord.starts_with(typed.front()) ? 0 : 1;
 }
 
-int startRank(const std::vector<std::string> &typed, const std::vector<std::string> &words)
+template<typename Words> int wordsStartRank(const std::vector<std::string> &typed, const Words &words)
 {
     return words.empty() ? 1 : startRank(typed, words.front());
 }
@@ -106,7 +106,7 @@ GroupIndex groupOf(TermKind kind)
 }
 
 // The terms of one kind that a record has, as a search by that kind sees them.
-const std::vector<TermId> *doctorTerms(const DoctorRecord &d, TermKind kind)
+const ListRef<TermId> *doctorTerms(const ImageDoctor &d, TermKind kind)
 {
     switch (kind) {
     case TermKind::specialty:
@@ -120,7 +120,7 @@ const std::vector<TermId> *doctorTerms(const DoctorRecord &d, TermKind kind)
     }
 }
 
-const std::vector<TermId> &locationTerms(const LocationRecord &l, TermKind kind)
+const ListRef<TermId> &locationTerms(const ImageLocation &l, TermKind kind)
 {
     switch (kind) {
     case TermKind::specialty:
@@ -196,14 +196,14 @@ TypeaheadSearch::TypeaheadSearch(const Dataset &dataset, const LocationDistances
     for (TermKind kind :
          { TermKind::specialty, TermKind::service, TermKind::ailment, TermKind::locationType }) {
         firstEntry[size_t(kind)] = m_terms.size();
-        const TermTable &table = dataset.terms(kind);
+        const ImageTermTable &table = dataset.terms(kind);
         for (TermId id = 0; id < table.size(); ++id)
             m_terms.push_back({ kind, id, foldedWords(table.name(id)), {}, {} });
     }
     const auto entry = [&](TermKind kind, TermId id) -> TermEntry & {
         return m_terms[firstEntry[size_t(kind)] + id];
     };
-    for (const DoctorRecord &d : dataset.doctors) {
+    for (const ImageDoctor &d : dataset.doctors) {
         for (TermKind kind : { TermKind::specialty, TermKind::service, TermKind::ailment }) {
             for (TermId id : *doctorTerms(d, kind)) {
                 auto &places = entry(kind, id).doctorPlaces;
@@ -212,7 +212,7 @@ TypeaheadSearch::TypeaheadSearch(const Dataset &dataset, const LocationDistances
         }
     }
     for (uint32_t i = 0; i < dataset.locations.size(); ++i) {
-        const LocationRecord &l = dataset.locations[i];
+        const ImageLocation &l = dataset.locations[i];
         // A doctor search by location type finds the doctors practising at such a location.
         if (!l.doctors.empty()) {
             for (TermId id : l.typeNames)
@@ -234,7 +234,7 @@ TypeaheadSearch::TypeaheadSearch(const Dataset &dataset, const LocationDistances
     }
     m_firstWordHead.reserve(dataset.doctors.size());
     m_firstWordLength.reserve(dataset.doctors.size());
-    for (const DoctorRecord &d : dataset.doctors) {
+    for (const ImageDoctor &d : dataset.doctors) {
         uint64_t head = 0;
         std::memcpy(&head, d.firstWord.data(), std::min<size_t>(8, d.firstWord.size()));
         m_firstWordHead.push_back(head);
@@ -310,7 +310,7 @@ void TypeaheadSearch::offerByFirstWord(NearestDoctors &near, const std::string &
         const double distance = miles[location];
         if (distance > radius || (near.full() && distance > std::get<1>(near.worst())))
             return;
-        const std::vector<uint32_t> &doctors = m_dataset.locations[location].doctors;
+        const ListRef<uint32_t> &doctors = m_dataset.locations[location].doctors;
         for (size_t i = 0; i < doctors.size(); ++i) {
             const uint32_t doctor = doctors[i];
             // Each doctor once, at the first listed of its nearest locations (a doctor listed
@@ -397,8 +397,8 @@ std::string TypeaheadSearch::run(const QueryValues &query, const AnswerContext &
                 }
             }
             for (const auto &[place, miles, index] : std::move(near).sorted()) {
-                const DoctorRecord &d = m_dataset.doctors[index];
-                found[doctorGroup].push_back({ d.wholeName, d.id, miles });
+                const ImageDoctor &d = m_dataset.doctors[index];
+                found[doctorGroup].push_back({ std::string(d.wholeName), std::string(d.id), miles });
             }
         }
         if (includeLocations) {
@@ -408,11 +408,12 @@ std::string TypeaheadSearch::run(const QueryValues &query, const AnswerContext &
                     near.push_back(index);
             }
             for (uint32_t index : best(near, maxRows, [&](uint32_t i) {
-                     return std::make_tuple(startRank(typed, m_dataset.locationNameWords(i)),
+                     return std::make_tuple(wordsStartRank(typed, m_dataset.locationNameWords(i)),
                                             locationMiles[i], i);
                  })) {
-                const LocationRecord &l = m_dataset.locations[index];
-                found[locationGroup].push_back({ l.name, l.id, locationMiles[index] });
+                const ImageLocation &l = m_dataset.locations[index];
+                found[locationGroup].push_back(
+                    { std::string(l.name), std::string(l.id), locationMiles[index] });
             }
         }
         std::vector<uint32_t> terms;
@@ -429,11 +430,11 @@ std::string TypeaheadSearch::run(const QueryValues &query, const AnswerContext &
                 terms.push_back(i);
         }
         for (uint32_t i : best(terms, terms.size(), [&](uint32_t t) {
-                 const std::string &name = m_dataset.termName(m_terms[t].kind, m_terms[t].id);
-                 return std::make_tuple(startRank(typed, m_terms[t].words), name.size(), name);
+                 const std::string_view name = m_dataset.termName(m_terms[t].kind, m_terms[t].id);
+                 return std::make_tuple(wordsStartRank(typed, m_terms[t].words), name.size(), name);
              })) {
             const TermEntry &term = m_terms[i];
-            const std::string &name = m_dataset.termName(term.kind, term.id);
+            const std::string name(m_dataset.termName(term.kind, term.id));
             found[groupOf(term.kind)].push_back(
                 { name, std::string(termKindName(term.kind)) + ":" + name, std::nullopt });
         }

@@ -1,7 +1,7 @@
 #include "server/SearchServer.h"
 
 #include "answers/ProfilePhoto.h"
-#include "http/Gzip.h"
+#include "http/GzipAnswerCache.h"
 #include "http/PlainGet.h"
 #include "query/SearchOptionsCatalog.h"
 #include "search/SearchRequest.h"
@@ -318,7 +318,7 @@ void SearchServer::photo(const httplib::Request &request, httplib::Response &res
             name = m_dataset.doctors[*doctor].wholeName;
     } else if (const auto location = m_dataset.findLocation(id);
                location && m_dataset.locations[*location].has(LocationFlag::hasPhoto)) {
-        const std::string &full = m_dataset.locations[*location].name;
+        const std::string full(m_dataset.locations[*location].name);
         const auto dash = full.find(" - ");
         name = dash == std::string::npos ? full : full.substr(dash + 3);
     }
@@ -372,9 +372,10 @@ void SearchServer::publishSlots(const httplib::Request &request, httplib::Respon
 }
 
 // A plain GET of one of the service's own paths is read and answered here, byte for byte as the
-// library would: the library reads a request a byte at a time, writes each header field through
-// printf and sets up a new compressor for each answer it compresses, which made up most of the cost
-// of a small answer.
+// library would (the library reads a request a byte at a time and writes each header field through
+// printf, which made up most of the cost of a small answer), but for compressed bodies: the library
+// compresses each answer anew with zlib, here libdeflate compresses an answer once while it repeats
+// (GzipAnswerCache), to the same text once decompressed.
 bool SearchServer::quickAnswer(std::string_view head, bool closeConnection, HttpConnections::Answer &answer,
                                bool &clientClosed) const
 {
@@ -397,7 +398,7 @@ bool SearchServer::quickAnswer(std::string_view head, bool closeConnection, Http
     }
     // The service's own paths answer JSON, which the library compresses when gzip is accepted.
     if (plain->gzipAccepted && response.get_header_value("Content-Type") == "application/json") {
-        response.body = gzipCompressed(response.body);
+        response.body = m_gzipAnswers.compressed(plain->target, response.body);
         response.set_header("Content-Encoding", "gzip");
     }
     clientClosed = plain->closeAsked;

@@ -2,6 +2,7 @@
 
 #include "answers/RecordJson.h"
 #include "data/Dataset.h"
+#include "http/GzipAnswerCache.h"
 #include "http/HttpConnections.h"
 #include "search/DetailLookup.h"
 #include "search/DoctorSearch.h"
@@ -110,6 +111,8 @@ private:
     // The handlers of the service's own GET paths, by path.
     std::unordered_map<std::string, std::function<void(const httplib::Request &, httplib::Response &)>>
         m_routes;
+    // The compressed answers of plain GETs, made once while an answer repeats.
+    mutable GzipAnswerCache m_gzipAnswers;
     std::unique_ptr<HttpServer> m_server;
     std::chrono::sys_seconds m_started;
     std::atomic<std::int64_t> m_clockShift { 0 }; // seconds

@@ -12,7 +12,7 @@ constexpr int lastEndMinute = 17 * 60 + 30;
 
 // A well-mixed number from a doctor's ID and a slot's place: the same inputs give the same slots in
 // every run.
-std::uint64_t mixed(const std::string &id, std::uint64_t place)
+std::uint64_t mixed(std::string_view id, std::uint64_t place)
 {
     std::uint64_t h = 1469598103934665603ULL;
     for (unsigned char c : id)
@@ -43,7 +43,7 @@ std::vector<Slot> DemoSlots::of(const std::string &recordId) const
     const auto index = m_dataset.findDoctor(recordId);
     if (!index)
         return {};
-    const DoctorRecord &doctor = m_dataset.doctors[*index];
+    const ImageDoctor &doctor = m_dataset.doctors[*index];
     if (doctor.locations.empty())
         return {};
     const int length = mixed(doctor.id, 0) % 2 == 0 ? 20 : 30;
@@ -59,7 +59,7 @@ std::vector<Slot> DemoSlots::of(const std::string &recordId) const
         const int origin =
             soonestToday ? firstMinute + (doctor.soonestMinute - firstMinute) % length : firstMinute;
         const uint32_t location = doctor.locations[std::size_t(dayNumber) % doctor.locations.size()];
-        const LocationRecord &place = m_dataset.locations[location];
+        const ImageLocation &place = m_dataset.locations[location];
         for (int minute = origin; minute + length <= lastEndMinute; minute += length) {
             const bool beforeSoonest =
                 soonestDay < 0 || dayNumber < soonestDay || (soonestToday && minute < doctor.soonestMinute);

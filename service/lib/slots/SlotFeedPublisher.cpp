@@ -19,9 +19,9 @@ std::string iso(std::int64_t seconds)
     return isoUtc(std::chrono::sys_seconds(std::chrono::seconds(seconds)));
 }
 
-std::string scheduleId(const DoctorRecord &doctor, const std::string &locationId)
+std::string scheduleId(const ImageDoctor &doctor, const std::string &locationId)
 {
-    return doctor.id + "-" + locationId;
+    return std::string(doctor.id) + "-" + locationId;
 }
 
 void identifier(JsonWriter &out, std::string_view system, std::string_view value)
@@ -125,7 +125,7 @@ void SlotFeedPublisher::appendLines(std::string &out, Output output, std::size_t
         appendLocation(out, m_dataset.locations[record]);
         return;
     }
-    const DoctorRecord &doctor = m_dataset.doctors[record];
+    const ImageDoctor &doctor = m_dataset.doctors[record];
     if (doctor.locations.empty())
         return;
     if (output == Output::practitioner)
@@ -136,7 +136,7 @@ void SlotFeedPublisher::appendLines(std::string &out, Output output, std::size_t
         appendSlots(out, doctor);
 }
 
-void SlotFeedPublisher::appendLocation(std::string &out, const LocationRecord &location) const
+void SlotFeedPublisher::appendLocation(std::string &out, const ImageLocation &location) const
 {
     JsonWriter writer;
     writer.beginObject();
@@ -158,7 +158,7 @@ void SlotFeedPublisher::appendLocation(std::string &out, const LocationRecord &l
     }
     writer.key("address").beginObject();
     writer.key("line").beginArray();
-    for (const std::string *part : { &location.addressLine1, &location.addressLine2 }) {
+    for (const TextRef *part : { &location.addressLine1, &location.addressLine2 }) {
         if (!part->empty())
             writer.value(*part);
     }
@@ -171,7 +171,7 @@ void SlotFeedPublisher::appendLocation(std::string &out, const LocationRecord &l
     line(out, writer);
 }
 
-void SlotFeedPublisher::appendPractitioner(std::string &out, const DoctorRecord &doctor) const
+void SlotFeedPublisher::appendPractitioner(std::string &out, const ImageDoctor &doctor) const
 {
     JsonWriter writer;
     writer.beginObject();
@@ -190,10 +190,10 @@ void SlotFeedPublisher::appendPractitioner(std::string &out, const DoctorRecord 
     line(out, writer);
 }
 
-void SlotFeedPublisher::appendSchedules(std::string &out, const DoctorRecord &doctor) const
+void SlotFeedPublisher::appendSchedules(std::string &out, const ImageDoctor &doctor) const
 {
     for (const uint32_t held : doctor.locations) {
-        const std::string &locationId = m_dataset.locations[held].id;
+        const std::string locationId(m_dataset.locations[held].id);
         JsonWriter writer;
         writer.beginObject();
         writer.member("resourceType", "Schedule");
@@ -205,7 +205,7 @@ void SlotFeedPublisher::appendSchedules(std::string &out, const DoctorRecord &do
         writer.endArray();
         writer.key("actor").beginArray();
         writer.beginObject();
-        writer.member("reference", "Practitioner/" + doctor.id);
+        writer.member("reference", "Practitioner/" + std::string(doctor.id));
         if (!doctor.npi.empty()) {
             writer.key("identifier");
             identifier(writer, SlotRecordMatcher::npiSystem, doctor.npi);
@@ -220,13 +220,13 @@ void SlotFeedPublisher::appendSchedules(std::string &out, const DoctorRecord &do
     }
 }
 
-void SlotFeedPublisher::appendSlots(std::string &out, const DoctorRecord &doctor) const
+void SlotFeedPublisher::appendSlots(std::string &out, const ImageDoctor &doctor) const
 {
-    for (const Slot &slot : m_demo->of(doctor.id)) {
+    for (const Slot &slot : m_demo->of(std::string(doctor.id))) {
         JsonWriter writer;
         writer.beginObject();
         writer.member("resourceType", "Slot");
-        writer.member("id", doctor.id + "-" + std::to_string(slot.start));
+        writer.member("id", std::string(doctor.id) + "-" + std::to_string(slot.start));
         writer.key("schedule").beginObject();
         writer.member("reference", "Schedule/" + scheduleId(doctor, slot.locationId));
         writer.endObject();

@@ -48,10 +48,10 @@ public:
     void appendLines(std::string &out, Output output, std::size_t record) const;
 
 private:
-    void appendLocation(std::string &out, const LocationRecord &location) const;
-    void appendPractitioner(std::string &out, const DoctorRecord &doctor) const;
-    void appendSchedules(std::string &out, const DoctorRecord &doctor) const;
-    void appendSlots(std::string &out, const DoctorRecord &doctor) const;
+    void appendLocation(std::string &out, const ImageLocation &location) const;
+    void appendPractitioner(std::string &out, const ImageDoctor &doctor) const;
+    void appendSchedules(std::string &out, const ImageDoctor &doctor) const;
+    void appendSlots(std::string &out, const ImageDoctor &doctor) const;
 
     const Dataset &m_dataset;
     std::shared_ptr<const DemoSlots> m_demo;

@@ -66,7 +66,7 @@ std::optional<uint32_t> SlotRecordMatcher::found(const NpiIndex &index, std::str
 std::string SlotRecordMatcher::location(const json &resource) const
 {
     if (const auto at = found(m_locationsByNpi, identifierValue(resource, npiSystem)))
-        return m_dataset.locations[*at].id;
+        return std::string(m_dataset.locations[*at].id);
     const std::string own(identifierValue(resource, locationIdSystem));
     if (!own.empty() && m_dataset.findLocation(own))
         return own;
@@ -82,7 +82,7 @@ std::string SlotRecordMatcher::locationByFhirId(std::string_view id) const
 std::string SlotRecordMatcher::doctorByIdentifier(const json &resource) const
 {
     const auto at = found(m_doctorsByNpi, identifierValue(resource, npiSystem));
-    return at ? m_dataset.doctors[*at].id : std::string();
+    return at ? std::string(m_dataset.doctors[*at].id) : std::string();
 }
 
 std::string SlotRecordMatcher::doctorByFhirId(std::string_view id) const

@@ -19,7 +19,7 @@ size_t ownerIndex(const SqliteStatement &row, size_t count, const char *table)
     return size_t(owner);
 }
 
-void loadTerms(SqliteDatabase &db, Dataset &dataset, const char *table, const char *ownerColumn,
+void loadTerms(SqliteDatabase &db, DatasetDraft &dataset, const char *table, const char *ownerColumn,
                auto &&listOf)
 {
     std::string sql = "SELECT ";
@@ -41,7 +41,7 @@ void loadTerms(SqliteDatabase &db, Dataset &dataset, const char *table, const ch
     }
 }
 
-void loadLocations(SqliteDatabase &db, Dataset &dataset, int version)
+void loadLocations(SqliteDatabase &db, DatasetDraft &dataset, int version)
 {
     auto select = db.prepare(selectSql("locations", locationColumns, locationFlags, version));
     while (select.step()) {
@@ -104,7 +104,7 @@ void loadLocations(SqliteDatabase &db, Dataset &dataset, int version)
     }
 }
 
-void loadDoctors(SqliteDatabase &db, Dataset &dataset, int version)
+void loadDoctors(SqliteDatabase &db, DatasetDraft &dataset, int version)
 {
     auto select = db.prepare(selectSql("doctors", doctorColumns, doctorFlags, version));
     while (select.step()) {
@@ -184,7 +184,7 @@ constexpr const char *generatedOrigin = "generator";
 
 } // namespace
 
-void DatasetStore::save(const Dataset &dataset, const std::string &path, std::stop_token stop)
+void DatasetStore::save(const DatasetDraft &dataset, const std::string &path, std::stop_token stop)
 {
     DatasetWriter writer(
         path, [&](TermKind kind, TermId id) -> const std::string & { return dataset.termName(kind, id); },
@@ -206,7 +206,7 @@ void DatasetStore::save(const Dataset &dataset, const std::string &path, std::st
     writer.commit();
 }
 
-Dataset DatasetStore::load(const std::string &path, std::stop_token stop)
+DatasetDraft DatasetStore::load(const std::string &path, std::stop_token stop)
 {
     SqliteDatabase db(path, SqliteDatabase::Mode::readOnly);
     db.interruptOn(stop);
@@ -225,7 +225,7 @@ Dataset DatasetStore::load(const std::string &path, std::stop_token stop)
     if (readable == 0)
         throw DatabaseError("database: " + path + " has schema version \"" + version + "\", expected "
                             + std::to_string(schemaVersion));
-    Dataset dataset;
+    DatasetDraft dataset;
     auto origin = db.prepare("SELECT value FROM meta WHERE key = ?");
     origin.bind(1, originKey);
     dataset.generated = origin.step() && origin.text(0) == generatedOrigin;
@@ -236,7 +236,6 @@ Dataset DatasetStore::load(const std::string &path, std::stop_token stop)
         throwIfStopRequested(stop);
         throw;
     }
-    dataset.finish(stop);
     return dataset;
 }
 

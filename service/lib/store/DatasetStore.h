@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Dataset.h"
+#include "data/DatasetDraft.h"
 
 #include <stop_token>
 #include <string>
@@ -10,13 +10,13 @@ namespace vozurive::service {
 // Keeps a dataset in an SQLite file. Saving writes it through a DatasetWriter: a complete new file
 // under a temporary name, flushed to the disk and only then renamed, so neither an interrupted run
 // nor a power cut leaves a partial database behind; loading reads it back (also a version 1 file,
-// whose records have no dates of last change) and completes the dataset with Dataset::finish().
-// Both throw StopRequested when the stop is requested on the way.
+// whose records have no dates of last change). The service serves it from the dataset image made
+// from the file (DatasetImageFile). Both throw StopRequested when the stop is requested on the way.
 class DatasetStore
 {
 public:
-    static void save(const Dataset &dataset, const std::string &path, std::stop_token stop = {});
-    static Dataset load(const std::string &path, std::stop_token stop = {});
+    static void save(const DatasetDraft &dataset, const std::string &path, std::stop_token stop = {});
+    static DatasetDraft load(const std::string &path, std::stop_token stop = {});
 
     static constexpr int schemaVersion = 2;
 };

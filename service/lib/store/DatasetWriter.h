@@ -49,11 +49,13 @@ public:
     void commit();
 
     static std::string partialPath(const std::string &path) { return path + ".partial"; }
+    // The meta row that tells one save from every other: a random value written at commit(), kept
+    // by a copy of the file (what a dataset image names the database it was made from by).
+    static constexpr const char *saveIdKey = "save_id";
 
 private:
     // Runs a step, turning a failure after a requested stop into StopRequested.
     template<typename Step> auto guarded(Step &&step);
-    void writeTerms(SqliteStatement &insert, int64_t owner, TermKind kind, const std::vector<TermId> &ids);
 
     std::string m_path;
     std::string m_partial;
@@ -64,6 +66,13 @@ private:
     std::unique_ptr<Statements> m_statements;
     uint32_t m_locations = 0;
     uint32_t m_doctors = 0;
+    // The doctor given locations last and how many it has, for the next addDoctorLocation().
+    struct DoctorLocations
+    {
+        uint32_t doctor;
+        uint32_t locations;
+    };
+    std::optional<DoctorLocations> m_lastDoctor;
     bool m_committed = false;
 };
 

@@ -92,6 +92,13 @@ SqliteStatement &SqliteStatement::bind(int index, std::string_view text)
     return *this;
 }
 
+SqliteStatement &SqliteStatement::bindView(int index, std::string_view text)
+{
+    if (sqlite3_bind_text(m_statement, index, text.data(), int(text.size()), SQLITE_STATIC) != SQLITE_OK)
+        m_db->fail("cannot bind a text");
+    return *this;
+}
+
 SqliteStatement &SqliteStatement::bind(int index, int64_t value)
 {
     if (sqlite3_bind_int64(m_statement, index, value) != SQLITE_OK)

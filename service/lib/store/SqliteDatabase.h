@@ -67,6 +67,8 @@ public:
 
     // Parameters are numbered from 1.
     SqliteStatement &bind(int index, std::string_view text);
+    // Binds a text without copying it: it stays unchanged until the statement has run.
+    SqliteStatement &bindView(int index, std::string_view text);
     SqliteStatement &bind(int index, int64_t value);
     SqliteStatement &bind(int index, double value);
     SqliteStatement &bind(int index, std::optional<double> value);

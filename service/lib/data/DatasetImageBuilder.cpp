@@ -1,0 +1,422 @@
+#include "data/DatasetImageBuilder.h"
+
+#include "data/ImageLayout.h"
+#include "data/ImageWriter.h"
+#include "data/StopRequested.h"
+#include "data/TokenIndexBuilder.h"
+#include "text/TextFolding.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace vozurive::service {
+namespace {
+
+std::string wholeName(const DoctorRecord &doctor)
+{
+    std::string name = doctor.firstName;
+    if (!doctor.middleName.empty()) { // the initial: "Dana R. Whitfield"
+        name += ' ';
+        name += doctor.middleName.front();
+        name += '.';
+    }
+    name += " " + doctor.lastName;
+    if (!doctor.suffix.empty())
+        name += " " + doctor.suffix;
+    if (!doctor.credentials.empty())
+        name += ", " + doctor.credentials;
+    return name;
+}
+
+// The most frequent ids first (ties by id), at most `limit` of them.
+std::vector<TermId> mostFrequent(const std::map<TermId, int> &counts, size_t limit)
+{
+    std::vector<std::pair<TermId, int>> ordered(counts.begin(), counts.end());
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
+    std::vector<TermId> ids;
+    for (size_t i = 0; i < ordered.size() && i < limit; ++i)
+        ids.push_back(ordered[i].first);
+    return ids;
+}
+
+uint32_t crcOf(std::span<const std::byte> bytes)
+{
+    return uint32_t(crc32_z(0, reinterpret_cast<const Bytef *>(bytes.data()), bytes.size()));
+}
+
+} // namespace
+
+// One build: the writer and what the records derive, the records written in their sections.
+class DatasetImageBuilder::Writing
+{
+public:
+    Writing(const DatasetDraft &draft, std::stop_token stop)
+        : m_draft(draft)
+        , m_stop(std::move(stop))
+        , m_appointmentTypes(draft.terms(TermKind::appointmentType))
+        , m_officeVisit(m_appointmentTypes.intern("Office visit"))
+        , m_newPatientVisit(m_appointmentTypes.intern("New patient visit"))
+        , m_videoVisit(m_appointmentTypes.intern("Video visit"))
+        , m_annualPhysical(m_appointmentTypes.intern("Annual physical"))
+        , m_tytocareVisit(m_appointmentTypes.intern("TytoCare visit"))
+        , m_pharmacy(draft.terms(TermKind::locationType).findFolded("Pharmacy"))
+    { }
+
+    std::vector<std::byte> run(std::string_view identity)
+    {
+        using namespace imageLayout;
+        const uint64_t header = m_out.reserve<ImageHeader>();
+        std::array<ImageSection, sectionCount> sections;
+        m_out.align(sectionAlignment);
+        m_root = m_out.reserve<ImageRoot>(1, sectionAlignment);
+        m_out.align(sectionAlignment);
+        m_doctors = array(m_root, &ImageRoot::doctors, m_draft.doctors.size());
+        m_out.align(sectionAlignment);
+        m_locations = array(m_root, &ImageRoot::locations, m_draft.locations.size());
+        m_out.align(sectionAlignment);
+        const uint64_t heap = m_out.size();
+        sections[rootSection] = { m_root, sizeof(ImageRoot) };
+        sections[doctorSection] = { m_doctors, sizeof(ImageDoctor) * m_draft.doctors.size() };
+        sections[locationSection] = { m_locations, sizeof(ImageLocation) * m_draft.locations.size() };
+
+        deriveDoctorsOfLocations();
+        for (uint32_t i = 0; i < m_draft.locations.size(); ++i)
+            writeLocation(i);
+        throwIfStopRequested(m_stop);
+        for (uint32_t i = 0; i < m_draft.doctors.size(); ++i) {
+            if (i % 4096 == 0)
+                throwIfStopRequested(m_stop);
+            writeDoctor(i);
+        }
+        writeLocationLists();
+        for (size_t kind = 0; kind < termKindCount; ++kind)
+            writeTerms(kind);
+        writeSlots(&ImageRoot::doctorSlots, m_draft.doctors);
+        writeSlots(&ImageRoot::locationSlots, m_draft.locations);
+        throwIfStopRequested(m_stop);
+        writeWordIndexes();
+        m_out.at<ImageRoot>(m_root).generated = m_draft.generated ? 1 : 0;
+        m_out.align(sectionAlignment);
+        sections[heapSection] = { heap, m_out.size() - heap };
+
+        throwIfStopRequested(m_stop);
+        for (ImageSection &section : sections)
+            section.crc = crcOf(m_out.bytes(section.offset, section.size));
+        ImageHeader &h = m_out.at<ImageHeader>(header);
+        h.magic = magic;
+        h.version = version;
+        h.byteOrder = byteOrderMark;
+        h.fileSize = m_out.size();
+        h.rootSize = sizeof(ImageRoot);
+        h.doctorSize = sizeof(ImageDoctor);
+        h.locationSize = sizeof(ImageLocation);
+        h.identityLength = uint32_t(std::min(identity.size(), identityCapacity));
+        std::memcpy(h.identity.data(), identity.data(), h.identityLength);
+        h.sections = sections;
+        h.headerCrc = crcOf(m_out.bytes(header, sizeof(ImageHeader)));
+        return m_out.take();
+    }
+
+private:
+    // Values are set member by member into the zeroed room, never copied whole: a copy would carry
+    // the padding bytes of the draft's value, and the same draft must give the same bytes.
+    static void rating(Rating &written, const Rating &rating)
+    {
+        if (rating.average)
+            written.average.emplace(*rating.average);
+        written.count = rating.count;
+    }
+
+    template<typename Record> void text(uint64_t record, TextRef Record::*member, std::string_view value)
+    {
+        m_out.text(m_out.member(record, member), value);
+    }
+    template<typename Record, typename Ref, typename T>
+    void list(uint64_t record, Ref Record::*member, const std::vector<T> &values)
+    {
+        m_out.list<Ref>(m_out.member(record, member), std::span<const T>(values));
+    }
+    // Room for the list of a member, zeroed; the offset of its first element.
+    template<typename Holder, typename Ref> uint64_t array(uint64_t holder, Ref Holder::*member, size_t count)
+    {
+        return m_out.array<typename Ref::value_type, Ref>(m_out.member(holder, member), count);
+    }
+    // A list of texts, each written after it.
+    template<typename Holder, typename Ref>
+    void texts(uint64_t holder, Ref Holder::*member, const std::vector<std::string> &values)
+    {
+        const uint64_t first = array(holder, member, values.size());
+        for (size_t i = 0; i < values.size(); ++i)
+            m_out.text(first + i * sizeof(TextRef), values[i]);
+    }
+
+    void deriveDoctorsOfLocations()
+    {
+        m_doctorsOf.assign(m_draft.locations.size(), {});
+        for (uint32_t i = 0; i < m_draft.doctors.size(); ++i) {
+            for (uint32_t location : m_draft.doctors[i].locations)
+                m_doctorsOf[location].push_back(i);
+        }
+    }
+
+    void writeLocation(uint32_t index)
+    {
+        const LocationRecord &l = m_draft.locations[index];
+        const uint64_t at = m_locations + index * sizeof(ImageLocation);
+        {
+            ImageLocation &record = m_out.at<ImageLocation>(at);
+            record.point = l.point;
+            record.flags = l.flags;
+            rating(record.rating, l.rating);
+            record.isPharmacy = m_pharmacy
+                && std::find(l.typeNames.begin(), l.typeNames.end(), *m_pharmacy) != l.typeNames.end();
+        }
+        text(at, &ImageLocation::id, l.id);
+        text(at, &ImageLocation::npi, l.npi);
+        text(at, &ImageLocation::name, l.name);
+        text(at, &ImageLocation::addressLine1, l.addressLine1);
+        text(at, &ImageLocation::addressLine2, l.addressLine2);
+        text(at, &ImageLocation::city, l.city);
+        text(at, &ImageLocation::stateCode, l.stateCode);
+        text(at, &ImageLocation::zipCode, l.zipCode);
+        text(at, &ImageLocation::phone, l.phone);
+        text(at, &ImageLocation::fax, l.fax);
+        text(at, &ImageLocation::email, l.email);
+        text(at, &ImageLocation::websiteUrl, l.websiteUrl);
+        text(at, &ImageLocation::bioHtml, l.bioHtml);
+        text(at, &ImageLocation::clockwiseId, l.clockwiseId);
+        list(at, &ImageLocation::typeNames, l.typeNames);
+        list(at, &ImageLocation::services, l.services);
+        list(at, &ImageLocation::ailments, l.ailments);
+        list(at, &ImageLocation::insurances, l.insurances);
+        const uint64_t hours = array(at, &ImageLocation::hours, l.hours.size());
+        for (size_t h = 0; h < l.hours.size(); ++h) {
+            const uint64_t entry = hours + h * sizeof(ImageHours);
+            ImageHours &written = m_out.at<ImageHours>(entry);
+            for (size_t day = 0; day < written.hours.days.size(); ++day) {
+                if (const auto &open = l.hours[h].hours.days[day])
+                    written.hours.days[day].emplace(*open);
+            }
+            text(entry, &ImageHours::serviceTypeName, l.hours[h].serviceTypeName);
+        }
+        text(at, &ImageLocation::lastUpdated, l.lastUpdated);
+
+        const std::vector<uint32_t> &doctors = m_doctorsOf[index];
+        list(at, &ImageLocation::doctors, doctors);
+        std::map<TermId, int> specialties;
+        std::map<TermId, int> languages;
+        for (uint32_t doctor : doctors) {
+            for (TermId id : m_draft.doctors[doctor].specialties)
+                ++specialties[id];
+            for (TermId id : m_draft.doctors[doctor].languages)
+                ++languages[id];
+        }
+        m_locationSpecialties.push_back(mostFrequent(specialties, 8));
+        list(at, &ImageLocation::specialties, m_locationSpecialties.back());
+        list(at, &ImageLocation::languages, mostFrequent(languages, 8));
+        text(at, &ImageLocation::sortName, foldText(l.name));
+        text(at, &ImageLocation::addressJson, addressJsonStart(l));
+        texts(at, &ImageLocation::nameWords, foldedWords(l.name));
+    }
+
+    void writeDoctor(uint32_t index)
+    {
+        const DoctorRecord &d = m_draft.doctors[index];
+        const uint64_t at = m_doctors + index * sizeof(ImageDoctor);
+        {
+            ImageDoctor &record = m_out.at<ImageDoctor>(at);
+            record.gender = d.gender;
+            record.flags = d.flags;
+            rating(record.rating, d.rating);
+            if (d.soonestDays)
+                record.soonestDays.emplace(*d.soonestDays);
+            record.soonestMinute = d.soonestMinute;
+        }
+        text(at, &ImageDoctor::id, d.id);
+        text(at, &ImageDoctor::npi, d.npi);
+        text(at, &ImageDoctor::firstName, d.firstName);
+        text(at, &ImageDoctor::middleName, d.middleName);
+        text(at, &ImageDoctor::lastName, d.lastName);
+        text(at, &ImageDoctor::suffix, d.suffix);
+        text(at, &ImageDoctor::credentials, d.credentials);
+        text(at, &ImageDoctor::bioHtml, d.bioHtml);
+        text(at, &ImageDoctor::areasOfInterest, d.areasOfInterest);
+        text(at, &ImageDoctor::providerPhone, d.providerPhone);
+        text(at, &ImageDoctor::phoneAlt, d.phoneAlt);
+        text(at, &ImageDoctor::phoneAltType, d.phoneAltType);
+        text(at, &ImageDoctor::fax, d.fax);
+        text(at, &ImageDoctor::email, d.email);
+        text(at, &ImageDoctor::medicareNumber, d.medicareNumber);
+        text(at, &ImageDoctor::medicaidNumber, d.medicaidNumber);
+        list(at, &ImageDoctor::specialties, d.specialties);
+        list(at, &ImageDoctor::languages, d.languages);
+        list(at, &ImageDoctor::insurances, d.insurances);
+        list(at, &ImageDoctor::affiliations, d.affiliations);
+        list(at, &ImageDoctor::ailments, d.ailments);
+        list(at, &ImageDoctor::services, d.services);
+        const uint64_t education = array(at, &ImageDoctor::education, d.education.size());
+        for (size_t e = 0; e < d.education.size(); ++e) {
+            const uint64_t entry = education + e * sizeof(ImageEducation);
+            m_out.at<ImageEducation>(entry).yearGraduated = d.education[e].yearGraduated;
+            text(entry, &ImageEducation::educationType, d.education[e].educationType);
+            text(entry, &ImageEducation::schoolName, d.education[e].schoolName);
+        }
+        list(at, &ImageDoctor::locations, d.locations);
+        text(at, &ImageDoctor::lastUpdated, d.lastUpdated);
+
+        std::vector<TermId> appointmentTypes = { m_officeVisit };
+        if (d.has(DoctorFlag::acceptNewPatients))
+            appointmentTypes.push_back(m_newPatientVisit);
+        if (d.has(DoctorFlag::videoVisits))
+            appointmentTypes.push_back(m_videoVisit);
+        if (d.has(DoctorFlag::isPcp))
+            appointmentTypes.push_back(m_annualPhysical);
+        if (d.has(DoctorFlag::tytocareVisits))
+            appointmentTypes.push_back(m_tytocareVisit);
+        list(at, &ImageDoctor::appointmentTypes, appointmentTypes);
+        const std::string name = wholeName(d);
+        text(at, &ImageDoctor::wholeName, name);
+        text(at, &ImageDoctor::sortName, foldText(d.lastName + " " + d.firstName));
+        const auto words = foldedWords(d.firstName);
+        text(at, &ImageDoctor::firstWord,
+             words.empty() ? std::string_view() : std::string_view(words.front()));
+
+        m_doctorNames.add(index, name);
+        m_doctorKeywords.add(index, name);
+        for (TermId id : d.specialties)
+            m_doctorKeywords.add(index, m_draft.termName(TermKind::specialty, id));
+        for (TermId id : d.ailments)
+            m_doctorKeywords.add(index, m_draft.termName(TermKind::ailment, id));
+        for (TermId id : d.services)
+            m_doctorKeywords.add(index, m_draft.termName(TermKind::service, id));
+        for (uint32_t location : d.locations) {
+            for (TermId id : m_draft.locations[location].typeNames)
+                m_doctorKeywords.add(index, m_draft.termName(TermKind::locationType, id));
+        }
+    }
+
+    // All doctors' locations in one array.
+    void writeLocationLists()
+    {
+        std::vector<uint32_t> first = { 0 };
+        std::vector<uint32_t> lists;
+        first.reserve(m_draft.doctors.size() + 1);
+        for (const DoctorRecord &d : m_draft.doctors) {
+            lists.insert(lists.end(), d.locations.begin(), d.locations.end());
+            first.push_back(uint32_t(lists.size()));
+        }
+        list(m_root, &ImageRoot::firstLocation, first);
+        list(m_root, &ImageRoot::locationLists, lists);
+    }
+
+    void writeTerms(size_t kind)
+    {
+        const TermTable &table =
+            TermKind(kind) == TermKind::appointmentType ? m_appointmentTypes : m_draft.terms(TermKind(kind));
+        const uint64_t at = m_out.member(m_root, &ImageRoot::terms) + kind * sizeof(ImageTermTable);
+        std::vector<std::string> names;
+        std::vector<std::string> json;
+        std::vector<std::pair<std::string, TermId>> folded;
+        for (TermId id = 0; id < table.size(); ++id) {
+            names.push_back(table.name(id));
+            json.push_back(table.json(id));
+            folded.emplace_back(foldText(table.name(id)), id);
+        }
+        // Of names that fold alike, the first keeps the folded name.
+        std::stable_sort(folded.begin(), folded.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        folded.erase(std::unique(folded.begin(), folded.end(),
+                                 [](const auto &a, const auto &b) { return a.first == b.first; }),
+                     folded.end());
+        texts(at, &ImageTermTable::m_names, names);
+        texts(at, &ImageTermTable::m_json, json);
+        const uint64_t first = array(at, &ImageTermTable::m_byFolded, folded.size());
+        for (size_t i = 0; i < folded.size(); ++i) {
+            const uint64_t entry = first + i * sizeof(ImageTermTable::Folded);
+            m_out.at<ImageTermTable::Folded>(entry).id = folded[i].second;
+            text(entry, &ImageTermTable::Folded::text, folded[i].first);
+        }
+    }
+
+    template<typename Record>
+    void writeSlots(WideListRef<uint32_t> ImageRoot::*member, const std::vector<Record> &records)
+    {
+        size_t capacity = 8;
+        while (capacity < records.size() * 2)
+            capacity *= 2;
+        std::vector<uint32_t> slots(capacity, imageLayout::emptySlot);
+        for (uint32_t i = 0; i < records.size(); ++i) {
+            size_t slot = imageLayout::idHash(records[i].id) & (capacity - 1);
+            // The first record of an ID keeps it.
+            while (slots[slot] != imageLayout::emptySlot && records[slots[slot]].id != records[i].id)
+                slot = (slot + 1) & (capacity - 1);
+            if (slots[slot] == imageLayout::emptySlot)
+                slots[slot] = i;
+        }
+        list(m_root, member, slots);
+    }
+
+    void writeIndex(TokenIndex ImageRoot::*member, TokenIndexBuilder &builder)
+    {
+        const TokenIndexBuilder::Index index = builder.take();
+        const uint64_t at = m_out.member(m_root, member);
+        m_out.at<TokenIndex>(at).m_recordLimit = index.recordLimit;
+        texts(at, &TokenIndex::m_vocabulary, index.vocabulary);
+        list(at, &TokenIndex::m_offsets, index.offsets);
+        list(at, &TokenIndex::m_postings, index.postings);
+    }
+
+    void writeWordIndexes()
+    {
+        writeIndex(&ImageRoot::doctorKeywords, m_doctorKeywords);
+        writeIndex(&ImageRoot::doctorNames, m_doctorNames);
+        throwIfStopRequested(m_stop);
+        TokenIndexBuilder keywords;
+        TokenIndexBuilder names;
+        for (uint32_t i = 0; i < m_draft.locations.size(); ++i) {
+            const LocationRecord &l = m_draft.locations[i];
+            names.add(i, l.name);
+            keywords.add(i, l.name);
+            for (TermId id : l.typeNames)
+                keywords.add(i, m_draft.termName(TermKind::locationType, id));
+            for (TermId id : l.services)
+                keywords.add(i, m_draft.termName(TermKind::service, id));
+            for (TermId id : l.ailments)
+                keywords.add(i, m_draft.termName(TermKind::ailment, id));
+            for (TermId id : m_locationSpecialties[i])
+                keywords.add(i, m_draft.termName(TermKind::specialty, id));
+        }
+        writeIndex(&ImageRoot::locationKeywords, keywords);
+        writeIndex(&ImageRoot::locationNames, names);
+    }
+
+    const DatasetDraft &m_draft;
+    std::stop_token m_stop;
+    TermTable m_appointmentTypes; // the draft's, with the names the doctors' appointment types add
+    TermId m_officeVisit;
+    TermId m_newPatientVisit;
+    TermId m_videoVisit;
+    TermId m_annualPhysical;
+    TermId m_tytocareVisit;
+    std::optional<TermId> m_pharmacy;
+    ImageWriter m_out;
+    uint64_t m_root = 0;
+    uint64_t m_doctors = 0;
+    uint64_t m_locations = 0;
+    std::vector<std::vector<uint32_t>> m_doctorsOf; // by location
+    std::vector<std::vector<TermId>> m_locationSpecialties; // by location
+    TokenIndexBuilder m_doctorKeywords;
+    TokenIndexBuilder m_doctorNames;
+};
+
+std::vector<std::byte> DatasetImageBuilder::build(const DatasetDraft &draft, std::string_view identity,
+                                                  std::stop_token stop)
+{
+    return Writing(draft, std::move(stop)).run(identity);
+}
+
+} // namespace vozurive::service

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "data/ImageRef.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <stdexcept>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace vozurive::service {
+
+// Lays out the bytes of a dataset image in memory: room for values at offsets, texts and lists
+// appended, and references (TextRef, ListRef) pointed at them by offset. A pointer into the bytes
+// holds only until the next append, so everything is addressed by offset.
+class ImageWriter
+{
+public:
+    // Room for `count` values of type T, zeroed and aligned; its offset.
+    template<typename T> uint64_t reserve(size_t count = 1, size_t alignment = alignof(T))
+    {
+        static_assert(std::is_trivially_destructible_v<T>);
+        const uint64_t offset = (m_bytes.size() + alignment - 1) / alignment * alignment;
+        m_bytes.resize(offset + sizeof(T) * count);
+        return offset;
+    }
+    // Zeros up to the alignment.
+    void align(size_t alignment) { m_bytes.resize((m_bytes.size() + alignment - 1) / alignment * alignment); }
+
+    template<typename T> T &at(uint64_t offset) { return *reinterpret_cast<T *>(m_bytes.data() + offset); }
+    uint64_t size() const { return m_bytes.size(); }
+    std::span<const std::byte> bytes(uint64_t offset, uint64_t count) const
+    {
+        return { m_bytes.data() + offset, count };
+    }
+
+    // The offset of a member of the value at `offset`.
+    template<typename Holder, typename Member> uint64_t member(uint64_t offset, Member Holder::*which)
+    {
+        const Holder &holder = at<Holder>(offset);
+        return offset
+            + uint64_t(reinterpret_cast<const std::byte *>(&(holder.*which))
+                       - reinterpret_cast<const std::byte *>(&holder));
+    }
+
+    // Points the reference (a TextRef, ListRef or WideListRef) at `ref` at `count` elements from
+    // `target`.
+    template<typename Ref> void point(uint64_t ref, uint64_t target, size_t count)
+    {
+        if (!at<Ref>(ref).set(int64_t(target) - int64_t(ref), count))
+            throw std::length_error("a text or list too long for a dataset image");
+    }
+
+    // The text appended, and the reference at `ref` pointed at it.
+    void text(uint64_t ref, std::string_view text)
+    {
+        if (text.empty())
+            return;
+        const uint64_t target = reserve<char>(text.size());
+        std::memcpy(m_bytes.data() + target, text.data(), text.size());
+        point<TextRef>(ref, target, text.size());
+    }
+
+    // The values appended as a list, and the reference (of type Ref) at `ref` pointed at it.
+    template<typename Ref, typename T> void list(uint64_t ref, std::span<const T> values)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (values.empty())
+            return;
+        const uint64_t target = reserve<T>(values.size());
+        std::memcpy(m_bytes.data() + target, values.data(), values.size_bytes());
+        point<Ref>(ref, target, values.size());
+    }
+
+    // Room for a list of `count` elements of type T that hold references themselves, zeroed, and
+    // the reference (of type Ref) at `ref` pointed at it; the offset of its first element.
+    template<typename T, typename Ref = ListRef<T>> uint64_t array(uint64_t ref, size_t count)
+    {
+        const uint64_t target = reserve<T>(count);
+        if (count > 0)
+            point<Ref>(ref, target, count);
+        return target;
+    }
+
+    std::vector<std::byte> take() { return std::move(m_bytes); }
+
+private:
+    std::vector<std::byte> m_bytes;
+};
+
+} // namespace vozurive::service

@@ -1,0 +1,175 @@
+#include "store/DatasetImageFile.h"
+
+#include "data/DatasetImageBuilder.h"
+#include "data/ImageCheck.h"
+#include "data/StopRequested.h"
+#include "store/CreationLock.h"
+#include "store/DatasetStore.h"
+#include "store/DatasetWriter.h"
+#include "store/SqliteDatabase.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <malloc.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace vozurive::service {
+namespace {
+
+// The image at the path when it exists and is current; a refusal is logged.
+std::optional<Dataset> mapped(const std::string &path, const std::string &identity,
+                              const DatasetImageFile::Log &log)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            log("refused the dataset image " + path + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    std::optional<Dataset> dataset;
+    const std::string refusal = ImageCheck::refusal(fd, identity);
+    if (!refusal.empty()) {
+        log("refused the dataset image " + path + ": " + refusal);
+    } else {
+        struct stat status
+        {
+        };
+        ::fstat(fd, &status);
+        try {
+            dataset.emplace(ImageMemory::map(fd, size_t(status.st_size), path));
+        } catch (const std::system_error &error) {
+            log(std::string("refused the dataset image ") + error.what());
+        }
+    }
+    ::close(fd);
+    return dataset;
+}
+
+// Writes the bytes to a new file under a temporary name, flushes it and renames it into place.
+void writeFile(const std::string &path, const std::vector<std::byte> &bytes)
+{
+    const std::string partial = path + ".partial";
+    std::filesystem::remove(partial);
+    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw std::system_error(errno, std::generic_category(), "cannot create " + partial);
+    const auto fail = [&](const std::string &what) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(partial.c_str());
+        throw std::system_error(error, std::generic_category(), what);
+    };
+    for (size_t written = 0; written < bytes.size();) {
+        const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            fail("cannot write " + partial);
+        written += size_t(count);
+    }
+    if (::fsync(fd) != 0)
+        fail("cannot write " + partial + " to the disk");
+    ::close(fd);
+    std::filesystem::rename(partial, path);
+    const std::string folder = std::filesystem::absolute(path).parent_path().string();
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+}
+
+// The image made of the bytes: written beside the database and mapped from there, or kept in
+// memory when it cannot be written.
+Dataset placed(const std::string &path, std::vector<std::byte> bytes, const std::string &identity,
+               const DatasetImageFile::Log &log)
+{
+    try {
+        writeFile(path, bytes);
+    } catch (const std::exception &error) {
+        log(std::string("cannot write the dataset image: ") + error.what() + "; serving it from memory");
+        return Dataset(ImageMemory(std::move(bytes)));
+    }
+    bytes = {};
+    // What building left free goes back to the system before serving.
+    ::malloc_trim(0);
+    if (auto dataset = mapped(path, identity, log))
+        return std::move(*dataset);
+    throw std::runtime_error("the dataset image " + path + " just written cannot be served");
+}
+
+// The creation lock of the image, or none when the folder does not let one be made (the image
+// cannot be written there either).
+std::optional<CreationLock> lockImage(const std::string &path, const DatasetImageFile::Log &log,
+                                      const std::stop_token &stop)
+{
+    try {
+        return CreationLock::take(
+            path, [&] { log("another process is making " + path + "; waiting for it to finish"); }, stop);
+    } catch (const std::system_error &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::string DatasetImageFile::databaseIdentity(const std::string &databasePath)
+{
+    try {
+        SqliteDatabase db(databasePath, SqliteDatabase::Mode::readOnly);
+        auto select = db.prepare("SELECT value FROM meta WHERE key = ?");
+        select.bind(1, DatasetWriter::saveIdKey);
+        if (select.step())
+            return "save " + select.text(0);
+    } catch (const DatabaseError &) {
+        // Not a database of this service: told when it is loaded.
+    }
+    struct stat status
+    {
+    };
+    if (::stat(databasePath.c_str(), &status) != 0)
+        return {};
+    return "file " + std::to_string(status.st_size) + " " + std::to_string(status.st_mtim.tv_sec) + "."
+        + std::to_string(status.st_mtim.tv_nsec);
+}
+
+Dataset DatasetImageFile::open(const std::string &databasePath, const Log &log, std::stop_token stop)
+{
+    const std::string path = imagePath(databasePath);
+    const std::string identity = databaseIdentity(databasePath);
+    if (auto dataset = mapped(path, identity, log))
+        return std::move(*dataset);
+    const auto lock = lockImage(path, log, stop);
+    if (lock) {
+        if (auto dataset = mapped(path, identity, [](const std::string &) {}))
+            return std::move(*dataset); // made by the process waited for
+    }
+    std::vector<std::byte> bytes;
+    {
+        const DatasetDraft draft = DatasetStore::load(databasePath, stop);
+        bytes = DatasetImageBuilder::build(draft, identity, stop);
+    }
+    log("made the dataset image " + path + " from " + databasePath);
+    return placed(path, std::move(bytes), identity, log);
+}
+
+Dataset DatasetImageFile::create(const std::string &databasePath, DatasetDraft draft, const Log &log,
+                                 std::stop_token stop)
+{
+    const std::string path = imagePath(databasePath);
+    const std::string identity = databaseIdentity(databasePath);
+    const auto lock = lockImage(path, log, stop);
+    std::vector<std::byte> bytes = DatasetImageBuilder::build(draft, identity, stop);
+    draft = {};
+    log("made the dataset image " + path);
+    return placed(path, std::move(bytes), identity, log);
+}
+
+} // namespace vozurive::service
