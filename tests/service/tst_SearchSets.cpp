@@ -196,10 +196,14 @@ private Q_SLOTS:
         QVERIFY(bySet.filters() == !filters.isEmpty());
         if (bySet.filters()) {
             const FacetCounts::Passed passed = bySet.addAll(records, sets, size_t(cap));
-            QCOMPARE(passed.count, passedByRecord.count());
-            IndexBits differing = passed.records;
-            differing.subtract(passedByRecord);
-            QCOMPARE(differing.count(), size_t(0));
+            QCOMPARE(passed.count(), passedByRecord.count());
+            std::vector<uint32_t> visited;
+            passed.forEach([&](uint32_t doctor) { visited.push_back(doctor); });
+            std::vector<uint32_t> expected;
+            passedByRecord.forEach([&](uint32_t doctor) { expected.push_back(doctor); });
+            QCOMPARE(visited, expected);
+            for (uint32_t doctor = 0; doctor < m_dataset.doctors.size(); ++doctor)
+                QCOMPARE(passed.test(doctor), passedByRecord.test(doctor));
         }
         // The returned matches count for every filter alike: the first few that pass.
         size_t returned = 0;

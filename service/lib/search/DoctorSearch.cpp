@@ -168,8 +168,9 @@ struct EligibleLocations
 
 // The first `keep` matches in an order of the doctors that does not depend on the request (a sort
 // key), equal keys by distance, then doctor: the doctors are walked in key order until `keep`
-// matches and every match with the last key are found.
-std::vector<Match> firstByKey(const IndexBits &matched, size_t total, size_t keep,
+// matches and every match with the last key are found. `matched`: a set with test() and forEach().
+template<typename Matched>
+std::vector<Match> firstByKey(const Matched &matched, size_t total, size_t keep,
                               const std::vector<uint32_t> &order, const int64_t *keys,
                               const EligibleLocations &locations)
 {
@@ -188,7 +189,8 @@ std::vector<Match> firstByKey(const IndexBits &matched, size_t total, size_t kee
 // The `keep` nearest matches, equally near ones by key, then doctor: the eligible locations are
 // walked outwards from the origin, a doctor matching at the first one that lists it, until `keep`
 // matches and every match as near as the last of them are found.
-std::vector<Match> nearestMatches(const IndexBits &matched, size_t total, size_t keep,
+template<typename Matched>
+std::vector<Match> nearestMatches(const Matched &matched, size_t total, size_t keep,
                                   const NearbyDoctors &nearby, const NearbyDoctors::Doctors &area,
                                   const int64_t *keys, const EligibleLocations &locations)
 {
@@ -459,8 +461,16 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
         : fed                                            ? fed->order
                                                          : m_soonestOrder;
     FacetCounts facets = makeFacets(m_dataset, query);
-    const IndexBits *matched = candidates;
-    FacetCounts::Passed passingFilters;
+    const EligibleLocations eligible { nearby->locations, nearby->distances->miles().data(), m_dataset,
+                                       closestOnly };
+    // The matches in the requested order, as many as the answer holds.
+    const auto select = [&](const auto &matched, size_t total) {
+        return request.sortCode == "D"
+            ? nearestMatches(matched, total, request.maxRows, m_nearby, *nearby, sortKeys.data(), eligible)
+            : firstByKey(matched, total, request.maxRows, doctorsByKey, sortKeys.data(), eligible);
+    };
+    size_t total = 0;
+    std::vector<Match> matches;
     if (facets.filters()) {
         FacetCounts::RecordSets sets;
         for (size_t list = 0; list < facetLists; ++list)
@@ -471,15 +481,13 @@ std::string DoctorSearch::run(const QueryValues &query, const AnswerContext &con
             sets.flags[bit] = &m_flagMembers[bit];
         if (slotted)
             sets.flags[size_t(DoctorFlag::openScheduling)] = &slotted->openScheduling;
-        passingFilters = facets.addAll(*candidates, sets, request.maxRows);
-        matched = &passingFilters.records;
+        const FacetCounts::Passed passed = facets.addAll(*candidates, sets, request.maxRows);
+        total = passed.count();
+        matches = select(passed, total);
+    } else {
+        total = candidates->count();
+        matches = select(*candidates, total);
     }
-    const size_t total = facets.filters() ? passingFilters.count : matched->count();
-    const EligibleLocations eligible { nearby->locations, nearby->distances->miles().data(), m_dataset,
-                                       closestOnly };
-    const std::vector<Match> matches = request.sortCode == "D"
-        ? nearestMatches(*matched, total, request.maxRows, m_nearby, *nearby, sortKeys.data(), eligible)
-        : firstByKey(*matched, total, request.maxRows, doctorsByKey, sortKeys.data(), eligible);
     for (const Match &match : matches)
         facets.addReturned(facetView(match.doctor, flags));
     JsonWriter out;

@@ -176,17 +176,13 @@ FacetCounts::Passing FacetCounts::passing(size_t facet, const RecordSets &sets, 
     return { sets.flags[flag.facet.bit]->words().data(), *flag.wanted ? uint64_t(0) : ~uint64_t(0) };
 }
 
-VOZURIVE_COUNTS_BITS FacetCounts::Passed FacetCounts::walkAll(const IndexBits &records,
-                                                              const RecordSets &sets,
-                                                              const std::vector<Passing> &passes,
-                                                              std::vector<Failing> &failing, size_t cap) const
+VOZURIVE_COUNTS_BITS size_t FacetCounts::walkAll(const IndexBits &records, const RecordSets &sets,
+                                                 const std::vector<Passing> &passes,
+                                                 std::vector<Failing> &failing, size_t cap) const
 {
-    Passed passed { IndexBits::forOverwrite(records.size()), 0 };
     const std::span<const uint64_t> recordWords = records.words();
-    uint64_t *passedWords = passed.records.words().data();
     const size_t facets = passes.size();
-    // Counted in locals, which the words written cannot alias. A list filter's failing words go
-    // into a block, whose terms are counted once it is full.
+    // A list filter's failing words go into a block, whose terms are counted once it is full.
     constexpr size_t blockWords = 256;
     std::array<size_t, maxFacets> failingCount {};
     std::array<Passing, maxFacets> pass {};
@@ -218,32 +214,53 @@ VOZURIVE_COUNTS_BITS FacetCounts::Passed FacetCounts::walkAll(const IndexBits &r
         __attribute__((always_inline))
     {
         const size_t count = fixed == 0 ? facets : fixed;
+        // Everything the loop reads and counts in locals of its own, which the words it writes
+        // cannot alias: else each word reloads them.
+        const uint64_t *const recordWord = recordWords.data();
+        std::array<const uint64_t *, maxFacets> words;
+        std::array<uint64_t, maxFacets> flips;
+        std::array<uint64_t *, maxFacets> blockOf {}; // a list filter's block, else none
+        for (size_t f = 0; f < count; ++f) {
+            words[f] = pass[f].words;
+            flips[f] = pass[f].flip;
+            if (listOf[f] != none)
+                blockOf[f] = blocks[listOf[f]].data() - start;
+        }
+        const size_t choiceAt = choiceFacet;
+        std::array<const uint64_t *, maxChoices> choiceSets = choiceWords;
+        size_t passedHere = 0;
+        std::array<size_t, maxFacets> failingHere {};
+        std::array<size_t, maxChoices> byChoiceHere {};
         std::array<uint64_t, maxFacets> passedOne;
         std::array<uint64_t, maxFacets + 1> before; // the word passing every filter before f
         for (size_t i = start; i < end; ++i) {
-            before[0] = recordWords[i];
+            before[0] = recordWord[i];
             for (size_t f = 0; f < count; ++f) {
-                passedOne[f] = pass[f].at(i);
+                passedOne[f] = words[f][i] ^ flips[f];
                 before[f + 1] = before[f] & passedOne[f];
             }
-            passedWords[i] = before[count];
-            passedCount += size_t(std::popcount(before[count]));
+            passedHere += size_t(std::popcount(before[count]));
             // Failing f alone: passing all before it, failing it, passing all after it.
             uint64_t after = ~uint64_t(0);
             for (size_t f = count; f-- > 0;) {
                 const uint64_t failingAlone = before[f] & ~passedOne[f] & after;
                 after &= passedOne[f];
-                if (listOf[f] != none) {
-                    blocks[listOf[f]][i - start] = failingAlone;
+                if (blockOf[f]) {
+                    blockOf[f][i] = failingAlone;
                     continue;
                 }
-                failingCount[f] += size_t(std::popcount(failingAlone));
-                if (f == choiceFacet) {
+                failingHere[f] += size_t(std::popcount(failingAlone));
+                if (f == choiceAt) {
                     for (size_t c = 0; c < choices; ++c)
-                        byChoice[c] += size_t(std::popcount(failingAlone & choiceWords[c][i]));
+                        byChoiceHere[c] += size_t(std::popcount(failingAlone & choiceSets[c][i]));
                 }
             }
         }
+        passedCount += passedHere;
+        for (size_t f = 0; f < count; ++f)
+            failingCount[f] += failingHere[f];
+        for (size_t c = 0; c < choices; ++c)
+            byChoice[c] += byChoiceHere[c];
     };
     for (size_t start = 0; start < recordWords.size(); start += blockWords) {
         const size_t end = std::min(start + blockWords, recordWords.size());
@@ -275,13 +292,12 @@ VOZURIVE_COUNTS_BITS FacetCounts::Passed FacetCounts::walkAll(const IndexBits &r
             }
         }
     }
-    passed.count = passedCount;
     for (size_t f = 0; f < facets; ++f) {
         failing[f].count = failingCount[f];
         if (f == choiceFacet)
             std::copy_n(byChoice.begin(), choices, failing[f].byChoice.begin());
     }
-    return passed;
+    return passedCount;
 }
 
 void FacetCounts::countFailing(size_t facet, const Failing &failing, size_t cap)
@@ -313,22 +329,22 @@ FacetCounts::Passed FacetCounts::addAll(const IndexBits &records, const RecordSe
     if (m_activeFacets.size() > maxFacets || (m_choice && m_choice->choices.size() > maxChoices))
         throw std::logic_error("too many filters");
     cap = std::min<size_t>(cap, 1u << 30);
-    std::vector<IndexBits> madeSets;
-    madeSets.reserve(m_lists.size());
-    std::vector<Passing> passes;
+    Passed passed;
+    passed.m_records = &records;
     std::vector<Failing> failing(m_activeFacets.size());
     for (size_t f = 0; f < m_activeFacets.size(); ++f) {
         const size_t facet = m_activeFacets[f];
-        passes.push_back(passing(facet, sets, records.size(), madeSets));
+        passed.m_passes.push_back(passing(facet, sets, records.size(), passed.m_madeSets));
         if (facet < m_lists.size()) {
             // The terms that the sets know; a term no record has counts nothing.
             const size_t terms = std::min(m_lists[facet].counts.size(), sets.terms[facet].size());
             failing[f].byTerm.assign(terms, 0);
             failing[f].nextMember.assign(terms, 0);
-        } else if (m_choice && facet == m_lists.size())
+        } else if (m_choice && facet == m_lists.size()) {
             failing[f].byChoice.assign(m_choiceCounts.size(), 0);
+        }
     }
-    Passed passed = walkAll(records, sets, passes, failing, cap);
+    passed.m_count = walkAll(records, sets, passed.m_passes, failing, cap);
     for (size_t f = 0; f < m_activeFacets.size(); ++f)
         countFailing(m_activeFacets[f], failing[f], cap);
     return passed;

@@ -6,7 +6,9 @@
 #include "search/TermMembers.h"
 #include "text/JsonWriter.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
 #include <span>
 #include <string>
@@ -85,14 +87,54 @@ public:
     // True when the record passes every filter: it is a match, counted by addReturned() if the
     // answer returns it. A record failing exactly one filter is counted for that filter here.
     bool add(const RecordView &record);
-    // The records passing every filter, and how many they are.
-    struct Passed
+    // The records passing one facet's filter, as a set to intersect with: the set's words, each
+    // inverted when `flip` is all ones.
+    struct Passing
     {
-        IndexBits records;
-        size_t count = 0;
+        const uint64_t *words;
+        uint64_t flip;
+        uint64_t at(size_t i) const { return words[i] ^ flip; }
+    };
+    // The records passing every filter and how many they are, told from the sets they were counted
+    // from instead of a set of their own: for a million records, writing one would be the largest
+    // part of the counting.
+    class Passed
+    {
+    public:
+        size_t count() const { return m_count; }
+        // The size of the sets: every record is below it.
+        size_t size() const { return m_records->size(); }
+        bool test(uint32_t record) const
+        {
+            if (!m_records->test(record))
+                return false;
+            return std::all_of(m_passes.begin(), m_passes.end(), [&](const Passing &pass) {
+                return (pass.at(record / 64) >> (record % 64)) & 1;
+            });
+        }
+        // Calls visit(record) for every one in increasing order.
+        template<typename Visit> void forEach(Visit visit) const
+        {
+            const auto words = m_records->words();
+            for (size_t i = 0; i < words.size(); ++i) {
+                uint64_t word = words[i];
+                for (const Passing &pass : m_passes)
+                    word &= pass.at(i);
+                for (; word != 0; word &= word - 1)
+                    visit(uint32_t(i * 64 + size_t(std::countr_zero(word))));
+            }
+        }
+
+    private:
+        friend class FacetCounts;
+        const IndexBits *m_records = nullptr;
+        std::vector<IndexBits> m_madeSets; // the list filters' sets, whose words m_passes read
+        std::vector<Passing> m_passes;
+        size_t m_count = 0;
     };
     // Counts every record of `records` as add() counts each, every count told up to `cap` (write()
-    // shows none above it, so the counting stops there where it can).
+    // shows none above it, so the counting stops there where it can). `records` must outlive the
+    // answer.
     Passed addAll(const IndexBits &records, const RecordSets &sets, size_t cap);
     // Counts a match that the answer returns.
     void addReturned(const RecordView &record);
@@ -119,14 +161,6 @@ private:
     void countChoice(const RecordView &record);
     void count(size_t facet, const RecordView &record);
     int flagCount(const FlagState &flag, bool value) const;
-    // The records passing one facet's filter, as a set to intersect with: the set's words, each
-    // inverted when `flip` is all ones.
-    struct Passing
-    {
-        const uint64_t *words;
-        uint64_t flip;
-        uint64_t at(size_t i) const { return words[i] ^ flip; }
-    };
     Passing passing(size_t facet, const RecordSets &sets, size_t size,
                     std::vector<IndexBits> &madeSets) const;
     // How many records fail each filter alone, counted on one walk over the words: a flag's, the
@@ -142,7 +176,8 @@ private:
         std::vector<size_t> byTerm;
         std::vector<size_t> nextMember;
     };
-    Passed walkAll(const IndexBits &records, const RecordSets &sets, const std::vector<Passing> &passes,
+    // The number of records passing every filter.
+    size_t walkAll(const IndexBits &records, const RecordSets &sets, const std::vector<Passing> &passes,
                    std::vector<Failing> &failing, size_t cap) const;
     void countFailing(size_t facet, const Failing &failing, size_t cap);
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "search/IndexBits.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,11 +18,12 @@ inline bool walkingPays(size_t total, size_t keep, size_t population)
     return walk < visit;
 }
 
-// The members of `members` met first in `order` (all records, sorted by `keys`): `keep` of them,
-// and every further one with the key of the last, which the order's further criteria may put
-// before it.
-inline std::vector<uint32_t> firstInKeyOrder(const std::vector<uint32_t> &order, const int64_t *keys,
-                                             const IndexBits &members, size_t keep)
+// The members of `members` (a set with test()) met first in `order` (all records, sorted by `keys`):
+// `keep` of them, and every further one with the key of the last, which the order's further
+// criteria may put before it.
+template<typename Members>
+std::vector<uint32_t> firstInKeyOrder(const std::vector<uint32_t> &order, const int64_t *keys,
+                                      const Members &members, size_t keep)
 {
     std::vector<uint32_t> first;
     for (const uint32_t record : order) {
