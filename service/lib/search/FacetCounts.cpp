@@ -235,6 +235,7 @@ VOZURIVE_COUNTS_BITS size_t FacetCounts::walkAll(const IndexBits &records, const
         std::array<uint64_t, maxFacets + 1> before; // the word passing every filter before f
         for (size_t i = start; i < end; ++i) {
             before[0] = recordWord[i];
+#pragma GCC unroll 4
             for (size_t f = 0; f < count; ++f) {
                 passedOne[f] = words[f][i] ^ flips[f];
                 before[f + 1] = before[f] & passedOne[f];
@@ -242,17 +243,19 @@ VOZURIVE_COUNTS_BITS size_t FacetCounts::walkAll(const IndexBits &records, const
             passedHere += size_t(std::popcount(before[count]));
             // Failing f alone: passing all before it, failing it, passing all after it.
             uint64_t after = ~uint64_t(0);
-            for (size_t f = count; f-- > 0;) {
+#pragma GCC unroll 4
+            for (size_t k = 0; k < count; ++k) {
+                const size_t f = count - 1 - k;
                 const uint64_t failingAlone = before[f] & ~passedOne[f] & after;
                 after &= passedOne[f];
                 if (blockOf[f]) {
                     blockOf[f][i] = failingAlone;
-                    continue;
-                }
-                failingHere[f] += size_t(std::popcount(failingAlone));
-                if (f == choiceAt) {
-                    for (size_t c = 0; c < choices; ++c)
-                        byChoiceHere[c] += size_t(std::popcount(failingAlone & choiceSets[c][i]));
+                } else {
+                    failingHere[f] += size_t(std::popcount(failingAlone));
+                    if (f == choiceAt) {
+                        for (size_t c = 0; c < choices; ++c)
+                            byChoiceHere[c] += size_t(std::popcount(failingAlone & choiceSets[c][i]));
+                    }
                 }
             }
         }
