@@ -123,7 +123,8 @@ private Q_SLOTS:
         } else if (damage == u"flip doctor") {
             bytes[header.sections[imageLayout::doctorSection].offset + 17] ^= 0x10;
         } else if (damage == u"flip heap") {
-            bytes[bytes.size() - header.sections[imageLayout::heapSection].size / 2] ^= 0x01;
+            const ImageSection &heap = header.sections[imageLayout::heapSection];
+            bytes[heap.offset + heap.size / 2] ^= 0x01;
         } else if (damage == u"offset") {
             reinterpret_cast<ImageHeader *>(bytes.data())->sections[imageLayout::heapSection].offset = 1u
                 << 30;

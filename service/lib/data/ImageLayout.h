@@ -15,7 +15,7 @@ namespace vozurive::service {
 namespace imageLayout {
 
 inline constexpr std::array<char, 8> magic = { 'V', 'O', 'Z', 'I', 'M', 'A', 'G', 'E' };
-inline constexpr uint32_t version = 1;
+inline constexpr uint32_t version = 2;
 inline constexpr uint32_t byteOrderMark = 0x01020304;
 inline constexpr uint64_t sectionAlignment = 64;
 // The database an image was made from, as a text (see DatasetImageFile).
@@ -25,7 +25,8 @@ enum Section : uint32_t {
     rootSection, // one ImageRoot
     doctorSection, // the ImageDoctor array
     locationSection, // the ImageLocation array
-    heapSection, // the texts and lists they refer to
+    heapSection, // the texts and lists they refer to, the indexes
+    detailSection, // the records' details (ImageDoctorDetails, ImageLocationDetails) and their texts
     sectionCount
 };
 
@@ -49,6 +50,8 @@ struct ImageHeader
     uint32_t rootSize = 0;
     uint32_t doctorSize = 0;
     uint32_t locationSize = 0;
+    uint32_t doctorDetailsSize = 0;
+    uint32_t locationDetailsSize = 0;
     uint32_t identityLength = 0;
     std::array<char, imageLayout::identityCapacity> identity {};
     std::array<ImageSection, imageLayout::sectionCount> sections {};
@@ -61,6 +64,9 @@ struct ImageRoot
 {
     WideListRef<ImageDoctor> doctors;
     WideListRef<ImageLocation> locations;
+    // The records' details, by record (each record refers to its own).
+    WideListRef<ImageDoctorDetails> doctorDetails;
+    WideListRef<ImageLocationDetails> locationDetails;
     std::array<ImageTermTable, termKindCount> terms;
     // The records by ID: open addressing, a power of two of slots, each a record index or
     // `emptySlot`, probed from the ID's hash on (idHash) one slot after another.
