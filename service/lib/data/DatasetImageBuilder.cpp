@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <numeric>
 
 namespace vozurive::service {
 namespace {
@@ -88,6 +89,7 @@ public:
         writeSlots(&ImageRoot::locationSlots, m_draft.locations);
         throwIfStopRequested(m_stop);
         writeWordIndexes();
+        writeLookups();
         m_out.at<ImageRoot>(m_root).generated = m_draft.generated ? 1 : 0;
         m_out.align(sectionAlignment);
         sections[heapSection] = { heap, m_out.size() - heap };
@@ -277,10 +279,11 @@ private:
         eachDoctor([&](uint32_t, const DoctorRecord &d, uint64_t at) {
             text(at, &ImageDoctor::sortName, foldText(d.lastName + " " + d.firstName));
         });
+        m_firstWords.reserve(m_draft.doctors.size());
         eachDoctor([&](uint32_t, const DoctorRecord &d, uint64_t at) {
-            const auto words = foldedWords(d.firstName);
-            text(at, &ImageDoctor::firstWord,
-                 words.empty() ? std::string_view() : std::string_view(words.front()));
+            auto words = foldedWords(d.firstName);
+            m_firstWords.push_back(words.empty() ? std::string() : std::move(words.front()));
+            text(at, &ImageDoctor::firstWord, m_firstWords.back());
         });
         eachDoctor([&](uint32_t index, const DoctorRecord &d, uint64_t) {
             const std::string name = wholeName(d);
@@ -302,8 +305,7 @@ private:
     // The details of every location, each with its texts after it, in the section of details.
     void writeLocationDetails()
     {
-        const uint64_t first =
-            array(m_root, &ImageRoot::locationDetails, m_draft.locations.size());
+        const uint64_t first = array(m_root, &ImageRoot::locationDetails, m_draft.locations.size());
         for (uint32_t i = 0; i < m_draft.locations.size(); ++i) {
             const LocationRecord &l = m_draft.locations[i];
             const uint64_t at = first + i * sizeof(ImageLocationDetails);
@@ -347,6 +349,92 @@ private:
             }
             text(at, &ImageDoctorDetails::lastUpdated, d.lastUpdated);
         });
+    }
+
+    // The lists by which the service finds records without reading them all at its start.
+    void writeLookups()
+    {
+        list(m_root, &ImageRoot::doctorsByNpi, npiOrder(m_draft.doctors));
+        list(m_root, &ImageRoot::locationsByNpi, npiOrder(m_draft.locations));
+        std::vector<uint32_t> byFirstWord(m_draft.doctors.size());
+        std::iota(byFirstWord.begin(), byFirstWord.end(), uint32_t(0));
+        std::stable_sort(byFirstWord.begin(), byFirstWord.end(),
+                         [&](uint32_t a, uint32_t b) { return m_firstWords[a] < m_firstWords[b]; });
+        list(m_root, &ImageRoot::doctorsByFirstWord, byFirstWord);
+        std::vector<uint64_t> heads;
+        std::vector<uint8_t> lengths;
+        heads.reserve(m_firstWords.size());
+        lengths.reserve(m_firstWords.size());
+        for (const std::string &word : m_firstWords) {
+            uint64_t head = 0;
+            std::memcpy(&head, word.data(), std::min<size_t>(8, word.size()));
+            heads.push_back(head);
+            lengths.push_back(uint8_t(std::min<size_t>(255, word.size())));
+        }
+        list(m_root, &ImageRoot::firstWordHeads, heads);
+        list(m_root, &ImageRoot::firstWordLengths, lengths);
+        for (TermKind kind : imageLayout::termPlaceKinds)
+            writeTermPlaces(kind);
+    }
+
+    template<typename Record> static std::vector<uint32_t> npiOrder(const std::vector<Record> &records)
+    {
+        std::vector<uint32_t> order;
+        for (uint32_t i = 0; i < records.size(); ++i) {
+            if (!records[i].npi.empty())
+                order.push_back(i);
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&](uint32_t a, uint32_t b) { return records[a].npi < records[b].npi; });
+        return order;
+    }
+
+    void writeTermPlaces(TermKind kind)
+    {
+        const size_t terms = m_draft.terms(kind).size();
+        const size_t locations = m_draft.locations.size();
+        std::vector<std::vector<bool>> practices(terms, std::vector<bool>(locations));
+        std::vector<std::vector<bool>> listed(terms, std::vector<bool>(locations));
+        for (const DoctorRecord &d : m_draft.doctors) {
+            const std::vector<TermId> *ids = kind == TermKind::specialty ? &d.specialties
+                : kind == TermKind::service                              ? &d.services
+                : kind == TermKind::ailment                              ? &d.ailments
+                                                                         : nullptr;
+            if (!ids)
+                break;
+            for (TermId id : *ids) {
+                for (uint32_t location : d.locations)
+                    practices[id][location] = true;
+            }
+        }
+        for (uint32_t i = 0; i < locations; ++i) {
+            const LocationRecord &l = m_draft.locations[i];
+            const std::vector<TermId> &ids = kind == TermKind::specialty ? m_locationSpecialties[i]
+                : kind == TermKind::service                              ? l.services
+                : kind == TermKind::ailment                              ? l.ailments
+                                                                         : l.typeNames;
+            for (TermId id : ids) {
+                listed[id][i] = true;
+                if (kind == TermKind::locationType && !m_doctorsOf[i].empty())
+                    practices[id][i] = true;
+            }
+        }
+        const auto indexes = [](const std::vector<bool> &marked) {
+            std::vector<uint32_t> marks;
+            for (uint32_t i = 0; i < marked.size(); ++i) {
+                if (marked[i])
+                    marks.push_back(i);
+            }
+            return marks;
+        };
+        const uint64_t ref = m_out.member(m_root, &ImageRoot::termPlaces)
+            + size_t(kind) * sizeof(WideListRef<ImageTermPlaces>);
+        const uint64_t first = m_out.array<ImageTermPlaces, WideListRef<ImageTermPlaces>>(ref, terms);
+        for (size_t id = 0; id < terms; ++id) {
+            const uint64_t at = first + id * sizeof(ImageTermPlaces);
+            list(at, &ImageTermPlaces::practices, indexes(practices[id]));
+            list(at, &ImageTermPlaces::locations, indexes(listed[id]));
+        }
     }
 
     // All doctors' locations in one array.
@@ -459,6 +547,7 @@ private:
     uint64_t m_locations = 0;
     std::vector<std::vector<uint32_t>> m_doctorsOf; // by location
     std::vector<std::vector<TermId>> m_locationSpecialties; // by location
+    std::vector<std::string> m_firstWords; // by doctor
     TokenIndexBuilder m_doctorKeywords;
     TokenIndexBuilder m_doctorNames;
 };

@@ -115,7 +115,8 @@ std::string ImageCheck::refusal(int fd, std::string_view identity)
     if (header.byteOrder != byteOrderMark)
         return "it was written in another byte order";
     if (header.rootSize != sizeof(ImageRoot) || header.doctorSize != sizeof(ImageDoctor)
-        || header.locationSize != sizeof(ImageLocation) || header.doctorDetailsSize != sizeof(ImageDoctorDetails)
+        || header.locationSize != sizeof(ImageLocation)
+        || header.doctorDetailsSize != sizeof(ImageDoctorDetails)
         || header.locationDetailsSize != sizeof(ImageLocationDetails))
         return "it was written by another build of the service";
     ImageHeader unchecked = header;
@@ -164,8 +165,9 @@ std::string ImageCheck::refusal(int fd, std::string_view identity)
             || (at >= details.offset && at <= details.offset + details.size
                 && list.size() * sizeof(*list.data()) <= details.offset + details.size - at);
     };
-    if (root.doctorDetails.size() != root.doctors.size() || root.locationDetails.size() != root.locations.size()
-        || !inDetails(root.doctorDetails) || !inDetails(root.locationDetails))
+    if (root.doctorDetails.size() != root.doctors.size()
+        || root.locationDetails.size() != root.locations.size() || !inDetails(root.doctorDetails)
+        || !inDetails(root.locationDetails))
         return "its root does not point at its records' details";
     return {};
 }

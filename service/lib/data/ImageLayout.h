@@ -59,6 +59,13 @@ struct ImageHeader
     uint32_t unused = 0;
 };
 
+// Where the records with a term are (Dataset::termPractices, termLocations).
+struct ImageTermPlaces
+{
+    ListRef<uint32_t> practices;
+    ListRef<uint32_t> locations;
+};
+
 // What the root section holds: where everything else is.
 struct ImageRoot
 {
@@ -79,12 +86,26 @@ struct ImageRoot
     // Doctor i's locations: locationLists[firstLocation[i]] up to locationLists[firstLocation[i + 1]].
     WideListRef<uint32_t> firstLocation;
     WideListRef<uint32_t> locationLists;
+    // Of the terms of the kinds with places (termPlaceKinds), by term; empty for the others.
+    std::array<WideListRef<ImageTermPlaces>, termKindCount> termPlaces;
+    // The records with an NPI, in the order of their NPI (equal ones by index).
+    WideListRef<uint32_t> doctorsByNpi;
+    WideListRef<uint32_t> locationsByNpi;
+    // The doctors in the order of their first word (equal ones by index); the first eight bytes
+    // of each doctor's first word (zeros after its end) and its length, at most 255.
+    WideListRef<uint32_t> doctorsByFirstWord;
+    WideListRef<uint64_t> firstWordHeads;
+    WideListRef<uint8_t> firstWordLengths;
     uint8_t generated = 0;
 };
 
 namespace imageLayout {
 
 inline constexpr uint32_t emptySlot = 0xffffffff;
+
+// The kinds of terms whose places an image keeps.
+inline constexpr std::array<TermKind, 4> termPlaceKinds = { TermKind::specialty, TermKind::service,
+                                                            TermKind::ailment, TermKind::locationType };
 
 // FNV-1a: the same on every machine and in every build, as a hash kept in a file must be.
 constexpr uint64_t idHash(std::string_view id)
