@@ -8,7 +8,6 @@
 #include "slots/SlotFeedPoller.h"
 #include "store/CreationLock.h"
 #include "store/DatasetImageFile.h"
-#include "store/DatasetStore.h"
 
 #include <atomic>
 #include <csignal>
@@ -143,10 +142,12 @@ Dataset openDataset(const ServiceCommandLine &line, const std::stop_token &stop)
     } else {
         dataset = generator.generate(line.doctors, line.locations, stop);
     }
-    DatasetStore::save(dataset, line.databasePath, stop);
-    std::cerr << "generated " << dataset.doctors.size() << " doctors and " << dataset.locations.size()
-              << " locations into " << line.databasePath << "\n";
-    return DatasetImageFile::create(line.databasePath, std::move(dataset), logLine, stop);
+    const size_t doctors = dataset.doctors.size();
+    const size_t locations = dataset.locations.size();
+    Dataset served = DatasetImageFile::saveAndCreate(line.databasePath, std::move(dataset), logLine, stop);
+    std::cerr << "generated " << doctors << " doctors and " << locations << " locations into "
+              << line.databasePath << "\n";
+    return served;
 }
 
 } // namespace

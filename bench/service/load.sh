@@ -486,6 +486,10 @@ robustness() {
 big_run() {
   local doctors=$1 locations=$2 with_compression=$3 label db="$db_dir/bench-$1.db"
   label=$(short "$doctors")
+  # The first start makes what the service derives from a database it has not served yet (its
+  # dataset image); the figure is that of a start where those files exist.
+  start_service big "$db" "$doctors" "$locations"
+  stop_service big
   start_service big "$db" "$doctors" "$locations"
   echo "== Flat: every request costs at most 1.5 times as much at $doctors doctors as at 100000 (cost = 1/req/s)"
   load_table hundred big "${with_compression:+big}" 100k "$label"
@@ -525,6 +529,8 @@ if [ -z "${SKIP_LARGE:-}" ]; then
   fi
   [ -z "${NATIONAL:-}" ] || ensure_db 6000000 180000
 
+  start_service hundred "$db_dir/bench-100000.db" 100000 3000 # a first start, as for the large run
+  stop_service hundred
   start_service hundred "$db_dir/bench-100000.db" 100000 3000
   echo "100000 doctors: started in $started_after s," \
     "RSS $(mib "/proc/${pids[hundred]}/status" VmRSS) MiB before the runs"

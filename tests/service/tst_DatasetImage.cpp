@@ -11,8 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using namespace Qt::StringLiterals;
 using namespace vozurive::service;
@@ -123,7 +125,8 @@ private Q_SLOTS:
         } else if (damage == u"flip doctor") {
             bytes[header.sections[imageLayout::doctorSection].offset + 17] ^= 0x10;
         } else if (damage == u"flip heap") {
-            bytes[bytes.size() - header.sections[imageLayout::heapSection].size / 2] ^= 0x01;
+            const ImageSection &heap = header.sections[imageLayout::heapSection];
+            bytes[heap.offset + heap.size / 2] ^= 0x01;
         } else if (damage == u"offset") {
             reinterpret_cast<ImageHeader *>(bytes.data())->sections[imageLayout::heapSection].offset = 1u
                 << 30;
@@ -189,6 +192,93 @@ private Q_SLOTS:
         QCOMPARE(served.terms(TermKind::specialty).findFolded("  FAMILY medicine "),
                  served.terms(TermKind::specialty).findFolded("Family Medicine"));
         QVERIFY(served.terms(TermKind::specialty).findFolded("Family Medicine").has_value());
+        for (uint32_t i = 0; i < served.doctors.size(); ++i) {
+            const auto found = served.findDoctorByNpi(served.doctors[i].npi);
+            QVERIFY(found && *found <= i && served.doctors[*found].npi == served.doctors[i].npi);
+        }
+        QCOMPARE(served.findLocationByNpi(served.locations[3].npi), std::optional<uint32_t>(3));
+        QCOMPARE(served.findDoctorByNpi(""), std::nullopt);
+        QCOMPARE(served.findDoctorByNpi("0000000000"), std::nullopt);
+    }
+
+    // A search over every doctor reads the members it needs from pools of their own, never from
+    // among the texts that only a record's answer reads.
+    void detailsLieApartFromSearchedMembers()
+    {
+        const Dataset served = open();
+        const std::string bytes = contents(m_image);
+        const auto &header = *reinterpret_cast<const ImageHeader *>(bytes.data());
+        const char *image = reinterpret_cast<const char *>(served.doctors.data())
+            - header.sections[imageLayout::doctorSection].offset;
+        const auto in = [&](const TextRef &text, imageLayout::Section section) {
+            const auto offset = uint64_t(text.data() - image);
+            return offset >= header.sections[section].offset
+                && offset + text.size() <= header.sections[section].offset + header.sections[section].size;
+        };
+        for (uint32_t i = 0; i < served.doctors.size(); ++i) {
+            const ImageDoctor &d = served.doctors[i];
+            QVERIFY(in(d.sortName, imageLayout::heapSection) && in(d.id, imageLayout::heapSection));
+            QVERIFY(in(d.details().bioHtml, imageLayout::detailSection));
+            if (i > 0) // one pool of sort names
+                QVERIFY(d.sortName.data() == served.doctors[i - 1].sortName.end());
+        }
+        for (const ImageLocation &l : served.locations)
+            QVERIFY(in(l.details().addressJson, imageLayout::detailSection));
+    }
+
+    // What the image keeps for the service's start, against what the records it serves say.
+    void startLookupsAgreeWithRecords()
+    {
+        const Dataset served = open();
+        const auto byFirstWord = served.doctorsByFirstWord();
+        QCOMPARE(byFirstWord.size(), served.doctors.size());
+        for (size_t i = 1; i < byFirstWord.size(); ++i) {
+            const ImageDoctor &before = served.doctors[byFirstWord[i - 1]];
+            const ImageDoctor &after = served.doctors[byFirstWord[i]];
+            QVERIFY(before.firstWord < after.firstWord
+                    || (before.firstWord == after.firstWord && byFirstWord[i - 1] < byFirstWord[i]));
+        }
+        for (uint32_t i = 0; i < served.doctors.size(); ++i) {
+            const std::string_view word = served.doctors[i].firstWord;
+            QCOMPARE(size_t(served.firstWordLengths()[i]), word.size());
+            QVERIFY(std::memcmp(&served.firstWordHeads()[i], word.data(), std::min<size_t>(8, word.size()))
+                    == 0);
+        }
+        const auto has = [](const ListRef<TermId> &ids, TermId id) {
+            return std::find(ids.begin(), ids.end(), id) != ids.end();
+        };
+        for (TermKind kind : imageLayout::termPlaceKinds) {
+            for (TermId id = 0; id < served.terms(kind).size(); ++id) {
+                std::set<uint32_t> practices;
+                std::set<uint32_t> listed;
+                for (const ImageDoctor &d : served.doctors) {
+                    const ListRef<TermId> &ids = kind == TermKind::specialty ? d.specialties
+                        : kind == TermKind::service                          ? d.services
+                                                                             : d.ailments;
+                    if (kind != TermKind::locationType && has(ids, id))
+                        practices.insert(d.locations.begin(), d.locations.end());
+                }
+                for (uint32_t i = 0; i < served.locations.size(); ++i) {
+                    const ImageLocation &l = served.locations[i];
+                    const ListRef<TermId> &ids = kind == TermKind::specialty ? l.specialties
+                        : kind == TermKind::service                          ? l.services
+                        : kind == TermKind::ailment                          ? l.ailments
+                                                                             : l.typeNames;
+                    if (has(ids, id)) {
+                        listed.insert(i);
+                        if (kind == TermKind::locationType && !l.doctors.empty())
+                            practices.insert(i);
+                    }
+                }
+                const auto practicesServed = served.termPractices(kind, id);
+                const auto listedServed = served.termLocations(kind, id);
+                QVERIFY(std::equal(practices.begin(), practices.end(), practicesServed.begin(),
+                                   practicesServed.end()));
+                QVERIFY(std::equal(listed.begin(), listed.end(), listedServed.begin(), listedServed.end()));
+            }
+        }
+        QVERIFY(served.termPractices(TermKind::language, 0).empty());
+        QVERIFY(!served.termPractices(TermKind::specialty, 0).empty());
     }
 };
 

@@ -237,15 +237,15 @@ private Q_SLOTS:
                  Names { "Harbor Medical Group" });
         QVERIFY(mauro->has(DoctorFlag::acceptNewPatients));
         QVERIFY(mauro->has(DoctorFlag::isPcp) && !mauro->has(DoctorFlag::isSpecialist));
-        QCOMPARE(mauro->providerPhone, "5625550142");
-        QCOMPARE(mauro->fax, "5625550143");
-        QCOMPARE(mauro->email, "mauro.cormier@harbor.example");
-        QCOMPARE(mauro->education.size(), size_t(1));
-        QCOMPARE(mauro->education[0].educationType, "Master of Science in Nursing");
-        QCOMPARE(mauro->education[0].schoolName, "California State University, Long Beach");
-        QCOMPARE(mauro->education[0].yearGraduated, 2011);
+        QCOMPARE(mauro->details().providerPhone, "5625550142");
+        QCOMPARE(mauro->details().fax, "5625550143");
+        QCOMPARE(mauro->details().email, "mauro.cormier@harbor.example");
+        QCOMPARE(mauro->details().education.size(), size_t(1));
+        QCOMPARE(mauro->details().education[0].educationType, "Master of Science in Nursing");
+        QCOMPARE(mauro->details().education[0].schoolName, "California State University, Long Beach");
+        QCOMPARE(mauro->details().education[0].yearGraduated, 2011);
         // The role changed later than the Practitioner.
-        QCOMPARE(mauro->lastUpdated, "2024-05-02");
+        QCOMPARE(mauro->details().lastUpdated, "2024-05-02");
         QCOMPARE(mauro->locations.size(), size_t(1));
         QCOMPARE(dataset.locations[mauro->locations[0]].id, "L-harbor-clinic");
 
@@ -258,8 +258,8 @@ private Q_SLOTS:
         QCOMPARE(names(dataset, TermKind::insurance, ana->insurances), Names { "Coastal PPO Network" });
         QVERIFY(!ana->has(DoctorFlag::acceptNewPatients));
         QVERIFY(ana->has(DoctorFlag::isSpecialist));
-        QCOMPARE(ana->education[0].educationType, "Doctor of Medicine");
-        QCOMPARE(ana->lastUpdated, "2024-02-10");
+        QCOMPARE(ana->details().education[0].educationType, "Doctor of Medicine");
+        QCOMPARE(ana->details().lastUpdated, "2024-02-10");
 
         // Two roles: their specialties, networks and locations together.
         const ImageDoctor *samuel = byId(dataset.doctors, "P-samuel-okafor");
@@ -293,11 +293,11 @@ private Q_SLOTS:
         QVERIFY(harbor);
         QCOMPARE(harbor->name, "Harbor Family Clinic");
         QCOMPARE(harbor->npi, "1555555555");
-        QCOMPARE(oneLineAddress(*harbor), "1 Pine Ave, Suite 200, Long Beach, CA 90802");
+        QCOMPARE(oneLineAddress(*harbor, harbor->details()), "1 Pine Ave, Suite 200, Long Beach, CA 90802");
         QCOMPARE(harbor->point.longitude, -118.19);
         QCOMPARE(harbor->point.latitude, 33.77);
-        QCOMPARE(harbor->phone, "5625550100"); // ranked before the other number
-        QCOMPARE(harbor->websiteUrl, "https://harbor.example/clinic");
+        QCOMPARE(harbor->details().phone, "5625550100"); // ranked before the other number
+        QCOMPARE(harbor->details().websiteUrl, "https://harbor.example/clinic");
         QCOMPARE(names(dataset, TermKind::locationType, harbor->typeNames), Names { "Urgent Care" });
         QCOMPARE(names(dataset, TermKind::service, harbor->services),
                  (Names { "Flu shots", "Travel vaccines" }));
@@ -309,8 +309,8 @@ private Q_SLOTS:
         QCOMPARE(harbor->hours[0].serviceTypeName, "Urgent Care");
         QCOMPARE(harbor->hours[0].hours.description(),
                  "Mon-Fri 8:00 AM-5:00 PM, Sat 9:00 AM-1:00 PM, Sun closed");
-        QCOMPARE(harbor->bioHtml, "<p>Accessibility: ADA compliant, Public transit options.</p>");
-        QCOMPARE(harbor->lastUpdated, "2024-04-04");
+        QCOMPARE(harbor->details().bioHtml, "<p>Accessibility: ADA compliant, Public transit options.</p>");
+        QCOMPARE(harbor->details().lastUpdated, "2024-04-04");
         QCOMPARE(harbor->doctors.size(), size_t(3));
 
         // No position: placed at its ZIP code; no hours of its own: those of the role there.
@@ -324,7 +324,7 @@ private Q_SLOTS:
         QCOMPARE(names(dataset, TermKind::locationType, bayview->typeNames), Names { "Hospital" });
         QCOMPARE(bayview->hours.size(), size_t(1));
         QCOMPARE(bayview->hours[0].hours.description(), "Mon-Fri 9:00 AM-5:00 PM, Sat-Sun closed");
-        QCOMPARE(bayview->lastUpdated, "2023-12-24");
+        QCOMPARE(bayview->details().lastUpdated, "2023-12-24");
     }
 
     void everythingLeftOutIsReported_data()

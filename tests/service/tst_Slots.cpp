@@ -92,9 +92,11 @@ private Q_SLOTS:
             const std::string locationPhone(
                 m_service->dataset()
                     .locations[*m_service->dataset().findLocation(first["location_id"].get<std::string>())]
+                    .details()
                     .phone);
+            const std::string_view providerPhone = doctor.details().providerPhone;
             QCOMPARE(first["booking_phone"].get<std::string>(),
-                     doctor.providerPhone.empty() ? locationPhone : std::string(doctor.providerPhone));
+                     providerPhone.empty() ? locationPhone : std::string(providerPhone));
             for (const auto &slot : answer["slots"]) {
                 QVERIFY(!slot.contains("booking_link"));
                 QVERIFY(slot["start"] < slot["end"]);

@@ -118,7 +118,7 @@ void geoLocationJson(JsonWriter &out, const GeoPoint &point)
 // `doctorLocations`: the doctor's number of locations, given for a doctor's match.
 void addressJson(JsonWriter &out, const ImageLocation &l, std::optional<int> doctorLocations)
 {
-    out.raw(l.addressJson);
+    out.raw(l.details().addressJson);
     if (doctorLocations) {
         out.member("location_id", l.id);
         out.member("total_location_count", *doctorLocations);
@@ -153,7 +153,7 @@ void doctorUrls(JsonWriter &out, const ImageDoctor &d, const AnswerContext &cont
 void locationUrls(JsonWriter &out, const ImageLocation &l, const AnswerContext &context)
 {
     out.beginObject();
-    out.textOrNull("website_url", l.websiteUrl);
+    out.textOrNull("website_url", l.details().websiteUrl);
     photoUrl(out, context, "locations", l.id, l.has(LocationFlag::hasPhoto));
     out.member("video_profile_url", nullptr);
     out.key("page_url").text("https://care.reduvazo.example/locations/", l.id);
@@ -162,13 +162,14 @@ void locationUrls(JsonWriter &out, const ImageLocation &l, const AnswerContext &
 
 void locationContactJson(JsonWriter &out, const ImageLocation &l)
 {
+    const ImageLocationDetails &details = l.details();
     out.beginObject();
-    phoneMember(out, "phone_number", l.phone);
-    phoneMember(out, "location_phone_number", l.phone);
+    phoneMember(out, "phone_number", details.phone);
+    phoneMember(out, "location_phone_number", details.phone);
     out.member("office_phone_number", nullptr);
-    phoneMember(out, "appt_phone_number", l.phone);
-    phoneMember(out, "fax_number", l.fax);
-    out.textOrNull("email_address", l.email);
+    phoneMember(out, "appt_phone_number", details.phone);
+    phoneMember(out, "fax_number", details.fax);
+    out.textOrNull("email_address", details.email);
     out.endObject();
 }
 
@@ -176,20 +177,22 @@ void reserveJson(JsonWriter &out, const ImageLocation &l)
 {
     out.beginObject();
     out.member("hold_my_place", l.has(LocationFlag::holdMyPlace));
-    out.textOrNull("clockwise_id", l.clockwiseId);
+    out.textOrNull("clockwise_id", l.details().clockwiseId);
     out.endObject();
 }
 
 void doctorContactJson(JsonWriter &out, const Dataset &dataset, const ImageDoctor &d,
                        std::optional<uint32_t> location)
 {
+    const ImageDoctorDetails &details = d.details();
     out.beginObject();
-    phoneMember(out, "phone_number", location ? dataset.locations[*location].phone : d.providerPhone);
-    phoneMember(out, "phone_number_alt", d.phoneAlt);
-    out.textOrNull("phone_number_alt_type", d.phoneAltType);
-    phoneMember(out, "provider_phone_number", d.providerPhone);
-    phoneMember(out, "fax_number", d.fax);
-    out.textOrNull("email_address", d.email);
+    phoneMember(out, "phone_number",
+                location ? dataset.locations[*location].details().phone : details.providerPhone);
+    phoneMember(out, "phone_number_alt", details.phoneAlt);
+    out.textOrNull("phone_number_alt_type", details.phoneAltType);
+    phoneMember(out, "provider_phone_number", details.providerPhone);
+    phoneMember(out, "fax_number", details.fax);
+    out.textOrNull("email_address", details.email);
     out.endObject();
 }
 
@@ -338,8 +341,8 @@ void associatedLocations(JsonWriter &out, const Dataset &dataset, uint32_t locat
         out.beginObject();
         out.member("location_id", other.id);
         out.member("location_name", other.name);
-        out.textOrNull("website_url", other.websiteUrl);
-        out.member("address", oneLineAddress(other));
+        out.textOrNull("website_url", other.details().websiteUrl);
+        out.member("address", oneLineAddress(other, other.details()));
         geoLocationJson(out.key("geo_location"), other.point);
         out.endObject();
     }
@@ -383,8 +386,8 @@ struct Link
 void locationLinks(JsonWriter &out, const ImageLocation &l, bool medicalGroup)
 {
     std::vector<Link> links;
-    if (!l.websiteUrl.empty())
-        links.push_back({ "Website", l.websiteUrl, "website" });
+    if (!l.details().websiteUrl.empty())
+        links.push_back({ "Website", l.details().websiteUrl, "website" });
     if (medicalGroup)
         links.push_back({ "Patient portal", "https://portal.reduvazo.example", "portal" });
     out.beginArray();
@@ -424,7 +427,7 @@ void locationJson(JsonWriter &out, const Dataset &dataset, uint32_t index, doubl
     reserveJson(out.key("reserve_my_spot"), l);
     const char *kind = l.isPharmacy ? "pharmacy" : "location";
     out.key("attributes").beginObject();
-    out.member("bio_html", l.bioHtml);
+    out.member("bio_html", l.details().bioHtml);
     out.member("content_type", kind);
     out.member("location_or_pharmacy", kind);
     out.endObject();
@@ -501,7 +504,7 @@ void locationJson(JsonWriter &out, const Dataset &dataset, uint32_t index, doubl
     out.member("provider_count", int(l.doctors.size()));
     if (detail) {
         locationProviders(out.key("providers"), dataset, l, context);
-        lastUpdatedMember(out, l.lastUpdated);
+        lastUpdatedMember(out, l.details().lastUpdated);
     }
     out.endObject();
 }
@@ -600,12 +603,13 @@ void RecordJson::doctorDetail(JsonWriter &out, const Dataset &dataset, uint32_t 
     doctorContactJson(out.key("contact_info"), dataset, d, primary);
     doctorSummaryFlags(out, booking);
     out.key("attributes").beginObject();
-    out.textOrNull("bio_html", d.bioHtml);
-    out.textOrNull("areas_of_interest", d.areasOfInterest);
+    const ImageDoctorDetails &details = d.details();
+    out.textOrNull("bio_html", details.bioHtml);
+    out.textOrNull("areas_of_interest", details.areasOfInterest);
     out.textOrNull("gender", d.gender == 'F' ? "Female" : d.gender == 'M' ? "Male" : "");
-    out.textOrNull("medicare_number", d.medicareNumber);
-    out.textOrNull("medicaid_number", d.medicaidNumber);
-    phoneMember(out, "phone_number", d.providerPhone);
+    out.textOrNull("medicare_number", details.medicareNumber);
+    out.textOrNull("medicaid_number", details.medicaidNumber);
+    phoneMember(out, "phone_number", details.providerPhone);
     out.key("city");
     if (primary)
         out.value(dataset.locations[*primary].city);
@@ -613,7 +617,7 @@ void RecordJson::doctorDetail(JsonWriter &out, const Dataset &dataset, uint32_t 
         out.value(nullptr);
     out.endObject();
     out.key("education").beginArray();
-    for (const ImageEducation &entry : d.education) {
+    for (const ImageEducation &entry : details.education) {
         out.beginObject();
         out.member("education_type", entry.educationType);
         out.member("school_name", entry.schoolName);
@@ -621,7 +625,7 @@ void RecordJson::doctorDetail(JsonWriter &out, const Dataset &dataset, uint32_t 
         out.endObject();
     }
     out.endArray();
-    lastUpdatedMember(out, d.lastUpdated);
+    lastUpdatedMember(out, details.lastUpdated);
     out.endObject();
 }
 

@@ -2,6 +2,8 @@
 
 #include "data/DatasetImageBuilder.h"
 
+#include <algorithm>
+
 namespace vozurive::service {
 namespace {
 
@@ -19,6 +21,20 @@ std::optional<uint32_t> find(const WideListRef<uint32_t> &slots, std::span<const
         if (records[record].id == id)
             return record;
     }
+}
+
+template<typename Record>
+std::optional<uint32_t> findByNpi(const WideListRef<uint32_t> &order, std::span<const Record> records,
+                                  std::string_view npi)
+{
+    if (npi.empty())
+        return std::nullopt;
+    const auto at =
+        std::lower_bound(order.begin(), order.end(), npi,
+                         [&](uint32_t record, std::string_view key) { return records[record].npi < key; });
+    if (at == order.end() || records[*at].npi != npi)
+        return std::nullopt;
+    return *at;
 }
 
 } // namespace
@@ -47,6 +63,16 @@ std::optional<uint32_t> Dataset::findDoctor(std::string_view id) const
 std::optional<uint32_t> Dataset::findLocation(std::string_view id) const
 {
     return find(m_root->locationSlots, locations, id);
+}
+
+std::optional<uint32_t> Dataset::findDoctorByNpi(std::string_view npi) const
+{
+    return findByNpi(m_root->doctorsByNpi, doctors, npi);
+}
+
+std::optional<uint32_t> Dataset::findLocationByNpi(std::string_view npi) const
+{
+    return findByNpi(m_root->locationsByNpi, locations, npi);
 }
 
 } // namespace vozurive::service

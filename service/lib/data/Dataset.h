@@ -52,6 +52,29 @@ public:
 
     std::optional<uint32_t> findDoctor(std::string_view id) const;
     std::optional<uint32_t> findLocation(std::string_view id) const;
+    // The first record with the NPI; none for an empty one.
+    std::optional<uint32_t> findDoctorByNpi(std::string_view npi) const;
+    std::optional<uint32_t> findLocationByNpi(std::string_view npi) const;
+
+    // Of a specialty, service, condition or location type (else none), in increasing order: the
+    // locations where doctors with the term practise (of a location type: the locations of the
+    // type that have doctors), and the locations that list the term (of a specialty: among the
+    // most frequent of their doctors').
+    std::span<const uint32_t> termPractices(TermKind kind, TermId id) const
+    {
+        return termPlaces(kind, id, &ImageTermPlaces::practices);
+    }
+    std::span<const uint32_t> termLocations(TermKind kind, TermId id) const
+    {
+        return termPlaces(kind, id, &ImageTermPlaces::locations);
+    }
+
+    // The doctors in the order of their first folded word, equal ones by index.
+    std::span<const uint32_t> doctorsByFirstWord() const { return m_root->doctorsByFirstWord; }
+    // By doctor, the first eight bytes of its first folded word (zeros after its end) and the
+    // word's length (at most 255): whether it starts with a short word is told without the record.
+    std::span<const uint64_t> firstWordHeads() const { return m_root->firstWordHeads; }
+    std::span<const uint8_t> firstWordLengths() const { return m_root->firstWordLengths; }
 
     // Keyword words of doctors: names, specialties, ailments, services and their locations' types.
     const TokenIndex &doctorKeywords() const { return m_root->doctorKeywords; }
@@ -68,6 +91,14 @@ public:
     bool mapped() const { return m_image.mapped(); }
 
 private:
+    std::span<const uint32_t> termPlaces(TermKind kind, TermId id,
+                                         ListRef<uint32_t> ImageTermPlaces::*which) const
+    {
+        const auto &places = m_root->termPlaces[size_t(kind)];
+        return id < places.size() ? std::span<const uint32_t>(places[id].*which)
+                                  : std::span<const uint32_t>();
+    }
+
     ImageMemory m_image;
     const ImageRoot *m_root = nullptr;
 };

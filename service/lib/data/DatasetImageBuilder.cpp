@@ -1,16 +1,16 @@
 #include "data/DatasetImageBuilder.h"
 
+#include "data/ImageChecksum.h"
 #include "data/ImageLayout.h"
 #include "data/ImageWriter.h"
 #include "data/StopRequested.h"
 #include "data/TokenIndexBuilder.h"
 #include "text/TextFolding.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <numeric>
 
 namespace vozurive::service {
 namespace {
@@ -41,11 +41,6 @@ std::vector<TermId> mostFrequent(const std::map<TermId, int> &counts, size_t lim
     for (size_t i = 0; i < ordered.size() && i < limit; ++i)
         ids.push_back(ordered[i].first);
     return ids;
-}
-
-uint32_t crcOf(std::span<const std::byte> bytes)
-{
-    return uint32_t(crc32_z(0, reinterpret_cast<const Bytef *>(bytes.data()), bytes.size()));
 }
 
 } // namespace
@@ -86,12 +81,7 @@ public:
         deriveDoctorsOfLocations();
         for (uint32_t i = 0; i < m_draft.locations.size(); ++i)
             writeLocation(i);
-        throwIfStopRequested(m_stop);
-        for (uint32_t i = 0; i < m_draft.doctors.size(); ++i) {
-            if (i % 4096 == 0)
-                throwIfStopRequested(m_stop);
-            writeDoctor(i);
-        }
+        writeDoctors();
         writeLocationLists();
         for (size_t kind = 0; kind < termKindCount; ++kind)
             writeTerms(kind);
@@ -99,13 +89,20 @@ public:
         writeSlots(&ImageRoot::locationSlots, m_draft.locations);
         throwIfStopRequested(m_stop);
         writeWordIndexes();
+        writeLookups();
         m_out.at<ImageRoot>(m_root).generated = m_draft.generated ? 1 : 0;
         m_out.align(sectionAlignment);
         sections[heapSection] = { heap, m_out.size() - heap };
 
+        const uint64_t details = m_out.size();
+        writeLocationDetails();
+        writeDoctorDetails();
+        m_out.align(sectionAlignment);
+        sections[detailSection] = { details, m_out.size() - details };
+
         throwIfStopRequested(m_stop);
         for (ImageSection &section : sections)
-            section.crc = crcOf(m_out.bytes(section.offset, section.size));
+            section.crc = ImageChecksum::of(m_out.bytes(section.offset, section.size));
         ImageHeader &h = m_out.at<ImageHeader>(header);
         h.magic = magic;
         h.version = version;
@@ -114,10 +111,12 @@ public:
         h.rootSize = sizeof(ImageRoot);
         h.doctorSize = sizeof(ImageDoctor);
         h.locationSize = sizeof(ImageLocation);
+        h.doctorDetailsSize = sizeof(ImageDoctorDetails);
+        h.locationDetailsSize = sizeof(ImageLocationDetails);
         h.identityLength = uint32_t(std::min(identity.size(), identityCapacity));
         std::memcpy(h.identity.data(), identity.data(), h.identityLength);
         h.sections = sections;
-        h.headerCrc = crcOf(m_out.bytes(header, sizeof(ImageHeader)));
+        h.headerCrc = ImageChecksum::of(m_out.bytes(header, sizeof(ImageHeader)));
         return m_out.take();
     }
 
@@ -154,6 +153,19 @@ private:
             m_out.text(first + i * sizeof(TextRef), values[i]);
     }
 
+    uint64_t doctorAt(uint32_t index) const { return m_doctors + index * sizeof(ImageDoctor); }
+    uint64_t locationAt(uint32_t index) const { return m_locations + index * sizeof(ImageLocation); }
+
+    // Calls `write(index, record, offset)` for every doctor, stopping when asked to.
+    void eachDoctor(auto &&write)
+    {
+        for (uint32_t i = 0; i < m_draft.doctors.size(); ++i) {
+            if (i % 4096 == 0)
+                throwIfStopRequested(m_stop);
+            write(i, m_draft.doctors[i], doctorAt(i));
+        }
+    }
+
     void deriveDoctorsOfLocations()
     {
         m_doctorsOf.assign(m_draft.locations.size(), {});
@@ -166,7 +178,7 @@ private:
     void writeLocation(uint32_t index)
     {
         const LocationRecord &l = m_draft.locations[index];
-        const uint64_t at = m_locations + index * sizeof(ImageLocation);
+        const uint64_t at = locationAt(index);
         {
             ImageLocation &record = m_out.at<ImageLocation>(at);
             record.point = l.point;
@@ -178,17 +190,9 @@ private:
         text(at, &ImageLocation::id, l.id);
         text(at, &ImageLocation::npi, l.npi);
         text(at, &ImageLocation::name, l.name);
-        text(at, &ImageLocation::addressLine1, l.addressLine1);
-        text(at, &ImageLocation::addressLine2, l.addressLine2);
         text(at, &ImageLocation::city, l.city);
         text(at, &ImageLocation::stateCode, l.stateCode);
         text(at, &ImageLocation::zipCode, l.zipCode);
-        text(at, &ImageLocation::phone, l.phone);
-        text(at, &ImageLocation::fax, l.fax);
-        text(at, &ImageLocation::email, l.email);
-        text(at, &ImageLocation::websiteUrl, l.websiteUrl);
-        text(at, &ImageLocation::bioHtml, l.bioHtml);
-        text(at, &ImageLocation::clockwiseId, l.clockwiseId);
         list(at, &ImageLocation::typeNames, l.typeNames);
         list(at, &ImageLocation::services, l.services);
         list(at, &ImageLocation::ailments, l.ailments);
@@ -203,7 +207,6 @@ private:
             }
             text(entry, &ImageHours::serviceTypeName, l.hours[h].serviceTypeName);
         }
-        text(at, &ImageLocation::lastUpdated, l.lastUpdated);
 
         const std::vector<uint32_t> &doctors = m_doctorsOf[index];
         list(at, &ImageLocation::doctors, doctors);
@@ -219,15 +222,14 @@ private:
         list(at, &ImageLocation::specialties, m_locationSpecialties.back());
         list(at, &ImageLocation::languages, mostFrequent(languages, 8));
         text(at, &ImageLocation::sortName, foldText(l.name));
-        text(at, &ImageLocation::addressJson, addressJsonStart(l));
         texts(at, &ImageLocation::nameWords, foldedWords(l.name));
     }
 
-    void writeDoctor(uint32_t index)
+    // Member by member, each of all doctors in turn: the texts and lists of one member lie
+    // together, and a pass over one member of every doctor reads only its own pages.
+    void writeDoctors()
     {
-        const DoctorRecord &d = m_draft.doctors[index];
-        const uint64_t at = m_doctors + index * sizeof(ImageDoctor);
-        {
+        eachDoctor([&](uint32_t, const DoctorRecord &d, uint64_t at) {
             ImageDoctor &record = m_out.at<ImageDoctor>(at);
             record.gender = d.gender;
             record.flags = d.flags;
@@ -235,67 +237,203 @@ private:
             if (d.soonestDays)
                 record.soonestDays.emplace(*d.soonestDays);
             record.soonestMinute = d.soonestMinute;
+        });
+        using Text = std::pair<TextRef ImageDoctor::*, std::string DoctorRecord::*>;
+        for (const auto &[written, source] :
+             { Text { &ImageDoctor::id, &DoctorRecord::id }, Text { &ImageDoctor::npi, &DoctorRecord::npi },
+               Text { &ImageDoctor::firstName, &DoctorRecord::firstName },
+               Text { &ImageDoctor::middleName, &DoctorRecord::middleName },
+               Text { &ImageDoctor::lastName, &DoctorRecord::lastName },
+               Text { &ImageDoctor::suffix, &DoctorRecord::suffix },
+               Text { &ImageDoctor::credentials, &DoctorRecord::credentials } }) {
+            eachDoctor([&](uint32_t, const DoctorRecord &d, uint64_t at) { text(at, written, d.*source); });
         }
-        text(at, &ImageDoctor::id, d.id);
-        text(at, &ImageDoctor::npi, d.npi);
-        text(at, &ImageDoctor::firstName, d.firstName);
-        text(at, &ImageDoctor::middleName, d.middleName);
-        text(at, &ImageDoctor::lastName, d.lastName);
-        text(at, &ImageDoctor::suffix, d.suffix);
-        text(at, &ImageDoctor::credentials, d.credentials);
-        text(at, &ImageDoctor::bioHtml, d.bioHtml);
-        text(at, &ImageDoctor::areasOfInterest, d.areasOfInterest);
-        text(at, &ImageDoctor::providerPhone, d.providerPhone);
-        text(at, &ImageDoctor::phoneAlt, d.phoneAlt);
-        text(at, &ImageDoctor::phoneAltType, d.phoneAltType);
-        text(at, &ImageDoctor::fax, d.fax);
-        text(at, &ImageDoctor::email, d.email);
-        text(at, &ImageDoctor::medicareNumber, d.medicareNumber);
-        text(at, &ImageDoctor::medicaidNumber, d.medicaidNumber);
-        list(at, &ImageDoctor::specialties, d.specialties);
-        list(at, &ImageDoctor::languages, d.languages);
-        list(at, &ImageDoctor::insurances, d.insurances);
-        list(at, &ImageDoctor::affiliations, d.affiliations);
-        list(at, &ImageDoctor::ailments, d.ailments);
-        list(at, &ImageDoctor::services, d.services);
-        const uint64_t education = array(at, &ImageDoctor::education, d.education.size());
-        for (size_t e = 0; e < d.education.size(); ++e) {
-            const uint64_t entry = education + e * sizeof(ImageEducation);
-            m_out.at<ImageEducation>(entry).yearGraduated = d.education[e].yearGraduated;
-            text(entry, &ImageEducation::educationType, d.education[e].educationType);
-            text(entry, &ImageEducation::schoolName, d.education[e].schoolName);
+        using List = std::pair<ListRef<TermId> ImageDoctor::*, std::vector<TermId> DoctorRecord::*>;
+        for (const auto &[written, source] :
+             { List { &ImageDoctor::specialties, &DoctorRecord::specialties },
+               List { &ImageDoctor::languages, &DoctorRecord::languages },
+               List { &ImageDoctor::insurances, &DoctorRecord::insurances },
+               List { &ImageDoctor::affiliations, &DoctorRecord::affiliations },
+               List { &ImageDoctor::ailments, &DoctorRecord::ailments },
+               List { &ImageDoctor::services, &DoctorRecord::services } }) {
+            eachDoctor([&](uint32_t, const DoctorRecord &d, uint64_t at) { list(at, written, d.*source); });
         }
-        list(at, &ImageDoctor::locations, d.locations);
-        text(at, &ImageDoctor::lastUpdated, d.lastUpdated);
+        eachDoctor([&](uint32_t, const DoctorRecord &d, uint64_t at) {
+            list(at, &ImageDoctor::locations, d.locations);
+        });
+        eachDoctor([&](uint32_t, const DoctorRecord &d, uint64_t at) {
+            std::vector<TermId> appointmentTypes = { m_officeVisit };
+            if (d.has(DoctorFlag::acceptNewPatients))
+                appointmentTypes.push_back(m_newPatientVisit);
+            if (d.has(DoctorFlag::videoVisits))
+                appointmentTypes.push_back(m_videoVisit);
+            if (d.has(DoctorFlag::isPcp))
+                appointmentTypes.push_back(m_annualPhysical);
+            if (d.has(DoctorFlag::tytocareVisits))
+                appointmentTypes.push_back(m_tytocareVisit);
+            list(at, &ImageDoctor::appointmentTypes, appointmentTypes);
+        });
+        eachDoctor([&](uint32_t, const DoctorRecord &d, uint64_t at) {
+            text(at, &ImageDoctor::wholeName, wholeName(d));
+        });
+        eachDoctor([&](uint32_t, const DoctorRecord &d, uint64_t at) {
+            text(at, &ImageDoctor::sortName, foldText(d.lastName + " " + d.firstName));
+        });
+        m_firstWords.reserve(m_draft.doctors.size());
+        eachDoctor([&](uint32_t, const DoctorRecord &d, uint64_t at) {
+            auto words = foldedWords(d.firstName);
+            m_firstWords.push_back(words.empty() ? std::string() : std::move(words.front()));
+            text(at, &ImageDoctor::firstWord, m_firstWords.back());
+        });
+        eachDoctor([&](uint32_t index, const DoctorRecord &d, uint64_t) {
+            const std::string name = wholeName(d);
+            m_doctorNames.add(index, name);
+            m_doctorKeywords.add(index, name);
+            for (TermId id : d.specialties)
+                m_doctorKeywords.add(index, m_draft.termName(TermKind::specialty, id));
+            for (TermId id : d.ailments)
+                m_doctorKeywords.add(index, m_draft.termName(TermKind::ailment, id));
+            for (TermId id : d.services)
+                m_doctorKeywords.add(index, m_draft.termName(TermKind::service, id));
+            for (uint32_t location : d.locations) {
+                for (TermId id : m_draft.locations[location].typeNames)
+                    m_doctorKeywords.add(index, m_draft.termName(TermKind::locationType, id));
+            }
+        });
+    }
 
-        std::vector<TermId> appointmentTypes = { m_officeVisit };
-        if (d.has(DoctorFlag::acceptNewPatients))
-            appointmentTypes.push_back(m_newPatientVisit);
-        if (d.has(DoctorFlag::videoVisits))
-            appointmentTypes.push_back(m_videoVisit);
-        if (d.has(DoctorFlag::isPcp))
-            appointmentTypes.push_back(m_annualPhysical);
-        if (d.has(DoctorFlag::tytocareVisits))
-            appointmentTypes.push_back(m_tytocareVisit);
-        list(at, &ImageDoctor::appointmentTypes, appointmentTypes);
-        const std::string name = wholeName(d);
-        text(at, &ImageDoctor::wholeName, name);
-        text(at, &ImageDoctor::sortName, foldText(d.lastName + " " + d.firstName));
-        const auto words = foldedWords(d.firstName);
-        text(at, &ImageDoctor::firstWord,
-             words.empty() ? std::string_view() : std::string_view(words.front()));
+    // The details of every location, each with its texts after it, in the section of details.
+    void writeLocationDetails()
+    {
+        const uint64_t first = array(m_root, &ImageRoot::locationDetails, m_draft.locations.size());
+        for (uint32_t i = 0; i < m_draft.locations.size(); ++i) {
+            const LocationRecord &l = m_draft.locations[i];
+            const uint64_t at = first + i * sizeof(ImageLocationDetails);
+            m_out.point<ListRef<ImageLocationDetails>>(
+                m_out.member(locationAt(i), &ImageLocation::detailsRef), at, 1);
+            text(at, &ImageLocationDetails::addressLine1, l.addressLine1);
+            text(at, &ImageLocationDetails::addressLine2, l.addressLine2);
+            text(at, &ImageLocationDetails::phone, l.phone);
+            text(at, &ImageLocationDetails::fax, l.fax);
+            text(at, &ImageLocationDetails::email, l.email);
+            text(at, &ImageLocationDetails::websiteUrl, l.websiteUrl);
+            text(at, &ImageLocationDetails::bioHtml, l.bioHtml);
+            text(at, &ImageLocationDetails::clockwiseId, l.clockwiseId);
+            text(at, &ImageLocationDetails::lastUpdated, l.lastUpdated);
+            text(at, &ImageLocationDetails::addressJson, addressJsonStart(l));
+        }
+    }
 
-        m_doctorNames.add(index, name);
-        m_doctorKeywords.add(index, name);
-        for (TermId id : d.specialties)
-            m_doctorKeywords.add(index, m_draft.termName(TermKind::specialty, id));
-        for (TermId id : d.ailments)
-            m_doctorKeywords.add(index, m_draft.termName(TermKind::ailment, id));
-        for (TermId id : d.services)
-            m_doctorKeywords.add(index, m_draft.termName(TermKind::service, id));
-        for (uint32_t location : d.locations) {
-            for (TermId id : m_draft.locations[location].typeNames)
-                m_doctorKeywords.add(index, m_draft.termName(TermKind::locationType, id));
+    // The same for the doctors: what a doctor's answer reads of its details lies together.
+    void writeDoctorDetails()
+    {
+        const uint64_t first = array(m_root, &ImageRoot::doctorDetails, m_draft.doctors.size());
+        eachDoctor([&](uint32_t i, const DoctorRecord &d, uint64_t record) {
+            const uint64_t at = first + i * sizeof(ImageDoctorDetails);
+            m_out.point<ListRef<ImageDoctorDetails>>(m_out.member(record, &ImageDoctor::detailsRef), at, 1);
+            text(at, &ImageDoctorDetails::bioHtml, d.bioHtml);
+            text(at, &ImageDoctorDetails::areasOfInterest, d.areasOfInterest);
+            text(at, &ImageDoctorDetails::providerPhone, d.providerPhone);
+            text(at, &ImageDoctorDetails::phoneAlt, d.phoneAlt);
+            text(at, &ImageDoctorDetails::phoneAltType, d.phoneAltType);
+            text(at, &ImageDoctorDetails::fax, d.fax);
+            text(at, &ImageDoctorDetails::email, d.email);
+            text(at, &ImageDoctorDetails::medicareNumber, d.medicareNumber);
+            text(at, &ImageDoctorDetails::medicaidNumber, d.medicaidNumber);
+            const uint64_t education = array(at, &ImageDoctorDetails::education, d.education.size());
+            for (size_t e = 0; e < d.education.size(); ++e) {
+                const uint64_t entry = education + e * sizeof(ImageEducation);
+                m_out.at<ImageEducation>(entry).yearGraduated = d.education[e].yearGraduated;
+                text(entry, &ImageEducation::educationType, d.education[e].educationType);
+                text(entry, &ImageEducation::schoolName, d.education[e].schoolName);
+            }
+            text(at, &ImageDoctorDetails::lastUpdated, d.lastUpdated);
+        });
+    }
+
+    // The lists by which the service finds records without reading them all at its start.
+    void writeLookups()
+    {
+        list(m_root, &ImageRoot::doctorsByNpi, npiOrder(m_draft.doctors));
+        list(m_root, &ImageRoot::locationsByNpi, npiOrder(m_draft.locations));
+        std::vector<uint32_t> byFirstWord(m_draft.doctors.size());
+        std::iota(byFirstWord.begin(), byFirstWord.end(), uint32_t(0));
+        std::stable_sort(byFirstWord.begin(), byFirstWord.end(),
+                         [&](uint32_t a, uint32_t b) { return m_firstWords[a] < m_firstWords[b]; });
+        list(m_root, &ImageRoot::doctorsByFirstWord, byFirstWord);
+        std::vector<uint64_t> heads;
+        std::vector<uint8_t> lengths;
+        heads.reserve(m_firstWords.size());
+        lengths.reserve(m_firstWords.size());
+        for (const std::string &word : m_firstWords) {
+            uint64_t head = 0;
+            std::memcpy(&head, word.data(), std::min<size_t>(8, word.size()));
+            heads.push_back(head);
+            lengths.push_back(uint8_t(std::min<size_t>(255, word.size())));
+        }
+        list(m_root, &ImageRoot::firstWordHeads, heads);
+        list(m_root, &ImageRoot::firstWordLengths, lengths);
+        for (TermKind kind : imageLayout::termPlaceKinds)
+            writeTermPlaces(kind);
+    }
+
+    template<typename Record> static std::vector<uint32_t> npiOrder(const std::vector<Record> &records)
+    {
+        std::vector<uint32_t> order;
+        for (uint32_t i = 0; i < records.size(); ++i) {
+            if (!records[i].npi.empty())
+                order.push_back(i);
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&](uint32_t a, uint32_t b) { return records[a].npi < records[b].npi; });
+        return order;
+    }
+
+    void writeTermPlaces(TermKind kind)
+    {
+        const size_t terms = m_draft.terms(kind).size();
+        const size_t locations = m_draft.locations.size();
+        std::vector<std::vector<bool>> practices(terms, std::vector<bool>(locations));
+        std::vector<std::vector<bool>> listed(terms, std::vector<bool>(locations));
+        for (const DoctorRecord &d : m_draft.doctors) {
+            const std::vector<TermId> *ids = kind == TermKind::specialty ? &d.specialties
+                : kind == TermKind::service                              ? &d.services
+                : kind == TermKind::ailment                              ? &d.ailments
+                                                                         : nullptr;
+            if (!ids)
+                break;
+            for (TermId id : *ids) {
+                for (uint32_t location : d.locations)
+                    practices[id][location] = true;
+            }
+        }
+        for (uint32_t i = 0; i < locations; ++i) {
+            const LocationRecord &l = m_draft.locations[i];
+            const std::vector<TermId> &ids = kind == TermKind::specialty ? m_locationSpecialties[i]
+                : kind == TermKind::service                              ? l.services
+                : kind == TermKind::ailment                              ? l.ailments
+                                                                         : l.typeNames;
+            for (TermId id : ids) {
+                listed[id][i] = true;
+                if (kind == TermKind::locationType && !m_doctorsOf[i].empty())
+                    practices[id][i] = true;
+            }
+        }
+        const auto indexes = [](const std::vector<bool> &marked) {
+            std::vector<uint32_t> marks;
+            for (uint32_t i = 0; i < marked.size(); ++i) {
+                if (marked[i])
+                    marks.push_back(i);
+            }
+            return marks;
+        };
+        const uint64_t ref = m_out.member(m_root, &ImageRoot::termPlaces)
+            + size_t(kind) * sizeof(WideListRef<ImageTermPlaces>);
+        const uint64_t first = m_out.array<ImageTermPlaces, WideListRef<ImageTermPlaces>>(ref, terms);
+        for (size_t id = 0; id < terms; ++id) {
+            const uint64_t at = first + id * sizeof(ImageTermPlaces);
+            list(at, &ImageTermPlaces::practices, indexes(practices[id]));
+            list(at, &ImageTermPlaces::locations, indexes(listed[id]));
         }
     }
 
@@ -409,6 +547,7 @@ private:
     uint64_t m_locations = 0;
     std::vector<std::vector<uint32_t>> m_doctorsOf; // by location
     std::vector<std::vector<TermId>> m_locationSpecialties; // by location
+    std::vector<std::string> m_firstWords; // by doctor
     TokenIndexBuilder m_doctorKeywords;
     TokenIndexBuilder m_doctorNames;
 };

@@ -1,11 +1,10 @@
 #include "data/ImageCheck.h"
 
+#include "data/ImageChecksum.h"
 #include "data/ImageLayout.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -56,12 +55,12 @@ std::vector<std::optional<uint32_t>> sectionChecksums(int fd, const ImageHeader 
     }
     std::atomic<size_t> next = 0;
     const auto work = [&] {
-        const std::unique_ptr<Bytef[]> buffer(new Bytef[pieceSize]);
+        const std::unique_ptr<std::byte[]> buffer(new std::byte[pieceSize]);
         for (size_t i = next++; i < pieces.size(); i = next++) {
             Piece &piece = pieces[i];
             piece.read = readAt(fd, buffer.get(), piece.size, piece.offset);
             if (piece.read)
-                piece.crc = uint32_t(crc32_z(0, buffer.get(), piece.size));
+                piece.crc = ImageChecksum::of({ buffer.get(), piece.size });
         }
     };
     const size_t threadCount = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
@@ -77,14 +76,14 @@ std::vector<std::optional<uint32_t>> sectionChecksums(int fd, const ImageHeader 
         if (!piece.read)
             crc.reset();
         else if (crc)
-            crc = uint32_t(crc32_combine64(*crc, piece.crc, z_off64_t(piece.size)));
+            crc = ImageChecksum::combine(*crc, piece.crc, piece.size);
     }
     return crcs;
 }
 
 const char *sectionName(size_t section)
 {
-    constexpr const char *names[sectionCount] = { "root", "doctor", "location", "heap" };
+    constexpr const char *names[sectionCount] = { "root", "doctor", "location", "heap", "detail" };
     return names[section];
 }
 
@@ -116,12 +115,13 @@ std::string ImageCheck::refusal(int fd, std::string_view identity)
     if (header.byteOrder != byteOrderMark)
         return "it was written in another byte order";
     if (header.rootSize != sizeof(ImageRoot) || header.doctorSize != sizeof(ImageDoctor)
-        || header.locationSize != sizeof(ImageLocation))
+        || header.locationSize != sizeof(ImageLocation)
+        || header.doctorDetailsSize != sizeof(ImageDoctorDetails)
+        || header.locationDetailsSize != sizeof(ImageLocationDetails))
         return "it was written by another build of the service";
     ImageHeader unchecked = header;
     unchecked.headerCrc = 0;
-    if (uint32_t(crc32_z(0, reinterpret_cast<const Bytef *>(&unchecked), sizeof unchecked))
-        != header.headerCrc)
+    if (ImageChecksum::of(std::as_bytes(std::span(&unchecked, 1))) != header.headerCrc)
         return "its header is damaged";
     if (header.fileSize != fileSize)
         return "it is " + std::to_string(fileSize) + " bytes long, not the " + std::to_string(header.fileSize)
@@ -158,6 +158,17 @@ std::string ImageCheck::refusal(int fd, std::string_view identity)
             && targetInFile(header, root, root.locations.data()) != locations.offset)
         || root.locations.size() * sizeof(ImageLocation) != locations.size)
         return "its root does not point at its records";
+    const ImageSection &details = header.sections[detailSection];
+    const auto inDetails = [&](const auto &list) {
+        const uint64_t at = targetInFile(header, root, list.data());
+        return list.empty()
+            || (at >= details.offset && at <= details.offset + details.size
+                && list.size() * sizeof(*list.data()) <= details.offset + details.size - at);
+    };
+    if (root.doctorDetails.size() != root.doctors.size()
+        || root.locationDetails.size() != root.locations.size() || !inDetails(root.doctorDetails)
+        || !inDetails(root.locationDetails))
+        return "its root does not point at its records' details";
     return {};
 }
 

@@ -15,7 +15,7 @@ namespace vozurive::service {
 namespace imageLayout {
 
 inline constexpr std::array<char, 8> magic = { 'V', 'O', 'Z', 'I', 'M', 'A', 'G', 'E' };
-inline constexpr uint32_t version = 1;
+inline constexpr uint32_t version = 2;
 inline constexpr uint32_t byteOrderMark = 0x01020304;
 inline constexpr uint64_t sectionAlignment = 64;
 // The database an image was made from, as a text (see DatasetImageFile).
@@ -25,7 +25,8 @@ enum Section : uint32_t {
     rootSection, // one ImageRoot
     doctorSection, // the ImageDoctor array
     locationSection, // the ImageLocation array
-    heapSection, // the texts and lists they refer to
+    heapSection, // the texts and lists they refer to, the indexes
+    detailSection, // the records' details (ImageDoctorDetails, ImageLocationDetails) and their texts
     sectionCount
 };
 
@@ -49,6 +50,8 @@ struct ImageHeader
     uint32_t rootSize = 0;
     uint32_t doctorSize = 0;
     uint32_t locationSize = 0;
+    uint32_t doctorDetailsSize = 0;
+    uint32_t locationDetailsSize = 0;
     uint32_t identityLength = 0;
     std::array<char, imageLayout::identityCapacity> identity {};
     std::array<ImageSection, imageLayout::sectionCount> sections {};
@@ -56,11 +59,21 @@ struct ImageHeader
     uint32_t unused = 0;
 };
 
+// Where the records with a term are (Dataset::termPractices, termLocations).
+struct ImageTermPlaces
+{
+    ListRef<uint32_t> practices;
+    ListRef<uint32_t> locations;
+};
+
 // What the root section holds: where everything else is.
 struct ImageRoot
 {
     WideListRef<ImageDoctor> doctors;
     WideListRef<ImageLocation> locations;
+    // The records' details, by record (each record refers to its own).
+    WideListRef<ImageDoctorDetails> doctorDetails;
+    WideListRef<ImageLocationDetails> locationDetails;
     std::array<ImageTermTable, termKindCount> terms;
     // The records by ID: open addressing, a power of two of slots, each a record index or
     // `emptySlot`, probed from the ID's hash on (idHash) one slot after another.
@@ -73,12 +86,26 @@ struct ImageRoot
     // Doctor i's locations: locationLists[firstLocation[i]] up to locationLists[firstLocation[i + 1]].
     WideListRef<uint32_t> firstLocation;
     WideListRef<uint32_t> locationLists;
+    // Of the terms of the kinds with places (termPlaceKinds), by term; empty for the others.
+    std::array<WideListRef<ImageTermPlaces>, termKindCount> termPlaces;
+    // The records with an NPI, in the order of their NPI (equal ones by index).
+    WideListRef<uint32_t> doctorsByNpi;
+    WideListRef<uint32_t> locationsByNpi;
+    // The doctors in the order of their first word (equal ones by index); the first eight bytes
+    // of each doctor's first word (zeros after its end) and its length, at most 255.
+    WideListRef<uint32_t> doctorsByFirstWord;
+    WideListRef<uint64_t> firstWordHeads;
+    WideListRef<uint8_t> firstWordLengths;
     uint8_t generated = 0;
 };
 
 namespace imageLayout {
 
 inline constexpr uint32_t emptySlot = 0xffffffff;
+
+// The kinds of terms whose places an image keeps.
+inline constexpr std::array<TermKind, 4> termPlaceKinds = { TermKind::specialty, TermKind::service,
+                                                            TermKind::ailment, TermKind::locationType };
 
 // FNV-1a: the same on every machine and in every build, as a hash kept in a file must be.
 constexpr uint64_t idHash(std::string_view id)

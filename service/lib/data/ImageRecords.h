@@ -11,6 +11,12 @@ namespace vozurive::service {
 // The records as a dataset image holds them and the service reads them: fixed-size structs in
 // arrays, their texts and lists elsewhere in the image (ImageRef.h), the members named as in
 // DoctorRecord and LocationRecord, and the values derived from all records added.
+//
+// Each record is split in two. What searches read for every record (IDs, names, flags, lists of
+// terms, locations) is the record itself, its texts and lists in pools of one member each; what
+// only a record's answer reads (biography, contacts, address lines, education) is its details,
+// kept with their texts in a region of their own. A search over every record so touches only the
+// pages of the members it reads.
 
 struct ImageHours
 {
@@ -25,23 +31,30 @@ struct ImageEducation
     int yearGraduated = 0;
 };
 
-struct ImageLocation
+struct ImageLocationDetails
 {
-    TextRef id;
-    TextRef npi;
-    TextRef name;
     TextRef addressLine1;
     TextRef addressLine2;
-    TextRef city;
-    TextRef stateCode;
-    TextRef zipCode;
-    GeoPoint point;
     TextRef phone; // ten digits
     TextRef fax;
     TextRef email;
     TextRef websiteUrl;
     TextRef bioHtml;
     TextRef clockwiseId; // empty when the location takes no queue reservations
+    TextRef lastUpdated; // "YYYY-MM-DD"; empty when unknown
+    // The start of the "address" object that answers write for the location (addressJsonStart).
+    TextRef addressJson;
+};
+
+struct ImageLocation
+{
+    TextRef id;
+    TextRef npi;
+    TextRef name;
+    TextRef city;
+    TextRef stateCode;
+    TextRef zipCode;
+    GeoPoint point;
     uint32_t flags = 0; // LocationFlag bits
     bool isPharmacy = false;
     Rating rating;
@@ -50,7 +63,6 @@ struct ImageLocation
     ListRef<TermId> ailments;
     ListRef<TermId> insurances;
     ListRef<ImageHours> hours; // the first entry is the location's own opening hours
-    TextRef lastUpdated; // "YYYY-MM-DD"; empty when unknown
 
     // Derived from all records.
     ListRef<uint32_t> doctors;
@@ -58,11 +70,27 @@ struct ImageLocation
     ListRef<TermId> specialties;
     ListRef<TermId> languages;
     TextRef sortName; // folded name, for ordering by name
-    // The start of the "address" object that answers write for the location (addressJsonStart).
-    TextRef addressJson;
     ListRef<TextRef> nameWords; // the folded words of its name
 
+    ListRef<ImageLocationDetails> detailsRef; // one
+    const ImageLocationDetails &details() const { return detailsRef.front(); }
+
     bool has(LocationFlag flag) const { return flags & flagBit(flag); }
+};
+
+struct ImageDoctorDetails
+{
+    TextRef bioHtml;
+    TextRef areasOfInterest;
+    TextRef providerPhone;
+    TextRef phoneAlt;
+    TextRef phoneAltType;
+    TextRef fax;
+    TextRef email;
+    TextRef medicareNumber;
+    TextRef medicaidNumber;
+    ListRef<ImageEducation> education;
+    TextRef lastUpdated; // "YYYY-MM-DD"; empty when unknown
 };
 
 struct ImageDoctor
@@ -80,30 +108,22 @@ struct ImageDoctor
     // Soonest new-patient appointment, as DoctorRecord holds it.
     std::optional<int> soonestDays;
     int soonestMinute = 0;
-    TextRef bioHtml;
-    TextRef areasOfInterest;
-    TextRef providerPhone;
-    TextRef phoneAlt;
-    TextRef phoneAltType;
-    TextRef fax;
-    TextRef email;
-    TextRef medicareNumber;
-    TextRef medicaidNumber;
     ListRef<TermId> specialties;
     ListRef<TermId> languages;
     ListRef<TermId> insurances;
     ListRef<TermId> affiliations;
     ListRef<TermId> ailments;
     ListRef<TermId> services;
-    ListRef<ImageEducation> education;
     ListRef<uint32_t> locations; // indexes into the dataset's locations
-    TextRef lastUpdated; // "YYYY-MM-DD"; empty when unknown
 
     // Derived from the record.
     ListRef<TermId> appointmentTypes;
     TextRef wholeName;
     TextRef sortName; // folded "last first", for ordering by name
     TextRef firstWord; // first folded word of the whole name
+
+    ListRef<ImageDoctorDetails> detailsRef; // one
+    const ImageDoctorDetails &details() const { return detailsRef.front(); }
 
     bool has(DoctorFlag flag) const { return flags & flagBit(flag); }
 };

@@ -50,7 +50,7 @@ uint32_t openFlags(const WeeklyHours &hours, const PacificMoment &now)
 
 std::string addressJsonStart(const LocationRecord &l)
 {
-    const std::string line = oneLineAddress(l);
+    const std::string line = oneLineAddress(l, l);
     std::string directions = "geo:";
     appendCoordinate(directions, l.point.latitude);
     directions += ',';

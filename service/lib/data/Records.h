@@ -160,20 +160,21 @@ template<typename Location> uint32_t openFlags(const Location &location, const P
     return location.hours.empty() ? 0 : openFlags(location.hours.front().hours, now);
 }
 
-// A location's address on one line: "1 Pine Ave, Suite 2, Long Beach, CA 90802".
-template<typename Location> std::string oneLineAddress(const Location &l)
+// A location's address on one line: "1 Pine Ave, Suite 2, Long Beach, CA 90802", of its address
+// lines and its city, state and ZIP code (a dataset image keeps the lines in its details).
+template<typename Location, typename Lines> std::string oneLineAddress(const Location &l, const Lines &lines)
 {
-    std::string text(std::string_view(l.addressLine1));
-    if (!l.addressLine2.empty())
-        text.append(", ").append(std::string_view(l.addressLine2));
+    std::string text(std::string_view(lines.addressLine1));
+    if (!lines.addressLine2.empty())
+        text.append(", ").append(std::string_view(lines.addressLine2));
     text.append(", ").append(std::string_view(l.city)).append(", ").append(std::string_view(l.stateCode));
     text.append(" ").append(std::string_view(l.zipCode));
     return text;
 }
 
 // The start of a location's "address" object in answers: "{" and the members that every answer
-// writes alike, the object left open. Kept with the location in the image (ImageLocation::
-// addressJson), since a search answer writes it once per match.
+// writes alike, the object left open. Kept with the location's details in the image
+// (ImageLocationDetails::addressJson), since a search answer writes it once per match.
 std::string addressJsonStart(const LocationRecord &location);
 
 } // namespace vozurive::service

@@ -1,7 +1,6 @@
 #include "search/TypeaheadSearch.h"
 
 #include "geo/GeoPoint.h"
-#include "search/IndexOrder.h"
 #include "search/SearchRequest.h"
 #include "text/TextFolding.h"
 
@@ -9,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <tuple>
 
 namespace vozurive::service {
@@ -105,35 +105,6 @@ GroupIndex groupOf(TermKind kind)
     }
 }
 
-// The terms of one kind that a record has, as a search by that kind sees them.
-const ListRef<TermId> *doctorTerms(const ImageDoctor &d, TermKind kind)
-{
-    switch (kind) {
-    case TermKind::specialty:
-        return &d.specialties;
-    case TermKind::service:
-        return &d.services;
-    case TermKind::ailment:
-        return &d.ailments;
-    default:
-        return nullptr;
-    }
-}
-
-const ListRef<TermId> &locationTerms(const ImageLocation &l, TermKind kind)
-{
-    switch (kind) {
-    case TermKind::specialty:
-        return l.specialties;
-    case TermKind::service:
-        return l.services;
-    case TermKind::ailment:
-        return l.ailments;
-    default:
-        return l.typeNames;
-    }
-}
-
 } // namespace
 
 // The best `keep` doctors as (rank, miles, doctor index), kept in a heap whose top is the worst of
@@ -181,9 +152,14 @@ private:
 
 namespace {
 
-bool anyWithin(const std::vector<uint32_t> &places, const std::vector<double> &miles, double radius)
+// Whether one of the places lies within the radius; pharmacies count only when `withPharmacies`
+// (the location search leaves them out unless asked, and the panel never asks).
+bool anyWithin(const Dataset &dataset, std::span<const uint32_t> places, const std::vector<double> &miles,
+               double radius, bool withPharmacies)
 {
-    return std::any_of(places.begin(), places.end(), [&](uint32_t l) { return miles[l] <= radius; });
+    return std::any_of(places.begin(), places.end(), [&](uint32_t l) {
+        return miles[l] <= radius && (withPharmacies || !dataset.locations[l].isPharmacy);
+    });
 }
 
 } // namespace
@@ -192,62 +168,16 @@ TypeaheadSearch::TypeaheadSearch(const Dataset &dataset, const LocationDistances
     : m_dataset(dataset)
     , m_distances(distances)
 {
-    std::array<size_t, termKindCount> firstEntry {};
-    for (TermKind kind :
-         { TermKind::specialty, TermKind::service, TermKind::ailment, TermKind::locationType }) {
-        firstEntry[size_t(kind)] = m_terms.size();
+    for (TermKind kind : imageLayout::termPlaceKinds) {
         const ImageTermTable &table = dataset.terms(kind);
         for (TermId id = 0; id < table.size(); ++id)
-            m_terms.push_back({ kind, id, foldedWords(table.name(id)), {}, {} });
-    }
-    const auto entry = [&](TermKind kind, TermId id) -> TermEntry & {
-        return m_terms[firstEntry[size_t(kind)] + id];
-    };
-    for (const ImageDoctor &d : dataset.doctors) {
-        for (TermKind kind : { TermKind::specialty, TermKind::service, TermKind::ailment }) {
-            for (TermId id : *doctorTerms(d, kind)) {
-                auto &places = entry(kind, id).doctorPlaces;
-                places.insert(places.end(), d.locations.begin(), d.locations.end());
-            }
-        }
-    }
-    for (uint32_t i = 0; i < dataset.locations.size(); ++i) {
-        const ImageLocation &l = dataset.locations[i];
-        // A doctor search by location type finds the doctors practising at such a location.
-        if (!l.doctors.empty()) {
-            for (TermId id : l.typeNames)
-                entry(TermKind::locationType, id).doctorPlaces.push_back(i);
-        }
-        // The location search leaves pharmacies out unless asked, and the panel never asks.
-        if (l.isPharmacy)
-            continue;
-        for (TermKind kind :
-             { TermKind::specialty, TermKind::service, TermKind::ailment, TermKind::locationType }) {
-            for (TermId id : locationTerms(l, kind))
-                entry(kind, id).locationPlaces.push_back(i);
-        }
-    }
-    for (TermEntry &term : m_terms) {
-        std::sort(term.doctorPlaces.begin(), term.doctorPlaces.end());
-        term.doctorPlaces.erase(std::unique(term.doctorPlaces.begin(), term.doctorPlaces.end()),
-                                term.doctorPlaces.end());
-    }
-    m_firstWordHead.reserve(dataset.doctors.size());
-    m_firstWordLength.reserve(dataset.doctors.size());
-    for (const ImageDoctor &d : dataset.doctors) {
-        uint64_t head = 0;
-        std::memcpy(&head, d.firstWord.data(), std::min<size_t>(8, d.firstWord.size()));
-        m_firstWordHead.push_back(head);
-        m_firstWordLength.push_back(uint8_t(std::min<size_t>(255, d.firstWord.size())));
+            m_terms.push_back({ kind, id, foldedWords(table.name(id)) });
     }
     for (uint32_t i = 0; i < m_terms.size(); ++i) {
         for (const std::string &word : m_terms[i].words)
             m_termWords.emplace_back(word, i);
     }
     std::sort(m_termWords.begin(), m_termWords.end());
-    m_byFirstWord = indexOrder(dataset.doctors.size(), [&](uint32_t a, uint32_t b) {
-        return dataset.doctors[a].firstWord < dataset.doctors[b].firstWord;
-    });
 }
 
 bool TypeaheadSearch::doctorKeywordFinds(const std::vector<std::string> &typed,
@@ -287,10 +217,11 @@ void TypeaheadSearch::offerByFirstWord(NearestDoctors &near, const std::string &
                                        StartsWith startsWithWord) const
 {
     const std::vector<double> &miles = distances.miles();
+    const std::span<const uint32_t> byFirstWord = m_dataset.doctorsByFirstWord();
     const auto first = std::lower_bound(
-        m_byFirstWord.begin(), m_byFirstWord.end(), word,
+        byFirstWord.begin(), byFirstWord.end(), word,
         [&](uint32_t index, const std::string &w) { return m_dataset.doctors[index].firstWord < w; });
-    const auto last = std::partition_point(first, m_byFirstWord.end(), [&](uint32_t index) {
+    const auto last = std::partition_point(first, byFirstWord.end(), [&](uint32_t index) {
         return m_dataset.doctors[index].firstWord.starts_with(word);
     });
     // Either every doctor of the word is measured, or the locations are walked outwards from the
@@ -360,13 +291,12 @@ std::string TypeaheadSearch::run(const QueryValues &query, const AnswerContext &
             uint64_t frontHead = 0;
             std::memcpy(&frontHead, front.data(), std::min<size_t>(8, front.size()));
             const uint64_t mask = front.size() >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * front.size())) - 1;
+            const std::span<const uint64_t> heads = m_dataset.firstWordHeads();
+            const std::span<const uint8_t> lengths = m_dataset.firstWordLengths();
             const auto rank = [&](uint32_t index) {
                 if (!shortFront)
                     return startRank(typed, m_dataset.doctors[index].firstWord);
-                return (m_firstWordHead[index] & mask) == frontHead
-                        && m_firstWordLength[index] >= front.size()
-                    ? 0
-                    : 1;
+                return (heads[index] & mask) == frontHead && lengths[index] >= front.size() ? 0 : 1;
             };
             NearestDoctors near(maxRows);
             // One word typed: the doctors whose first word starts with it rank before all others.
@@ -425,8 +355,12 @@ std::string TypeaheadSearch::run(const QueryValues &query, const AnswerContext &
             const bool forLocations = includeLocations && term.kind != TermKind::specialty;
             if (!(forDoctors || forLocations) || !wordsMatch(typed, term.words))
                 continue;
-            if ((forDoctors && anyWithin(term.doctorPlaces, locationMiles, radius))
-                || (forLocations && anyWithin(term.locationPlaces, locationMiles, radius)))
+            if ((forDoctors
+                 && anyWithin(m_dataset, m_dataset.termPractices(term.kind, term.id), locationMiles, radius,
+                              true))
+                || (forLocations
+                    && anyWithin(m_dataset, m_dataset.termLocations(term.kind, term.id), locationMiles,
+                                 radius, false)))
                 terms.push_back(i);
         }
         for (uint32_t i : best(terms, terms.size(), [&](uint32_t t) {

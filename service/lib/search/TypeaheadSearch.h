@@ -37,10 +37,6 @@ private:
         TermKind kind;
         TermId id;
         std::vector<std::string> words;
-        // The locations at which a search for the term finds something: for doctors, where a
-        // doctor with the term practises; for locations, the care locations that have it.
-        std::vector<uint32_t> doctorPlaces;
-        std::vector<uint32_t> locationPlaces;
     };
 
     class NearestDoctors;
@@ -74,13 +70,6 @@ private:
     const Dataset &m_dataset;
     const LocationDistances &m_distances;
     std::vector<TermEntry> m_terms;
-    // The first eight bytes of each doctor's first folded word (zeros after its end) and its
-    // length: whether it starts with a short typed word is told without reading the record.
-    std::vector<uint64_t> m_firstWordHead;
-    std::vector<uint8_t> m_firstWordLength;
-    // The doctors in the order of their first folded word: those whose first word starts with a
-    // typed word stand side by side.
-    std::vector<uint32_t> m_byFirstWord;
     // Every word of every term with the term's place in m_terms, in the order of the words.
     std::vector<std::pair<std::string, uint32_t>> m_termWords;
 };

@@ -71,7 +71,8 @@ std::vector<Slot> DemoSlots::of(const std::string &recordId) const
                 || (!beforeSoonest && mixed(doctor.id, std::uint64_t(dayNumber) * 1440 + minute) % 3 == 0);
             slot.locationId = place.id;
             slot.serviceType = serviceType;
-            slot.bookingPhone = doctor.providerPhone.empty() ? place.phone : doctor.providerPhone;
+            slot.bookingPhone = doctor.details().providerPhone.empty() ? place.details().phone
+                                                                       : doctor.details().providerPhone;
             slots.push_back(std::move(slot));
         }
     }

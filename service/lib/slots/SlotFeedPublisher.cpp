@@ -148,17 +148,18 @@ void SlotFeedPublisher::appendLocation(std::string &out, const ImageLocation &lo
         identifier(writer, SlotRecordMatcher::npiSystem, location.npi);
     writer.endArray();
     writer.member("name", location.name);
-    if (!location.phone.empty()) {
+    const ImageLocationDetails &details = location.details();
+    if (!details.phone.empty()) {
         writer.key("telecom").beginArray();
         writer.beginObject();
         writer.member("system", "phone");
-        writer.member("value", location.phone);
+        writer.member("value", details.phone);
         writer.endObject();
         writer.endArray();
     }
     writer.key("address").beginObject();
     writer.key("line").beginArray();
-    for (const TextRef *part : { &location.addressLine1, &location.addressLine2 }) {
+    for (const TextRef *part : { &details.addressLine1, &details.addressLine2 }) {
         if (!part->empty())
             writer.value(*part);
     }

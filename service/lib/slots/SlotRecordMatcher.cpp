@@ -1,7 +1,5 @@
 #include "slots/SlotRecordMatcher.h"
 
-#include <algorithm>
-
 namespace vozurive::service {
 namespace {
 
@@ -32,40 +30,15 @@ std::string_view resourceId(const json &resource)
                                                    : std::string_view();
 }
 
-template<typename Records> std::vector<std::pair<std::string, uint32_t>> npiIndex(const Records &records)
-{
-    std::vector<std::pair<std::string, uint32_t>> index;
-    for (uint32_t i = 0; i < records.size(); ++i) {
-        if (!records[i].npi.empty())
-            index.emplace_back(records[i].npi, i);
-    }
-    std::sort(index.begin(), index.end());
-    return index;
-}
-
 } // namespace
 
 SlotRecordMatcher::SlotRecordMatcher(const Dataset &dataset)
     : m_dataset(dataset)
-    , m_doctorsByNpi(npiIndex(dataset.doctors))
-    , m_locationsByNpi(npiIndex(dataset.locations))
 { }
-
-std::optional<uint32_t> SlotRecordMatcher::found(const NpiIndex &index, std::string_view npi)
-{
-    if (npi.empty())
-        return std::nullopt;
-    const auto at =
-        std::lower_bound(index.begin(), index.end(), npi,
-                         [](const auto &entry, std::string_view key) { return entry.first < key; });
-    if (at == index.end() || at->first != npi)
-        return std::nullopt;
-    return at->second;
-}
 
 std::string SlotRecordMatcher::location(const json &resource) const
 {
-    if (const auto at = found(m_locationsByNpi, identifierValue(resource, npiSystem)))
+    if (const auto at = m_dataset.findLocationByNpi(identifierValue(resource, npiSystem)))
         return std::string(m_dataset.locations[*at].id);
     const std::string own(identifierValue(resource, locationIdSystem));
     if (!own.empty() && m_dataset.findLocation(own))
@@ -81,7 +54,7 @@ std::string SlotRecordMatcher::locationByFhirId(std::string_view id) const
 
 std::string SlotRecordMatcher::doctorByIdentifier(const json &resource) const
 {
-    const auto at = found(m_doctorsByNpi, identifierValue(resource, npiSystem));
+    const auto at = m_dataset.findDoctorByNpi(identifierValue(resource, npiSystem));
     return at ? std::string(m_dataset.doctors[*at].id) : std::string();
 }
 

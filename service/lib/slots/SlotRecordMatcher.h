@@ -5,11 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace vozurive::service {
 
@@ -35,13 +32,7 @@ public:
     std::string doctorByFhirId(std::string_view id) const;
 
 private:
-    using NpiIndex = std::vector<std::pair<std::string, uint32_t>>; // sorted by NPI
-
-    static std::optional<uint32_t> found(const NpiIndex &index, std::string_view npi);
-
     const Dataset &m_dataset;
-    NpiIndex m_doctorsByNpi;
-    NpiIndex m_locationsByNpi;
 };
 
 } // namespace vozurive::service

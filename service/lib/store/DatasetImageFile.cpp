@@ -19,9 +19,16 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 namespace vozurive::service {
 namespace {
+
+// The identity of a database by its save ID.
+std::string saveIdentity(const std::string &saveId)
+{
+    return "save " + saveId;
+}
 
 // The image at the path when it exists and is current; a refusal is logged.
 std::optional<Dataset> mapped(const std::string &path, const std::string &identity,
@@ -127,7 +134,7 @@ std::string DatasetImageFile::databaseIdentity(const std::string &databasePath)
         auto select = db.prepare("SELECT value FROM meta WHERE key = ?");
         select.bind(1, DatasetWriter::saveIdKey);
         if (select.step())
-            return "save " + select.text(0);
+            return saveIdentity(select.text(0));
     } catch (const DatabaseError &) {
         // Not a database of this service: told when it is loaded.
     }
@@ -160,13 +167,27 @@ Dataset DatasetImageFile::open(const std::string &databasePath, const Log &log, 
     return placed(path, std::move(bytes), identity, log);
 }
 
-Dataset DatasetImageFile::create(const std::string &databasePath, DatasetDraft draft, const Log &log,
-                                 std::stop_token stop)
+Dataset DatasetImageFile::saveAndCreate(const std::string &databasePath, DatasetDraft draft, const Log &log,
+                                        std::stop_token stop)
 {
     const std::string path = imagePath(databasePath);
-    const std::string identity = databaseIdentity(databasePath);
+    const std::string saveId = DatasetWriter::newSaveId();
+    const std::string identity = saveIdentity(saveId);
     const auto lock = lockImage(path, log, stop);
-    std::vector<std::byte> bytes = DatasetImageBuilder::build(draft, identity, stop);
+    std::vector<std::byte> bytes;
+    std::exception_ptr saveFailure;
+    {
+        const std::jthread saving([&] {
+            try {
+                DatasetStore::save(draft, databasePath, stop, saveId);
+            } catch (...) {
+                saveFailure = std::current_exception();
+            }
+        });
+        bytes = DatasetImageBuilder::build(draft, identity, stop);
+    }
+    if (saveFailure)
+        std::rethrow_exception(saveFailure);
     draft = {};
     log("made the dataset image " + path);
     return placed(path, std::move(bytes), identity, log);

@@ -28,10 +28,11 @@ public:
     // The database's dataset, from its image. Throws what loading the database throws
     // (DatabaseError, StopRequested).
     static Dataset open(const std::string &databasePath, const Log &log, std::stop_token stop = {});
-    // The same for a database just saved from the draft in hand, made from the draft (which is let
-    // go before serving).
-    static Dataset create(const std::string &databasePath, DatasetDraft draft, const Log &log,
-                          std::stop_token stop = {});
+    // Saves the draft as the database and makes its image from the draft at the same time (both
+    // only read it), then serves the image; the draft is let go before serving. Throws what saving
+    // throws (DatabaseError, StopRequested).
+    static Dataset saveAndCreate(const std::string &databasePath, DatasetDraft draft, const Log &log,
+                                 std::stop_token stop = {});
 };
 
 } // namespace vozurive::service

@@ -184,11 +184,12 @@ constexpr const char *generatedOrigin = "generator";
 
 } // namespace
 
-void DatasetStore::save(const DatasetDraft &dataset, const std::string &path, std::stop_token stop)
+void DatasetStore::save(const DatasetDraft &dataset, const std::string &path, std::stop_token stop,
+                        std::string saveId)
 {
     DatasetWriter writer(
         path, [&](TermKind kind, TermId id) -> const std::string & { return dataset.termName(kind, id); },
-        stop);
+        stop, std::move(saveId));
     for (const LocationRecord &location : dataset.locations) {
         if (!writer.addLocation(location))
             throw DatabaseError("database: location ID " + location.id + " is used twice");

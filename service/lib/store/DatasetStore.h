@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DatasetDraft.h"
+#include "store/DatasetWriter.h"
 
 #include <stop_token>
 #include <string>
@@ -15,7 +16,10 @@ namespace vozurive::service {
 class DatasetStore
 {
 public:
-    static void save(const DatasetDraft &dataset, const std::string &path, std::stop_token stop = {});
+    // `saveId`: the file's save ID (DatasetWriter::saveIdKey), which a dataset image made from the
+    // draft at the same time names the file by.
+    static void save(const DatasetDraft &dataset, const std::string &path, std::stop_token stop = {},
+                     std::string saveId = DatasetWriter::newSaveId());
     static DatasetDraft load(const std::string &path, std::stop_token stop = {});
 
     static constexpr int schemaVersion = 2;

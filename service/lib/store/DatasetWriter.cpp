@@ -39,8 +39,10 @@ std::string freshFile(const std::string &partial)
     return partial;
 }
 
+} // namespace
+
 // 128 random bits as hexadecimal digits.
-std::string randomSaveId()
+std::string DatasetWriter::newSaveId()
 {
     std::random_device random;
     std::string id;
@@ -51,8 +53,6 @@ std::string randomSaveId()
     }
     return id;
 }
-
-} // namespace
 
 // A term of a record, bound by its name when its batch is written.
 struct TermRow
@@ -158,11 +158,12 @@ template<typename Step> auto DatasetWriter::guarded(Step &&step)
     }
 }
 
-DatasetWriter::DatasetWriter(std::string path, TermNames termNames, std::stop_token stop)
+DatasetWriter::DatasetWriter(std::string path, TermNames termNames, std::stop_token stop, std::string saveId)
     : m_path(std::move(path))
     , m_partial(partialPath(m_path))
     , m_termNames(std::move(termNames))
     , m_stop(std::move(stop))
+    , m_saveId(std::move(saveId))
     , m_db(freshFile(m_partial), SqliteDatabase::Mode::create)
 {
     try {
@@ -318,7 +319,7 @@ void DatasetWriter::commit()
         meta.bind(1, "schema_version").bind(2, std::to_string(DatasetStore::schemaVersion)).run();
         meta.bind(1, "doctors").bind(2, std::to_string(m_doctors)).run();
         meta.bind(1, "locations").bind(2, std::to_string(m_locations)).run();
-        meta.bind(1, saveIdKey).bind(2, randomSaveId()).run();
+        meta.bind(1, saveIdKey).bind(2, m_saveId).run();
     });
     guarded([&] { m_db.execute("COMMIT;"); });
     m_statements.reset();

@@ -25,7 +25,9 @@ public:
     // The name of a term number that the records written refer to.
     using TermNames = std::function<const std::string &(TermKind kind, TermId id)>;
 
-    DatasetWriter(std::string path, TermNames termNames, std::stop_token stop = {});
+    // `saveId`: the value of the file's save ID row (see saveIdKey).
+    DatasetWriter(std::string path, TermNames termNames, std::stop_token stop = {},
+                  std::string saveId = newSaveId());
     ~DatasetWriter();
     DatasetWriter(const DatasetWriter &) = delete;
     DatasetWriter &operator=(const DatasetWriter &) = delete;
@@ -52,6 +54,7 @@ public:
     // The meta row that tells one save from every other: a random value written at commit(), kept
     // by a copy of the file (what a dataset image names the database it was made from by).
     static constexpr const char *saveIdKey = "save_id";
+    static std::string newSaveId();
 
 private:
     // Runs a step, turning a failure after a requested stop into StopRequested.
@@ -61,6 +64,7 @@ private:
     std::string m_partial;
     TermNames m_termNames;
     std::stop_token m_stop;
+    std::string m_saveId;
     SqliteDatabase m_db;
     struct Statements;
     std::unique_ptr<Statements> m_statements;
