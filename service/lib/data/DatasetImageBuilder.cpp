@@ -61,7 +61,7 @@ public:
         , m_pharmacy(draft.terms(TermKind::locationType).findFolded("Pharmacy"))
     { }
 
-    std::vector<std::byte> run(std::string_view identity)
+    ImageBuffer run(std::string_view identity)
     {
         using namespace imageLayout;
         const uint64_t header = m_out.reserve<ImageHeader>();
@@ -552,8 +552,8 @@ private:
     TokenIndexBuilder m_doctorNames;
 };
 
-std::vector<std::byte> DatasetImageBuilder::build(const DatasetDraft &draft, std::string_view identity,
-                                                  std::stop_token stop)
+ImageBuffer DatasetImageBuilder::build(const DatasetDraft &draft, std::string_view identity,
+                                       std::stop_token stop)
 {
     return Writing(draft, std::move(stop)).run(identity);
 }

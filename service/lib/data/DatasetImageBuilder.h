@@ -1,11 +1,11 @@
 #pragma once
 
 #include "data/DatasetDraft.h"
+#include "data/ImageBuffer.h"
 
 #include <cstddef>
 #include <stop_token>
 #include <string_view>
-#include <vector>
 
 namespace vozurive::service {
 
@@ -19,8 +19,7 @@ class DatasetImageBuilder
 public:
     // `identity`: of the database the draft was read from (kept in the header; cut to its
     // capacity); empty for a draft of no database.
-    static std::vector<std::byte> build(const DatasetDraft &draft, std::string_view identity,
-                                        std::stop_token stop = {});
+    static ImageBuffer build(const DatasetDraft &draft, std::string_view identity, std::stop_token stop = {});
 
 private:
     class Writing;

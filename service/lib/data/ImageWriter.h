@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ImageBuffer.h"
 #include "data/ImageRef.h"
 
 #include <cstddef>
@@ -9,7 +10,6 @@
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
 namespace vozurive::service {
 
@@ -24,11 +24,11 @@ public:
     {
         static_assert(std::is_trivially_destructible_v<T>);
         const uint64_t offset = (m_bytes.size() + alignment - 1) / alignment * alignment;
-        m_bytes.resize(offset + sizeof(T) * count);
+        m_bytes.grow(offset + sizeof(T) * count);
         return offset;
     }
     // Zeros up to the alignment.
-    void align(size_t alignment) { m_bytes.resize((m_bytes.size() + alignment - 1) / alignment * alignment); }
+    void align(size_t alignment) { m_bytes.grow((m_bytes.size() + alignment - 1) / alignment * alignment); }
 
     template<typename T> T &at(uint64_t offset) { return *reinterpret_cast<T *>(m_bytes.data() + offset); }
     uint64_t size() const { return m_bytes.size(); }
@@ -85,10 +85,10 @@ public:
         return target;
     }
 
-    std::vector<std::byte> take() { return std::move(m_bytes); }
+    ImageBuffer take() { return std::move(m_bytes); }
 
 private:
-    std::vector<std::byte> m_bytes;
+    ImageBuffer m_bytes;
 };
 
 } // namespace vozurive::service

@@ -60,7 +60,7 @@ std::optional<Dataset> mapped(const std::string &path, const std::string &identi
 }
 
 // Writes the bytes to a new file under a temporary name, flushes it and renames it into place.
-void writeFile(const std::string &path, const std::vector<std::byte> &bytes)
+void writeFile(const std::string &path, const ImageBuffer &bytes)
 {
     const std::string partial = path + ".partial";
     std::filesystem::remove(partial);
@@ -95,7 +95,7 @@ void writeFile(const std::string &path, const std::vector<std::byte> &bytes)
 
 // The image made of the bytes: written beside the database and mapped from there, or kept in
 // memory when it cannot be written.
-Dataset placed(const std::string &path, std::vector<std::byte> bytes, const std::string &identity,
+Dataset placed(const std::string &path, ImageBuffer bytes, const std::string &identity,
                const DatasetImageFile::Log &log)
 {
     try {
@@ -158,7 +158,7 @@ Dataset DatasetImageFile::open(const std::string &databasePath, const Log &log, 
         if (auto dataset = mapped(path, identity, [](const std::string &) {}))
             return std::move(*dataset); // made by the process waited for
     }
-    std::vector<std::byte> bytes;
+    ImageBuffer bytes;
     {
         const DatasetDraft draft = DatasetStore::load(databasePath, stop);
         bytes = DatasetImageBuilder::build(draft, identity, stop);
@@ -174,7 +174,7 @@ Dataset DatasetImageFile::saveAndCreate(const std::string &databasePath, Dataset
     const std::string saveId = DatasetWriter::newSaveId();
     const std::string identity = saveIdentity(saveId);
     const auto lock = lockImage(path, log, stop);
-    std::vector<std::byte> bytes;
+    ImageBuffer bytes;
     std::exception_ptr saveFailure;
     {
         const std::jthread saving([&] {
