@@ -18,8 +18,10 @@ class DatasetImageBuilder
 {
 public:
     // `identity`: of the database the draft was read from (kept in the header; cut to its
-    // capacity); empty for a draft of no database.
-    static ImageBuffer build(const DatasetDraft &draft, std::string_view identity, std::stop_token stop = {});
+    // capacity); empty for a draft of no database. `into`: the empty buffer to write in (in memory
+    // by default, or a file's).
+    static ImageBuffer build(const DatasetDraft &draft, std::string_view identity, std::stop_token stop = {},
+                             ImageBuffer into = {});
 
 private:
     class Writing;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "data/ImageBuffer.h"
+#include "data/ImageChecksum.h"
 #include "data/ImageRef.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace vozurive::service {
 
@@ -19,6 +22,11 @@ namespace vozurive::service {
 class ImageWriter
 {
 public:
+    // Writes into the empty buffer (in memory by default, or a file's).
+    explicit ImageWriter(ImageBuffer into = {})
+        : m_bytes(std::move(into))
+    { }
+
     // Room for `count` values of type T, zeroed and aligned; its offset.
     template<typename T> uint64_t reserve(size_t count = 1, size_t alignment = alignof(T))
     {
@@ -35,6 +43,19 @@ public:
     std::span<const std::byte> bytes(uint64_t offset, uint64_t count) const
     {
         return { m_bytes.data() + offset, count };
+    }
+    // The checksum of the bytes, read a piece at a time: in a file, each piece leaves this
+    // process's memory once read.
+    uint32_t checksum(uint64_t offset, uint64_t count)
+    {
+        constexpr uint64_t piece = uint64_t(16) << 20;
+        uint32_t crc = ImageChecksum::of({});
+        for (uint64_t done = 0; done < count; done += piece) {
+            const uint64_t size = std::min(piece, count - done);
+            crc = ImageChecksum::combine(crc, ImageChecksum::of(bytes(offset + done, size)), size);
+            m_bytes.releasePages();
+        }
+        return crc;
     }
 
     // The offset of a member of the value at `offset`.
