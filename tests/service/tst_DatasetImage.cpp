@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -178,6 +182,44 @@ private Q_SLOTS:
         QVERIFY(!served.mapped());
         QVERIFY(!QFile::exists(QString::fromStdString(m_image)));
         QVERIFY(answers(served) == m_expected);
+    }
+
+    // A disk that takes only part of the image (here: a limit on the size of the files this process
+    // writes): the bytes built so far move to memory, the building goes on there, and the image is
+    // served from memory, the same as its file would be; no partial file is left behind.
+    void imageLargerThanTheDiskIsServedFromMemory()
+    {
+        const std::string database = QString(m_folder.path() + u"/larger.db"_s).toStdString();
+        const DatasetDraft draft = DatasetGenerator().generate(3000, 40);
+        DatasetStore::save(draft, database);
+        const std::string expected = answers(Dataset::build(draft));
+        const std::string image = DatasetImageFile::imagePath(database);
+
+        struct rlimit unlimited
+        {
+        };
+        ::getrlimit(RLIMIT_FSIZE, &unlimited);
+        const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = unlimited;
+        limited.rlim_cur = 2 << 20; // room for the first steps of the file, not for all of it
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        m_log.clear();
+        const Dataset served =
+            DatasetImageFile::open(database, [this](const std::string &line) { m_log.push_back(line); });
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        std::signal(SIGXFSZ, ignored);
+
+        QVERIFY(logged("cannot write the dataset image: "));
+        QVERIFY(logged("serving it from memory"));
+        QVERIFY(!served.mapped());
+        QVERIFY(!QFile::exists(QString::fromStdString(image)));
+        QVERIFY(!QFile::exists(QString::fromStdString(image + ".partial")));
+        QVERIFY(answers(served) == expected);
+
+        const Dataset written = DatasetImageFile::open(database, [](const std::string &) {});
+        QVERIFY(written.mapped());
+        QVERIFY(answers(written) == expected);
+        QVERIFY(uint64_t(QFileInfo(QString::fromStdString(image)).size()) > limited.rlim_cur);
     }
 
     void recordsAreFoundById()

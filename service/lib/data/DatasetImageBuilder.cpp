@@ -49,7 +49,7 @@ std::vector<TermId> mostFrequent(const std::map<TermId, int> &counts, size_t lim
 class DatasetImageBuilder::Writing
 {
 public:
-    Writing(const DatasetDraft &draft, std::stop_token stop)
+    Writing(const DatasetDraft &draft, std::stop_token stop, ImageBuffer into)
         : m_draft(draft)
         , m_stop(std::move(stop))
         , m_appointmentTypes(draft.terms(TermKind::appointmentType))
@@ -59,9 +59,10 @@ public:
         , m_annualPhysical(m_appointmentTypes.intern("Annual physical"))
         , m_tytocareVisit(m_appointmentTypes.intern("TytoCare visit"))
         , m_pharmacy(draft.terms(TermKind::locationType).findFolded("Pharmacy"))
+        , m_out(std::move(into))
     { }
 
-    std::vector<std::byte> run(std::string_view identity)
+    ImageBuffer run(std::string_view identity)
     {
         using namespace imageLayout;
         const uint64_t header = m_out.reserve<ImageHeader>();
@@ -102,7 +103,7 @@ public:
 
         throwIfStopRequested(m_stop);
         for (ImageSection &section : sections)
-            section.crc = ImageChecksum::of(m_out.bytes(section.offset, section.size));
+            section.crc = m_out.checksum(section.offset, section.size);
         ImageHeader &h = m_out.at<ImageHeader>(header);
         h.magic = magic;
         h.version = version;
@@ -552,10 +553,10 @@ private:
     TokenIndexBuilder m_doctorNames;
 };
 
-std::vector<std::byte> DatasetImageBuilder::build(const DatasetDraft &draft, std::string_view identity,
-                                                  std::stop_token stop)
+ImageBuffer DatasetImageBuilder::build(const DatasetDraft &draft, std::string_view identity,
+                                       std::stop_token stop, ImageBuffer into)
 {
-    return Writing(draft, std::move(stop)).run(identity);
+    return Writing(draft, std::move(stop), std::move(into)).run(identity);
 }
 
 } // namespace vozurive::service

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "data/DatasetDraft.h"
+#include "data/ImageBuffer.h"
 
 #include <cstddef>
 #include <stop_token>
 #include <string_view>
-#include <vector>
 
 namespace vozurive::service {
 
@@ -18,9 +18,10 @@ class DatasetImageBuilder
 {
 public:
     // `identity`: of the database the draft was read from (kept in the header; cut to its
-    // capacity); empty for a draft of no database.
-    static std::vector<std::byte> build(const DatasetDraft &draft, std::string_view identity,
-                                        std::stop_token stop = {});
+    // capacity); empty for a draft of no database. `into`: the empty buffer to write in (in memory
+    // by default, or a file's).
+    static ImageBuffer build(const DatasetDraft &draft, std::string_view identity, std::stop_token stop = {},
+                             ImageBuffer into = {});
 
 private:
     class Writing;

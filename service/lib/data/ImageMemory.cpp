@@ -7,7 +7,7 @@
 
 namespace vozurive::service {
 
-ImageMemory::ImageMemory(std::vector<std::byte> bytes)
+ImageMemory::ImageMemory(ImageBuffer bytes)
     : m_bytes(std::move(bytes))
 { }
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "data/ImageBuffer.h"
+
 #include <cstddef>
 #include <string>
-#include <vector>
 
 namespace vozurive::service {
 
@@ -11,7 +12,7 @@ namespace vozurive::service {
 class ImageMemory
 {
 public:
-    explicit ImageMemory(std::vector<std::byte> bytes);
+    explicit ImageMemory(ImageBuffer bytes);
     // Maps `size` bytes of the open file; throws std::system_error when it cannot.
     static ImageMemory map(int fd, size_t size, const std::string &path);
 
@@ -31,7 +32,7 @@ private:
         , m_mappedSize(size)
     { }
 
-    std::vector<std::byte> m_bytes;
+    ImageBuffer m_bytes;
     const std::byte *m_mapped = nullptr;
     size_t m_mappedSize = 0;
 };

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "data/ImageBuffer.h"
+#include "data/ImageChecksum.h"
 #include "data/ImageRef.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,7 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
-#include <vector>
+#include <utility>
 
 namespace vozurive::service {
 
@@ -19,22 +22,40 @@ namespace vozurive::service {
 class ImageWriter
 {
 public:
+    // Writes into the empty buffer (in memory by default, or a file's).
+    explicit ImageWriter(ImageBuffer into = {})
+        : m_bytes(std::move(into))
+    { }
+
     // Room for `count` values of type T, zeroed and aligned; its offset.
     template<typename T> uint64_t reserve(size_t count = 1, size_t alignment = alignof(T))
     {
         static_assert(std::is_trivially_destructible_v<T>);
         const uint64_t offset = (m_bytes.size() + alignment - 1) / alignment * alignment;
-        m_bytes.resize(offset + sizeof(T) * count);
+        m_bytes.grow(offset + sizeof(T) * count);
         return offset;
     }
     // Zeros up to the alignment.
-    void align(size_t alignment) { m_bytes.resize((m_bytes.size() + alignment - 1) / alignment * alignment); }
+    void align(size_t alignment) { m_bytes.grow((m_bytes.size() + alignment - 1) / alignment * alignment); }
 
     template<typename T> T &at(uint64_t offset) { return *reinterpret_cast<T *>(m_bytes.data() + offset); }
     uint64_t size() const { return m_bytes.size(); }
     std::span<const std::byte> bytes(uint64_t offset, uint64_t count) const
     {
         return { m_bytes.data() + offset, count };
+    }
+    // The checksum of the bytes, read a piece at a time: in a file, each piece leaves this
+    // process's memory once read.
+    uint32_t checksum(uint64_t offset, uint64_t count)
+    {
+        constexpr uint64_t piece = uint64_t(16) << 20;
+        uint32_t crc = ImageChecksum::of({});
+        for (uint64_t done = 0; done < count; done += piece) {
+            const uint64_t size = std::min(piece, count - done);
+            crc = ImageChecksum::combine(crc, ImageChecksum::of(bytes(offset + done, size)), size);
+            m_bytes.releasePages();
+        }
+        return crc;
     }
 
     // The offset of a member of the value at `offset`.
@@ -85,10 +106,10 @@ public:
         return target;
     }
 
-    std::vector<std::byte> take() { return std::move(m_bytes); }
+    ImageBuffer take() { return std::move(m_bytes); }
 
 private:
-    std::vector<std::byte> m_bytes;
+    ImageBuffer m_bytes;
 };
 
 } // namespace vozurive::service

@@ -59,49 +59,77 @@ std::optional<Dataset> mapped(const std::string &path, const std::string &identi
     return dataset;
 }
 
-// Writes the bytes to a new file under a temporary name, flushes it and renames it into place.
-void writeFile(const std::string &path, const std::vector<std::byte> &bytes)
+// The file an image is built into under a temporary name, renamed into place once complete; removed
+// when the building fails or stops, or when the image cannot be written.
+class PartialImageFile
 {
-    const std::string partial = path + ".partial";
-    std::filesystem::remove(partial);
-    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw std::system_error(errno, std::generic_category(), "cannot create " + partial);
-    const auto fail = [&](const std::string &what) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(partial.c_str());
-        throw std::system_error(error, std::generic_category(), what);
-    };
-    for (size_t written = 0; written < bytes.size();) {
-        const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            fail("cannot write " + partial);
-        written += size_t(count);
+public:
+    explicit PartialImageFile(const std::string &path)
+        : m_path(path)
+        , m_partial(path + ".partial")
+    {
+        try {
+            std::filesystem::remove(m_partial);
+        } catch (const std::filesystem::filesystem_error &error) {
+            m_failure = error.what();
+            return;
+        }
+        m_fd = ::open(m_partial.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (m_fd < 0)
+            m_failure = "cannot create " + m_partial + ": " + std::strerror(errno);
     }
-    if (::fsync(fd) != 0)
-        fail("cannot write " + partial + " to the disk");
-    ::close(fd);
-    std::filesystem::rename(partial, path);
-    const std::string folder = std::filesystem::absolute(path).parent_path().string();
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
+    PartialImageFile(const PartialImageFile &) = delete;
+    PartialImageFile &operator=(const PartialImageFile &) = delete;
+    ~PartialImageFile()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            ::unlink(m_partial.c_str());
+        }
     }
-}
 
-// The image made of the bytes: written beside the database and mapped from there, or kept in
-// memory when it cannot be written.
-Dataset placed(const std::string &path, std::vector<std::byte> bytes, const std::string &identity,
-               const DatasetImageFile::Log &log)
+    // An empty buffer to build in: the file's, or memory when the file could not be made.
+    ImageBuffer buffer() const { return m_fd >= 0 ? ImageBuffer(m_fd) : ImageBuffer(); }
+
+    // The bytes built flushed and renamed into place; else why they cannot be, with the bytes
+    // moved to memory.
+    std::string place(ImageBuffer &bytes)
+    {
+        if (!bytes.inFile())
+            return m_failure.empty() ? bytes.fileFailure() : m_failure;
+        try {
+            bytes.finishFile();
+            std::filesystem::rename(m_partial, m_path);
+        } catch (const std::exception &error) {
+            bytes.moveToMemory(error.what());
+            return error.what();
+        }
+        ::close(m_fd);
+        m_fd = -1;
+        const std::string folder = std::filesystem::absolute(m_path).parent_path().string();
+        const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd >= 0) {
+            ::fsync(folderFd);
+            ::close(folderFd);
+        }
+        return {};
+    }
+
+private:
+    std::string m_path;
+    std::string m_partial;
+    std::string m_failure;
+    int m_fd = -1;
+};
+
+// The image built into the partial file: mapped from its place, or kept in memory when it could not
+// be written.
+Dataset placed(PartialImageFile &partial, ImageBuffer bytes, const std::string &path,
+               const std::string &identity, const DatasetImageFile::Log &log)
 {
-    try {
-        writeFile(path, bytes);
-    } catch (const std::exception &error) {
-        log(std::string("cannot write the dataset image: ") + error.what() + "; serving it from memory");
+    const std::string failure = partial.place(bytes);
+    if (!failure.empty()) {
+        log("cannot write the dataset image: " + failure + "; serving it from memory");
         return Dataset(ImageMemory(std::move(bytes)));
     }
     bytes = {};
@@ -158,13 +186,14 @@ Dataset DatasetImageFile::open(const std::string &databasePath, const Log &log, 
         if (auto dataset = mapped(path, identity, [](const std::string &) {}))
             return std::move(*dataset); // made by the process waited for
     }
-    std::vector<std::byte> bytes;
+    PartialImageFile partial(path);
+    ImageBuffer bytes;
     {
         const DatasetDraft draft = DatasetStore::load(databasePath, stop);
-        bytes = DatasetImageBuilder::build(draft, identity, stop);
+        bytes = DatasetImageBuilder::build(draft, identity, stop, partial.buffer());
     }
     log("made the dataset image " + path + " from " + databasePath);
-    return placed(path, std::move(bytes), identity, log);
+    return placed(partial, std::move(bytes), path, identity, log);
 }
 
 Dataset DatasetImageFile::saveAndCreate(const std::string &databasePath, DatasetDraft draft, const Log &log,
@@ -174,7 +203,8 @@ Dataset DatasetImageFile::saveAndCreate(const std::string &databasePath, Dataset
     const std::string saveId = DatasetWriter::newSaveId();
     const std::string identity = saveIdentity(saveId);
     const auto lock = lockImage(path, log, stop);
-    std::vector<std::byte> bytes;
+    PartialImageFile partial(path);
+    ImageBuffer bytes;
     std::exception_ptr saveFailure;
     {
         const std::jthread saving([&] {
@@ -184,13 +214,13 @@ Dataset DatasetImageFile::saveAndCreate(const std::string &databasePath, Dataset
                 saveFailure = std::current_exception();
             }
         });
-        bytes = DatasetImageBuilder::build(draft, identity, stop);
+        bytes = DatasetImageBuilder::build(draft, identity, stop, partial.buffer());
     }
     if (saveFailure)
         std::rethrow_exception(saveFailure);
     draft = {};
     log("made the dataset image " + path);
-    return placed(path, std::move(bytes), identity, log);
+    return placed(partial, std::move(bytes), path, identity, log);
 }
 
 } // namespace vozurive::service
