@@ -240,24 +240,27 @@ private:
             record.soonestMinute = d.soonestMinute;
         });
         using Text = std::pair<TextRef ImageDoctor::*, std::string DoctorRecord::*>;
-        for (const auto &[written, source] :
+        for (const Text &member :
              { Text { &ImageDoctor::id, &DoctorRecord::id }, Text { &ImageDoctor::npi, &DoctorRecord::npi },
                Text { &ImageDoctor::firstName, &DoctorRecord::firstName },
                Text { &ImageDoctor::middleName, &DoctorRecord::middleName },
                Text { &ImageDoctor::lastName, &DoctorRecord::lastName },
                Text { &ImageDoctor::suffix, &DoctorRecord::suffix },
                Text { &ImageDoctor::credentials, &DoctorRecord::credentials } }) {
-            eachDoctor([&](uint32_t, const DoctorRecord &d, uint64_t at) { text(at, written, d.*source); });
+            eachDoctor([&](uint32_t, const DoctorRecord &d, uint64_t at) {
+                text(at, member.first, d.*member.second);
+            });
         }
         using List = std::pair<ListRef<TermId> ImageDoctor::*, std::vector<TermId> DoctorRecord::*>;
-        for (const auto &[written, source] :
-             { List { &ImageDoctor::specialties, &DoctorRecord::specialties },
-               List { &ImageDoctor::languages, &DoctorRecord::languages },
-               List { &ImageDoctor::insurances, &DoctorRecord::insurances },
-               List { &ImageDoctor::affiliations, &DoctorRecord::affiliations },
-               List { &ImageDoctor::ailments, &DoctorRecord::ailments },
-               List { &ImageDoctor::services, &DoctorRecord::services } }) {
-            eachDoctor([&](uint32_t, const DoctorRecord &d, uint64_t at) { list(at, written, d.*source); });
+        for (const List &member : { List { &ImageDoctor::specialties, &DoctorRecord::specialties },
+                                    List { &ImageDoctor::languages, &DoctorRecord::languages },
+                                    List { &ImageDoctor::insurances, &DoctorRecord::insurances },
+                                    List { &ImageDoctor::affiliations, &DoctorRecord::affiliations },
+                                    List { &ImageDoctor::ailments, &DoctorRecord::ailments },
+                                    List { &ImageDoctor::services, &DoctorRecord::services } }) {
+            eachDoctor([&](uint32_t, const DoctorRecord &d, uint64_t at) {
+                list(at, member.first, d.*member.second);
+            });
         }
         eachDoctor([&](uint32_t, const DoctorRecord &d, uint64_t at) {
             list(at, &ImageDoctor::locations, d.locations);

@@ -9,7 +9,13 @@
 // Marks the definition of a function that counts bits: it is also compiled for processors with a popcount
 // instruction, the one chosen when the program starts; without it each word costs a call of the
 // compiler's own routine.
+// Only GCC on x86-64: clang 14 leaves out the symbol of such a member function whose declaration
+// lacks the attribute, and other processors name their instructions otherwise.
+#if defined(__x86_64__) && !defined(__clang__)
 #define VOZURIVE_COUNTS_BITS [[gnu::target_clones("popcnt", "default")]]
+#else
+#define VOZURIVE_COUNTS_BITS
+#endif
 
 namespace vozurive::service {
 
