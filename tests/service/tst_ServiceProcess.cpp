@@ -118,9 +118,9 @@ private Q_SLOTS:
         QTest::newRow("port out of range") << QStringList { u"--port"_s, u"70000"_s }
                                            << QByteArray("--port takes a whole number from 0 to 65535");
         QTest::newRow("too many doctors")
-            << QStringList { u"--doctors"_s, u"1000001"_s } << QByteArray("--doctors takes a whole number");
+            << QStringList { u"--doctors"_s, u"10000001"_s } << QByteArray("--doctors takes a whole number");
         QTest::newRow("too many locations")
-            << QStringList { u"--locations"_s, u"50001"_s } << QByteArray("--locations takes a whole number");
+            << QStringList { u"--locations"_s, u"300001"_s } << QByteArray("--locations takes a whole number");
         QTest::newRow("missing value") << QStringList { u"--db"_s } << QByteArray("--db needs a value");
         QTest::newRow("public URL without scheme")
             << QStringList { u"--public-url"_s, u"search.example.org"_s } << QByteArray("--public-url takes");

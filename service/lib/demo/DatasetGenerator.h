@@ -20,8 +20,8 @@ class DatasetGenerator
 {
 public:
     static constexpr uint64_t defaultSeed = 0x566f7a7572697665ULL;
-    static constexpr size_t maxDoctors = 1000000;
-    static constexpr size_t maxLocations = 50000;
+    static constexpr size_t maxDoctors = 10000000;
+    static constexpr size_t maxLocations = 300000;
 
     explicit DatasetGenerator(uint64_t seed = defaultSeed);
 
