@@ -119,8 +119,8 @@ private Q_SLOTS:
                                            << QByteArray("--port takes a whole number from 0 to 65535");
         QTest::newRow("too many doctors")
             << QStringList { u"--doctors"_s, u"10000001"_s } << QByteArray("--doctors takes a whole number");
-        QTest::newRow("too many locations")
-            << QStringList { u"--locations"_s, u"300001"_s } << QByteArray("--locations takes a whole number");
+        QTest::newRow("too many locations") << QStringList { u"--locations"_s, u"300001"_s }
+                                            << QByteArray("--locations takes a whole number");
         QTest::newRow("missing value") << QStringList { u"--db"_s } << QByteArray("--db needs a value");
         QTest::newRow("public URL without scheme")
             << QStringList { u"--public-url"_s, u"search.example.org"_s } << QByteArray("--public-url takes");
