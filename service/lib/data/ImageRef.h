@@ -32,23 +32,42 @@ constexpr size_t count(uint64_t bits)
     return size_t(bits >> offsetBits);
 }
 
+// The eight bytes of a ListRef or TextRef: where its elements start and how many there are. It
+// lives only inside an image (it is neither copied nor moved: a copy would point elsewhere).
+class Packed
+{
+public:
+    Packed() = default;
+    Packed(const Packed &) = delete;
+    Packed &operator=(const Packed &) = delete;
+
+protected:
+    const char *start() const { return reinterpret_cast<const char *>(this) + distance(m_bits); }
+    size_t elements() const { return count(m_bits); }
+    // Points the reference at `count` elements `distance` bytes from itself; false when either
+    // does not fit.
+    bool set(int64_t distance, size_t count)
+    {
+        if (count > maxCount || distance > maxDistance || -distance > maxDistance)
+            return false;
+        m_bits = pack(distance, count);
+        return true;
+    }
+
+private:
+    uint64_t m_bits = 0;
+};
+
 } // namespace imageRef
 
-// A list of trivially copyable values elsewhere in the image: read like a const std::vector. It
-// lives only inside an image (it is neither copied nor moved: a copy would point elsewhere).
-template<typename T> class ListRef
+// A list of trivially copyable values elsewhere in the image: read like a const std::vector.
+template<typename T> class ListRef : imageRef::Packed
 {
 public:
     using value_type = T;
-    ListRef() = default;
-    ListRef(const ListRef &) = delete;
-    ListRef &operator=(const ListRef &) = delete;
 
-    const T *data() const
-    {
-        return reinterpret_cast<const T *>(reinterpret_cast<const char *>(this) + imageRef::distance(m_bits));
-    }
-    size_t size() const { return imageRef::count(m_bits); }
+    const T *data() const { return reinterpret_cast<const T *>(start()); }
+    size_t size() const { return elements(); }
     bool empty() const { return size() == 0; }
     const T *begin() const { return data(); }
     const T *end() const { return data() + size(); }
@@ -59,15 +78,6 @@ public:
 
 private:
     friend class ImageWriter;
-    bool set(int64_t distance, size_t count)
-    {
-        if (count > imageRef::maxCount || distance > imageRef::maxDistance
-            || -distance > imageRef::maxDistance)
-            return false;
-        m_bits = imageRef::pack(distance, count);
-        return true;
-    }
-    uint64_t m_bits = 0;
 };
 
 // The same for lists of any length (sixteen bytes): the large arrays of a whole directory, such as
@@ -104,15 +114,11 @@ private:
 };
 
 // A UTF-8 text elsewhere in the image, read like a const std::string.
-class TextRef
+class TextRef : imageRef::Packed
 {
 public:
-    TextRef() = default;
-    TextRef(const TextRef &) = delete;
-    TextRef &operator=(const TextRef &) = delete;
-
-    const char *data() const { return reinterpret_cast<const char *>(this) + imageRef::distance(m_bits); }
-    size_t size() const { return imageRef::count(m_bits); }
+    const char *data() const { return start(); }
+    size_t size() const { return elements(); }
     bool empty() const { return size() == 0; }
     std::string_view view() const { return { data(), size() }; }
     operator std::string_view() const { return view(); }
@@ -136,15 +142,6 @@ public:
 
 private:
     friend class ImageWriter;
-    bool set(int64_t distance, size_t count)
-    {
-        if (count > imageRef::maxCount || distance > imageRef::maxDistance
-            || -distance > imageRef::maxDistance)
-            return false;
-        m_bits = imageRef::pack(distance, count);
-        return true;
-    }
-    uint64_t m_bits = 0;
 };
 
 } // namespace vozurive::service
