@@ -72,20 +72,6 @@ FacetCounts makeFacets(const Dataset &dataset, const QueryValues &query)
     return FacetCounts(dataset, std::move(lists), std::move(gender), std::move(groups), query);
 }
 
-// The place of each doctor in the order `order` lists them by `before`, equal doctors in the same
-// place.
-template<typename Before> std::vector<int64_t> ranks(const std::vector<uint32_t> &order, Before before)
-{
-    std::vector<int64_t> rank(order.size());
-    int64_t place = 0;
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && before(order[i - 1], order[i]))
-            ++place;
-        rank[order[i]] = place;
-    }
-    return rank;
-}
-
 // The orders of the answer. Each ends with the doctor, so it is total and the same matches come out
 // in the same order however they are sorted:
 //   APP  soonest appointment, distance, doctor       (key: soonest appointment)

@@ -17,4 +17,18 @@ template<typename Before> std::vector<uint32_t> indexOrder(size_t count, Before 
     return order;
 }
 
+// The place of each index in `order`, which lists them as `before` gives, equal ones in the same
+// place.
+template<typename Before> std::vector<int64_t> ranks(const std::vector<uint32_t> &order, Before before)
+{
+    std::vector<int64_t> rank(order.size());
+    int64_t place = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && before(order[i - 1], order[i]))
+            ++place;
+        rank[order[i]] = place;
+    }
+    return rank;
+}
+
 } // namespace vozurive::service

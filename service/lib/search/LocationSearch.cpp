@@ -21,20 +21,6 @@ struct Match
     int64_t key; // the place in the order's first criterion: name or rating; 0 by distance
 };
 
-// The place of each location in `order`, which lists them as `before` gives, equal ones in the
-// same place.
-template<typename Before> std::vector<int64_t> ranks(const std::vector<uint32_t> &order, Before before)
-{
-    std::vector<int64_t> rank(order.size());
-    int64_t place = 0;
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && before(order[i - 1], order[i]))
-            ++place;
-        rank[order[i]] = place;
-    }
-    return rank;
-}
-
 FacetCounts::FlagFacet flag(const char *clientProperty, const char *wireName, LocationFlag bit)
 {
     return { clientProperty, wireName,
