@@ -13,6 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source deploy/common.sh
+source bench/service/static_nginx.sh
 
 [ $# -eq 2 ] || { echo "usage: $0 SERVICE DB" >&2; exit 2; }
 service=$1
@@ -93,43 +94,12 @@ for name in "${names[@]}"; do
 done
 
 [ -n "$nginx_binary" ] || { echo "nginx is not installed: its anchor is left out (apt-get install nginx)" >&2; exit 0; }
-mkdir -p "$work/nginx/logs" "$work/nginx/temp" "$work/nginx/html"
+mkdir -p "$work/nginx/html"
 curl -s "$base${urls[fifty]}" >"$work/nginx/html/answer.json"
-chmod -R a+rX "$work/nginx"
 run_wrk "$pid" "$base${urls[fifty]}" "${gzip_field[@]}"
 service_rps=$rps
-for _ in $(seq 1 20); do
-  nginx_port=$(shuf -i 20000-60999 -n 1)
-  cat >"$work/nginx/nginx.conf" <<CONF
-worker_processes 2;
-pid $work/nginx/nginx.pid;
-error_log $work/nginx/logs/error.log warn;
-events { worker_connections 1024; }
-http {
-    sendfile on;
-    tcp_nopush on;
-    gzip on;
-    gzip_types application/json;
-    access_log $work/nginx/logs/access.log;
-    client_body_temp_path $work/nginx/temp;
-    proxy_temp_path $work/nginx/temp;
-    fastcgi_temp_path $work/nginx/temp;
-    uwsgi_temp_path $work/nginx/temp;
-    scgi_temp_path $work/nginx/temp;
-    default_type application/json;
-    server {
-        listen 127.0.0.1:$nginx_port;
-        root $work/nginx/html;
-    }
-}
-CONF
-  if "$nginx_binary" -p "$work/nginx" -e "$work/nginx/logs/error.log" -c "$work/nginx/nginx.conf" 2>/dev/null; then
-    nginx_pid=$(cat "$work/nginx/nginx.pid")
-    break
-  fi
-done
-[ -n "$nginx_pid" ] || { echo "nginx did not start: $(tail -n 3 "$work/nginx/logs/error.log")" >&2; exit 1; }
-nginx_url="http://127.0.0.1:$nginx_port/answer.json"
+start_static_nginx "$work/nginx/html"
+nginx_url="$nginx_base/answer.json"
 nginx_bytes=$(curl -s "${gzip_field[@]}" "$nginx_url" | wc -c)
 wrk -t2 -c"$connections" -d"$duration" --timeout 2s "${gzip_field[@]}" "$nginx_url" >"$work/wrk.txt"
 nginx_rps=$(awk '/Requests\/sec/ {print $2}' "$work/wrk.txt")
